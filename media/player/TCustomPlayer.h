@@ -1,0 +1,181 @@
+#pragma once
+
+#include "media/MediaUtils.h"
+#include "media/PictureToBitmap.h"
+#include "media/TFFBaseComponent.h"
+#include "media/player/PlayerTypes.h"
+#include "media/player/TPlayEvent.h"
+#include "media/player/TPlayerOwner.h"
+#include "media/prober/TAVProbe.h"
+#include "platform/gdi/TBitmap.h"
+#include "platform/sys/TEvent.h"
+#include "platform/sys/TThread.h"
+#include "platform/sys/TTimedMutex.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct TVideoState;
+
+// Plays one media file into a host window: video through SDL, audio through
+// SDL's audio output. Reports the file's duration and size when it opens,
+// the position while it plays and every change of its play state.
+//
+// Threads: the operations run on the GUI thread (or one other thread at a
+// time); a play thread runs the engine's SDL event loop; an event thread per
+// opened file delivers OnPosition and OnState (on the GUI thread through a
+// blocking call while TriggerEventInMainThread is set). Waits inside Open,
+// Stop and Seek keep serving the GUI thread; calling Open, Stop or Seek from
+// a handler run inside such a wait is refused.
+//
+// Only one player may be open in the process at a time (SDL 1.2 has one
+// video surface, one audio device and one event queue).
+class TCustomPlayer : public TFFBaseComponent, private TPlayerOwner {
+public:
+    using TFileOpenEvent = std::function<void(TCustomPlayer* Sender, int64_t ADuration, int AFrameWidth,
+                                              int AFrameHeight, int& AScreenWidth, int& AScreenHeight)>;
+    using TPositionEvent = std::function<void(TCustomPlayer* Sender, int64_t APTS)>;
+    using TPlayStateEvent = std::function<void(TCustomPlayer* Sender, TPlayState AState)>;
+
+    TCustomPlayer();
+    ~TCustomPlayer() override;
+
+    static bool AVLibLoaded();
+    // Sets the loader's folder (when not empty) and loads the player's libraries.
+    bool LoadAVLib(const std::string& APath);
+    static void UnloadAVLib();
+
+    // AFileName is UTF-8; AScreenHandle the host window (0: none). False with
+    // LastErrMsg when the file cannot be played; nothing stays open then.
+    bool Open(const std::string& AFileName, uintptr_t AScreenHandle = 0, bool APaused = false);
+    // Ends playback; with AWaitForStop returns once every thread has ended and
+    // psStop has been delivered.
+    void Stop(bool AWaitForStop);
+    void Pause();
+    void Resume();
+    void TogglePause();
+    // APTS in microseconds from the file's start (bytes with sfByte).
+    void Seek(int64_t APTS, TSeekFlags ASeekFlags = {}, bool AWaitForSeekEnd = false);
+    // ADelta seconds from the current position.
+    void Seek(double ADelta, TSeekFlags ASeekFlags, bool AWaitForSeekEnd);
+
+    // The picture on the screen as a 24-bit bitmap owned (and reused) by the
+    // player; 0 x 0 without video. APTS is its time, -1 when there is none.
+    TBitmap* CurrentFrame();
+    TBitmap* CurrentFrame(int64_t& APTS);
+
+    // Logs at llError with the player as sender; keeps the text when asked.
+    void ReportError(const std::string& AText, bool ASetLastErrMsg) override;
+    bool LockData(int ATimeout);
+    void UnlockData();
+
+    std::string LastErrMsg() const;
+    std::string FileName() const { return FFileName; }
+    uintptr_t ScreenHandle() const { return FScreenHandle; }
+    TAVProbe& AVProbe() { return FAVProbe; }
+    int64_t CurrentPTS() const { return FCurrentPTS; }
+    // True also when nothing is open.
+    bool Paused();
+    TPlayState PlayState() const { return FState; }
+    bool Seeking() const { return FSeeking; }
+    std::string Version() const { return "2.3"; }
+
+    bool DisableAudio() const { return FSettings.audio_disable; }
+    void SetDisableAudio(bool AValue) { FSettings.audio_disable = AValue; }
+    bool DisableVideo() const { return FSettings.video_disable; }
+    void SetDisableVideo(bool AValue) { FSettings.video_disable = AValue; }
+    bool DisableDisplay() const { return FSettings.display_disable; }
+    void SetDisableDisplay(bool AValue) { FSettings.display_disable = AValue; }
+    TAudioDriver AudioDriver() const { return FAudioDriver; }
+    void SetAudioDriver(TAudioDriver AValue) { FAudioDriver = AValue; }
+    TVideoDriver VideoDriver() const { return FVideoDriver; }
+    void SetVideoDriver(TVideoDriver AValue) { FVideoDriver = AValue; }
+    int ScreenWidth() const override { return FScreenWidth; }
+    void SetScreenWidth(int AValue) { FScreenWidth = AValue; }
+    int ScreenHeight() const override { return FScreenHeight; }
+    void SetScreenHeight(int AValue) { FScreenHeight = AValue; }
+    int FrameWidth() const { return FSettings.frame_width; }
+    void SetFrameWidth(int AValue) { FSettings.frame_width = AValue; }
+    int FrameHeight() const { return FSettings.frame_height; }
+    void SetFrameHeight(int AValue) { FSettings.frame_height = AValue; }
+    float AspectRatio() const override { return FAspectRatio; }
+    bool TriggerEventInMainThread() const { return FTriggerEventInMainThread; }
+    void SetTriggerEventInMainThread(bool AValue) { FTriggerEventInMainThread = AValue; }
+    Tav_sync_type av_sync_type() const { return FSettings.av_sync_type; }
+    void Setav_sync_type(Tav_sync_type AValue) { FSettings.av_sync_type = AValue; }
+    int framedrop() const { return FSettings.framedrop; }
+    void Setframedrop(int AValue) { FSettings.framedrop = AValue; }
+    std::string VideoFilters() const { return FSettings.vfilters; }
+    void SetVideoFilters(const std::string& AValue) { FSettings.vfilters = AValue; }
+
+    // Set before Open; they are called from the event thread or the GUI thread.
+    TFileOpenEvent OnFileOpen;
+    TPositionEvent OnPosition;
+    TPlayStateEvent OnState;
+
+private:
+    class TFunctionThread;
+
+    // TPlayerOwner
+    void LogMessage(TLogLevel ALevel, const std::string& AText) override;
+    void SetLastErrMsg(const std::string& AText) override;
+    void SetState(TPlayState AState) override;
+    void CheckPosition(TVideoState& AState) override;
+    void FileOpened(AVFormatContext* AContext) override;
+    TEvent& SeekEvent() override { return FSeekEvent; }
+    TEvent& PictEvent() override { return FPictEvent; }
+    void SetSeeking(bool AValue) override { FSeeking = AValue; }
+    TTimedMutex& DataLock() override { return FDataLock; }
+    void SetScreenSize(int AWidth, int AHeight) override;
+    bool HasScreenHandle() const override { return FScreenHandle != 0; }
+
+    bool Refused();
+    void DoFileOpen();
+    void PlayThreadBody();
+    void EventThreadBody();
+    void Deliver(const std::function<void()>& AHandler);
+    void EngineExit();
+    // Joins what a stopped file left behind and shuts SDL down.
+    void FinishClose();
+    void QuitSDL();
+    void ResetState();
+
+    TPlayerSettings FSettings;
+    TAudioDriver FAudioDriver = adDefault;
+    TVideoDriver FVideoDriver = vdDefault;
+    std::atomic<int> FScreenWidth{0};
+    std::atomic<int> FScreenHeight{0};
+    std::atomic<float> FAspectRatio{0};
+    bool FTriggerEventInMainThread = true;
+
+    mutable std::mutex FErrLock;
+    std::string FLastErrMsg; // under FErrLock
+    std::string FFileName;
+    uintptr_t FScreenHandle = 0;
+    TAVProbe FAVProbe;
+    std::unique_ptr<TRGBConvertContext> FRGBContext;
+
+    // The engine's state: set by Open, cleared by the play thread; under FDataLock.
+    TTimedMutex FDataLock;
+    TVideoState* FVideoState = nullptr;
+    bool FSDLInit = false;
+    int FInWait = 0; // depth of Open, Stop and Seek waits on this thread
+    std::unique_ptr<TThread> FPlayThread;
+    std::unique_ptr<TThread> FEventThread;
+    TEvent FStopEvent{true, true};
+    TEvent FSeekEvent{true, true};
+    TEvent FPictEvent{true, true};
+    TPlayEvent FPlayEvent;
+    std::atomic<TPlayState> FState{psStop};
+    std::atomic<bool> FSeeking{false};
+    std::atomic<bool> FHandlersOff{false};
+
+    // Position reporting, under FPositionLock.
+    std::mutex FPositionLock;
+    int64_t FLastPTS = AV_NOPTS_VALUE;
+    std::atomic<int64_t> FCurrentPTS{-1};
+};
