@@ -55,10 +55,12 @@ void TDesktopServices::RemoveTrayHostWatch(uint64_t Token) {
 void TDesktopServices::TrayHostStarted() {
     // A copy: a handler may add or remove watches.
     auto watches = FTrayWatches;
-    for (auto& [token, handler] : watches)
+    for (auto& watch : watches) {
+        const uint64_t token = watch.first;
         if (std::any_of(FTrayWatches.begin(), FTrayWatches.end(),
-                        [&](const auto& W) { return W.first == token; }))
-            handler();
+                        [token](const auto& W) { return W.first == token; }))
+            watch.second();
+    }
 }
 
 TDesktopServices& DesktopServices() {
