@@ -270,6 +270,20 @@ bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize* size) {
     return true;
 }
 
+bool GetTextExtentExPoint(HDC dc, std::u32string_view text, std::vector<int>& dx, TSize* size) {
+    dx.clear();
+    if (!dc) return false;
+    auto face = FaceOf(dc);
+    dx.reserve(text.size());
+    int x = 0;
+    for (char32_t c : text) {
+        x += face->GlyphFor(c).Advance;
+        dx.push_back(x);
+    }
+    if (size) *size = {x, face->CellHeight()};
+    return true;
+}
+
 bool GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
     if (!dc || !tm) return false;
     auto face = FaceOf(dc);

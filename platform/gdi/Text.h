@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 enum : uint32_t { ETO_OPAQUE = 0x0002, ETO_CLIPPED = 0x0004 };
 
@@ -64,6 +65,10 @@ bool ExtTextOut(HDC dc, int x, int y, uint32_t options, const TRect* rect, std::
 // The width and height (the cell height) of one line of text.
 TSize GetTextExtent(HDC dc, std::string_view text);
 bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize* size);
+// The extent of one line of text and, in dx, where each of its characters
+// ends: dx[i] is the width of the first i + 1 characters. One pass over the
+// text, so a caller measuring every prefix stays linear in its length.
+bool GetTextExtentExPoint(HDC dc, std::u32string_view text, std::vector<int>& dx, TSize* size);
 bool GetTextMetrics(HDC dc, TEXTMETRIC* tm);
 
 // Text in a rectangle, lines split at line breaks (and with DT_WORDBREAK at

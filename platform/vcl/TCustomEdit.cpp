@@ -187,13 +187,10 @@ void TCustomEdit::LayoutNeeded() {
     TCanvas* canvas = scratch.Canvas();
     canvas->SetFont(FFont);
     HDC dc = canvas->Handle();
-    std::u32string shown = DisplayText();
-    FCharX.assign(shown.size() + 1, 0);
-    std::string prefix;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        Utf8Append(prefix, shown[i]);
-        FCharX[i + 1] = GetTextExtent(dc, prefix).cx;
-    }
+    std::vector<int> ends;
+    GetTextExtentExPoint(dc, DisplayText(), ends, nullptr);
+    FCharX.assign(1, 0);
+    FCharX.insert(FCharX.end(), ends.begin(), ends.end());
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     FLineHeight = tm.tmHeight;
