@@ -36,9 +36,10 @@ void OnMessage(j_common_ptr cinfo, int level) {
 }
 
 // Every 8 x 8 block of a Huffman-coded picture costs at least one bit of scan
-// data; arithmetic coding has no such floor, so only the pixel limit holds there.
+// data. Arithmetic coding could pack a flat picture tighter still, but only a
+// file made to take memory does: the same floor holds for every kind of JPEG
+// (baseline, progressive, arithmetic), checked from the header alone.
 bool LargerThanItsData(const jpeg_decompress_struct& cinfo, unsigned long size) {
-    if (cinfo.arith_code) return false;
     const unsigned long long blocks =
         ((unsigned long long)cinfo.image_width + 7) / 8 * (((unsigned long long)cinfo.image_height + 7) / 8);
     return blocks > (unsigned long long)size * 8;

@@ -270,12 +270,14 @@ void BigEndian16(std::string& s, size_t at, int v) {
     s[at + 1] = char(v);
 }
 
-// A real JPEG with its frame header changed: another size, and optionally
-// marked progressive (the scans stay baseline; the size is refused first).
-std::string JpegClaiming(int width, int height, bool progressive) {
+enum class TJpegKind : char { Baseline = '\xC0', Progressive = '\xC2', Arithmetic = '\xC9' };
+
+// A real JPEG with its frame header changed: another size, and marked as
+// another kind (the scans stay baseline Huffman; the size is refused first).
+std::string JpegClaiming(int width, int height, TJpegKind kind) {
     std::string f = EncodeJpeg(Gradient(16, 16), 80);
     const size_t sof = f.find("\xFF\xC0");
-    if (progressive) f[sof + 1] = '\xC2';
+    f[sof + 1] = char(kind);
     BigEndian16(f, sof + 5, height);
     BigEndian16(f, sof + 7, width);
     return f;
@@ -311,11 +313,13 @@ TEST(ImageCodecs, HostileHeadersAreRefusedBeforeDecoding) {
         {"GIF screen of 16384 x 16384", OnePixelGif(16384, 16384), "Invalid GIF image: bad size"},
         {"GIF screen of 4096 x 4096", OnePixelGif(4096, 4096),
          "Invalid GIF image: size larger than its data"},
-        {"progressive JPEG of 60000 x 60000", JpegClaiming(60000, 60000, true),
+        {"progressive JPEG of 60000 x 60000", JpegClaiming(60000, 60000, TJpegKind::Progressive),
          "Invalid JPEG image: bad size"},
-        {"progressive JPEG of 8000 x 8000", JpegClaiming(8000, 8000, true),
+        {"progressive JPEG of 8000 x 8000", JpegClaiming(8000, 8000, TJpegKind::Progressive),
          "Invalid JPEG image: size larger than its data"},
-        {"baseline JPEG of 4000 x 3000", JpegClaiming(4000, 3000, false),
+        {"baseline JPEG of 4000 x 3000", JpegClaiming(4000, 3000, TJpegKind::Baseline),
+         "Invalid JPEG image: size larger than its data"},
+        {"arithmetic-coded JPEG of 2560 x 23827", JpegClaiming(2560, 23827, TJpegKind::Arithmetic),
          "Invalid JPEG image: size larger than its data"},
     };
     for (const Case& c : cases) {
@@ -348,6 +352,25 @@ TEST(ImageCodecs, HighlyCompressedPicturesStillDecode) {
     black.Fill(0xFF000000u);
     DecodeJpeg(EncodeJpeg(black, 75), b);
     EXPECT_EQ(b.Width(), 1024);
+}
+
+// The fuzz input that decoded to 2560 x 23827 (244 MB of pixels) from 102
+// bytes: refused from its header, before any pixel memory is taken.
+TEST(ImageCodecs, ArithmeticCodedJpegFromTheFuzzCorpusIsRefused) {
+    const char* source = std::getenv("DUVA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    TFileStream in(std::string(source) + "/tests/fuzz/corpus/picture/arithmetic-coded-oversize.jpg",
+                   fmOpenRead);
+    std::string data(size_t(in.Size()), '\0');
+    in.ReadBuffer(data.data(), Int64(data.size()));
+    TBitmap b;
+    try {
+        DecodeImage(data, b);
+        ADD_FAILURE() << "decoded as " << b.Width() << " x " << b.Height();
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), "Invalid JPEG image: size larger than its data");
+    }
+    EXPECT_TRUE(b.Empty());
 }
 
 // Scan data cut short is damage, also when a marker follows the cut.
