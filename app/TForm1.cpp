@@ -74,6 +74,8 @@ void Enable(TMenuItem* AItem, bool AEnabled) {
     if (AItem) AItem->SetEnabled(AEnabled);
 }
 
+// The status bar's note, once, when a change to the settings could not be saved.
+constexpr const char* SettingsCannotBeSaved = "设置文件不可写，更改的设置只在本次运行中有效";
 constexpr const char* WebSiteAddress = "https://duvavudezaruvove.example.com/";
 constexpr const char* HelpFileName = "help.html";
 // The category pictures by category list id, and the profile box's pictures.
@@ -98,6 +100,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner), FDialogs(std::make_unique<TS
 TForm1::~TForm1() {
     *FAlive = false;
     FSettings->RemoveOptionsListener(FOptionsListener);
+    FSettings->SetOnCannotSave(nullptr);
     FPreview->Close();
     // The converter must not report into a window that is going.
     FConverter.SetOnProgress(nullptr);
@@ -156,6 +159,9 @@ void TForm1::FormCreate(TObject*) {
         return lxSkinData1 && !lxSkinData1->Empty ? lxSkinData1 : nullptr;
     };
     FController->LibraryFolder = FFLoader.LibraryPath();
+    FSettings->SetOnCannotSave([this] {
+        if (lxSkinStatusPanel1) lxSkinStatusPanel1->SetCaption(SettingsCannotBeSaved);
+    });
     FController->AttachSettings(*FSettings);
     FOptionsListener =
         FSettings->AddOptionsListener([this](const TConversionOptions&) { ShowSettingsBoxes(); });

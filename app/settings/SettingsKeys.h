@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
+
 // Sections and keys of "option.ini", and the text a reader asks with: a
 // missing key, an empty value and this text all count as missing.
 namespace SettingsKeys {
 inline constexpr const char* Missing = "Error";
+// No value is longer than a path can be; a longer one is unusable (and would
+// only cost time wherever it is shown).
+inline constexpr size_t MaxValueLength = 4096;
 
 inline constexpr const char* OutPathSection = "OutPath";
 inline constexpr const char* OutPath = "OutPath";

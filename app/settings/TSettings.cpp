@@ -1,5 +1,6 @@
 #include "app/settings/TSettings.h"
 
+#include "app/settings/FolderValue.h"
 #include "app/settings/SettingsKeys.h"
 #include "app/settings/SettingsLocation.h"
 
@@ -20,7 +21,20 @@ constexpr std::array<const char*, 4> SnapshotExtensions = {".bmp", ".jpg", ".gif
 // The stored text, or "" when it counts as missing.
 std::string Stored(const TMemIniFile& ini, const char* section, const char* key) {
     std::string value = ini.ReadString(section, key, Missing);
-    return value == Missing ? std::string() : value;
+    return value == Missing || value.size() > MaxValueLength ? std::string() : value;
+}
+
+// One key through its reader: a value that parse accepts is taken as it is;
+// a missing, over-long or unusable one gives way to the key's default, which
+// is written back. Only that key changes, so one bad value costs no other
+// setting.
+template <class Parse>
+auto ReadKey(TMemIniFile& ini, const char* section, const char* key, const std::string& defaultText,
+             Parse parse, bool& changed) {
+    if (auto value = parse(Stored(ini, section, key))) return *value;
+    ini.WriteString(section, key, defaultText);
+    changed = true;
+    return *parse(defaultText);
 }
 
 // A value given as plain decimal digits in [low, high]; anything else is none.
@@ -41,15 +55,9 @@ std::optional<int> ListedIn(const std::string& text, int low, int high) {
     return value;
 }
 
-// A folder value is a full path; a relative one would land wherever the
-// program happened to be started.
-bool IsFolderValue(const std::string& text) {
-    return !text.empty() && text[0] == '/';
-}
-
 std::string DefaultContent() {
     TMemIniFile ini("");
-    ini.WriteString(OutPathSection, OutPath, DefaultOutputFolder());
+    ini.WriteString(OutPathSection, OutPath, FolderValueText(DefaultOutputFolder()));
     ini.WriteString(SkinSection, SetSkin, "0");
     TConversionOptions defaults;
     ini.WriteInteger(OptionsSection, ThreadCount, defaults.ThreadCount);
@@ -57,7 +65,7 @@ std::string DefaultContent() {
     ini.WriteBool(OptionsSection, ShowPreview, defaults.ShowPreview);
     ini.WriteInteger(OptionsSection, ThreadPriority, defaults.ThreadPriority);
     ini.WriteInteger(OptionsSection, OverwriteFile, defaults.OverwriteFile);
-    ini.WriteString(SnapShotSection, SnapShotDir, DefaultSnapshotFolder());
+    ini.WriteString(SnapShotSection, SnapShotDir, FolderValueText(DefaultSnapshotFolder()));
     ini.WriteString(SnapShotSection, SnapShotPicture, SnapshotTypeText(TSnapshotType::BMP));
     return ini.Text();
 }
@@ -90,20 +98,35 @@ bool TSettings::Update(const TSettingsFile::TChange& change) {
         FLastErrMsg = "The settings file \"" + FFile.FileName() + "\" could not be read; it was kept as \"" +
                       FFile.SetAsideName() + "\" and the default settings were written.";
     }
+    if (FFile.KeptUnsaved()) {
+        FLastErrMsg = "The settings file \"" + FFile.FileName() +
+                      "\" cannot be written; changed settings hold until the program ends.";
+        FCannotSave = true;
+        TellCannotSave();
+    }
     return true;
+}
+
+void TSettings::SetOnCannotSave(std::function<void()> handler) {
+    FOnCannotSave = std::move(handler);
+    TellCannotSave();
+}
+
+void TSettings::TellCannotSave() {
+    if (!FCannotSave || FCannotSaveTold || !FOnCannotSave) return;
+    FCannotSaveTold = true;
+    FOnCannotSave();
 }
 
 std::string TSettings::ReadFolder(const char* section, const char* key, const std::string& defaultFolder) {
     FLastErrMsg.clear();
     std::string folder = defaultFolder;
     Update([&](TMemIniFile& ini, bool) {
-        std::string stored = Stored(ini, section, key);
-        if (IsFolderValue(stored)) {
-            folder = stored;
-            return false;
-        }
-        ini.WriteString(section, key, defaultFolder);
-        return true;
+        bool changed = false;
+        // A full path only: a relative one would land wherever the program
+        // happened to be started.
+        folder = ReadKey(ini, section, key, FolderValueText(defaultFolder), FolderFromValueText, changed);
+        return changed;
     });
     std::string error;
     if (!ForceDirectories(folder, &error))
@@ -113,18 +136,17 @@ std::string TSettings::ReadFolder(const char* section, const char* key, const st
 
 bool TSettings::WriteFolder(const char* section, const char* key, const std::string& folder) {
     FLastErrMsg.clear();
-    if (!IsFolderValue(folder) || !DirectoryExists(folder)) {
+    if (folder.empty() || folder[0] != '/' || !DirectoryExists(folder)) {
         FLastErrMsg = "The folder \"" + folder + "\" does not exist; the setting was kept.";
         return false;
     }
-    // A line break would end the value and start keys of its own; blanks at
-    // either end would be trimmed away and so name another folder.
-    if (folder.find_first_of("\r\n") != std::string::npos || Trim(folder) != folder) {
+    const std::string text = FolderValueText(folder);
+    if (text.size() > MaxValueLength) {
         FLastErrMsg =
-            "The folder name \"" + folder + "\" cannot be kept in the settings file; the setting was kept.";
+            "The folder name \"" + folder + "\" is too long for the settings file; the setting was kept.";
         return false;
     }
-    return WriteValue(section, key, folder);
+    return WriteValue(section, key, text);
 }
 
 std::string TSettings::ReadOutputFolder() {
@@ -190,11 +212,9 @@ TConversionOptions TSettings::ReadOptions() {
         }
         bool changed = false;
         auto read = [&](const char* key, int low, int high, int def) {
-            if (std::optional<int> value = ListedIn(Stored(ini, OptionsSection, key), low, high))
-                return *value;
-            ini.WriteInteger(OptionsSection, key, def);
-            changed = true;
-            return def;
+            return ReadKey(
+                ini, OptionsSection, key, std::to_string(def),
+                [&](const std::string& text) { return ListedIn(text, low, high); }, changed);
         };
         options.ThreadCount = read(ThreadCount, 1, 19, defaults.ThreadCount);
         options.AfterDone = read(AfterDone, 0, 3, defaults.AfterDone);
@@ -286,15 +306,16 @@ TSnapshotType TSettings::ReadSnapshotType() {
     FLastErrMsg.clear();
     TSnapshotType type = TSnapshotType::BMP;
     Update([&](TMemIniFile& ini, bool) {
-        std::string stored = Stored(ini, SnapShotSection, SnapShotPicture);
-        for (size_t i = 0; i < SnapshotTypeTexts.size(); ++i) {
-            if (stored == SnapshotTypeTexts[i]) {
-                type = TSnapshotType(i);
-                return false;
-            }
-        }
-        ini.WriteString(SnapShotSection, SnapShotPicture, SnapshotTypeText(TSnapshotType::BMP));
-        return true;
+        bool changed = false;
+        type = ReadKey(
+            ini, SnapShotSection, SnapShotPicture, SnapshotTypeText(TSnapshotType::BMP),
+            [](const std::string& text) -> std::optional<TSnapshotType> {
+                for (size_t i = 0; i < SnapshotTypeTexts.size(); ++i)
+                    if (text == SnapshotTypeTexts[i]) return TSnapshotType(i);
+                return std::nullopt;
+            },
+            changed);
+        return changed;
     });
     return type;
 }

@@ -53,6 +53,12 @@ public:
     const std::string& SetAsideName() const { return FFile.SetAsideName(); }
     TSettingsFile& File() { return FFile; }
 
+    // A settings file this user cannot write is left as it is: changes hold
+    // for this run only (the calls succeed, LastErrMsg says they were not
+    // saved). The handler hears it once, the first time a change could not
+    // be saved (at once when that happened before it was set).
+    void SetOnCannotSave(std::function<void()> handler);
+
     // [OutPath] OutPath: the stored folder, or the default written back; the
     // folder is created with its parents. A folder that cannot be created is
     // still the setting (LastErrMsg says why it is missing).
@@ -110,6 +116,7 @@ private:
     bool WriteValue(const char* section, const char* key, const std::string& value);
     bool StoreOption(const char* key, const std::string& value, const TConversionOptions& options);
     void SetOptions(const TConversionOptions& options);
+    void TellCannotSave();
 
     TSettingsLocation FLocation;
     TSettingsFile FFile;
@@ -117,4 +124,7 @@ private:
     TConversionOptions FOptions;
     std::vector<std::pair<int, TOptionsListener>> FListeners;
     int FNextListener = 1;
+    std::function<void()> FOnCannotSave;
+    bool FCannotSave = false;
+    bool FCannotSaveTold = false;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/FileStream.h"
-#include "platform/base/Utf8.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,19 +37,11 @@ private:
     int FHandle = -1;
 };
 
-bool IsUtf8(std::string_view text) {
-    for (size_t pos = 0; pos < text.size();) {
-        size_t len = Utf8SeqLength(text, pos);
-        if (len == 1 && static_cast<unsigned char>(text[pos]) >= 0x80) return false;
-        pos += len;
-    }
-    return true;
-}
-
-// Text that an ini reader can make sense of: UTF-8 without NUL characters,
-// and either blank or holding at least one section.
+// Text that an ini reader can make sense of: no NUL characters, and either
+// blank or holding at least one section. Bytes that are not UTF-8 make only
+// their own values unusable, not the file.
 bool IsSettingsText(std::string_view text) {
-    if (text.find('\0') != std::string_view::npos || !IsUtf8(text)) return false;
+    if (text.find('\0') != std::string_view::npos) return false;
     bool blank = true;
     size_t start = 0;
     while (start < text.size()) {
@@ -95,6 +86,13 @@ TReadResult ReadSettingsText(const std::string& fileName, std::string& text) {
     return ok && IsSettingsText(text) ? TReadResult::Read : TReadResult::Broken;
 }
 
+// A file this user may read but not write (its mode, a read-only file
+// system): it is left exactly as it is.
+bool IsReadOnly(const std::string& fileName) {
+    return ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 &&
+           (errno == EACCES || errno == EPERM || errno == EROFS);
+}
+
 std::optional<std::string> SetAside(const std::string& fileName) {
     for (int n = 1;; ++n) {
         std::string name = fileName + ".broken-" + std::to_string(n);
@@ -112,14 +110,23 @@ TSettingsFile::TSettingsFile(std::string fileName, std::string defaults)
 
 void TSettingsFile::Update(const TChange& change) {
     FSetAsideName.clear();
+    FKeptUnsaved = false;
     TFolderLock lock(FFileName);
 
     std::string text;
-    TReadResult read = ReadSettingsText(FFileName, text);
+    TReadResult read = TReadResult::Read;
+    if (FSessionText)
+        text = *FSessionText;
+    else
+        read = ReadSettingsText(FFileName, text);
     bool existed = read != TReadResult::Missing;
+    const bool readOnly = FSessionText || (existed && IsReadOnly(FFileName));
     bool dirty = false;
     TMemIniFile ini("");
-    if (read == TReadResult::Broken) {
+    if (read == TReadResult::Broken && readOnly) {
+        ini.SetText(FDefaults); // the file is not this user's to move
+        dirty = true;
+    } else if (read == TReadResult::Broken) {
         std::optional<std::string> aside = SetAside(FFileName);
         if (!aside) {
             throw EWriteError("Cannot keep the unreadable settings file \"" + FFileName +
@@ -132,5 +139,11 @@ void TSettingsFile::Update(const TChange& change) {
         ini.SetText(text);
     }
     if (change(ini, existed)) dirty = true;
-    if (dirty) WriteFileAtomic(FFileName, ini.Text(), FBeforeReplace);
+    if (!dirty) return;
+    if (readOnly) {
+        FSessionText = ini.Text();
+        FKeptUnsaved = true;
+        return;
+    }
+    WriteFileAtomic(FFileName, ini.Text(), FBeforeReplace);
 }

@@ -3,6 +3,7 @@
 #include "platform/base/IniFile.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // One settings file, read and written as a whole on every access. An access
@@ -13,9 +14,13 @@
 // other's keys, and a failed write leaves the old file as it was.
 //
 // A file that cannot be parsed at all (unreadable, larger than MaxFileSize,
-// not UTF-8 text, or text without a single section) is not overwritten: it is
-// renamed to "<name>.broken-N" (the first free N from 1) and the defaults are
-// written in its place.
+// holding NUL characters, or text without a single section) is not
+// overwritten: it is renamed to "<name>.broken-N" (the first free N from 1)
+// and the defaults are written in its place.
+//
+// A file this user cannot write is never replaced, renamed or set aside: its
+// content, changed, is kept in this object instead, and every later access
+// works on that copy until the object goes (the program ends).
 class TSettingsFile {
 public:
     static constexpr long MaxFileSize = 1 << 20;
@@ -35,6 +40,10 @@ public:
     // access; empty when there was none.
     const std::string& SetAsideName() const { return FSetAsideName; }
 
+    // Whether the last access changed the content of a file this user cannot
+    // write, so that the change is kept only in this object.
+    bool KeptUnsaved() const { return FKeptUnsaved; }
+
     // Runs once the new content sits complete in its temporary file, just
     // before it replaces the file; an exception from it abandons the write
     // (tests interrupt a write with it).
@@ -46,5 +55,7 @@ private:
     std::string FFileName;
     std::string FDefaults;
     std::string FSetAsideName;
+    bool FKeptUnsaved = false;
+    std::optional<std::string> FSessionText; // the content of a read-only file, as changed here
     std::function<void(const std::string&)> FBeforeReplace;
 };

@@ -60,6 +60,16 @@ char32_t Utf8Next(std::string_view s, size_t& pos) {
     return cp;
 }
 
+bool IsUtf8(std::string_view s) {
+    char32_t cp;
+    for (size_t pos = 0; pos < s.size();) {
+        const size_t n = Decode(s, pos, cp);
+        if (!n) return false;
+        pos += n;
+    }
+    return true;
+}
+
 size_t Utf8Length(std::string_view s) {
     size_t count = 0;
     for (size_t pos = 0; pos < s.size(); pos += Utf8SeqLength(s, pos))

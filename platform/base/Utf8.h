@@ -17,6 +17,9 @@ char32_t Utf8Next(std::string_view s, size_t& pos);
 // The number of code points.
 size_t Utf8Length(std::string_view s);
 
+// Whether every byte belongs to a well-formed sequence.
+bool IsUtf8(std::string_view s);
+
 // count code points from the 0-based code point index start (clamped to the text).
 std::string Utf8Copy(std::string_view s, size_t start, size_t count = std::string::npos);
 

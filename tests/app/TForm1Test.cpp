@@ -48,7 +48,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -528,6 +533,34 @@ TEST_F(TForm1Fixture, TheSimultaneousConversionsBoxIsTheOptionsSetting) {
     Form->Settings().SetThreadCount(7);
     EXPECT_EQ(Form->lxSkinComboBox7->ItemIndex(), 6);
     EXPECT_EQ(TSettings(Folder.Path() + "option.ini").ReadOptions().ThreadCount, 7);
+}
+
+// A settings file the user cannot write (its write bits gone; the superuser,
+// whom bits do not stop, acts as "nobody" meanwhile) is left as it is: the
+// window follows the change for this run and says once that it is not saved.
+TEST_F(TForm1Fixture, ASettingsFileTheUserCannotWriteIsLeftAloneAndSaidSoOnce) {
+    const std::string ini = Folder.Path() + "option.ini";
+    const auto ReadFile = [](const std::string& AName) {
+        std::ifstream in(AName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = ReadFile(ini);
+    ::chmod(Folder.Path().c_str(), 0755);
+    ::chmod(ini.c_str(), 0444);
+    struct TNobody {
+        bool WasRoot = ::geteuid() == 0 && ::seteuid(65534) == 0;
+        ~TNobody() {
+            if (WasRoot) (void)::seteuid(0);
+        }
+    } nobody;
+    Form->lxSkinComboBox7->SetItemIndex(3);
+    EXPECT_EQ(Form->Settings().Options().ThreadCount, 4);
+    EXPECT_EQ(StatusText(), "设置文件不可写，更改的设置只在本次运行中有效");
+    Form->lxSkinStatusPanel1->SetCaption("");
+    Form->lxSkinComboBox7->SetItemIndex(5);
+    EXPECT_EQ(Form->Settings().ReadOptions().ThreadCount, 6);
+    EXPECT_EQ(StatusText(), "");
+    EXPECT_EQ(ReadFile(ini), before);
 }
 
 TEST_F(TForm1Fixture, TheWindowAfterStartUpInTheFirstSkin) {

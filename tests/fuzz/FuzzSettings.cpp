@@ -3,8 +3,11 @@
 // does not own survive, and what it writes back reads again unchanged.
 //
 // The folder reads are left out: they create the folder a file names, and a
-// fuzzed file names any folder of the machine.
+// fuzzed file names any folder of the machine. Their stored form is checked
+// instead: any name survives the file byte for byte, and any stored text
+// gives a full path or nothing.
 
+#include "app/settings/FolderValue.h"
 #include "app/settings/SettingsKeys.h"
 #include "app/settings/TSettings.h"
 #include "platform/base/SysUtils.h"
@@ -142,6 +145,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     changed.ThreadCount = options.ThreadCount % 19 + 1;
     FuzzCheck(again.WriteOptions(changed, true), "the options could not be written");
     FuzzCheck(TSettings(name.string()).ReadOptions() == changed, "written options read back differently");
+
+    const std::string folder = "/" + input;
+    const std::string stored = FolderValueText(folder);
+    if (folder.find('\0') == std::string::npos && stored.size() <= SettingsKeys::MaxValueLength) {
+        TMemIniFile ini("");
+        ini.WriteString("S", "K", stored);
+        TMemIniFile reread("");
+        reread.SetText(ini.Text());
+        FuzzCheck(FolderFromValueText(reread.ReadString("S", "K", "")) == folder,
+                  "a folder name did not read back as it was");
+    }
+    if (const std::optional<std::string> named = FolderFromValueText(input))
+        FuzzCheck(!named->empty() && (*named)[0] == '/' && named->find('\0') == std::string::npos,
+                  "a stored folder text gave no full path");
 
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(Folder(), ignored))

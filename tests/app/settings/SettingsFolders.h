@@ -97,3 +97,28 @@ private:
     std::string FFolder;
     bool FWasRoot = false;
 };
+
+// Makes a file unwritable for this process while it lives, its folder still
+// open to writes (so that replacing the file would work): the write bits
+// go, and the superuser acts as "nobody" meanwhile.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& file) : FFile(file) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        ::chmod(file.c_str(), 0444);
+        if (::geteuid() == 0) {
+            ::chmod(folder.c_str(), 0777);
+            FWasRoot = ::seteuid(65534) == 0;
+        }
+    }
+    ~ReadOnlyFile() {
+        if (FWasRoot) (void)::seteuid(0);
+        ::chmod(FFile.c_str(), 0644);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+private:
+    std::string FFile;
+    bool FWasRoot = false;
+};

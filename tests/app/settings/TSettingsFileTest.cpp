@@ -62,7 +62,6 @@ TEST_F(SettingsFile, AFileThatCannotBeParsedIsKeptAsideAndTheDefaultsWritten) {
     };
     const Case cases[] = {
         {"binary", std::string("[Skin]\r\nSetSkin=1\0\x01\x02", 20)},
-        {"not UTF-8", "[OutPath]\r\nOutPath=/home/\xCA\xE4\xB3\xF6\r\n"},
         {"no section at all", "SetSkin=1\nsomething else\n"},
         {"too large", "[Skin]\r\n" + std::string(TSettingsFile::MaxFileSize, ';')},
     };

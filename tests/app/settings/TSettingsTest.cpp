@@ -2,6 +2,7 @@
 
 #include "app/settings/SettingsLocation.h"
 #include "platform/base/Exception.h"
+#include "platform/base/Utf8.h"
 
 #include "SettingsFolders.h"
 
@@ -70,6 +71,14 @@ TEST_F(Settings, UnusableValuesAreReplacedByTheirDefaults) {
         {"OutPath", "OutPath", "Error", output, OutputDefault(), OutputDefault()},
         {"OutPath", "OutPath", "out/relative", output, OutputDefault(), OutputDefault()},
         {"OutPath", "OutPath", Home + "/mine", output, Home + "/mine", Home + "/mine"},
+        {"OutPath", "OutPath", "/" + std::string(5000, 'a'), output, OutputDefault(), OutputDefault()},
+        {"OutPath", "OutPath", "\"" + Home + "/a\\qb\"", output, OutputDefault(), OutputDefault()},
+        {"OutPath", "OutPath", "\"" + Home + "/unended", output, OutputDefault(), OutputDefault()},
+        {"OutPath", "OutPath", "\"" + Home + "/a\\x0\"", output, OutputDefault(), OutputDefault()},
+        {"OutPath", "OutPath", "\"out\\x41\"", output, OutputDefault(), OutputDefault()},
+        // A name an earlier version stored as it is, bytes of no UTF-8 included.
+        {"OutPath", "OutPath", Home + "/\xCA\xE4\xB3\xF6", output, Home + "/\xCA\xE4\xB3\xF6",
+         Home + "/\xCA\xE4\xB3\xF6"},
         {"Skin", "SetSkin", absent, skin, "0", "0"},
         {"Skin", "SetSkin", "", skin, "0", "0"},
         {"Skin", "SetSkin", "Error", skin, "0", "0"},
@@ -97,6 +106,8 @@ TEST_F(Settings, UnusableValuesAreReplacedByTheirDefaults) {
         {"SnapShot", "Picture", "", picture, "BMP", "BMP"},
         {"SnapShot", "Picture", "PNG", picture, "PNG", "PNG"},
         {"SnapShot", "Picture", "GIF", picture, "GIF", "GIF"},
+        {"SnapShot", "Picture", "\xC3\x28", picture, "BMP", "BMP"},
+        {"Options", "After_Done", "\xFF", options, "1 0 3 1 0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -109,6 +120,83 @@ TEST_F(Settings, UnusableValuesAreReplacedByTheirDefaults) {
         EXPECT_EQ(Stored(c.section, c.key), c.expectStored);
         EXPECT_EQ(Stored("Other", "x"), "1");
     }
+}
+
+// A folder is named by any bytes the file system allows; each reads back
+// byte for byte, and the file stays text that reads whole.
+TEST_F(Settings, FolderNamesOfAnyBytesReadBackAsTheyWere) {
+    const std::string names[] = {
+        Home + "/\xCA\xE4\xB3\xF6",                    // not UTF-8
+        Home + "/x\n[Skin]\nSetSkin=5",                // line breaks that would make keys
+        Home + "/trailing ",                           // blanks the file would trim
+        Home + "/ leading",                            //
+        Home + "/quote\" and \\backslash\\",           // the escape's own characters
+        Home + "/tab\there\x7F",                       // control characters
+        Home + "/\xE8\xA7\x86\xE9\xA2\x91 \xFF mixed", // UTF-8 beside a stray byte
+        Home + "/plain \xE8\xA7\x86\xE9\xA2\x91",      // stays as it is
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        fs::remove(IniName());
+        WriteText(IniName(), "[Skin]\r\nSetSkin=5\r\n");
+        fs::create_directories(name);
+        TSettings settings(IniName());
+        ASSERT_TRUE(settings.WriteOutputFolder(name)) << settings.LastErrMsg();
+        ASSERT_TRUE(settings.WriteSnapshotFolder(name)) << settings.LastErrMsg();
+        const std::string text = ReadText(IniName());
+        EXPECT_TRUE(IsUtf8(text)) << text;
+        TSettings again(IniName());
+        EXPECT_EQ(again.ReadOutputFolder(), name);
+        EXPECT_EQ(again.ReadSnapshotFolder(), name);
+        EXPECT_EQ(again.ReadSkinIndex(11), 5);
+        EXPECT_EQ(again.LastErrMsg(), "");
+        EXPECT_EQ(ReadText(IniName()), text); // nothing needed writing back
+        EXPECT_EQ(FileCount(Program), 1);
+    }
+    const std::string plain = Home + "/plain \xE8\xA7\x86\xE9\xA2\x91";
+    EXPECT_EQ(Stored("OutPath", "OutPath"), plain);
+}
+
+// A file this user cannot write is never replaced or set aside; the changes
+// hold for this run, and the first one kept unsaved is told once.
+TEST_F(Settings, AFileTheUserCannotWriteIsLeftAloneAndTheChangesHoldForTheRun) {
+    const std::string original = "[Skin]\r\nSetSkin=3\r\n\r\n[Options]\r\nShow_Preview=1\r\n";
+    WriteText(IniName(), original);
+    {
+        ReadOnlyFile readOnly(IniName());
+        TSettings settings(IniName());
+        int told = 0;
+        settings.SetOnCannotSave([&] { ++told; });
+        EXPECT_EQ(settings.ReadSkinIndex(11), 3);
+        EXPECT_EQ(told, 0); // nothing needed saving yet
+        EXPECT_TRUE(settings.WriteSkinIndex(5));
+        EXPECT_NE(settings.LastErrMsg().find("cannot be written"), std::string::npos)
+            << settings.LastErrMsg();
+        EXPECT_EQ(settings.ReadSkinIndex(11), 5);
+        EXPECT_TRUE(settings.SetShowPreview(false));
+        EXPECT_FALSE(settings.ReadOptions().ShowPreview);
+        EXPECT_EQ(settings.ReadSnapshotType(), TSnapshotType::BMP); // a default, held too
+        EXPECT_EQ(told, 1);
+
+        // A handler set after the first change kept unsaved hears of it at once.
+        TSettings late(IniName());
+        EXPECT_TRUE(late.WriteSkinIndex(6));
+        late.SetOnCannotSave([&] { ++told; });
+        EXPECT_EQ(told, 2);
+    }
+    EXPECT_EQ(ReadText(IniName()), original);
+    EXPECT_EQ(FileCount(Program), 1);
+
+    // One that cannot be parsed is not set aside either: the defaults hold.
+    WriteText(IniName(), "\x89PNG\r\n\x1A\n");
+    {
+        ReadOnlyFile readOnly(IniName());
+        TSettings settings(IniName());
+        EXPECT_EQ(settings.ReadSkinIndex(11), 0);
+        EXPECT_EQ(settings.SetAsideName(), "");
+    }
+    EXPECT_EQ(ReadText(IniName()), "\x89PNG\r\n\x1A\n");
+    EXPECT_EQ(FileCount(Program), 1);
 }
 
 TEST_F(Settings, AReadOnlyProgramFolderPutsTheFileInTheConfigFolder) {
@@ -182,12 +270,6 @@ TEST_F(Settings, AFolderThatCannotBeCreatedIsReportedAndTheSettingKept) {
     EXPECT_FALSE(settings.WriteOutputFolder(Home + "/missing"));
     EXPECT_FALSE(settings.LastErrMsg().empty());
     EXPECT_EQ(Stored("OutPath", "OutPath"), impossible);
-    // Nor does a folder whose name the file cannot hold as it is.
-    for (const std::string& odd : {Home + "/x\n[Skin]\nSetSkin=5", Home + "/trailing "}) {
-        fs::create_directories(odd);
-        EXPECT_FALSE(settings.WriteOutputFolder(odd));
-        EXPECT_FALSE(settings.LastErrMsg().empty());
-    }
     EXPECT_EQ(ReadText(IniName()), "[OutPath]\r\nOutPath=" + impossible + "\r\n");
     EXPECT_TRUE(settings.WriteOutputFolder(Home));
     EXPECT_EQ(Stored("OutPath", "OutPath"), Home);
