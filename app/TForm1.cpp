@@ -119,6 +119,8 @@ void TForm1::FormCreate(TObject*) {
             column->SetCaption(c.Caption);
             column->SetWidth(c.Width);
         }
+        // Rows differ by their file names, which a narrow column keeps in view.
+        lvFiles->Columns()->Items(fcInputFile)->SetPathEllipsis(true);
         lvFiles->OnSelectItem = [this](TObject*, TListItem* AItem, bool ASelected) {
             if (FShowing) return;
             if (ASelected)

@@ -70,15 +70,26 @@ void TForm1::ShowSkinFailure(const std::string& AWhy) {
 
 void TForm1::Button3Click(TObject*) {
     const TSettings::TSkinSetting stored = FSettings->ReadSkinSetting();
+    std::string why;
     switch (stored.Kind) {
     case TSettings::TSkinSetting::TKind::None:
         return;
     case TSettings::TSkinSetting::TKind::Unusable:
-        ShowSkinFailure("皮肤设置无效");
-        return;
+        why = "皮肤设置无效";
+        break;
     case TSettings::TSkinSetting::TKind::Index:
-        ApplySkin(stored.Index);
-        return;
+        PrepareSkins();
+        if (stored.Index < lxCompressedSkinList1->Skins()->Count()) {
+            ApplySkin(stored.Index);
+            return;
+        }
+        why = "没有序号为 " + std::to_string(stored.Index) + " 的皮肤";
+        break;
+    }
+    // Treated as missing, so the next start does not meet it again.
+    if (ApplySkin(0)) {
+        FSettings->WriteSkinIndex(0);
+        if (lxSkinStatusPanel1) lxSkinStatusPanel1->SetCaption(why + "，已改用第一个皮肤");
     }
 }
 

@@ -29,6 +29,12 @@ void TListColumn::SetImageIndex(int Value) {
     Changed(false);
 }
 
+void TListColumn::SetPathEllipsis(bool Value) {
+    if (Value == FPathEllipsis) return;
+    FPathEllipsis = Value;
+    Changed(false);
+}
+
 TListColumns::TListColumns(TCustomListView* AOwner)
     : TOwnedCollection(AOwner, TCollection::FactoryOf<TListColumn>()), FView(AOwner) {}
 

@@ -21,6 +21,10 @@ public:
     void SetAlignment(TAlignment Value);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
+    // The column's texts are paths: one too wide for the column is shortened
+    // in the middle, so its last part (the file name) stays visible.
+    bool PathEllipsis() const { return FPathEllipsis; }
+    void SetPathEllipsis(bool Value);
     std::string DisplayName() const override { return FCaption; }
 
 private:
@@ -28,6 +32,7 @@ private:
     int FWidth = 50;
     TAlignment FAlignment = taLeftJustify;
     int FImageIndex = -1;
+    bool FPathEllipsis = false;
 };
 
 // The columns of a list view; every change reaches the view.

@@ -1078,10 +1078,11 @@ void TCustomListView::DrawItem(TCanvas* C, int Index, const TListRowData& Row, T
         C->Brush()->SetColor(color);
         C->FillRect(r);
     };
-    auto text = [&](TRect r, const std::string& s, uint32_t align, TColor color) {
+    auto text = [&](TRect r, const std::string& s, uint32_t align, TColor color,
+                    uint32_t ellipsis = DT_END_ELLIPSIS) {
         C->Brush()->SetStyle(bsClear);
         C->Font()->SetColor(color);
-        DrawText(C->Handle(), s, r, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        DrawText(C->Handle(), s, r, align | DT_SINGLELINE | DT_VCENTER | ellipsis | DT_NOPREFIX);
     };
     TRect bounds = ItemRect(Index, drBounds);
     if (FViewStyle == vsIcon) {
@@ -1118,18 +1119,19 @@ void TCustomListView::DrawItem(TCanvas* C, int Index, const TListRowData& Row, T
         uint32_t align = col->Alignment() == taRightJustify ? DT_RIGHT
                          : col->Alignment() == taCenter     ? DT_CENTER
                                                             : DT_LEFT;
+        const uint32_t ellipsis = col->PathEllipsis() ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS;
         if (column == 0) {
             if (FSmallImages) FSmallImages->Draw(C, icon.Left, icon.Top, Row.ImageIndex);
             TRect box{label.Left, label.Top,
                       std::min(label.Right, label.Left + C->TextWidth(Row.Caption) + 4), label.Bottom};
             if (selected && !FRowSelect) fill(box, selBack);
             text({label.Left + 2, label.Top, label.Right - 2, label.Bottom}, Row.Caption, align,
-                 selected ? selText : FFont.Color());
+                 selected ? selText : FFont.Color(), ellipsis);
         } else {
             int sub = column - 1;
             std::string s = sub < static_cast<int>(Row.SubItems.size()) ? Row.SubItems[sub] : std::string();
             text({cell.Left + 6, cell.Top, cell.Right - 6, cell.Bottom}, s, align,
-                 selected && FRowSelect ? selText : FFont.Color());
+                 selected && FRowSelect ? selText : FFont.Color(), ellipsis);
         }
         RestoreDC(C->Handle(), saved);
     }

@@ -367,6 +367,50 @@ TEST_F(TForm1Fixture, AddingRemovingAndMovingSelectARowAndFocusTheList) {
     EXPECT_EQ(Form->lvFiles->Items()->Count(), 1);
 }
 
+// Rows whose paths differ only in their file names read differently in the
+// narrow "输入文件" column, and the selected row stays marked when the focus
+// goes elsewhere.
+TEST_F(TForm1Fixture, TheFileListShowsFileNamesAndItsSelectedRowWithoutTheFocus) {
+    const std::string folder = "a folder whose name alone is wider than the column/";
+    std::filesystem::create_directories(Folder.Path() + folder);
+    AddThroughTheMenu(Folder.Link(FixturePath("clip.mkv"), folder + "first.mkv"));
+    AddThroughTheMenu(Folder.Link(FixturePath("clip.mkv"), folder + "second.mkv"));
+    TlxSkinListView* list = Form->lvFiles;
+    ASSERT_EQ(list->Items()->Count(), 2) << StatusText();
+    // The pixels of a row's cell on the screen, as a string to compare.
+    auto cell = [&](const TBitmap& AScreen, int ARow, int AColumn) {
+        const TPoint origin = list->ClientToScreen({0, 0});
+        const TRect row = list->ItemRect(ARow);
+        int left = 0;
+        for (int c = 0; c < AColumn; ++c)
+            left += list->Columns()->Items(c)->Width();
+        std::string pixels;
+        for (int y = row.Top + 1; y < row.Bottom - 1; ++y)
+            for (int x = left + 1; x < left + list->Columns()->Items(AColumn)->Width() - 1; ++x)
+                pixels += std::to_string(AScreen.ScanLine(origin.Y + y)[origin.X + x] & 0xFFFFFF) + ",";
+        return pixels;
+    };
+
+    list->SetItemIndex(-1);
+    Session.Pump();
+    const TBitmap plain = Session.Screenshot();
+    EXPECT_TRUE(cell(plain, 0, fcInputFile) != cell(plain, 1, fcInputFile)) << "the rows read the same";
+    EXPECT_EQ(list->Items()->Item(1)->Caption(), Folder.Path() + folder + "second.mkv")
+        << "the text is whole";
+
+    list->SetItemIndex(0);
+    Form->lxSkinOfficeComboBox1->SetFocus();
+    Session.Pump();
+    ASSERT_FALSE(list->Focused());
+    const TBitmap unfocused = Session.Screenshot();
+    EXPECT_TRUE(cell(unfocused, 0, fcDuration) != cell(unfocused, 1, fcDuration)) << "no row looks selected";
+    const TPoint origin = list->ClientToScreen({0, 0});
+    const TRect row = list->ItemRect(0);
+    const int x = origin.X + list->Columns()->Items(0)->Width() + 3;
+    EXPECT_EQ(unfocused.ScanLine(origin.Y + (row.Top + row.Bottom) / 2)[x] & 0xFFFFFF,
+              ColorToPixel(clBtnFace) & 0xFFFFFF);
+}
+
 TEST_F(TForm1Fixture, ACategoryAndAProfileChangeTheBoxesAndTheSelectedRowsOutputName) {
     AddThroughTheMenu(FixturePath("clip.mkv"));
     ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();
@@ -615,11 +659,12 @@ TEST_F(TForm1Fixture, TheSkinCommandKeepsTheIndexWhetherChosenOrCancelled) {
 }
 
 // The stored skin is on the window before it first shows; a value naming no
-// skin keeps the built-in look, says so, and changes nothing else.
-TEST_F(TForm1Fixture, TheStoredSkinIsTakenAtStartAndOneNamingNoSkinKeepsTheBuiltInLook) {
+// skin is taken as missing: the first skin, "0" written back, and a word in
+// the status bar; nothing else changes.
+TEST_F(TForm1Fixture, TheStoredSkinIsTakenAtStartAndOneNamingNoSkinIsRepairedToTheFirst) {
     struct Case {
         const char* stored;
-        int skin; // -1: the built-in look
+        int skin;
         const char* status;
         const char* storedAfter;
     };
@@ -628,25 +673,19 @@ TEST_F(TForm1Fixture, TheStoredSkinIsTakenAtStartAndOneNamingNoSkinKeepsTheBuilt
         {"10", 10, "", "10"},
         {nullptr, 0, "", "0"}, // no value: the first skin, written back
         {"Error", 0, "", "0"},
-        {"99", -1, "没有序号为 99 的皮肤，仍使用当前皮肤", "99"},
-        {"11", -1, "没有序号为 11 的皮肤，仍使用当前皮肤", "11"},
-        {"abc", -1, "皮肤设置无效，仍使用当前皮肤", "abc"},
-        {"-1", -1, "皮肤设置无效，仍使用当前皮肤", "-1"},
+        {"99", 0, "没有序号为 99 的皮肤，已改用第一个皮肤", "0"},
+        {"11", 0, "没有序号为 11 的皮肤，已改用第一个皮肤", "0"},
+        {"abc", 0, "皮肤设置无效，已改用第一个皮肤", "0"},
+        {"-1", 0, "皮肤设置无效，已改用第一个皮肤", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
         Recreate(c.stored, [&] {
-            if (c.skin < 0) {
-                EXPECT_TRUE(!Form->lxSkinData1 || Form->lxSkinData1->Empty);
-                EXPECT_EQ(Form->lxLumivex1->SkinData(), nullptr);
-                EXPECT_EQ(Form->lxSkinButton2->SkinData(), nullptr);
-            } else {
-                ASSERT_NE(Form->lxSkinData1, nullptr);
-                EXPECT_FALSE(Form->lxSkinData1->Empty);
-                EXPECT_EQ(Form->lxSkinData1->SkinIndex(), c.skin);
-                EXPECT_EQ(Form->lxLumivex1->SkinData(), Form->lxSkinData1);
-                EXPECT_EQ(Form->lxSkinButton2->SkinData(), Form->lxSkinData1);
-            }
+            ASSERT_NE(Form->lxSkinData1, nullptr);
+            EXPECT_FALSE(Form->lxSkinData1->Empty);
+            EXPECT_EQ(Form->lxSkinData1->SkinIndex(), c.skin);
+            EXPECT_EQ(Form->lxLumivex1->SkinData(), Form->lxSkinData1);
+            EXPECT_EQ(Form->lxSkinButton2->SkinData(), Form->lxSkinData1);
         });
         EXPECT_EQ(StatusText(), c.status);
         EXPECT_EQ(StoredSkin(), c.storedAfter);
@@ -677,11 +716,11 @@ TEST_F(TForm1Fixture, ASkinThatFailsToLoadKeepsTheCurrentSkinAndSaysSo) {
     EXPECT_EQ(StoredSkin(), "2");
 
     // From the built-in look: a broken first skin leaves it, and the next works.
-    Recreate("99");
+    Form->lxSkinData1->ClearSkin();
+    Session.Pump();
     BreakSkin(4, "not a skin");
     EXPECT_FALSE(Form->ApplySkin(4));
     EXPECT_TRUE(Form->lxSkinData1->Empty);
-    EXPECT_EQ(Form->lxLumivex1->SkinData(), nullptr);
     EXPECT_TRUE(Form->ApplySkin(6));
     EXPECT_EQ(Form->lxSkinData1->SkinIndex(), 6);
     EXPECT_EQ(Form->lxLumivex1->SkinData(), Form->lxSkinData1);
@@ -727,16 +766,15 @@ double ShareDiffering(const TBitmap& A, const TBitmap& B) {
 }
 
 TEST_F(TForm1Fixture, TheWindowLooksDifferentUnderEachSkinAndTheBuiltInLook) {
-    Recreate("99");
-    Form->lxSkinStatusPanel1->SetCaption(""); // the note that skin 99 is missing
-    Session.Pump();
     std::vector<std::pair<std::string, TBitmap>> shots;
-    shots.emplace_back("built-in", Session.WindowShot(Form->Handle()));
-    for (int skin : {0, 3, 10}) {
+    for (int skin : {3, 10, 0}) {
         ASSERT_TRUE(Form->ApplySkin(skin)) << StatusText();
         Session.Pump();
         shots.emplace_back("skin " + std::to_string(skin), Session.WindowShot(Form->Handle()));
     }
+    Form->lxSkinData1->ClearSkin();
+    Session.Pump();
+    shots.emplace_back("built-in", Session.WindowShot(Form->Handle()));
     // Not a few pixels: the frame, the panels and the buttons all change.
     for (std::size_t i = 0; i < shots.size(); ++i)
         for (std::size_t j = i + 1; j < shots.size(); ++j)
