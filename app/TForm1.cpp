@@ -9,7 +9,6 @@
 #include "app/conversion/FileRowColumns.h"
 #include "app/settings/ProgramSettings.h"
 #include "media/TFFmpegLoader.h"
-#include "platform/sys/MainThread.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/Shell.h"
 #include "platform/vcl/TClassRegistry.h"
@@ -94,18 +93,21 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner), FDialogs(std::make_unique<TS
         FSettings = FOwnSettings.get();
     }
     FController = std::make_unique<TConversionController>(FConverter, FProber, *FDialogs, FDesktop);
+    // Progress, reports handled and failure boxes closed all show at once.
+    FController->OnChange = [this] { ShowState(); };
+    FConverter.SetOnProgress([this](const TProgressInfo& AInfo) {
+        FController->Progress(AInfo);
+        ShowState();
+    });
     CreatePreview();
 }
 
 TForm1::~TForm1() {
-    *FAlive = false;
     FSettings->RemoveOptionsListener(FOptionsListener);
     FSettings->SetOnCannotSave(nullptr);
     FPreview->Close();
     // The converter must not report into a window that is going.
-    FConverter.SetOnProgress(nullptr);
-    FConverter.SetOnTerminate(nullptr);
-    FConverter.Stop(true);
+    FController->FormCloseQuery();
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -188,10 +190,9 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     if (FClosing) return;
     FClosing = true;
     FPreview->Close();
-    // Detach first, so that no report reaches a handler once the window closes.
-    FConverter.SetOnProgress(nullptr);
-    FConverter.SetOnTerminate(nullptr);
-    FConverter.Stop(true);
+    // The run ends here: no report reaches the window once it closes, and
+    // no unfinished output is left behind.
+    FController->FormCloseQuery();
 }
 
 void TForm1::FormClose(TObject* Sender, TCloseAction&) {
@@ -476,23 +477,6 @@ void TForm1::edtExit(TObject*) {
 }
 
 void TForm1::btnStartClick(TObject*) {
-    FConverter.SetOnProgress([this](const TProgressInfo& info) {
-        FController->Progress(info);
-        ShowState();
-    });
-    FConverter.SetOnTerminate([this, alive = FAlive](const TTerminateInfo& info) {
-        FController->Terminate(info);
-        // The controller handles the report on the GUI thread, queued before
-        // this; the window shows the outcome after it, and once more after a
-        // message box the report may have opened.
-        QueueInMainThread([this, alive] {
-            if (!*alive) return;
-            ShowState();
-            QueueInMainThread([this, alive] {
-                if (*alive) ShowState();
-            });
-        });
-    });
     FController->btnStartClick();
     ShowState();
 }

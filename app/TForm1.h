@@ -293,8 +293,6 @@ private:
     bool FClosing = false;
     TComponentRef<TCustomForm> FAboutBox{this};
     TComponentRef<TCustomForm> FOptionsForm{this};
-    // Cleared when the window goes; work queued for the GUI thread checks it.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     std::unique_ptr<TForm1Preview> FPreview;
 };
 

@@ -161,7 +161,8 @@ std::string ProfileUnavailableReason(const TCurrentProfile& AProfile) {
     return {};
 }
 
-TOutputOptions BuildOutputOptions(const TCurrentProfile& p, std::vector<std::string>* ANotes) {
+TOutputOptions BuildOutputOptions(const TCurrentProfile& p, std::vector<std::string>* ANotes,
+                                  int ASourceWidth, int ASourceHeight) {
     TOutputOptions o;
     InitOutputOptions(o);
     o.FileName = p.Video_OutPutFileName;
@@ -178,8 +179,14 @@ TOutputOptions BuildOutputOptions(const TCurrentProfile& p, std::vector<std::str
     if (!p.Video_AudioChannels.empty()) o.AudioChannels = StrToIntDef(p.Video_AudioChannels, -1);
     if (!p.Video_AudioSampleRate.empty() && p.Video_AudioSampleRate != "AUTO")
         o.AudioSampleRate = StrToIntDef(p.Video_AudioSampleRate, -1);
+    const bool yuv420 = !p.Video_DisableVideo && IsYuv420Encoder(o.VideoCodec);
     if (!p.Video_FrameSize.empty())
-        o.FrameSize = EvenFrameSize(p.Video_FrameSize, IsYuv420Encoder(o.VideoCodec));
+        o.FrameSize = EvenFrameSize(p.Video_FrameSize, yuv420);
+    else if (yuv420 && ((ASourceWidth & 1) || (ASourceHeight & 1)))
+        o.FrameSize = EvenFrameSize(std::to_string(ASourceWidth) + "x" + std::to_string(ASourceHeight), true);
+    // A source in 4:4:4, 4:2:2, 10-bit, RGB or a palette would otherwise
+    // pass its format through to encoders that take it (H.264, MPEG-2).
+    if (yuv420) o.ExtOptions = "pix_fmt=yuv420p";
     if (p.Video_TargetType == "vcd")
         o.TargetType = ttVCD;
     else if (p.Video_TargetType == "svcd")

@@ -16,7 +16,13 @@
 // - encoders it lacks are replaced ("libfaac" by "aac", "msmpeg4v1" by
 //   "msmpeg4v2"), and AAC in an MPEG program stream (.mpg, .mpeg, .vob) by
 //   mp2, at the nearest rate that encoder allows;
-// - an odd frame size is rounded down to even for the 4:2:0 encoders;
+// - the 4:2:0 encoders (every video encoder of the catalogue and every
+//   container's default one: the H.264, MPEG-4, MPEG-1/2, H.263, FLV, WMV
+//   and RealVideo families) write 8-bit 4:2:0 pictures, the format the
+//   profiles' devices play, whatever the source's format;
+// - an odd frame size is rounded down to even for the 4:2:0 encoders, the
+//   source's own size (ASourceWidth by ASourceHeight, when known) too when
+//   the profile keeps it;
 // - a frame rate the MPEG-1/2 video encoders cannot make is replaced by the
 //   nearest one they can (a line in ANotes says so);
 // - for the disc targets (DVD, SVCD, VCD) the target's frame size, frame
@@ -24,8 +30,8 @@
 //   within the target's limits.
 // ANotes, when given, receives one line per value changed for this platform
 // that the user may not expect.
-TOutputOptions BuildOutputOptions(const TCurrentProfile& AProfile,
-                                  std::vector<std::string>* ANotes = nullptr);
+TOutputOptions BuildOutputOptions(const TCurrentProfile& AProfile, std::vector<std::string>* ANotes = nullptr,
+                                  int ASourceWidth = 0, int ASourceHeight = 0);
 
 // The encoder this platform uses for an encoder name of the catalogue.
 std::string PlatformEncoder(std::string_view AName);

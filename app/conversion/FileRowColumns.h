@@ -15,7 +15,7 @@ enum TFileRowColumn : int {
     fcDuration,         // "HH:MM:SS" or "N/A"
     fcFileSize,         // "1.5MB"
     fcOutputFile,       // output name without folder
-    fcProgress,         // "45%", "N/A", "100%" or "失败"
+    fcProgress,         // "45%", "N/A", "100%", "失败", "已停止", "已暂停" or "不完整"
     fcFPS,              // frames per second while converting
     fcCurrentTime,      // converted time "HH:MM:SS"
     fcCurrentSize,      // converted size "MB"
@@ -50,8 +50,13 @@ std::span<const TFileRowColumnInfo> FileRowColumns();
 
 using TFileRowTexts = std::array<std::string, FileRowColumnCount>;
 
-// Text shown by a failed row in its progress column.
+// Texts of the progress column besides the percentage: a row that failed,
+// one whose conversion was stopped, one converting while the run is paused,
+// and one whose output ended well short of its input.
 inline constexpr const char* FailedProgressText = "失败";
+inline constexpr const char* StoppedProgressText = "已停止";
+inline constexpr const char* PausedProgressText = "已暂停";
+inline constexpr const char* IncompleteProgressText = "不完整";
 
 // Percentage of a task, clamped to 0..100; "N/A" when the total is unknown.
 std::string ProgressPercentText(int64_t ACurrentDuration, int64_t ATotalDuration);

@@ -53,5 +53,8 @@ public:
     // Microseconds; 0 or below when unknown.
     virtual int64_t Duration() = 0;
     virtual int64_t FileSize() = 0;
+    // The first video stream's picture size; 0 without video.
+    virtual int VideoWidth() { return 0; }
+    virtual int VideoHeight() { return 0; }
     virtual std::string LastErrMsg() = 0;
 };

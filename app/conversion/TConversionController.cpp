@@ -1,15 +1,21 @@
 #include "app/conversion/TConversionController.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "app/catalogue/CategoryMenu.h"
 #include "app/catalogue/OutputOptionsBuilder.h"
 #include "app/catalogue/ProfileCaptionTable.h"
 #include "app/catalogue/ProgressText.h"
+#include "app/conversion/FailureText.h"
 #include "app/conversion/OpenDialogFilter.h"
+#include "app/conversion/PartialOutput.h"
 #include "app/presets/PresetApplication.h"
 #include "app/settings/TSettings.h"
 #include "platform/sys/MainThread.h"
@@ -30,9 +36,14 @@ bool DiskFileExists(const std::string& APath) {
     return std::filesystem::exists(APath, ec);
 }
 
-bool IsFile(const std::string& APath) {
+// Why a chosen name cannot be added before anything opens it (a FIFO
+// would block the prober); empty for a regular file.
+std::string AddableFileProblem(const std::string& APath) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(APath, ec);
+    const std::filesystem::file_status status = std::filesystem::status(APath, ec);
+    if (!std::filesystem::exists(status)) return "文件不存在";
+    if (!std::filesystem::is_regular_file(status)) return "不是普通文件";
+    return {};
 }
 
 std::string NormalPath(const std::string& APath) {
@@ -56,7 +67,9 @@ std::vector<std::string> GetFilenames(const std::string& AFolder) {
     std::filesystem::directory_iterator it(AFolder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (!it->is_directory(typeError)) files.push_back(it->path().string());
+        // Another run's unfinished outputs are no files of the user's.
+        if (!it->is_directory(typeError) && !IsPartialOutputName(it->path().filename().string()))
+            files.push_back(it->path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -67,6 +80,13 @@ struct TRestoreGuard {
     explicit TRestoreGuard(int& ACounter) : Counter(ACounter) { ++Counter; }
     ~TRestoreGuard() { --Counter; }
     int& Counter;
+};
+
+// Sets a flag for the lifetime of a scope.
+struct TFlagGuard {
+    explicit TFlagGuard(bool& AFlag) : Flag(AFlag) { Flag = true; }
+    ~TFlagGuard() { Flag = false; }
+    bool& Flag;
 };
 
 } // namespace
@@ -232,6 +252,7 @@ void TConversionController::BoxChanged(TParameterBox) {
     ApplyParameterTexts(row.Profile, BoxTexts());
     ApplyParameterTexts(FProfile, BoxTexts());
     WriteProfileColumns(selected);
+    ForgetRun(selected);
 }
 
 void TConversionController::SetParameterIndex(TParameterBox ABox, int AIndex) {
@@ -274,6 +295,7 @@ void TConversionController::ProfileChanged(int AProfileIndex) {
     if (extension.empty()) extension = Extension(row.Columns[fcOutputFile]);
     row.Columns[fcOutputFile] = UniqueOutputName(FileStem(row.Columns[fcOutputFile]) + extension, selected);
     row.Columns[fcProfileCode] = std::to_string(RowProfileCode(FCategoryIndex, FProfileIndex));
+    ForgetRun(selected);
 }
 
 void TConversionController::lvFilesSelectItem(int ARow) {
@@ -356,9 +378,13 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
         AReason = "列表已满（最多 " + std::to_string(TFileList::MaxRows) + " 个文件）";
         return TAddResult::Fatal;
     }
+    if (const std::string problem = AddableFileProblem(AFileName); !problem.empty()) {
+        AReason = problem;
+        return TAddResult::Skipped;
+    }
     if (!FProber.LoadFile(AFileName)) {
-        AReason = FProber.LastErrMsg();
-        LogBetweenEmptyLines("***File load error: " + AReason);
+        LogBetweenEmptyLines("***File load error: " + FProber.LastErrMsg());
+        AReason = ReadableFailure(FProber.LastErrMsg());
         return TAddResult::Skipped;
     }
     FProfile.Video_AddFileName = AFileName;
@@ -367,8 +393,8 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
     row.Input.FileName = AFileName;
     const int task = FConverter.AddTask(AFileName, &row.Input);
     if (task < 0) {
-        AReason = FConverter.LastErrMsg();
-        LogBetweenEmptyLines("***File open error: " + AReason);
+        LogBetweenEmptyLines("***File open error: " + FConverter.LastErrMsg());
+        AReason = ReadableFailure(FConverter.LastErrMsg());
         return TAddResult::Fatal;
     }
     FLog.Add("");
@@ -380,13 +406,15 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
     Button13Click();
     std::string reason = ProfileUnavailableReason(FProfile);
     if (reason.empty() && FOutputName.empty()) reason = "没有可用的输出文件名";
+    row.SourceWidth = FProber.VideoWidth();
+    row.SourceHeight = FProber.VideoHeight();
     if (reason.empty()) {
-        row.Output = BuildOutputOptions(FProfile);
+        row.Output = BuildOutputOptions(FProfile, nullptr, row.SourceWidth, row.SourceHeight);
         if (!FConverter.SetOutputFile(task, FOutputName, &row.Output)) reason = FConverter.LastErrMsg();
     }
     if (!reason.empty()) {
         FConverter.RemoveTask(task);
-        AReason = reason;
+        AReason = ReadableFailure(reason);
         LogBetweenEmptyLines("***Cannot do convert, error: " + reason);
         return TAddResult::Fatal;
     }
@@ -413,10 +441,6 @@ void TConversionController::btnAddClick() {
     if (!PrepareAdd()) return;
     const auto file = FDialogs.OpenFile();
     if (!file) return;
-    if (!IsFile(*file)) {
-        ShowAddFailure(*file, "文件不存在");
-        return;
-    }
     std::string reason;
     if (AddOne(*file, reason) != TAddResult::Added) {
         ShowAddFailure(*file, reason);
@@ -457,10 +481,6 @@ void TConversionController::AddMany(const std::vector<std::string>& AFiles, bool
     // The last chosen file first, so the first chosen ends as the last row.
     for (auto it = AFiles.rbegin(); it != AFiles.rend(); ++it) {
         std::string reason;
-        if (!IsFile(*it)) {
-            fatal = "无法添加文件 " + FileNameOfPath(*it) + "：文件不存在";
-            break;
-        }
         const TAddResult result = AddOne(*it, reason);
         if (result == TAddResult::Skipped) skipped.push_back(FileNameOfPath(*it) + "（" + reason + "）");
         if (result == TAddResult::Fatal) {
@@ -488,6 +508,7 @@ void TConversionController::EnterState(TRunState AState) {
 void TConversionController::Button28Click() {
     FConverter.ClearTasks();
     FStartFailures.clear();
+    FRuns.assign(static_cast<std::size_t>(FFiles.Count()), TRowRun{});
     std::vector<int> taskRows;
     for (int i = 0; i < FFiles.Count(); ++i) {
         TFileRow& row = FFiles.Row(i);
@@ -507,7 +528,7 @@ void TConversionController::Button28Click() {
             row.Input = TInputOptions();
             row.Input.FileName = input;
             std::vector<std::string> notes;
-            row.Output = BuildOutputOptions(row.Profile, &notes);
+            row.Output = BuildOutputOptions(row.Profile, &notes, row.SourceWidth, row.SourceHeight);
             row.Output.FileName.clear();
             for (const std::string& note : notes)
                 FLog.Add(FileNameOfPath(input) + ": " + note);
@@ -517,7 +538,9 @@ void TConversionController::Button28Click() {
                 failure = "***File open error: " + reason;
             }
         }
-        if (failure.empty() && !FConverter.SetOutputFile(task, OutputPath(name), &row.Output)) {
+        // Written under a temporary name; the final one comes with a good end.
+        const std::string partial = OutputPath(PartialOutputName(name, i));
+        if (failure.empty() && !FConverter.SetOutputFile(task, partial, &row.Output)) {
             reason = FConverter.LastErrMsg();
             failure = "***Cannot do convert, error: " + reason;
             // The last task added: the tasks before it keep their indexes.
@@ -530,10 +553,11 @@ void TConversionController::Button28Click() {
             TTerminateInfo report;
             report.TaskIndex = i;
             report.Exception = true;
-            report.ExceptionMsg = "无法转换 " + FileNameOfPath(input) + "：" + reason;
+            report.ExceptionMsg = reason;
             FStartFailures.push_back(std::move(report));
             continue;
         }
+        FRuns[static_cast<std::size_t>(i)].Partial = partial;
         row.Columns[fcTaskNumber] = std::to_string(task + 1);
         taskRows.push_back(i);
     }
@@ -550,6 +574,15 @@ int TConversionController::TaskRow(int ATaskIndex) const {
                : -2;
 }
 
+TConversionController::TConverterCall::TConverterCall(TConversionController& AOwner) : Owner(AOwner) {
+    ++Owner.FConverterCalls;
+}
+
+TConversionController::TConverterCall::~TConverterCall() {
+    // Boxes asked for meanwhile are shown once the converter has returned.
+    if (--Owner.FConverterCalls == 0 && !Owner.FFailures.empty()) Owner.ScheduleFailures();
+}
+
 bool TConversionController::btnStartClick() {
     const TCommandStates commands = Commands();
     if (!commands.Start && !commands.StartButton) return false;
@@ -559,27 +592,34 @@ bool TConversionController::btnStartClick() {
                                                      TThreadPriority::tpLower, TThreadPriority::tpNormal};
     FConverter.SetThreadPriority(PriorityIndex >= 0 && PriorityIndex < 4 ? priorities[PriorityIndex]
                                                                          : TThreadPriority::tpNormal);
+    // What a crash left in the folder goes before this run writes there.
+    if (const int stale = RemoveStalePartialOutputs(OutputFolder); stale > 0)
+        FLog.Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
+                 OutputFolder);
     Button28Click();
     for (int i = 0; i < FFiles.Count(); ++i)
         for (int c = fcProgress; c <= fcCurrentSize; ++c)
             FFiles.SetText(i, static_cast<TFileRowColumn>(c), "");
-    FOutcomes.assign(static_cast<std::size_t>(FFiles.Count()), TRowOutcome::Pending);
     FStopRequested = false;
     FRenameText.reset();
     FStatusText.clear();
     EnterState(TRunState::Converting);
-    // The rows that could not be set up report first, through the same queue
-    // as the converter's reports; a run without a task ends at once.
+    // The rows that could not be set up fail at once; the others run.
+    for (const TTerminateInfo& failure : FStartFailures)
+        HandleReport(failure);
     bool anyTask = false;
     {
         std::lock_guard lock(FReportsLock);
-        for (const TTerminateInfo& failure : FStartFailures)
-            FReports.push_back(failure);
         anyTask = !FTaskRows.empty();
+        // A run without a task ends at once.
         if (!anyTask) FReports.push_back(TTerminateInfo{-1, false, false, {}});
     }
-    if (!FStartFailures.empty() || !anyTask) ScheduleReports();
-    if (anyTask) FConverter.Start(std::max(1, ThreadCount));
+    if (anyTask) {
+        TConverterCall call(*this);
+        FConverter.Start(std::max(1, ThreadCount));
+    } else {
+        ScheduleReports();
+    }
     return true;
 }
 
@@ -587,7 +627,10 @@ void TConversionController::btnStopClick() {
     if (!Commands().Stop) return;
     FStopRequested = true;
     EnterState(TRunState::Stopped);
-    FConverter.Stop(true);
+    {
+        TConverterCall call(*this);
+        FConverter.Stop(true);
+    }
     ProcessReports();
 }
 
@@ -595,12 +638,23 @@ void TConversionController::btnPauseClick() {
     if (!Commands().Pause) return;
     EnterState(TRunState::Paused);
     FConverter.Pause();
+    // The rows that were converting say so; their percentage comes back with Resume.
+    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FFiles.Count()); ++i) {
+        const int row = static_cast<int>(i);
+        if (FRuns[i].Outcome == TRowOutcome::Pending && !FFiles.Text(row, fcProgress).empty())
+            FFiles.SetText(row, fcProgress, PausedProgressText);
+    }
 }
 
 void TConversionController::btnResumeClick() {
     if (!Commands().Resume) return;
     EnterState(TRunState::Converting);
     FConverter.Resume();
+    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FFiles.Count()); ++i) {
+        const int row = static_cast<int>(i);
+        if (FRuns[i].Outcome == TRowOutcome::Pending && FFiles.Text(row, fcProgress) == PausedProgressText)
+            FFiles.SetText(row, fcProgress, FRuns[i].Percent);
+    }
 }
 
 void TConversionController::Progress(const TProgressInfo& AInfo) {
@@ -610,7 +664,14 @@ void TConversionController::Progress(const TProgressInfo& AInfo) {
         row = TaskRow(AInfo.TaskIndex);
     }
     if (row < 0 || row >= FFiles.Count()) return;
-    ApplyProgress(FFiles.Row(row).Columns, AInfo);
+    const auto i = static_cast<std::size_t>(row);
+    if (i >= FRuns.size() || FRuns[i].Outcome != TRowOutcome::Pending) return;
+    TFileRowTexts& columns = FFiles.Row(row).Columns;
+    ApplyProgress(columns, AInfo);
+    FRuns[i].Percent = columns[fcProgress];
+    FRuns[i].Converted = AInfo.CurrentDuration;
+    FRuns[i].Total = AInfo.TotalDuration;
+    if (FState == TRunState::Paused) columns[fcProgress] = PausedProgressText;
 }
 
 void TConversionController::Terminate(const TTerminateInfo& AInfo) {
@@ -633,21 +694,24 @@ void TConversionController::ScheduleReports() {
 
 void TConversionController::ProcessReports() {
     if (FHandlingReports) return;
-    FHandlingReports = true;
-    struct TReset {
-        bool& Flag;
-        ~TReset() { Flag = false; }
-    } reset{FHandlingReports};
+    TFlagGuard handling(FHandlingReports);
+    bool handled = false;
     while (true) {
         TTerminateInfo info;
         {
             std::lock_guard lock(FReportsLock);
-            if (FReports.empty()) return;
+            if (FReports.empty()) break;
             info = std::move(FReports.front());
             FReports.pop_front();
         }
         HandleReport(info);
+        handled = true;
     }
+    if (handled) Changed();
+}
+
+void TConversionController::Changed() {
+    if (OnChange && !FClosing) OnChange();
 }
 
 void TConversionController::HandleReport(const TTerminateInfo& AInfo) {
@@ -657,20 +721,111 @@ void TConversionController::HandleReport(const TTerminateInfo& AInfo) {
         return;
     }
     if (AInfo.TaskIndex < 0 || AInfo.TaskIndex >= FFiles.Count()) return;
-    const auto i = static_cast<std::size_t>(AInfo.TaskIndex);
-    if (i >= FOutcomes.size()) FOutcomes.resize(i + 1, TRowOutcome::Pending);
+    const int row = AInfo.TaskIndex;
+    const auto i = static_cast<std::size_t>(row);
+    if (i >= FRuns.size()) FRuns.resize(i + 1);
+    TRowRun& run = FRuns[i];
+    if (run.Outcome != TRowOutcome::Pending) return; // one report a row
+    const std::string input = FileNameOfPath(FFiles.Text(row, fcInputFile));
     if (AInfo.Exception) {
-        FOutcomes[i] = TRowOutcome::Failed;
-        FFiles.SetText(AInfo.TaskIndex, fcProgress, FailedProgressText);
-        // Modal: later reports wait in the queue until the box is closed.
-        FDialogs.ShowTaskFailure(AInfo.ExceptionMsg);
+        RemovePartial(row);
+        RowFailed(row, "无法转换 " + input + "：" + ReadableFailure(AInfo.ExceptionMsg));
     } else if (AInfo.Finished) {
-        FOutcomes[i] = TRowOutcome::Finished;
-        FFiles.SetText(AInfo.TaskIndex, fcProgress, "100%");
+        if (const std::string problem = CommitOutput(row); !problem.empty()) {
+            RowFailed(row, "无法保存 " + FFiles.Text(row, fcOutputFile) + "：" + problem);
+            return;
+        }
+        // An input cut short while it was read ends early: its output is
+        // not the whole file, whatever the converter says.
+        const bool shortOutput = run.Total > 0 && run.Converted >= 0 &&
+                                 run.Total - run.Converted > std::max<int64_t>(1000000, run.Total / 50);
+        run.Outcome = shortOutput ? TRowOutcome::Incomplete : TRowOutcome::Finished;
+        FFiles.SetText(row, fcProgress, shortOutput ? IncompleteProgressText : "100%");
     } else {
-        // Broken off: the row keeps its last percentage.
-        FOutcomes[i] = TRowOutcome::Stopped;
+        RemovePartial(row);
+        run.Outcome = TRowOutcome::Stopped;
+        FFiles.SetText(row, fcProgress, StoppedProgressText);
     }
+}
+
+std::string TConversionController::CommitOutput(int ARow) {
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    if (run.Partial.empty()) return {};
+    const std::string partial = std::exchange(run.Partial, std::string());
+    TFileRow& row = FFiles.Row(ARow);
+    for (;;) {
+        int error = 0;
+        if (CommitPartialOutput(partial, OutputPath(row.Columns[fcOutputFile]), !RenameExisting, error))
+            return {};
+        if (error == ENOENT && !std::filesystem::exists(partial)) return "转换没有写出任何内容";
+        if (error != EEXIST) {
+            std::remove(partial.c_str());
+            return ReadableFailure(std::strerror(error));
+        }
+        // A file took the name during the run: the next free one.
+        const std::string name = UniqueOutputName(row.Columns[fcOutputFile], ARow);
+        if (name.empty() || name == row.Columns[fcOutputFile]) {
+            std::remove(partial.c_str());
+            return "没有可用的输出文件名";
+        }
+        row.Columns[fcOutputFile] = name;
+    }
+}
+
+void TConversionController::RemovePartial(int ARow) {
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    if (!run.Partial.empty()) std::remove(run.Partial.c_str());
+    run.Partial.clear();
+}
+
+void TConversionController::RowFailed(int ARow, const std::string& AMessage) {
+    FRuns[static_cast<std::size_t>(ARow)].Outcome = TRowOutcome::Failed;
+    FFiles.SetText(ARow, fcProgress, FailedProgressText);
+    if (FClosing) return;
+    FFailures.push_back(AMessage);
+    ScheduleFailures();
+}
+
+void TConversionController::ScheduleFailures() {
+    std::weak_ptr<TConversionController*> alive = FAlive;
+    QueueInMainThread([alive] {
+        if (auto self = alive.lock()) (*self)->ShowFailures();
+    });
+}
+
+void TConversionController::ShowFailures() {
+    if (FShowingFailure || FConverterCalls > 0) return;
+    while (!FFailures.empty() && !FClosing) {
+        const std::string text = std::move(FFailures.front());
+        FFailures.pop_front();
+        TFlagGuard showing(FShowingFailure);
+        // Modal: reports, progress and further failures are served meanwhile.
+        FDialogs.ShowTaskFailure(text);
+    }
+    Changed();
+}
+
+void TConversionController::ForgetRun(int ARow) {
+    for (int c = fcProgress; c <= fcCurrentSize; ++c)
+        FFiles.SetText(ARow, static_cast<TFileRowColumn>(c), "");
+    if (static_cast<std::size_t>(ARow) < FRuns.size()) FRuns[static_cast<std::size_t>(ARow)] = TRowRun{};
+}
+
+void TConversionController::FormCloseQuery() {
+    if (FClosing) return;
+    FClosing = true;
+    FFailures.clear();
+    FConverter.SetOnProgress(nullptr);
+    {
+        TConverterCall call(*this);
+        FConverter.Stop(true);
+    }
+    // The reports raised while stopping: finished outputs take their names,
+    // the others are removed.
+    ProcessReports();
+    FConverter.SetOnTerminate(nullptr);
+    for (std::size_t i = 0; i < FRuns.size(); ++i)
+        if (!FRuns[i].Partial.empty()) RemovePartial(static_cast<int>(i));
 }
 
 void TConversionController::FinishRun() {
@@ -679,23 +834,28 @@ void TConversionController::FinishRun() {
     EnterState(TRunState::Finished);
     int stopped = 0;
     int failed = 0;
+    int incomplete = 0;
     for (int i = 0; i < FFiles.Count(); ++i) {
-        const TRowOutcome outcome = static_cast<std::size_t>(i) < FOutcomes.size()
-                                        ? FOutcomes[static_cast<std::size_t>(i)]
+        const TRowOutcome outcome = static_cast<std::size_t>(i) < FRuns.size()
+                                        ? FRuns[static_cast<std::size_t>(i)].Outcome
                                         : TRowOutcome::Pending;
         if (outcome == TRowOutcome::Failed)
             ++failed;
+        else if (outcome == TRowOutcome::Incomplete)
+            ++incomplete;
         else if (outcome != TRowOutcome::Finished)
             ++stopped;
     }
-    if (stopped == 0 && failed == 0) {
+    if (stopped == 0 && failed == 0 && incomplete == 0) {
         FStatusText = EndOfRunText;
     } else {
         FStatusText = "转换结束：" + std::to_string(stopped) + " 个文件已停止，" + std::to_string(failed) +
-                      " 个文件转换失败。";
+                      " 个文件转换失败" +
+                      (incomplete > 0 ? "，" + std::to_string(incomplete) + " 个文件不完整" : std::string()) +
+                      "。";
     }
     // Only a run that ended by itself goes on to the chosen action.
-    if (FStopRequested) return;
+    if (FStopRequested || FClosing) return;
     switch (AfterConversion) {
     case TAfterConversion::OpenOutputFolder:
         Button20Click();
@@ -751,7 +911,7 @@ void TConversionController::btnClearClick() {
         std::lock_guard lock(FReportsLock);
         FTaskRows.clear();
     }
-    FOutcomes.clear();
+    FRuns.clear();
     FStopRequested = false;
     FRenameText.reset();
     EnterState(TRunState::Empty);
@@ -767,9 +927,8 @@ void TConversionController::MoveUp() {
     // Rows are the running tasks' places while a run is active.
     if (RunActive() || selected <= 0) return;
     FFiles.Exchange(selected, selected - 1);
-    if (static_cast<std::size_t>(selected) < FOutcomes.size())
-        std::swap(FOutcomes[static_cast<std::size_t>(selected)],
-                  FOutcomes[static_cast<std::size_t>(selected - 1)]);
+    if (static_cast<std::size_t>(selected) < FRuns.size())
+        std::swap(FRuns[static_cast<std::size_t>(selected)], FRuns[static_cast<std::size_t>(selected - 1)]);
     lvFilesSelectItem(selected - 1);
 }
 
@@ -777,9 +936,8 @@ void TConversionController::MoveDown() {
     const int selected = FFiles.ItemIndex();
     if (RunActive() || selected < 0 || selected + 1 >= FFiles.Count()) return;
     FFiles.Exchange(selected, selected + 1);
-    if (static_cast<std::size_t>(selected + 1) < FOutcomes.size())
-        std::swap(FOutcomes[static_cast<std::size_t>(selected)],
-                  FOutcomes[static_cast<std::size_t>(selected + 1)]);
+    if (static_cast<std::size_t>(selected + 1) < FRuns.size())
+        std::swap(FRuns[static_cast<std::size_t>(selected)], FRuns[static_cast<std::size_t>(selected + 1)]);
     lvFilesSelectItem(selected + 1);
 }
 

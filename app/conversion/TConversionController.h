@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -104,9 +105,19 @@ public:
     void Progress(const TProgressInfo& AInfo);
     void Terminate(const TTerminateInfo& AInfo);
     // Handles the queued termination reports one at a time, in the order
-    // raised. Re-entered from inside a failure box it returns at once: the
-    // outer call goes on once the box is closed.
+    // raised. A failed row shows "失败" at once; its box is shown later, on
+    // its own (see ShowFailures), so no report ever waits for the user.
     void ProcessReports();
+    // Shows the boxes of the rows that failed, one at a time, in the order
+    // they failed. Never inside a call into the converter (a wait there
+    // serves queued work), never inside another box: it is asked again once
+    // that has returned.
+    void ShowFailures();
+    // `FormCloseQuery`: ends the run for good as the window closes. Running
+    // conversions are stopped; an output that was finished meanwhile keeps
+    // its name, every other partial output is removed; no box is shown, no
+    // after-conversion action runs, nothing is told to OnChange.
+    void FormCloseQuery();
 
     // Editing.
     void btnRemoveClick();
@@ -141,10 +152,27 @@ public:
 
     // Optional: told when a row should be opened in the preview.
     std::function<void(const std::string& AFileName)> OnPreview;
+    // Optional: told after the state changed outside a call of the window
+    // (a report handled, a failure box closed).
+    std::function<void()> OnChange;
 
 private:
     enum class TAddResult { Added, Skipped, Fatal };
-    enum class TRowOutcome { Pending, Finished, Failed, Stopped };
+    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped };
+    // What the run knows of one row.
+    struct TRowRun {
+        TRowOutcome Outcome = TRowOutcome::Pending;
+        std::string Partial;    // the temporary output while one may exist
+        std::string Percent;    // the last percentage, kept while paused
+        int64_t Converted = -1; // the last report's converted and total
+        int64_t Total = 0;      // durations (microseconds)
+    };
+    // Holds the count of calls into the converter that may serve queued work.
+    struct TConverterCall {
+        explicit TConverterCall(TConversionController& AOwner);
+        ~TConverterCall();
+        TConversionController& Owner;
+    };
 
     bool PrepareAdd();
     TAddResult AddOne(const std::string& AFileName, std::string& AReason);
@@ -163,6 +191,14 @@ private:
     void ProfileChanged(int AProfileIndex);
     bool RunActive() const;
     void HandleReport(const TTerminateInfo& AInfo);
+    // The row's output under its final name, or the reason it is not.
+    std::string CommitOutput(int ARow);
+    void RemovePartial(int ARow);
+    void RowFailed(int ARow, const std::string& AMessage);
+    // A row's settings changed: what an earlier run showed of it goes.
+    void ForgetRun(int ARow);
+    void ScheduleFailures();
+    void Changed();
     // Handles the queued reports on the GUI thread, later.
     void ScheduleReports();
     // The row of a task of the run; -1 for the run's end, -2 for none. Under FReportsLock.
@@ -189,7 +225,13 @@ private:
     std::optional<std::string> FRenameText;
 
     bool FStopRequested = false;
-    std::vector<TRowOutcome> FOutcomes;
+    bool FClosing = false;
+    // By row, from the start of a run until the list is cleared.
+    std::vector<TRowRun> FRuns;
+    // Failure texts whose box has not been shown yet, oldest first.
+    std::deque<std::string> FFailures;
+    bool FShowingFailure = false;
+    int FConverterCalls = 0;
 
     std::mutex FReportsLock;
     // Reports by row (the converter's task indexes translated), in the order raised.

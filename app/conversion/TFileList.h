@@ -17,6 +17,9 @@ struct TFileRow {
     TCurrentProfile Profile;
     TInputOptions Input;
     TOutputOptions Output;
+    // The input's picture size as probed when it was added; 0 without video.
+    int SourceWidth = 0;
+    int SourceHeight = 0;
 };
 
 // The file-list model: rows in display order and the selected row.

@@ -51,6 +51,16 @@ int64_t TZorvexionProber::FileSize() {
     return FZorvex.AVProbe().FileSize();
 }
 
+int TZorvexionProber::VideoWidth() {
+    TAVProbe& probe = FZorvex.AVProbe();
+    return probe.VideoStreamCount() > 0 ? probe.FirstVideoStreamInfo().Width : 0;
+}
+
+int TZorvexionProber::VideoHeight() {
+    TAVProbe& probe = FZorvex.AVProbe();
+    return probe.VideoStreamCount() > 0 ? probe.FirstVideoStreamInfo().Height : 0;
+}
+
 std::string TZorvexionProber::LastErrMsg() {
     return FZorvex.AVProbe().LastErrMsg();
 }

@@ -37,6 +37,8 @@ public:
     bool LoadFile(const std::string& AFileName) override;
     int64_t Duration() override;
     int64_t FileSize() override;
+    int VideoWidth() override;
+    int VideoHeight() override;
     std::string LastErrMsg() override;
 
 private:

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "app/conversion/PartialOutput.h"
 #include "app/conversion/TConversionController.h"
 #include "tests/app/conversion/ScriptedConverter.h"
 #include "tests/support/TTempFolder.h"
@@ -40,8 +42,9 @@ protected:
     const std::string& Cell(int ARow, TFileRowColumn AColumn) {
         return Controller.Files().Text(ARow, AColumn);
     }
-    void Serve() {
-        for (int i = 0; i < 5; ++i)
+    // APasses rounds of the GUI thread's queue: work queued during a round waits for the next.
+    void Serve(int APasses = 5) {
+        for (int i = 0; i < APasses; ++i)
             CheckSynchronize(0);
     }
     bool LogHas(const std::string& ALine) {

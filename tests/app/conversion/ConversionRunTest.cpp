@@ -18,6 +18,23 @@ protected:
         Controller.Button8Click();
         ASSERT_EQ(Controller.Files().Count(), 3);
     }
+    // The name row ARow's output is written under while it converts.
+    std::string Partial(int ARow) {
+        return Controller.OutputFolder + "/" + PartialOutputName(Cell(ARow, fcOutputFile), ARow);
+    }
+    std::vector<std::string> OutputFolderNames() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Controller.OutputFolder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void RaiseEnd(int ATask) {
+        TProgressInfo progress;
+        progress.TaskIndex = ATask;
+        progress.CurrentDuration = progress.TotalDuration = 600'000'000;
+        Converter.RaiseProgress(progress);
+    }
 };
 
 TEST_F(ConversionRun, CommandsFollowTheStatesOfARun) {
@@ -49,7 +66,8 @@ TEST_F(ConversionRun, ReportsFromWorkersAreHandledInOrderAndTheActionRunsOnce) {
     // The tasks are rebuilt from the rows: task i is row i.
     ASSERT_EQ(Converter.Tasks.size(), 3u);
     EXPECT_EQ(Converter.Tasks[0], Cell(0, fcInputFile));
-    EXPECT_EQ(Converter.Outputs[2].FileName, Controller.OutputFolder + "/" + Cell(2, fcOutputFile));
+    // Each output is written under a temporary name until it ends well.
+    EXPECT_EQ(Converter.Outputs[2].FileName, Partial(2));
 
     TProgressInfo progress;
     progress.TaskIndex = 1;
@@ -61,6 +79,7 @@ TEST_F(ConversionRun, ReportsFromWorkersAreHandledInOrderAndTheActionRunsOnce) {
     EXPECT_EQ(Cell(1, fcCurrentTime), "00:04:30");
     EXPECT_EQ(Cell(1, fcCurrentSize), "3MB");
 
+    RaiseEnd(1);
     for (int task : {0, 1, 2})
         Converter.RaiseFromWorker(Report(task, true));
     Converter.RaiseFromWorker(Report(-1, false));
@@ -76,6 +95,7 @@ TEST_F(ConversionRun, ReportsFromWorkersAreHandledInOrderAndTheActionRunsOnce) {
         Controller.StatusText(),
         "所有视频转换完成！如需转换其他视频文件，您可以点击“清空”按钮“清空”转换列表，然后进行添加文件。");
     EXPECT_EQ(Desktop.Opened, std::vector<std::string>{Controller.OutputFolder});
+    EXPECT_EQ(OutputFolderNames(), (std::vector<std::string>{"a.mp4", "b.mp4", "c.mp4"}));
 
     // A stray final report runs nothing again.
     Converter.RaiseFromWorker(Report(-1, false));
@@ -92,6 +112,7 @@ TEST_F(ConversionRun, StopNeverRunsTheActionAndSaysHowManyRowsDidNotFinish) {
     progress.CurrentDuration = 60'000'000;
     progress.TotalDuration = 600'000'000;
     Converter.RaiseProgress(progress);
+    RaiseEnd(0);
     Converter.RaiseFromWorker(Report(0, true));
     Serve();
     Converter.StopReports = {Report(1, false), Report(2, false), Report(-1, false)};
@@ -101,7 +122,10 @@ TEST_F(ConversionRun, StopNeverRunsTheActionAndSaysHowManyRowsDidNotFinish) {
     EXPECT_EQ(Controller.State(), TRunState::Finished);
     EXPECT_EQ(Desktop.PowerOffs, 0);
     EXPECT_EQ(Cell(0, fcProgress), "100%");
-    EXPECT_EQ(Cell(1, fcProgress), "10%"); // a broken-off task keeps its last percentage
+    // Broken off, or never started: the row says so, and its partial output goes.
+    EXPECT_EQ(Cell(1, fcProgress), "已停止");
+    EXPECT_EQ(Cell(2, fcProgress), "已停止");
+    EXPECT_EQ(OutputFolderNames(), std::vector<std::string>{Cell(0, fcOutputFile)});
     EXPECT_EQ(Controller.StatusText(), "转换结束：2 个文件已停止，0 个文件转换失败。");
     // After a stop the skinned start button starts again, with rebuilt tasks.
     EXPECT_EQ(Controller.Commands(), CommandStates(TRunState::Finished, true));
@@ -120,28 +144,59 @@ TEST_F(ConversionRun, ANaturalEndPowersOffThroughThePlatformOnce) {
     EXPECT_EQ(Desktop.PowerOffs, 1);
 }
 
-TEST_F(ConversionRun, FailedRowsShowFailureAndTheFinalActionWaitsForTheBox) {
+// A failure box holds nothing up: the run goes on, its end and its action
+// come while the box is open, and the box comes after the report's handling.
+TEST_F(ConversionRun, AFailureBoxHoldsNeitherTheOtherRowsNorTheEnd) {
     Controller.AfterConversion = TAfterConversion::OpenOutputFolder;
     AddThree();
     ASSERT_TRUE(Controller.btnStartClick());
     std::vector<std::string> seenInsideBox;
     Dialogs.WhileFailureShown = [&] {
-        // The box's own message loop serves the queue: later reports wait.
+        seenInsideBox = {Cell(1, fcProgress), RunStateName(Controller.State())};
+        // The box's own message loop serves the queue: the rest of the run is handled.
         Serve();
-        seenInsideBox = {Cell(2, fcProgress), RunStateName(Controller.State())};
-        EXPECT_TRUE(Desktop.Opened.empty());
+        seenInsideBox.push_back(Cell(2, fcProgress));
+        seenInsideBox.push_back(RunStateName(Controller.State()));
+        EXPECT_EQ(Desktop.Opened.size(), 1u);
     };
     Converter.RaiseFromWorker(Report(0, true));
     Converter.RaiseFromWorker(Report(1, false, "Encoder failed: broken frame"));
+    Serve(1);
+    EXPECT_EQ(Cell(1, fcProgress), "失败") << "the row fails before any box";
     Converter.RaiseFromWorker(Report(2, true));
     Converter.RaiseFromWorker(Report(-1, false));
     Serve();
-    EXPECT_EQ(seenInsideBox, (std::vector<std::string>{"", "Converting"}));
-    EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"Encoder failed: broken frame"});
-    EXPECT_EQ(Cell(1, fcProgress), "失败");
-    EXPECT_EQ(Cell(2, fcProgress), "100%");
+    EXPECT_EQ(seenInsideBox, (std::vector<std::string>{"失败", "Converting", "100%", "Finished"}));
+    EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"无法转换 b.avi：Encoder failed: broken frame"});
     EXPECT_EQ(Controller.StatusText(), "转换结束：0 个文件已停止，1 个文件转换失败。");
     EXPECT_EQ(Desktop.Opened.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(Partial(1)));
+}
+
+// Boxes come one at a time, in the order the rows failed, and never inside
+// the converter's own wait.
+TEST_F(ConversionRun, FailureBoxesComeOneAtATimeAndNeverInsideTheConvertersWait) {
+    AddThree();
+    ASSERT_TRUE(Controller.btnStartClick());
+    int open = 0;
+    int mostOpen = 0;
+    bool insideStop = false;
+    bool boxInsideStop = false;
+    Dialogs.WhileFailureShown = [&] {
+        mostOpen = std::max(mostOpen, ++open);
+        boxInsideStop |= insideStop;
+        Serve();
+        --open;
+    };
+    Converter.RaiseFromWorker(Report(0, false, "first"));
+    Converter.StopReports = {Report(1, false, "second"), Report(2, false, "third"), Report(-1, false)};
+    Converter.OnStopWait = [&](bool AInside) { insideStop = AInside; };
+    Controller.btnStopClick();
+    Serve();
+    EXPECT_FALSE(boxInsideStop);
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(Dialogs.Failures, (std::vector<std::string>{"无法转换 c.avi：first", "无法转换 b.avi：second",
+                                                          "无法转换 a.avi：third"}));
 }
 
 TEST_F(ConversionRun, EachRowIsConvertedWithItsOwnValuesOnly) {
@@ -156,7 +211,8 @@ TEST_F(ConversionRun, EachRowIsConvertedWithItsOwnValuesOnly) {
     EXPECT_EQ(options.VideoCodec, "");
     EXPECT_EQ(options.VideoBitrate, TOutputOptions().VideoBitrate);
     EXPECT_EQ(options.AudioLanguage, "");
-    EXPECT_EQ(Converter.Outputs[0].FileName, Controller.OutputFolder + "/a.mp3");
+    EXPECT_EQ(Converter.Outputs[0].FileName, Partial(0));
+    EXPECT_EQ(Cell(0, fcOutputFile), "a.mp3");
 }
 
 TEST_F(ConversionRun, StartChecksTheNamesAgainstTheDiskAndTheRows) {
@@ -166,7 +222,20 @@ TEST_F(ConversionRun, StartChecksTheNamesAgainstTheDiskAndTheRows) {
     std::ofstream(Dir / "out" / "a.avi") << "taken";
     ASSERT_TRUE(Controller.btnStartClick());
     EXPECT_EQ(Cell(0, fcOutputFile), "a_1.avi");
-    EXPECT_EQ(Converter.Outputs[0].FileName, Controller.OutputFolder + "/a_1.avi");
+    EXPECT_EQ(Converter.Outputs[0].FileName, Partial(0));
+
+    // Another file takes the name during the run: the output ends under the
+    // next free name and the other file is kept.
+    std::ofstream(Dir / "out" / "a_1.avi") << "taken too";
+    RaiseEnd(0);
+    Converter.RaiseFromWorker(Report(0, true));
+    Converter.RaiseFromWorker(Report(-1, false));
+    Serve();
+    EXPECT_EQ(Cell(0, fcProgress), "100%");
+    EXPECT_EQ(Cell(0, fcOutputFile), "a_1_1.avi");
+    EXPECT_EQ(OutputFolderNames(), (std::vector<std::string>{"a.avi", "a_1.avi", "a_1_1.avi"}));
+    std::ifstream kept(Dir / "out" / "a_1.avi");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "taken too");
 }
 
 TEST_F(ConversionRun, ARowThatCannotBeRebuiltFailsAloneAndTheOthersRun) {
@@ -202,4 +271,49 @@ TEST_F(ConversionRun, ARunWhoseRowsAllFailEndsWithoutStartingTheConverter) {
     EXPECT_EQ(Dialogs.Failures.size(), 3u);
     EXPECT_EQ(Controller.State(), TRunState::Finished);
     EXPECT_EQ(Controller.StatusText(), "转换结束：0 个文件已停止，3 个文件转换失败。");
+}
+
+TEST_F(ConversionRun, PausedRowsSaySoAndResumeBringsTheirPercentageBack) {
+    AddThree();
+    ASSERT_TRUE(Controller.btnStartClick());
+    TProgressInfo progress;
+    progress.TaskIndex = 0;
+    progress.CurrentDuration = 270'000'000;
+    progress.TotalDuration = 600'000'000;
+    Converter.RaiseProgress(progress);
+    Controller.btnPauseClick();
+    EXPECT_EQ(Cell(0, fcProgress), "已暂停");
+    EXPECT_EQ(Cell(1, fcProgress), "") << "a row not started yet says nothing";
+    // A report the worker sent just before it halted changes nothing on screen.
+    progress.CurrentDuration = 300'000'000;
+    Converter.RaiseProgress(progress);
+    EXPECT_EQ(Cell(0, fcProgress), "已暂停");
+    EXPECT_EQ(Cell(0, fcCurrentTime), "00:05:00");
+    Controller.btnResumeClick();
+    EXPECT_EQ(Cell(0, fcProgress), "50%");
+}
+
+// Once its settings change, nothing an earlier run showed of a row stays.
+TEST_F(ConversionRun, AFinishedRowWhoseSettingsChangeForgetsItsResult) {
+    AddThree();
+    ASSERT_TRUE(Controller.btnStartClick());
+    for (int task : {0, 1, 2}) {
+        RaiseEnd(task);
+        Converter.RaiseFromWorker(Report(task, true));
+    }
+    Converter.RaiseFromWorker(Report(-1, false));
+    Serve();
+    ASSERT_EQ(Cell(0, fcProgress), "100%");
+    ASSERT_NE(Cell(0, fcCurrentSize), "");
+
+    Controller.lvFilesSelectItem(0);
+    Controller.lxSkinImagesMenu1Change(AviEntry);
+    Controller.lvFilesSelectItem(1);
+    Controller.SetParameterIndex(TParameterBox::FrameRate, 1);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        for (TFileRowColumn column : {fcProgress, fcFPS, fcCurrentTime, fcCurrentSize})
+            EXPECT_EQ(Cell(row, column), "");
+    }
+    EXPECT_EQ(Cell(2, fcProgress), "100%");
 }

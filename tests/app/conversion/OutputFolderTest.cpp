@@ -29,7 +29,7 @@ TEST_F(OutputFolder, ANewFolderGivesEveryRowANameFreeThereAndNeverAnInput) {
     // The start builds every output in the folder chosen last.
     ASSERT_TRUE(Controller.btnStartClick());
     ASSERT_EQ(Converter.Outputs.size(), 3u);
-    EXPECT_EQ(Converter.Outputs[2].FileName, (Dir / "in" / "a_1.avi").string());
+    EXPECT_EQ(Converter.Outputs[2].FileName, (Dir / "in" / PartialOutputName("a_1.avi", 2)).string());
     EXPECT_NE(Converter.Outputs[2].FileName, a);
 }
 

@@ -2,116 +2,7 @@
 // every family, several rows at once, pause, stop, a failing row and the
 // workers' priorities.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <filesystem>
-
-#include "app/conversion/TConversionController.h"
-#include "media/AVBindings.h"
-#include "media/TFFmpegLoader.h"
-#include "media/prober/TAVProbe.h"
-#include "tests/app/conversion/ObservedConverter.h"
-#include "tests/app/conversion/ScriptedConverter.h"
-#include "tests/support/FixturePath.h"
-#include "tests/support/TTempFolder.h"
-
-namespace {
-
-struct TOutputFacts {
-    std::string Format;
-    std::string VideoCodec; // empty: no video stream
-    int Width = 0, Height = 0;
-    double FrameRate = 0;
-    std::string Tag; // the video stream's four characters, when the container keeps one
-    std::string AudioCodec;
-    int SampleRate = 0, Channels = 0;
-};
-
-std::string FourCC(uint32_t ATag) {
-    std::string text;
-    for (int i = 0; i < 4; ++i) {
-        const char c = static_cast<char>((ATag >> (8 * i)) & 0xff);
-        if (c > ' ' && c < 127) text += c;
-    }
-    return text;
-}
-
-// What a player finds in a file; nothing when it cannot be opened.
-std::optional<TOutputFacts> ReadFacts(const std::string& AFileName) {
-    TAVProbe probe;
-    if (!probe.LoadFile(AFileName)) return std::nullopt;
-    TOutputFacts facts;
-    facts.Format = probe.FormatName();
-    auto codecName = [&](int AStream) {
-        return std::string(av::avcodec_get_name(probe.FileHandle()->streams[AStream]->codecpar->codec_id));
-    };
-    if (probe.VideoStreamCount() > 0) {
-        const TVideoStreamInfo video = probe.FirstVideoStreamInfo();
-        facts.VideoCodec = codecName(probe.FirstVideoStreamIndex());
-        facts.Width = video.Width;
-        facts.Height = video.Height;
-        if (video.FrameRate.den > 0) facts.FrameRate = double(video.FrameRate.num) / video.FrameRate.den;
-        facts.Tag = FourCC(probe.FileHandle()->streams[probe.FirstVideoStreamIndex()]->codecpar->codec_tag);
-    }
-    if (probe.AudioStreamCount() > 0) {
-        const TAudioStreamInfo audio = probe.FirstAudioStreamInfo();
-        facts.AudioCodec = codecName(probe.FirstAudioStreamIndex());
-        facts.SampleRate = audio.SampleRate;
-        facts.Channels = audio.Channels;
-    }
-    return facts;
-}
-
-} // namespace
-
-class RealConversion : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Controller.LibraryFolder = FFLoader.LibraryPath();
-        Controller.OutputFolder = Folder.Path() + "out";
-        std::filesystem::create_directories(Controller.OutputFolder);
-        Controller.Initialize();
-    }
-    void TearDown() override {
-        Zorvex.Stop(true);
-        CheckSynchronize(0);
-    }
-
-    // Adds the test clip under its own name through a profile of the menu.
-    void Add(const std::string& AName, int AMenuEntry, int ARow, const std::string& AClip = "clip.mkv") {
-        Controller.lvFilesSelectItem(-1); // the choice is for the new file only
-        Controller.lxSkinImagesMenu1Change(AMenuEntry);
-        Controller.lxSkinOfficeComboBox1Change(ARow);
-        Dialogs.File = Folder.Link(FixturePath(AClip), AName + ".mkv");
-        const int before = Controller.Files().Count();
-        Controller.btnAddClick();
-        ASSERT_EQ(Controller.Files().Count(), before + 1) << AName << ": " << Controller.StatusText();
-    }
-    std::string Output(int ARow) {
-        return Controller.OutputFolder + "/" + Controller.Files().Text(ARow, fcOutputFile);
-    }
-    bool RunToEnd(int AThreads, int ATimeoutMs = 60000) {
-        Controller.ThreadCount = AThreads;
-        if (!Controller.btnStartClick()) return false;
-        return WaitServingFor([&] { return Controller.State() == TRunState::Finished; }, ATimeoutMs);
-    }
-    bool WaitFor(const std::function<bool()>& ADone) { return WaitServingFor(ADone, 30000); }
-    // Some of the row is converted: its progress is above 0 %.
-    bool Converted(int ARow) {
-        const std::string& progress = Controller.Files().Text(ARow, fcProgress);
-        return !progress.empty() && progress != "0%" && progress != "N/A";
-    }
-
-    TTempFolder Folder;
-    TZorvexion Zorvex;
-    TObservedConverter Converter{Zorvex};
-    TZorvexionProber Prober{Zorvex};
-    TRecordingDialogs Dialogs;
-    TRecordingDesktop Desktop;
-    TConversionController Controller{Converter, Prober, Dialogs, Desktop};
-};
+#include "tests/app/conversion/RealConversionFixture.h"
 
 TEST_F(RealConversion, OneProfileOfEveryFamilyMakesWhatItPromises) {
     struct Family {
@@ -197,7 +88,7 @@ TEST_F(RealConversion, ThreeRowsTwoAtATime) {
     EXPECT_EQ(most, 2);
 }
 
-TEST_F(RealConversion, PauseHoldsStopLeavesPlayablePartsAndNothingUnstarted) {
+TEST_F(RealConversion, PauseHoldsStopLeavesNoPartAndNothingUnstarted) {
     for (const char* name : {"first", "second", "third"})
         Add(name, 5, 0);
     Converter.FrameDelayMs = 40; // about two seconds a row
@@ -206,21 +97,22 @@ TEST_F(RealConversion, PauseHoldsStopLeavesPlayablePartsAndNothingUnstarted) {
     ASSERT_TRUE(WaitFor([&] { return Converted(0); }));
 
     Controller.btnPauseClick();
-    // The worker halts at its next safe point: the size settles.
+    // The worker halts at its next safe point: the size of its output settles.
+    const std::string partial = Partial(0);
     std::uintmax_t size = 0;
     ASSERT_TRUE(WaitFor([&] {
-        const std::uintmax_t before = std::filesystem::file_size(Output(0));
+        const std::uintmax_t before = std::filesystem::file_size(partial);
         WaitServingFor([] { return false; }, 150);
-        size = std::filesystem::file_size(Output(0));
+        size = std::filesystem::file_size(partial);
         return size == before;
     }));
-    const std::string progress = Controller.Files().Text(0, fcProgress);
     WaitServingFor([] { return false; }, 500);
-    EXPECT_EQ(std::filesystem::file_size(Output(0)), size);
-    EXPECT_EQ(Controller.Files().Text(0, fcProgress), progress);
-    EXPECT_NE(progress, "100%");
+    EXPECT_EQ(std::filesystem::file_size(partial), size);
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), "已暂停");
+    EXPECT_FALSE(std::filesystem::exists(Output(0))) << "no file under the final name before the end";
 
     Controller.btnResumeClick();
+    EXPECT_NE(Controller.Files().Text(0, fcProgress), "已暂停");
     ASSERT_TRUE(WaitFor([&] { return Controller.Files().Text(0, fcProgress) == "100%"; }));
     ASSERT_TRUE(WaitFor([&] { return Converted(1); }));
     Controller.btnStopClick();
@@ -229,12 +121,15 @@ TEST_F(RealConversion, PauseHoldsStopLeavesPlayablePartsAndNothingUnstarted) {
     EXPECT_EQ(Controller.StatusText(), "转换结束：2 个文件已停止，0 个文件转换失败。");
     EXPECT_TRUE(Desktop.Opened.empty()) << "no after-conversion action after a stop";
     const auto whole = ReadFacts(Output(0));
-    const auto part = ReadFacts(Output(1));
-    ASSERT_TRUE(whole && part);
-    EXPECT_EQ(part->VideoCodec, "mpeg4");
-    EXPECT_EQ(part->AudioCodec, "mp3");
-    EXPECT_NE(Controller.Files().Text(1, fcProgress), "100%");
-    EXPECT_FALSE(std::filesystem::exists(Output(2)));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->VideoCodec, "mpeg4");
+    EXPECT_EQ(whole->AudioCodec, "mp3");
+    // The stopped row and the one never started leave nothing at all.
+    for (int row : {1, 2}) {
+        EXPECT_EQ(Controller.Files().Text(row, fcProgress), "已停止");
+        EXPECT_FALSE(std::filesystem::exists(Output(row)));
+    }
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{Controller.Files().Text(0, fcOutputFile)});
 }
 
 TEST_F(RealConversion, AFailingRowBetweenTwoGoodOnes) {
@@ -248,8 +143,9 @@ TEST_F(RealConversion, AFailingRowBetweenTwoGoodOnes) {
     ASSERT_TRUE(RunToEnd(1));
 
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
-    EXPECT_EQ(Dialogs.Failures[0],
-              "无法转换 amr.mkv：The encoder libopencore_amrnb is not available on this system");
+    EXPECT_EQ(
+        Dialogs.Failures[0],
+        "无法转换 amr.mkv：编码器不可用（The encoder libopencore_amrnb is not available on this system）");
     EXPECT_EQ(Controller.Files().Text(1, fcProgress), "失败");
     EXPECT_FALSE(std::filesystem::exists(Output(1)));
     for (int i : {0, 2}) {
@@ -276,7 +172,9 @@ TEST_F(RealConversion, WorkersRunUnderTheChosenPriority) {
         ASSERT_FALSE(readings.empty());
         for (const auto& reading : readings) {
             EXPECT_EQ(reading.Policy, c.Policy);
-            if (c.Policy != SCHED_IDLE) EXPECT_EQ(reading.Nice, c.Nice);
+            if (c.Policy != SCHED_IDLE) {
+                EXPECT_EQ(reading.Nice, c.Nice);
+            }
         }
         Controller.btnClearClick();
         Add("clip" + std::to_string(c.Index), 5, 0);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -8,6 +11,7 @@
 
 #include "app/conversion/IConversionDialogs.h"
 #include "app/conversion/IConverter.h"
+#include "app/conversion/PartialOutput.h"
 #include "platform/sys/MainThread.h"
 
 // A converter that records what it is asked and raises the reports a test
@@ -56,6 +60,9 @@ public:
             return false;
         }
         Outputs.push_back({ATaskIndex, AFileName, *AOptions});
+        // A run's output exists from its start, as the engine makes it.
+        if (IsPartialOutputName(std::filesystem::path(AFileName).filename().string()))
+            std::ofstream(AFileName) << "x";
         return true;
     }
     void RemoveTask(int ATaskIndex) override {
@@ -81,9 +88,14 @@ public:
         ++Stops;
         for (const auto& report : StopReports)
             RaiseFromWorker(report);
-        // The real wait serves the GUI thread's queue meanwhile.
-        CheckSynchronize(0);
+        // The real wait serves the GUI thread's queue meanwhile, pass after pass.
+        if (OnStopWait) OnStopWait(true);
+        for (int i = 0; i < 5; ++i)
+            CheckSynchronize(0);
+        if (OnStopWait) OnStopWait(false);
     }
+    // Told when Stop's wait begins (true) and ends (false).
+    std::function<void(bool AInside)> OnStopWait;
     void SetOnProgress(TProgressHandler AHandler) override { FOnProgress = std::move(AHandler); }
     void SetOnTerminate(TTerminateHandler AHandler) override { FOnTerminate = std::move(AHandler); }
 

@@ -1,0 +1,102 @@
+#include "app/conversion/PartialOutput.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view Prefix = ".duva-partial-";
+// The longest file name the usual file systems take, in bytes.
+constexpr std::size_t MaxNameBytes = 255;
+
+bool IsDigits(std::string_view AText) {
+    if (AText.empty()) return false;
+    for (char c : AText)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Cuts AText to at most ABytes without splitting a UTF-8 character.
+std::string CutUtf8(const std::string& AText, std::size_t ABytes) {
+    if (AText.size() <= ABytes) return AText;
+    std::size_t end = ABytes;
+    while (end > 0 && (static_cast<unsigned char>(AText[end]) & 0xC0) == 0x80)
+        --end;
+    return AText.substr(0, end);
+}
+
+bool ProcessRunning(long APid) {
+    if (APid <= 0) return true; // no process to ask: never taken as gone
+    return kill(static_cast<pid_t>(APid), 0) == 0 || errno != ESRCH;
+}
+
+} // namespace
+
+std::string PartialOutputName(const std::string& AFinalName, int ASerial) {
+    const std::string head = std::string(Prefix) + std::to_string(static_cast<long>(getpid())) + "-" +
+                             std::to_string(ASerial) + "-";
+    if (head.size() + AFinalName.size() <= MaxNameBytes) return head + AFinalName;
+    const std::size_t dot = AFinalName.rfind('.');
+    const std::string extension =
+        dot != std::string::npos && AFinalName.size() - dot <= 16 ? AFinalName.substr(dot) : std::string();
+    const std::string stem = AFinalName.substr(0, AFinalName.size() - extension.size());
+    return head + CutUtf8(stem, MaxNameBytes - head.size() - extension.size()) + extension;
+}
+
+bool IsPartialOutputName(const std::string& AName, long* APid) {
+    const std::string_view name(AName);
+    if (!name.starts_with(Prefix)) return false;
+    const std::string_view rest = name.substr(Prefix.size());
+    const std::size_t pidEnd = rest.find('-');
+    if (pidEnd == std::string_view::npos || !IsDigits(rest.substr(0, pidEnd)) || pidEnd > 9) return false;
+    const std::string_view afterPid = rest.substr(pidEnd + 1);
+    const std::size_t serialEnd = afterPid.find('-');
+    if (serialEnd == std::string_view::npos || !IsDigits(afterPid.substr(0, serialEnd)) ||
+        serialEnd + 1 >= afterPid.size())
+        return false;
+    if (APid) *APid = std::stol(std::string(rest.substr(0, pidEnd)));
+    return true;
+}
+
+int RemoveStalePartialOutputs(const std::string& AFolder) {
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(AFolder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        long pid = 0;
+        if (!IsPartialOutputName(name, &pid) || pid == static_cast<long>(getpid()) || ProcessRunning(pid))
+            continue;
+        // Not followed: a link or a folder of that name is not ours to remove.
+        struct stat st {};
+        if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) continue;
+        if (unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+bool CommitPartialOutput(const std::string& APartial, const std::string& AFinal, bool AReplace, int& AError) {
+    AError = 0;
+    if (AReplace) {
+        if (std::rename(APartial.c_str(), AFinal.c_str()) == 0) return true;
+        AError = errno;
+        return false;
+    }
+    if (renameat2(AT_FDCWD, APartial.c_str(), AT_FDCWD, AFinal.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        AError = errno;
+        return false;
+    }
+    // A file system without the flag: a hard link fails on an existing name too.
+    if (link(APartial.c_str(), AFinal.c_str()) == 0) {
+        unlink(APartial.c_str());
+        return true;
+    }
+    AError = errno;
+    return false;
+}

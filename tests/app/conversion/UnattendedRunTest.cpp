@@ -1,0 +1,158 @@
+// A batch that runs unattended over the real converter: a failed row holds
+// nothing up, an output is whole or absent, an input cut short is not taken
+// for a success, every video leaves in the format devices play, and one odd
+// file in a multi-file add keeps none of the others out.
+
+#include "tests/app/conversion/RealConversionFixture.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+TEST_F(RealConversion, AFailedRowHoldsUpNeitherTheOthersNorTheRunsEnd) {
+    for (const char* name : {"a", "b", "c"})
+        Add(name, 5, 0, "clip_1s.mkv"); // "AVI视频"
+    // The second input goes after it was added.
+    std::filesystem::remove(Controller.Files().Text(1, fcInputFile));
+    Controller.AfterConversion = TAfterConversion::OpenOutputFolder;
+
+    // The box is modal: its own loop serves the queue, as the real one does,
+    // until the run has ended or the user would have closed it.
+    std::vector<std::string> seenInsideBox;
+    Dialogs.WhileFailureShown = [&] {
+        seenInsideBox.push_back(Controller.Files().Text(1, fcProgress));
+        WaitServingFor([&] { return Controller.State() == TRunState::Finished; }, 20000);
+        seenInsideBox.push_back(Controller.Files().Text(2, fcProgress));
+        seenInsideBox.push_back(std::filesystem::exists(Output(2)) ? "output" : "no output");
+        seenInsideBox.push_back(Desktop.Opened.empty() ? "no action" : "action");
+    };
+    ASSERT_TRUE(RunToEnd(1));
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
+
+    EXPECT_EQ(seenInsideBox, (std::vector<std::string>{"失败", "100%", "output", "action"}));
+    ASSERT_EQ(Dialogs.Failures.size(), 1u);
+    const std::string& text = Dialogs.Failures[0];
+    EXPECT_EQ(text.rfind("无法转换 b.mkv：文件不存在（", 0), 0u) << text;
+    EXPECT_NE(text.find("No such file or directory）"), std::string::npos) << text;
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), "100%");
+    EXPECT_EQ(Controller.StatusText(), "转换结束：0 个文件已停止，1 个文件转换失败。");
+}
+
+TEST_F(RealConversion, AnOutputHasItsNameOnlyOnceWholeAndACrashesLeftoversGoAtTheNextRun) {
+    const std::string out = Controller.OutputFolder + "/";
+    // What a process killed mid-run left, and what is not ours to touch.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = ".duva-partial-" + std::to_string(gone) + "-0-long.avi";
+    const std::string living = ".duva-partial-" + std::to_string(getppid()) + "-0-other.avi";
+    const std::string linked = ".duva-partial-" + std::to_string(gone) + "-1-linked.avi";
+    const std::string folder = ".duva-partial-" + std::to_string(gone) + "-2-folder.avi";
+    const std::string user = ".duva-partial-x-0-mine.avi";
+    for (const std::string& name : {dead, living, user, std::string("long.avi")})
+        std::ofstream(out + name) << "stub";
+    const std::string elsewhere = Folder.Write("keep.avi", "someone's file");
+    std::filesystem::create_symlink(elsewhere, out + linked);
+    std::filesystem::create_directory(out + folder);
+
+    Add("clip", 5, 0);
+    Converter.FrameDelayMs = 40;
+    Controller.ThreadCount = 1;
+    ASSERT_TRUE(Controller.btnStartClick());
+    ASSERT_TRUE(WaitFor([&] { return Converted(0); }));
+    // Only the leftover of the process that is gone was removed.
+    std::vector<std::string> left = {
+        PartialOutputName("clip.avi", 0), folder, linked, living, user, "long.avi"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(FolderNames(), left);
+    EXPECT_EQ(Controller.Files().Text(0, fcOutputFile), "clip.avi");
+    EXPECT_FALSE(std::filesystem::exists(Output(0))) << "nothing under the final name while it converts";
+    EXPECT_TRUE(std::filesystem::exists(elsewhere));
+
+    ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }));
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), "100%");
+    EXPECT_TRUE(ReadFacts(Output(0)));
+    EXPECT_FALSE(std::filesystem::exists(Partial(0)));
+}
+
+TEST_F(RealConversion, AnInputCutShortWhileItIsReadIsShownIncomplete) {
+    // A copy of its own: the cut must not reach the shared clip.
+    const std::string input = Folder.Path() + "cut.mkv";
+    std::filesystem::copy_file(FixturePath("long_20s.mkv"), input);
+    Controller.lxSkinImagesMenu1Change(5);
+    Dialogs.File = input;
+    Controller.btnAddClick();
+    ASSERT_EQ(Controller.Files().Count(), 1) << Controller.StatusText();
+    Converter.FrameDelayMs = 10;
+    Controller.ThreadCount = 1;
+    ASSERT_TRUE(Controller.btnStartClick());
+    ASSERT_TRUE(WaitFor([&] { return Converted(0); }));
+    std::filesystem::resize_file(input, std::filesystem::file_size(input) / 3);
+    ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }));
+
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), "不完整");
+    EXPECT_EQ(Controller.StatusText(), "转换结束：0 个文件已停止，0 个文件转换失败，1 个文件不完整。");
+    // What was read is kept, playable, under the output's name.
+    EXPECT_TRUE(ReadFacts(Output(0)));
+}
+
+TEST_F(RealConversion, EveryVideoLeavesIn8Bit420WhateverTheSourcesFormat) {
+    struct Profile {
+        const char* Name;
+        int MenuEntry, Row;
+    } profiles[] = {
+        {"ipod", 0, 0},     // "iPod - (320X240) ...": H.264
+        {"avi_h264", 3, 0}, // "AVI - 高清AVI H.264编码视频格式(*.avi)"
+        {"mp4_h264", 4, 4}, // "MP4 - MP4 H264编码视频格式(*.mp4)"
+        {"dvd", 14, 0},     // MPEG-2, which takes 4:2:2 as well
+        {"flv", 8, 0},
+    };
+    const char* sources[] = {"yuv444p_640x360.nut", "yuv422p_320x240.nut", "yuv422p10_320x240.nut",
+                             "rgb_320x240.nut", "pal8_320x240.nut"};
+    for (const char* source : sources)
+        for (const Profile& p : profiles)
+            Add(std::string(p.Name) + "_" + std::filesystem::path(source).stem().string(), p.MenuEntry, p.Row,
+                source);
+    ASSERT_TRUE(RunToEnd(4, 120000));
+    EXPECT_TRUE(Dialogs.Failures.empty()) << Dialogs.Failures.front();
+    for (int row = 0; row < Controller.Files().Count(); ++row) {
+        SCOPED_TRACE(Controller.Files().Text(row, fcOutputFile));
+        const TPictureFacts facts = ReadPictureFacts(Output(row));
+        EXPECT_EQ(facts.PixelFormat, "yuv420p");
+        EXPECT_EQ(facts.Profile.find("4:4:4"), std::string::npos) << facts.Profile;
+    }
+}
+
+TEST_F(RealConversion, AnOddSourceSizeKeptByTheProfileIsMadeEven) {
+    Add("odd", 4, 4, "odd_321x241.mkv"); // "MP4 - MP4 H264编码视频格式(*.mp4)"
+    const auto& items = Controller.Box(TParameterBox::Resolution).Items();
+    const auto keep = std::find(items.begin(), items.end(), "保持原分辨率");
+    ASSERT_NE(keep, items.end());
+    Controller.lvFilesSelectItem(0);
+    Controller.SetParameterIndex(TParameterBox::Resolution, static_cast<int>(keep - items.begin()));
+    ASSERT_TRUE(RunToEnd(1));
+    EXPECT_TRUE(Dialogs.Failures.empty()) << Dialogs.Failures.front();
+    const auto facts = ReadFacts(Output(0));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->Width, 320);
+    EXPECT_EQ(facts->Height, 240);
+    EXPECT_EQ(ReadPictureFacts(Output(0)).PixelFormat, "yuv420p");
+}
+
+TEST_F(RealConversion, AFifoOrAFolderInAMultiFileAddIsSkippedAndTheRestAdded) {
+    const std::string first = Folder.Link(FixturePath("clip_1s.mkv"), "first.mkv");
+    const std::string fifo = Folder.Path() + "pipe.mkv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = Folder.Path() + "x.mp4";
+    std::filesystem::create_directory(folder);
+    const std::string last = Folder.Link(FixturePath("clip_1s.mkv"), "last.mkv");
+    Dialogs.Files = std::vector<std::string>{first, fifo, folder, Folder.Path() + "gone.mkv", last};
+    Controller.Button8Click();
+
+    ASSERT_EQ(Controller.Files().Count(), 2);
+    EXPECT_EQ(Controller.Files().Text(0, fcInputFile), last);
+    EXPECT_EQ(Controller.Files().Text(1, fcInputFile), first);
+    EXPECT_EQ(Controller.StatusText(),
+              "未能添加的文件：gone.mkv（文件不存在）、x.mp4（不是普通文件）、pipe.mkv（不是普通文件）");
+}
