@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "app/startup/StartupForms.h"
 #include "app/startup/TProgramStartup.h"
+#include "app/startup/TQuitSignals.h"
 #include "platform/backend/x11/ChooseWindowBackend.h"
 #include "platform/vcl/TApplication.h"
 #include "skin/controls/SkinControlsRegistration.h"
@@ -11,6 +12,8 @@
 #include <iostream>
 
 int main() {
+    // First: no library and no thread exists yet.
+    TQuitSignals::Install();
     if (!StartWindowSystem(std::cerr)) return 1;
     RegisterSkinControls();
     // The dialogs' registration takes in the skinned windows' classes.

@@ -7,6 +7,7 @@
 #include "app/startup/TForm5.h"
 #include "app/startup/TForm6.h"
 #include "app/startup/TForm7.h"
+#include "app/startup/TQuitSignals.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TTimer.h"
 #include "skin/dialogs/message/TlxSkinMessage.h"
@@ -104,6 +105,14 @@ void TProgramStartup::ReportFailure(const std::string& Message) {
 }
 
 int TProgramStartup::Run() {
+    // A signal closes the main window as its close box does; before the
+    // window exists it ends the start.
+    TQuitSignals::Watch([this] {
+        if (Form1)
+            Form1->Close();
+        else
+            Application->Terminate();
+    });
     if (!CreateForms()) return 1;
     WaitForSplash();
     Application->Run();

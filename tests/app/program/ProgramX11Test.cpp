@@ -38,3 +38,53 @@ TEST_F(ProgramX11, AFileIsAddedConvertedAndTheWindowClosesWithCodeZero) {
     RequestClose(window);
     EXPECT_EQ(ExitCode(20000), std::optional<int>(0));
 }
+
+namespace {
+
+// The unfinished outputs anywhere below AFolder.
+std::vector<std::string> PartialOutputsBelow(const std::string& AFolder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(AFolder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().rfind(".duva-partial-", 0) == 0)
+            found.push_back(it->path().string());
+    return found;
+}
+
+// How long a closing program may take: a sanitized build also scans its
+// heap for leaks on the way out.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int QuitMs = 30000;
+#else
+constexpr int QuitMs = 5000;
+#endif
+
+} // namespace
+
+// A logout or a shutdown sends SIGTERM: the program closes as its window
+// does, with a file open in the preview (the player's library took the
+// signals for itself once) and with a conversion running, whose unfinished
+// output goes with it.
+TEST_F(ProgramX11, SigtermClosesTheProgramAsItsWindowDoes) {
+    for (const bool converting : {false, true}) {
+        SCOPED_TRACE(converting ? "converting" : "in the preview");
+        if (converting) {
+            fs::remove(Folder.Path() + "home/in.mkv");
+            Folder.Link(FixturePath("long_20s.mkv"), "home/in.mkv");
+        }
+        Start();
+        XPoint client{};
+        ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
+        AddFileWithOpenDialog(client);
+        if (HasFatalFailure()) return;
+        if (converting) {
+            Click(client.x + 585 + 70, client.y + 358 + 30);
+            ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 20000));
+        }
+        kill(Pid, SIGTERM);
+        EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
+        EXPECT_TRUE(PartialOutputsBelow(Folder.Path() + "home").empty());
+        EXPECT_TRUE(fs::exists(Folder.Path() + "program/option.ini"));
+    }
+}

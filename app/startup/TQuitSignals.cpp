@@ -1,0 +1,60 @@
+#include "app/startup/TQuitSignals.h"
+
+#include "platform/sys/WatchedFd.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The pipe the handler writes a byte into: [0] read, [1] write.
+int Pipe[2] = {-1, -1};
+TFdWatchId Watched = 0;
+std::function<void()> OnQuit;
+
+void Noted(int ASignal) {
+    const int saved = errno;
+    const char byte = static_cast<char>(ASignal);
+    [[maybe_unused]] const ssize_t n = write(Pipe[1], &byte, 1);
+    // The next one is not asked twice.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(ASignal, &fallback, nullptr);
+    errno = saved;
+}
+
+void Drain() {
+    char bytes[16];
+    while (read(Pipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+} // namespace
+
+void TQuitSignals::Install() {
+    if (Pipe[0] >= 0) return;
+    if (pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        Pipe[0] = Pipe[1] = -1;
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = Noted;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void TQuitSignals::Watch(std::function<void()> AOnQuit) {
+    if (Pipe[0] < 0) return;
+    OnQuit = std::move(AOnQuit);
+    if (Watched) return;
+    Watched = WatchFd(Pipe[0], [] {
+        Drain();
+        if (OnQuit) OnQuit();
+    });
+}
