@@ -347,6 +347,12 @@ void TCustomListView::SetHideSelection(bool Value) {
     Invalidate();
 }
 
+void TCustomListView::SetItemColors(const TItemColors& Value) {
+    if (Value == FItemColors) return;
+    FItemColors = Value;
+    Invalidate();
+}
+
 void TCustomListView::SetOwnerData(bool Value) {
     if (Value == FOwnerData) return;
     FItems->Clear();
@@ -1045,7 +1051,7 @@ void TCustomListView::Paint() {
         if (const TListRowData* row = PaintRow(i, scratch)) DrawItem(c, i, *row, ItemVisualState(i));
     if (FGridLines && FViewStyle == vsReport) {
         c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(cl3DLight);
+        c->Brush()->SetColor(FItemColors.Lines);
         int rh = RowHeight();
         for (int y = HeaderHeight() + rh - 1; y < ClientHeight(); y += rh)
             c->FillRect({0, y, ClientWidth(), y + 1});
@@ -1071,8 +1077,8 @@ void TCustomListView::VisualStateChanged(TVisualState Changed) {
 void TCustomListView::DrawItem(TCanvas* C, int Index, const TListRowData& Row, TVisualState State) {
     bool focused = State.Contains(vsFocused);
     bool selected = State.Contains(vsSelected) && (focused || !FHideSelection);
-    TColor selBack = focused ? clHighlight : clBtnFace;
-    TColor selText = focused ? clHighlightText : clWindowText;
+    TColor selBack = focused ? FItemColors.Selection : FItemColors.InactiveSelection;
+    TColor selText = focused ? FItemColors.SelectionText : FItemColors.InactiveSelectionText;
     auto fill = [&](const TRect& r, TColor color) {
         C->Brush()->SetStyle(bsSolid);
         C->Brush()->SetColor(color);

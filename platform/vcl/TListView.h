@@ -3,6 +3,7 @@
 #include "platform/vcl/CommCtrl.h"
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TImageList.h"
+#include "platform/vcl/TItemColors.h"
 #include "platform/vcl/TListColumn.h"
 #include "platform/vcl/TListHeader.h"
 #include "platform/vcl/TListItem.h"
@@ -77,6 +78,8 @@ public:
     void SetGridLines(bool Value);
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool Value);
+    const TItemColors& ItemColors() const { return FItemColors; }
+    void SetItemColors(const TItemColors& Value);
     // Header sections can be dragged to new places.
     bool FullDrag() const { return FFullDrag; }
     void SetFullDrag(bool Value) { FFullDrag = Value; }
@@ -197,6 +200,7 @@ private:
     bool FReadOnly = false;
     bool FGridLines = false;
     bool FHideSelection = true;
+    TItemColors FItemColors{.Lines = cl3DLight};
     bool FFullDrag = false;
     bool FColumnClick = true;
     bool FOwnerData = false;

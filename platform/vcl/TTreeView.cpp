@@ -403,6 +403,12 @@ void TCustomTreeView::SetHideSelection(bool Value) {
     Invalidate();
 }
 
+void TCustomTreeView::SetItemColors(const TItemColors& Value) {
+    if (Value == FItemColors) return;
+    FItemColors = Value;
+    Invalidate();
+}
+
 void TCustomTreeView::SetIndent(int Value) {
     if (Value == FIndent || Value < 0) return;
     FIndent = Value;
@@ -620,7 +626,7 @@ void TCustomTreeView::DrawLines(TCanvas* C, TTreeNode* Node, int Top) {
     int height = ItemHeight();
     auto dotted = [&](int l, int t, int r, int b) {
         C->Brush()->SetStyle(bsSolid);
-        C->Brush()->SetColor(clBtnShadow);
+        C->Brush()->SetColor(FItemColors.Lines);
         for (int y = t; y < b; ++y)
             for (int x = l; x < r; ++x)
                 if (((x + FScrollX + y) & 1) == 0) C->FillRect({x, y, x + 1, y + 1});
@@ -654,10 +660,10 @@ void TCustomTreeView::DrawNode(TCanvas* C, TTreeNode* Node, int Top, TVisualStat
     if (FShowButtons && Node->HasChildren() && (FShowRoot || Node->Level() > 0)) {
         int cx = x - FIndent / 2;
         int cy = Top + height / 2;
-        line(cx - 4, cy - 4, cx + 5, cy + 5, clBtnShadow);
-        line(cx - 3, cy - 3, cx + 4, cy + 4, clWindow);
-        line(cx - 2, cy, cx + 3, cy + 1, clWindowText);
-        if (!Node->Expanded()) line(cx, cy - 2, cx + 1, cy + 3, clWindowText);
+        line(cx - 4, cy - 4, cx + 5, cy + 5, FItemColors.Lines);
+        line(cx - 3, cy - 3, cx + 4, cy + 4, FColor);
+        line(cx - 2, cy, cx + 3, cy + 1, FFont.Color());
+        if (!Node->Expanded()) line(cx, cy - 2, cx + 1, cy + 3, FFont.Color());
     }
     if (FStateImages) {
         if (Node->StateIndex() >= 0)
@@ -674,8 +680,9 @@ void TCustomTreeView::DrawNode(TCanvas* C, TTreeNode* Node, int Top, TVisualStat
     TRect label{x, Top, x + LabelWidth(Node), Top + height};
     TColor text = FFont.Color();
     if (selected && (focused || !FHideSelection)) {
-        line(label.Left, label.Top, label.Right, label.Bottom, focused ? clHighlight : clBtnFace);
-        text = focused ? clHighlightText : clWindowText;
+        line(label.Left, label.Top, label.Right, label.Bottom,
+             focused ? FItemColors.Selection : FItemColors.InactiveSelection);
+        text = focused ? FItemColors.SelectionText : FItemColors.InactiveSelectionText;
     }
     C->Brush()->SetStyle(bsClear);
     C->Font()->SetColor(text);

@@ -3,6 +3,7 @@
 #include "platform/vcl/CommCtrl.h"
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TImageList.h"
+#include "platform/vcl/TItemColors.h"
 #include "platform/vcl/TTreeNodes.h"
 
 #include <memory>
@@ -49,6 +50,8 @@ public:
     void SetReadOnly(bool Value) { FReadOnly = Value; }
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool Value);
+    const TItemColors& ItemColors() const { return FItemColors; }
+    void SetItemColors(const TItemColors& Value);
     bool RightClickSelect() const { return FRightClickSelect; }
     void SetRightClickSelect(bool Value) { FRightClickSelect = Value; }
     int Indent() const { return FIndent; }
@@ -140,6 +143,7 @@ private:
     bool FShowLines = true;
     bool FReadOnly = false;
     bool FHideSelection = true;
+    TItemColors FItemColors;
     bool FRightClickSelect = false;
     int FIndent = 19;
     std::vector<TTreeNode*> FRows;

@@ -67,6 +67,8 @@ public:
     void ChangeSkinData() override {
         TlxSkinData* sd = FSD.Get();
         FIndex = sd && !sd->Empty ? sd->GetControlIndex(FSkinDataName) : -1;
+        this->SetItemColors(FIndex != -1 && sd->SkinColors() ? sd->SkinColors()->ViewItemColors()
+                                                             : FDefaultItemColors);
         if (FIndex == -1) {
             this->SetColor(FDefaultColor);
             this->SetFont(FDefaultFont);
@@ -157,6 +159,8 @@ private:
     }
 
     TComponentRef<TlxSkinData> FSD{this};
+    // The view's own colours, for when no skin applies.
+    const TItemColors FDefaultItemColors = this->ItemColors();
     std::string FSkinDataName;
     TFont FDefaultFont;
     TColor FDefaultColor = clWindow;

@@ -37,6 +37,20 @@ TlxFieldList TlxSkinColors::Fields() {
     return list;
 }
 
+TItemColors TlxSkinColors::ViewItemColors() const {
+    const TColor window = ColorToRGB(FcWindow), high = ColorToRGB(FcHighLight);
+    auto mix = [](Byte a, Byte b) { return Byte(a + (b - a) * InactiveSelectionPercent / 100); };
+    TItemColors c;
+    c.Selection = FcHighLight;
+    c.SelectionText = FcHighLightText;
+    c.InactiveSelection =
+        RGB(mix(GetRValue(window), GetRValue(high)), mix(GetGValue(window), GetGValue(high)),
+            mix(GetBValue(window), GetBValue(high)));
+    c.InactiveSelectionText = FcWindowText;
+    c.Lines = FcBtnShadow;
+    return c;
+}
+
 void TlxSkinColors::SetColorsToDefault() {
     for (const TlxField& f : Fields())
         f.As<TColor>() = f.Read.Int;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vcl/TItemColors.h"
 #include "skin/engine/SkinFields.h"
 
 class TCustomIniFile;
@@ -27,6 +28,13 @@ public:
     void SetcBtnHighLight(TColor c) { FcBtnHighLight = c; }
     TColor cBtnShadow() const { return FcBtnShadow; }
     void SetcBtnShadow(TColor c) { FcBtnShadow = c; }
+
+    // The colours a list or tree view draws its selection and lines in: the
+    // highlight for the focused selection; without the focus the window
+    // colour moved a third of the way towards the highlight, under the window
+    // text; lines in the shadow colour.
+    TItemColors ViewItemColors() const;
+    static constexpr int InactiveSelectionPercent = 33;
 
     void SetColorsToDefault();
     void LoadFromFile(TCustomIniFile& IniFile);

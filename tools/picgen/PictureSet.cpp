@@ -51,8 +51,8 @@ TBitmap CategoryTile(const TCategoryLook& Look, int Size) {
 // quiet grays of a list's background.
 TBitmap ListPlaceholder() {
     const int w = 575, h = 227;
+    // No background: the panel behind shows through in its skin's colour.
     return AlphaPicture(w, h, [&](TSkinPainter& p) {
-        p.Fill({0, 0, w, h}, 0xFFFFFF);
         const TRgb dash = 0xB8C2CF;
         for (int x = 12; x < w - 12; x += 12) {
             p.Fill({x, 12, std::min(x + 6, w - 12), 14}, dash);
@@ -179,7 +179,6 @@ std::vector<TNamedPicture> PictureSet() {
     };
     for (const auto& [name, kind] : tools) {
         TBitmap glyph = AlphaPicture(32, 32, [kind](TSkinPainter& p) { DrawToolGlyph(p, kind, 32); });
-        set.push_back({std::string("tool-") + name + "-disabled", DisabledPicture(glyph)});
         set.push_back({std::string("tool-") + name, std::move(glyph)});
     }
     set.push_back({"list-placeholder", ListPlaceholder()});

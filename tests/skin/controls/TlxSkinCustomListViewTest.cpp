@@ -37,6 +37,12 @@ protected:
         header.DownSkinRect = {24, 0, 44, 20};
         header.FontColor = 0x000000;
         header.DownFontColor = 0xFFFFFF;
+        skin.SetColors([](TlxSkinColors& c) {
+            c.SetcWindow(0x602000);
+            c.SetcHighLight(0x00D4FF);
+            c.SetcHighLightText(0x000000);
+            c.SetcBtnShadow(0x808080);
+        });
         skin.LoadInto(SD);
     }
 
@@ -85,11 +91,31 @@ TEST_F(TlxSkinCustomListViewTest, TakesTheSkinsFontAndColoursAndTheDefaultsWitho
     EXPECT_EQ(l->Font()->Height(), 10); // the default font, in the skin's colour
     EXPECT_EQ(l->Font()->Color(), TColor(0xFFFFFF));
 
+    // The selection and the grid lines in the skin's colours, focused or not.
+    const TItemColors skinned = SD->SkinColors()->ViewItemColors();
+    EXPECT_EQ(l->ItemColors(), skinned);
+    EXPECT_EQ(skinned.Selection, TColor(0x00D4FF));
+    EXPECT_EQ(skinned.Lines, TColor(0x808080));
+    l->SetGridLines(true);
+    l->SetRowSelect(true);
+    l->Items()->Add()->SetCaption("row");
+    l->SetItemIndex(0);
+    l->SetHideSelection(false);
+    Session.Pump();
+    const TRect row = l->ItemRect(0);
+    auto pixel = [&](int X, int Y) { return Rgb(Shot(l).ScanLine(Y)[X]); };
+    EXPECT_EQ(pixel(80, row.Top + 2), Rgb(ColorToPixel(skinned.InactiveSelection)));
+    EXPECT_EQ(pixel(80, row.Bottom - 1), Rgb(ColorToPixel(skinned.Lines)));
+    l->SetFocus();
+    Session.Pump();
+    EXPECT_EQ(pixel(80, row.Top + 2), Rgb(ColorToPixel(skinned.Selection)));
+
     l->SetSkinDataName("missing");
     l->ChangeSkinData();
     EXPECT_EQ(l->SkinIndex(), -1);
     EXPECT_EQ(l->Color(), clInfoBk);
     EXPECT_EQ(l->Font()->Color(), l->DefaultFont()->Color());
+    EXPECT_EQ(l->ItemColors(), (TItemColors{.Lines = cl3DLight}));
 }
 
 TEST_F(TlxSkinCustomListViewTest, HasNoFrameOrBarsOfItsOwnButKeepsItsScrollState) {
