@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/DisabledGlyph.h"
 #include "app/MainFormSkinning.h"
 #include "app/StatusHints.h"
 #include "app/TForm1Preview.h"
@@ -322,16 +323,28 @@ void TForm1::ShowCommands() {
 }
 
 void TForm1::ShowGlyph(TControl* AButton, const std::string& AGlyph, bool AEnabled) {
-    if (!AButton) return;
-    const std::string name = "tool-" + AGlyph + (AEnabled ? "" : "-disabled");
+    auto* button = dynamic_cast<TlxSkinButton*>(AButton);
+    auto* speed = dynamic_cast<TlxSkinSpeedButton*>(AButton);
+    if (!button && !speed) return;
+    // A disabled glyph takes the skin's disabled caption colour, so it is
+    // made for each colour it is shown in.
+    std::string name = "tool-" + AGlyph;
+    TColor ink = clNone;
+    if (!AEnabled) {
+        ink = button ? button->DisabledCaptionColor() : speed->DisabledCaptionColor();
+        name += "-disabled-" + std::to_string(ink);
+    }
     std::string& shown = FShownGlyphs[AButton];
     if (shown == name) return;
     shown = name;
     auto [picture, added] = FGlyphs.try_emplace(name);
-    if (added) LoadEmbeddedPicture(name, picture->second);
-    if (auto* button = dynamic_cast<TlxSkinButton*>(AButton))
+    if (added) {
+        LoadEmbeddedPicture("tool-" + AGlyph, picture->second);
+        if (!AEnabled) picture->second = DisabledGlyph(picture->second, ink);
+    }
+    if (button)
         button->SetGlyph(picture->second);
-    else if (auto* speed = dynamic_cast<TlxSkinSpeedButton*>(AButton))
+    else
         speed->SetGlyph(picture->second);
 }
 

@@ -61,6 +61,8 @@ bool TForm1::ApplySkin(int ASkinIndex) {
     // The forms on the skin followed its announcement; every other form of
     // the program (this one at the first skin, forms made since) joins now.
     ApplyProgramSkin(lxSkinData1);
+    // The disabled commands' glyphs take the new skin's colour.
+    if (FController) ShowCommands();
     return true;
 }
 

@@ -24,6 +24,10 @@ public:
     explicit TlxSkinSpeedButton(TComponent* AOwner);
     ~TlxSkinSpeedButton() override;
 
+    // The colour a disabled caption is drawn in: the skin's, or the built-in
+    // look's grey. A glyph drawn for the disabled state takes it too.
+    TColor DisabledCaptionColor() const { return Skinned() ? DisabledFontColor : clBtnShadow; }
+
     // Clears the hot and pressed state after the application changed the
     // button from code, and repaints.
     void RefreshButton();

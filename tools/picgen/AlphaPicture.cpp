@@ -40,19 +40,3 @@ TBitmap AlphaPicture(int Width, int Height, const std::function<void(TSkinPainte
     }
     return out;
 }
-
-TBitmap DisabledPicture(const TBitmap& Picture) {
-    TBitmap out = Picture;
-    for (int y = 0; y < out.Height(); ++y) {
-        uint32_t* row = out.ScanLine(y);
-        for (int x = 0; x < out.Width(); ++x) {
-            const uint32_t px = row[x];
-            const uint32_t luma =
-                (((px >> 16) & 0xFF) * 30 + ((px >> 8) & 0xFF) * 59 + (px & 0xFF) * 11) / 100;
-            const uint32_t gray = 120 + luma / 3;
-            const uint32_t alpha = (px >> 24) * 3 / 5;
-            row[x] = (alpha << 24) | (gray << 16) | (gray << 8) | gray;
-        }
-    }
-    return out;
-}

@@ -11,6 +11,3 @@
 // gives each pixel's coverage, so anti-aliased edges keep their true colour
 // over any background instead of a fringe of a key colour.
 TBitmap AlphaPicture(int Width, int Height, const std::function<void(TSkinPainter&)>& Draw);
-
-// The disabled look of a picture: its brightness in light grays, faded.
-TBitmap DisabledPicture(const TBitmap& Picture);

@@ -106,6 +106,7 @@ public:
         Flat.Hot = Buttons.Hot;
         Flat.Down = Buttons.Down;
         Flat.Focused = Buttons.Hot;
+        CheckDisabledContrast();
     }
 
     void Build();
@@ -120,8 +121,10 @@ private:
     bool Dark() const { return Luminance(D.Face) < 0.2; }
     bool HighContrast() const { return D.Face == 0x000000; }
 
-    void Need(const char* what, TRgb text, TRgb back) {
-        if (Contrast(text, back) < 4.5) {
+    // Text reads at 4.5:1; what is disabled (captions, the glyphs the program
+    // draws in their colour) at 3:1, so it is dimmer but still plain to see.
+    void Need(const char* what, TRgb text, TRgb back, double least = 4.5) {
+        if (Contrast(text, back) < least) {
             char ratio[16];
             std::snprintf(ratio, sizeof ratio, "%.2f", Contrast(text, back));
             throw Exception(std::string(D.Name) + ": " + what + " reads at " + ratio + ":1");
@@ -138,6 +141,17 @@ private:
         Need("the caption's bottom", D.CaptionText, D.CaptionBottom);
         Need("the text on a hot button", D.Text, Mix(Mix(D.ButtonTop, D.ButtonBottom, 0.5), D.Accent, 0.12));
         Need("the text of a hot menu item", D.WindowText, Mix(D.Window, D.Accent, 0.16));
+    }
+
+    void CheckDisabledContrast() {
+        for (const TStates* s : {&Buttons, &Flat}) {
+            Need("a disabled caption", Disabled(D.Text, D.Face), s->Disabled.Top, 3);
+            Need("a disabled caption", Disabled(D.Text, D.Face), s->Disabled.Bottom, 3);
+        }
+        Need("a disabled caption on the face", Disabled(D.Text, D.Face), D.Face, 3);
+        Need("a disabled text on a window", Disabled(D.WindowText, D.Window), D.Window, 3);
+        Need("a disabled menu item under the pointer", Disabled(D.WindowText, D.Window),
+             Mix(D.Window, D.Accent, 0.16), 3);
     }
 
     TStates MakeStates(TRgb top, TRgb bottom, TRgb border, int radius) const {
@@ -201,7 +215,7 @@ private:
         c.FontColor = ToColor(color);
     }
 
-    TRgb Disabled(TRgb text, TRgb back) const { return Mix(text, back, 0.55); }
+    TRgb Disabled(TRgb text, TRgb back) const { return Mix(text, back, 0.4); }
 
     void PushButtons();
     void MenuButtons();
@@ -958,6 +972,8 @@ void TBuilder::Colors() {
     c.SetcHighLightText(ToColor(D.AccentText));
     c.SetcBtnHighLight(ToColor(Dark() ? Lighter(D.Face, 0.12) : Lighter(D.Face, 0.7)));
     c.SetcBtnShadow(ToColor(Mix(D.Face, D.ButtonBorder, 0.7)));
+    Need("the text of a view's unfocused selection", D.WindowText,
+         FromColor(c.ViewItemColors().InactiveSelection));
 }
 
 void TBuilder::Build() {

@@ -69,6 +69,10 @@ TColor ToColor(TRgb c) {
     return TColor(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
 }
 
+TRgb FromColor(TColor c) {
+    return ToColor(ColorToRGB(c));
+}
+
 void TSkinPainter::Blend(int x, int y, TRgb Color, double Alpha) {
     if (x < 0 || y < 0 || x >= B.Width() || y >= B.Height() || Alpha <= 0) return;
     uint32_t& p = B.ScanLine(y)[x];

@@ -20,6 +20,8 @@ double Luminance(TRgb c);
 double Contrast(TRgb a, TRgb b);
 // The platform's colour value (0x00BBGGRR) of an RGB value.
 TColor ToColor(TRgb c);
+// The RGB value of a platform colour (system colours resolved).
+TRgb FromColor(TColor c);
 
 struct TBoxStyle {
     TRgb Top = 0, Bottom = 0; // the fill, a vertical gradient

@@ -1,6 +1,10 @@
 #include "../../skin/engine/SkinDataRecorder.h"
 #include "../../skin/engine/SkinFixtures.h"
 
+#include "SkinBuilder.h"
+#include "SkinDefinition.h"
+
+#include "platform/base/Exception.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/SysUtils.h"
 #include "resources/skins/EmbeddedSkinList.h"
@@ -65,6 +69,25 @@ TEST(Skingen, GeneratingAgainGivesTheSameBytes) {
     EXPECT_EQ(built.size(), size_t(kSkins * 8 + 1))
         << "a folder of seven files and a .skn per skin, and the list";
     EXPECT_TRUE(built == Tree(again.Path() + "out"));
+}
+
+// Disabled captions, and the glyphs the program draws in their colour, read
+// at 3:1 or better in every skin; a palette whose text passes but whose
+// disabled text would not is refused.
+TEST(Skingen, ASkinWhoseDisabledTextReadsUnderThreeToOneIsRefused) {
+    for (const TSkinDefinition& d : SkinDefinitions()) {
+        TlxSkinContent content;
+        EXPECT_NO_THROW(BuildSkin(d, content)) << d.Name;
+    }
+    TSkinDefinition grey = SkinDefinitions()[0];
+    grey.Text = grey.WindowText = 0x666666; // 5.2:1 on the face
+    TlxSkinContent content;
+    try {
+        BuildSkin(grey, content);
+        ADD_FAILURE() << "a skin with disabled captions at 2.4:1 was built";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("disabled"), std::string::npos) << e.Message();
+    }
 }
 
 // What the validator finds in every skin, as a folder and compressed: no
