@@ -353,32 +353,43 @@ int TlxSkinCustomListBox::GetItemWidth(int Index, TCanvas* Canvas) {
     return Canvas->TextWidth(Items()->Get(Index));
 }
 
+TlxSkinCustomListBox::TLineExtent TlxSkinCustomListBox::MeasureLines() {
+    TCanvas* c = FListBox->Canvas();
+    if (Skinned() && FUseSkinFont) {
+        c->Font()->SetName(FontName);
+        c->Font()->SetStyle(FontStyle);
+        c->Font()->SetHeight(FontHeight);
+    } else {
+        c->Font()->Assign(*FListBox->Font());
+    }
+    TLineExtent e;
+    for (int i = 0; i < Items()->Count(); ++i)
+        e.Widest = std::max(e.Widest, GetItemWidth(i, c));
+    e.Room =
+        !Skinned() ? FListBox->Width() - 4 : FListBox->Width() + (ItemTextRect.Width() - SItemRect.Width());
+    if (Images()) e.Room -= Images()->Width() + 4;
+    e.Step = std::max(c->TextWidth("0"), 1);
+    return e;
+}
+
+int TlxSkinCustomListBox::TextShortfall() {
+    if (!FListBox || Columns() > 0) return 0;
+    const TLineExtent e = MeasureLines();
+    return std::max(e.Widest - e.Room, 0);
+}
+
 void TlxSkinCustomListBox::UpDateScrollBar() {
     if (!FListBox || ComponentState().Contains(csDestroying)) return;
     if (Columns() <= 0) {
         if (!FHorizontalExtent || FStopUpDateHScrollBar) {
             if (FHScrollBar) RemoveHScrollBar();
         } else {
-            TCanvas* c = FListBox->Canvas();
-            if (Skinned() && FUseSkinFont) {
-                c->Font()->SetName(FontName);
-                c->Font()->SetStyle(FontStyle);
-                c->Font()->SetHeight(FontHeight);
-            } else {
-                c->Font()->Assign(*FListBox->Font());
-            }
-            int widest = 0;
-            for (int i = 0; i < Items()->Count(); ++i)
-                widest = std::max(widest, GetItemWidth(i, c));
-            int visible = !Skinned() ? FListBox->Width() - 4
-                                     : FListBox->Width() + (ItemTextRect.Width() - SItemRect.Width());
-            if (Images()) visible -= Images()->Width() + 4;
-            if (visible < widest) {
+            const TLineExtent e = MeasureLines();
+            if (e.Room < e.Widest) {
                 if (!FHScrollBar) CreateHScrollBar();
-                FHScrollBar->SetRange(0, widest, std::max(visible, 0), FHScrollBar->Position());
-                const int step = std::max(c->TextWidth("0"), 1);
-                FHScrollBar->SetSmallChange(step);
-                FHScrollBar->SetLargeChange(step);
+                FHScrollBar->SetRange(0, e.Widest, std::max(e.Room, 0), FHScrollBar->Position());
+                FHScrollBar->SetSmallChange(e.Step);
+                FHScrollBar->SetLargeChange(e.Step);
             } else if (FHScrollBar) {
                 RemoveHScrollBar();
             }

@@ -68,6 +68,9 @@ public:
     void SetTabWidths(const TStrings& Value);
     bool UseSkinItemHeight() const { return FUseSkinItemHeight; }
     void SetUseSkinItemHeight(bool Value) { FUseSkinItemHeight = Value; }
+    // How much wider the list would have to be to show its widest line
+    // whole (0 when every line fits; always 0 with columns).
+    int TextShortfall();
     bool HorizontalExtent() const { return FHorizontalExtent; }
     void SetHorizontalExtent(bool Value);
     int RowCount() const { return FRowCount; }
@@ -155,6 +158,11 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
 protected:
+    // The widest line, the room a line has and a character's width, in pixels.
+    struct TLineExtent {
+        int Widest = 0, Room = 0, Step = 1;
+    };
+    TLineExtent MeasureLines();
     void AdjustListRect();
     // The caption buttons' rectangles and the caption text's for the current size.
     void LayoutCaption();

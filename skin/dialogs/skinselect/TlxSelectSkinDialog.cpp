@@ -45,9 +45,10 @@ template <class F> bool TlxSelectSkinDialog::Run(TlxSelectSkinDlgForm* Form, F O
         }
         Form->SkinsListBox->SetDefaultFont(FDefaultFont);
         Form->SkinsListBox->SetSkinData(ctrlSD);
+        const int width = DialogClientWidth + Form->FitListToLines();
         // At least the frame skin's minimum size.
         const bool skinned = FSkinData && !FSkinData->Empty;
-        Form->SetClientWidth(skinned ? std::max(DialogClientWidth, lvx->GetMinWidth()) : DialogClientWidth);
+        Form->SetClientWidth(skinned ? std::max(width, lvx->GetMinWidth()) : width);
         Form->SetClientHeight(skinned ? std::max(DialogClientHeight, lvx->GetMinHeight())
                                       : DialogClientHeight);
         ok = Form->ShowModal() == mrOk;

@@ -117,13 +117,25 @@ TlxSelectSkinDlgForm* TlxSelectSkinDlgForm::CreateEx(TComponent* AOwner, TCompon
 }
 
 void TlxSelectSkinDlgForm::ShowPreview() {
-    PreviewForm->SetBounds(190, 10, PreviewForm->Width(), PreviewForm->Height());
+    PreviewForm->SetBounds(SkinsListBox->Left() + SkinsListBox->Width() + 10, 10, PreviewForm->Width(),
+                           PreviewForm->Height());
     PreviewForm->Show();
 }
 
 void TlxSelectSkinDlgForm::DoShow() {
     if (TWinControl* list = SkinsListBox->ListBox(); list && list->CanFocus()) SetActiveControl(list);
     TForm::DoShow();
+}
+
+int TlxSelectSkinDlgForm::FitListToLines() {
+    // The list's vertical bar takes its room first.
+    SkinsListBox->UpDateScrollBar();
+    const int more = SkinsListBox->TextShortfall();
+    if (more <= 0) return 0;
+    SkinsListBox->SetWidth(SkinsListBox->Width() + more);
+    for (TControl* c : std::initializer_list<TControl*>{PreviewForm, OpenButton, CancelButton})
+        c->SetLeft(c->Left() + more);
+    return more;
 }
 
 TlxCompressedStoredSkin* TlxSelectSkinDlgForm::GetSelectedSkin() const {

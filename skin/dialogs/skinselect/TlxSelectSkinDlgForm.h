@@ -29,6 +29,9 @@ public:
 
     // The stored skin the preview shows.
     TlxCompressedStoredSkin* GetSelectedSkin() const;
+    // Widens the list until every line reads whole, moving the preview and the
+    // buttons along; returns the width added.
+    int FitListToLines();
     // A click on a line previews its skin; a double click closes with OK.
     void SLBOnChange(TObject* Sender);
     void SLBOnDblClick(TObject* Sender);

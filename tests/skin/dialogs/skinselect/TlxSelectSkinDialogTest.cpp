@@ -84,6 +84,7 @@ TEST_F(TlxSelectSkinDialogTest, ExecuteHighlightsThePassedSkinPreviewsItAndDownE
     int lineShown = -1, previewIndex = -1;
     std::string previewName, focused;
     TSize client;
+    int listWidth = 0;
     bool previewIsChild = false, previewDisabled = false;
     std::vector<std::string> lines, captions;
     const bool ok = Run(1, [&](TlxSelectSkinDlgForm* f) {
@@ -91,6 +92,7 @@ TEST_F(TlxSelectSkinDialogTest, ExecuteHighlightsThePassedSkinPreviewsItAndDownE
         previewIndex = f->PreviewSkinData->SkinIndex();
         previewName = f->PreviewSkinData->Empty ? "" : f->PreviewSkinData->SkinName;
         client = {f->ClientWidth(), f->ClientHeight()};
+        listWidth = f->SkinsListBox->Width();
         previewIsChild = IsChild(f->Handle(), f->PreviewForm->Handle()) && f->PreviewForm->Visible();
         previewDisabled = !f->PreviewForm->Enabled();
         focused = GetFocus() == f->SkinsListBox->ListBox()->Handle() ? "list" : "other";
@@ -110,7 +112,8 @@ TEST_F(TlxSelectSkinDialogTest, ExecuteHighlightsThePassedSkinPreviewsItAndDownE
     loaded.SetSkinIndex(1);
     loaded.SetSkinList(List);
     EXPECT_EQ(previewName, loaded.SkinName);
-    EXPECT_EQ(client, (TSize{420, 240}));
+    // The list grew to show the program's descriptions whole; the rest moved along.
+    EXPECT_EQ(client, (TSize{420 + listWidth - 170, 240}));
     EXPECT_TRUE(previewIsChild);
     EXPECT_TRUE(previewDisabled);
     EXPECT_EQ(focused, "list");
@@ -120,6 +123,29 @@ TEST_F(TlxSelectSkinDialogTest, ExecuteHighlightsThePassedSkinPreviewsItAndDownE
     // The application's skin stays as it was.
     EXPECT_EQ(AppSD->SkinIndex(), 0);
     EXPECT_EQ(Dialog->DlgFrm(), nullptr);
+}
+
+// Every skin's description reads whole, in the built-in look and in each of
+// the program's skins: the list is as wide as its longest line needs, and
+// the preview and the buttons stay beside it, inside the dialog.
+TEST_F(TlxSelectSkinDialogTest, EveryDescriptionReadsWholeInEverySkin) {
+    for (int skin = -1; skin < List->Skins()->Count(); ++skin) {
+        SCOPED_TRACE(skin);
+        if (skin >= 0) {
+            Dialog->SetSkinData(AppSD);
+            Dialog->SetCtrlSkinData(AppSD);
+            AppSD->SetSkinIndex(skin);
+        }
+        Run(skin < 0 ? 0 : skin, [&](TlxSelectSkinDlgForm* f) {
+            Session.Pump();
+            TlxSkinListBox* list = f->SkinsListBox;
+            EXPECT_EQ(list->TextShortfall(), 0);
+            EXPECT_GE(f->PreviewForm->Left(), list->Left() + list->Width());
+            EXPECT_LE(f->CancelButton->Left() + f->CancelButton->Width(), f->ClientWidth());
+            EXPECT_GE(f->OpenButton->Left(), list->Left() + list->Width());
+            Session.Key(VK_ESCAPE);
+        });
+    }
 }
 
 TEST_F(TlxSelectSkinDialogTest, CancelEscapeAndCloseReturnFalseWithNoIndexAndADoubleClickReturnsItsLine) {
