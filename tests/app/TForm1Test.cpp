@@ -408,7 +408,7 @@ TEST_F(TForm1Fixture, TheFileListShowsFileNamesAndItsSelectedRowWithoutTheFocus)
     const TRect row = list->ItemRect(0);
     const int x = origin.X + list->Columns()->Items(0)->Width() + 3;
     EXPECT_EQ(unfocused.ScanLine(origin.Y + (row.Top + row.Bottom) / 2)[x] & 0xFFFFFF,
-              ColorToPixel(clBtnFace) & 0xFFFFFF);
+              ColorToPixel(list->ItemColors().InactiveSelection) & 0xFFFFFF);
 }
 
 TEST_F(TForm1Fixture, ACategoryAndAProfileChangeTheBoxesAndTheSelectedRowsOutputName) {
@@ -793,6 +793,33 @@ TEST_F(TForm1Fixture, EverySkinnedControlOfTheWindowFindsItsDescriptionInEverySk
         // The player's screen is the one exception: the player paints it, on black.
         EXPECT_EQ(ControlsPaintingBuiltIn(Form, Form->lxSkinData1),
                   std::vector<std::string>{"Panel6 (TlxSkinPanel): no description \"\""});
+    }
+}
+
+// The dark skins reach the file list: the empty list's placeholder on the
+// panel's colour, the rows, their grid lines, header and selection in the
+// skin's colours, and the disabled commands' glyphs in the skin's disabled
+// caption colour.
+TEST_F(TForm1Fixture, TheFileListEmptyAndWithRowsInTheDarkSkins) {
+    const int skins[] = {2, 9};
+    for (int skin : skins) {
+        ASSERT_TRUE(Form->ApplySkin(skin)) << StatusText();
+        Session.Pump();
+        EXPECT_TRUE(MatchesGolden(Session.WindowShot(Form->Handle()),
+                                  "app/TForm1/skin" + std::to_string(skin) + "-empty"));
+    }
+    const char* clips[] = {"clip.mkv", "clip_1s.mkv", "long_20s.mkv"};
+    for (const char* clip : clips)
+        AddThroughTheMenu(FixturePath(clip));
+    ASSERT_EQ(Form->lvFiles->Items()->Count(), 3) << StatusText();
+    // The input column shows where the fixtures are; the shots show one place.
+    for (int i = 0; i < 3; ++i)
+        Form->lvFiles->Items()->Item(i)->SetCaption(std::string("/videos/") + clips[i]);
+    for (int skin : skins) {
+        ASSERT_TRUE(Form->ApplySkin(skin)) << StatusText();
+        Session.Pump();
+        EXPECT_TRUE(MatchesGolden(Session.WindowShot(Form->Handle()),
+                                  "app/TForm1/skin" + std::to_string(skin) + "-rows"));
     }
 }
 
