@@ -36,10 +36,9 @@ TEST(EmbeddedPictures, EveryPictureTheWindowNamesExistsInItsSize) {
     };
     std::vector<Case> cases = {{"list-placeholder", 575, 227}, {"link-normal", 20, 20}, {"link-hot", 20, 20},
                                {"link-down", 20, 20},          {"splash", 518, 335},    {"about", 64, 64}};
-    for (const char* t : kTools) {
+    // A disabled command's glyph is drawn from its glyph in the skin's colour.
+    for (const char* t : kTools)
         cases.push_back({std::string("tool-") + t, 32, 32});
-        cases.push_back({std::string("tool-") + t + "-disabled", 32, 32});
-    }
     for (const TCategoryMenuEntry& e : CategoryMenu()) {
         cases.push_back({"category-" + std::to_string(e.CategoryListId), 48, 48});
         cases.push_back({"profile-" + std::to_string(e.CategoryListId), 32, 32});
@@ -56,23 +55,20 @@ TEST(EmbeddedPictures, EveryPictureTheWindowNamesExistsInItsSize) {
     EXPECT_EQ(EmbeddedPictures().size(), cases.size()) << "a picture no one names";
 }
 
-TEST(EmbeddedPictures, GlyphsAreTransparentAroundAndTheirDisabledLookIsGray) {
+TEST(EmbeddedPictures, GlyphsAreTransparentAroundColouredAndSoftEdged) {
     for (const char* t : kTools) {
-        TBitmap on = Load(std::string("tool-") + t), off = Load(std::string("tool-") + t + "-disabled");
+        TBitmap on = Load(std::string("tool-") + t);
         EXPECT_EQ(Alpha(on, 0, 0), 0) << t;
         EXPECT_EQ(Alpha(on, 31, 0), 0) << t;
         EXPECT_EQ(Alpha(on, 16, 16), 255) << t;
-        bool colored = false, offGray = true, partial = false;
+        bool colored = false, partial = false;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
-                const uint32_t a = on.ScanLine(y)[x], b = off.ScanLine(y)[x];
+                const uint32_t a = on.ScanLine(y)[x];
                 colored |= (a >> 24) == 255 && !Gray(a);
-                offGray &= (b >> 24) == 0 || Gray(b);
                 partial |= (a >> 24) > 0 && (a >> 24) < 255; // anti-aliased edges keep partial coverage
-                EXPECT_LE(b >> 24, a >> 24) << t;            // faded, never more opaque
             }
         EXPECT_TRUE(colored) << t;
-        EXPECT_TRUE(offGray) << t;
         EXPECT_TRUE(partial) << t;
     }
 }

@@ -45,6 +45,8 @@ void Frame(TBitmap& B, int X0, bool Dark) {
 
 TTestSkin::TTestSkin() {
     FContent.SkinName = "test";
+    // The system's colours, as a skin without its own colour set loads with.
+    FContent.SkinColors()->SetColorsToDefault();
 }
 
 int TTestSkin::AddPicture(const TBitmap& Picture) {
