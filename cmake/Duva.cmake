@@ -45,12 +45,71 @@ function(duva_collect_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# duva_library(<target> [DEPENDS <targets>...] [PRIVATE <targets>...])
+# Batches: a folder's C++ sources compiled a few at a time in one compiler run,
+# which reads the headers they share once instead of once a file; most of the
+# build's time goes to those headers. A batch includes its sources by their
+# path from the project root (the include root), so a clone elsewhere makes the
+# same batch files and hits the compiler cache. Names local to a file (an
+# anonymous namespace, static) must differ from those of the other files of
+# its library or test program; a source that cannot be batched is named in
+# ALONE and compiled by itself.
+option(DUVA_BATCH "Compile each folder's sources in batches" ON)
+set(DUVA_BATCH_SIZE 8 CACHE STRING "Sources a batch holds")
+
+# duva_batch_sources(<target> <sources-var> [ALONE <files>...]): replaces the
+# C++ sources in <sources-var> by batch files of them.
+function(duva_batch_sources target sources_var)
+  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  set(sources ${${sources_var}})
+  if(NOT DUVA_BATCH)
+    return()
+  endif()
+  set(alone "")
+  foreach(file IN LISTS ARG_ALONE)
+    get_filename_component(file ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT file IN_LIST sources)
+      message(FATAL_ERROR "${target}: ALONE names ${file}, not one of its sources")
+    endif()
+    list(APPEND alone ${file})
+  endforeach()
+  set(kept "")
+  set(batched "")
+  foreach(file IN LISTS sources)
+    if(file MATCHES "\\.cpp$" AND NOT file IN_LIST alone)
+      list(APPEND batched ${file})
+    else()
+      list(APPEND kept ${file})
+    endif()
+  endforeach()
+  list(SORT batched)
+  list(LENGTH batched count)
+  set(index 0)
+  set(batch 0)
+  set(content "")
+  foreach(file IN LISTS batched)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR index "${index} + 1")
+    math(EXPR in_batch "${index} % ${DUVA_BATCH_SIZE}")
+    if(in_batch EQUAL 0 OR index EQUAL count)
+      set(out ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${batch}.cpp)
+      # Written only when it changes, so a new configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${out} CONTENT "${content}")
+      list(APPEND kept ${out})
+      math(EXPR batch "${batch} + 1")
+      set(content "")
+    endif()
+  endforeach()
+  set(${sources_var} ${kept} PARENT_SCOPE)
+endfunction()
+
+# duva_library(<target> [DEPENDS <targets>...] [PRIVATE <targets>...] [ALONE <files>...])
 # A static library of every source of the current folder; the project root
 # is the include root ("platform/base/Exception.h").
 function(duva_library target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE;ALONE" ${ARGN})
   duva_collect_sources(sources)
+  duva_batch_sources(${target} sources ALONE ${ARG_ALONE})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} Threads::Threads PRIVATE ${ARG_PRIVATE})
@@ -62,12 +121,13 @@ function(duva_library target)
   endif()
 endfunction()
 
-# duva_test(<target> [DEPENDS <targets>...] [NO_MAIN] [TIMEOUT <s>] [SERIAL])
+# duva_test(<target> [DEPENDS <targets>...] [NO_MAIN] [TIMEOUT <s>] [SERIAL] [ALONE <files>...])
 # One test program from every source of the current folder, each of its
 # cases a test of its own under CTest.
 function(duva_test target)
-  cmake_parse_arguments(ARG "NO_MAIN;SERIAL" "TIMEOUT" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_MAIN;SERIAL" "TIMEOUT" "DEPENDS;ALONE" ${ARGN})
   duva_collect_sources(sources)
+  duva_batch_sources(${target} sources ALONE ${ARG_ALONE})
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
@@ -129,10 +189,11 @@ function(duva_link_process_state_keepers target)
   endforeach()
 endfunction()
 
-# duva_bench(<target> [DEPENDS <targets>...]): built with the tree, run by hand.
+# duva_bench(<target> [DEPENDS <targets>...] [ALONE <files>...]): built with the tree, run by hand.
 function(duva_bench target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;ALONE" ${ARGN})
   duva_collect_sources(sources)
+  duva_batch_sources(${target} sources ALONE ${ARG_ALONE})
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} benchmark::benchmark)
