@@ -4,6 +4,7 @@
 #include "platform/base/SysUtils.h"
 #include "platform/base/Utf8.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/vcl/ScrollCode.h"
 
 #include <algorithm>
 
@@ -522,30 +523,8 @@ void TCustomListBox::Scroll(int Code, int Position, bool Horizontal) {
     const int rows = VisibleRows();
     const int unit = Horizontal ? rows : 1;
     const int page = Horizontal ? rows * std::max(FColumns, 1) : std::max(rows - 1, 1);
-    switch (Code) {
-    case SB_LINEUP:
-        SetTopIndex(FTopIndex - unit);
-        break;
-    case SB_LINEDOWN:
-        SetTopIndex(FTopIndex + unit);
-        break;
-    case SB_PAGEUP:
-        SetTopIndex(FTopIndex - page);
-        break;
-    case SB_PAGEDOWN:
-        SetTopIndex(FTopIndex + page);
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        SetTopIndex(Position * unit);
-        break;
-    case SB_TOP:
-        SetTopIndex(0);
-        break;
-    case SB_BOTTOM:
-        SetTopIndex(MaxTopIndex());
-        break;
-    }
+    if (auto top = ScrollCodePosition(Code, Position * unit, FTopIndex, {unit, page, MaxTopIndex()}))
+        SetTopIndex(*top);
 }
 
 void TCustomListBox::DefaultHandler(TMessage& Message) {

@@ -5,6 +5,7 @@
 #include "platform/base/Utf8.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
+#include "platform/vcl/ScrollCode.h"
 
 #include <algorithm>
 
@@ -731,7 +732,7 @@ void TCustomListView::KeyDown(uint16_t& Key, TShiftState Shift) {
         break;
     case VK_LEFT:
         if (report) {
-            SetScrollX(FScrollX - 8);
+            SetScrollX(FScrollX - ScrollLinePixels);
             Key = 0;
             return;
         }
@@ -739,7 +740,7 @@ void TCustomListView::KeyDown(uint16_t& Key, TShiftState Shift) {
         break;
     case VK_RIGHT:
         if (report) {
-            SetScrollX(FScrollX + 8);
+            SetScrollX(FScrollX + ScrollLinePixels);
             Key = 0;
             return;
         }
@@ -814,119 +815,28 @@ void TCustomListView::Dispatch(TMessage& Message) {
         Message.Result = 1;
         return;
     case WM_VSCROLL: {
-        int code = LoPart(Message.WParam);
-        int pos = HiPart(Message.WParam);
+        const int code = LoPart(Message.WParam);
+        const int pos = HiPart(Message.WParam);
         if (FViewStyle == vsReport) {
-            int page = std::max(1, ItemsPerPage());
-            switch (code) {
-            case SB_LINEUP:
-                SetTop(FTop - 1);
-                break;
-            case SB_LINEDOWN:
-                SetTop(FTop + 1);
-                break;
-            case SB_PAGEUP:
-                SetTop(FTop - page);
-                break;
-            case SB_PAGEDOWN:
-                SetTop(FTop + page);
-                break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK:
-                SetTop(pos);
-                break;
-            case SB_TOP:
-                SetTop(0);
-                break;
-            case SB_BOTTOM:
-                SetTop(FItems->Count());
-                break;
-            }
+            if (auto top =
+                    ScrollCodePosition(code, pos, FTop, {1, std::max(1, ItemsPerPage()), FItems->Count()}))
+                SetTop(*top);
         } else if (FViewStyle != vsList) {
-            int line = RowHeight();
-            int page = std::max(1, ClientHeight());
-            switch (code) {
-            case SB_LINEUP:
-                SetScrollY(FScrollY - line);
-                break;
-            case SB_LINEDOWN:
-                SetScrollY(FScrollY + line);
-                break;
-            case SB_PAGEUP:
-                SetScrollY(FScrollY - page);
-                break;
-            case SB_PAGEDOWN:
-                SetScrollY(FScrollY + page);
-                break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK:
-                SetScrollY(pos);
-                break;
-            case SB_TOP:
-                SetScrollY(0);
-                break;
-            case SB_BOTTOM:
-                SetScrollY(1 << 30);
-                break;
-            }
+            if (auto y = ScrollCodePosition(code, pos, FScrollY,
+                                            {RowHeight(), std::max(1, ClientHeight()), 1 << 30}))
+                SetScrollY(*y);
         }
         return;
     }
     case WM_HSCROLL: {
-        int code = LoPart(Message.WParam);
-        int pos = HiPart(Message.WParam);
+        const int code = LoPart(Message.WParam);
+        const int pos = HiPart(Message.WParam);
         if (FViewStyle == vsList) {
-            int page = std::max(1, ClientWidth() / CellWidth());
-            switch (code) {
-            case SB_LINELEFT:
-                SetTop(FTop - 1);
-                break;
-            case SB_LINERIGHT:
-                SetTop(FTop + 1);
-                break;
-            case SB_PAGELEFT:
-                SetTop(FTop - page);
-                break;
-            case SB_PAGERIGHT:
-                SetTop(FTop + page);
-                break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK:
-                SetTop(pos);
-                break;
-            case SB_LEFT:
-                SetTop(0);
-                break;
-            case SB_RIGHT:
-                SetTop(FItems->Count());
-                break;
-            }
+            const int page = std::max(1, ClientWidth() / CellWidth());
+            if (auto top = ScrollCodePosition(code, pos, FTop, {1, page, FItems->Count()})) SetTop(*top);
         } else if (FViewStyle == vsReport) {
-            int page = std::max(1, ClientWidth());
-            switch (code) {
-            case SB_LINELEFT:
-                SetScrollX(FScrollX - 8);
-                break;
-            case SB_LINERIGHT:
-                SetScrollX(FScrollX + 8);
-                break;
-            case SB_PAGELEFT:
-                SetScrollX(FScrollX - page);
-                break;
-            case SB_PAGERIGHT:
-                SetScrollX(FScrollX + page);
-                break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK:
-                SetScrollX(pos);
-                break;
-            case SB_LEFT:
-                SetScrollX(0);
-                break;
-            case SB_RIGHT:
-                SetScrollX(1 << 30);
-                break;
-            }
+            const TScrollSteps steps{ScrollLinePixels, std::max(1, ClientWidth()), 1 << 30};
+            if (auto x = ScrollCodePosition(code, pos, FScrollX, steps)) SetScrollX(*x);
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/base/ScopeGuard.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/vcl/ScrollCode.h"
 
 #include <algorithm>
 #include <functional>
@@ -530,62 +531,16 @@ void TCustomTreeView::Dispatch(TMessage& Message) {
     case TVM_GETVISIBLECOUNT:
         Message.Result = VisibleCount();
         return;
-    case WM_VSCROLL: {
-        int page = std::max(1, VisibleCount());
-        switch (LoPart(Message.WParam)) {
-        case SB_LINEUP:
-            SetTopRow(FTopRow - 1);
-            break;
-        case SB_LINEDOWN:
-            SetTopRow(FTopRow + 1);
-            break;
-        case SB_PAGEUP:
-            SetTopRow(FTopRow - page);
-            break;
-        case SB_PAGEDOWN:
-            SetTopRow(FTopRow + page);
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            SetTopRow(HiPart(Message.WParam));
-            break;
-        case SB_TOP:
-            SetTopRow(0);
-            break;
-        case SB_BOTTOM:
-            SetTopRow(VisibleRowCount());
-            break;
-        }
+    case WM_VSCROLL:
+        if (auto row = ScrollCodePosition(LoPart(Message.WParam), HiPart(Message.WParam), FTopRow,
+                                          {1, std::max(1, VisibleCount()), VisibleRowCount()}))
+            SetTopRow(*row);
         return;
-    }
-    case WM_HSCROLL: {
-        int page = std::max(1, ClientWidth());
-        switch (LoPart(Message.WParam)) {
-        case SB_LINELEFT:
-            SetScrollX(std::max(0, FScrollX - 5));
-            break;
-        case SB_LINERIGHT:
-            SetScrollX(FScrollX + 5);
-            break;
-        case SB_PAGELEFT:
-            SetScrollX(std::max(0, FScrollX - page));
-            break;
-        case SB_PAGERIGHT:
-            SetScrollX(FScrollX + page);
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            SetScrollX(std::max(0, HiPart(Message.WParam)));
-            break;
-        case SB_LEFT:
-            SetScrollX(0);
-            break;
-        case SB_RIGHT:
-            SetScrollX(1 << 30);
-            break;
-        }
+    case WM_HSCROLL:
+        if (auto x = ScrollCodePosition(LoPart(Message.WParam), HiPart(Message.WParam), FScrollX,
+                                        {ScrollLinePixels, std::max(1, ClientWidth()), 1 << 30}))
+            SetScrollX(std::max(0, *x));
         return;
-    }
     case WM_MOUSEWHEEL:
         // Three rows per notch, down for a negative delta.
         SetTopRow(FTopRow - HiPart(Message.WParam) / WHEEL_DELTA * 3);

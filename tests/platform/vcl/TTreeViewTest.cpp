@@ -1,5 +1,6 @@
 #include "VclProbes.h"
 
+#include "platform/vcl/ScrollCode.h"
 #include "platform/vcl/TComponentReader.h"
 #include "platform/vcl/TTreeView.h"
 
@@ -172,6 +173,18 @@ TEST_F(TTreeViewTest, CountsScrollInfoAndScrollingToAPosition) {
     GetScrollInfo(Tree->Handle(), SB_VERT, si);
     EXPECT_EQ(si.nMax, 0);
     EXPECT_EQ(si.nPos, 0);
+}
+
+// A line sideways is the same pixel step as in the list view's report style.
+TEST_F(TTreeViewTest, ALineSidewaysIsTheSharedPixelStep) {
+    Tree->Items()->Add(nullptr, std::string(80, 'W'));
+    Tree->Perform(WM_HSCROLL, MakeWParam(SB_LINERIGHT, 0), 0);
+    Tree->Perform(WM_HSCROLL, MakeWParam(SB_LINERIGHT, 0), 0);
+    EXPECT_EQ(Tree->ScrollX(), 2 * ScrollLinePixels);
+    Tree->Perform(WM_HSCROLL, MakeWParam(SB_LINELEFT, 0), 0);
+    EXPECT_EQ(Tree->ScrollX(), ScrollLinePixels);
+    Tree->Perform(WM_HSCROLL, MakeWParam(SB_PAGELEFT, 0), 0);
+    EXPECT_EQ(Tree->ScrollX(), 0);
 }
 
 TEST_F(TTreeViewTest, ImagesArePaintedWithTheirListsBackgroundColour) {
