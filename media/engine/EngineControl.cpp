@@ -1,6 +1,7 @@
 // Starting a run inline or on a worker, pausing, resuming, stopping and the
 // termination notice.
 
+#include <chrono>
 #include <optional>
 #include <unistd.h>
 
@@ -150,7 +151,16 @@ void TCustomFFmpeg::DoTerminate() {
 
 void TCustomFFmpeg::WaitWhilePaused() {
     std::unique_lock lock(FControlLock);
+    if (!FPaused || FBroken) return;
+    FHeld = true;
+    FControlCond.notify_all();
     FControlCond.wait(lock, [this] { return !FPaused || FBroken; });
+    FHeld = false;
+}
+
+bool TCustomFFmpeg::WaitUntilHeld(int ATimeoutMs) const {
+    std::unique_lock lock(FControlLock);
+    return FControlCond.wait_for(lock, std::chrono::milliseconds(ATimeoutMs), [this] { return FHeld; });
 }
 
 void TCustomFFmpeg::Pause() {

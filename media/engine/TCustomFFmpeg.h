@@ -80,6 +80,10 @@ public:
     bool Converting() const;
     bool Terminated() const;
     bool Paused() const;
+    // Waits up to ATimeoutMs for a paused worker to reach its safe point, from
+    // where it writes and reports nothing until Resume or Stop; false when it
+    // did not get there in time.
+    bool WaitUntilHeld(int ATimeoutMs) const;
 
     // Option dispatcher: one option name and its text value. Errors raise.
     void SetOption(const std::string& AName, const std::string& AValue);
@@ -326,6 +330,7 @@ public:
     bool FFinished = false;
     bool FTerminated = false;
     bool FPaused = false;
+    bool FHeld = false; // the worker waits at a safe point
     bool FFatalException = false;
     std::string FFatalMessage;
     std::string FLastErrMsg;
@@ -354,7 +359,7 @@ private:
     bool OnWorkerThread() const;
     void JoinThreads();
     mutable std::mutex FControlLock;
-    std::condition_variable FControlCond;
+    mutable std::condition_variable FControlCond;
     std::thread FThread;       // the conversion worker
     std::thread FNoticeThread; // the notice of a never-started engine
     std::thread::id FWorkerId;

@@ -95,8 +95,7 @@ TEST_F(ProgramX11, TheSelectedRowPlaysInThePanelAndASnapshotFileAppears) {
         },
         5000))
         << "no snapshot menu";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(added(), menus) << "a hint stays over the open menu";
+    EXPECT_TRUE(WaitFor([&] { return added() == menus; }, 5000)) << "a hint stays over the open menu";
     Key(XK_Escape);
     EXPECT_TRUE(WaitFor([&] { return added().empty(); }, 5000)) << "the menu stays open";
 

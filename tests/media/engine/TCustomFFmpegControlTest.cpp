@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/media/engine/RunTestSupport.h"
+#include "tests/support/ThreadCount.h"
 
 namespace {
 
@@ -119,19 +120,12 @@ TEST_F(TCustomFFmpegTest, PauseHoldsTheWorkerUntilResume) {
     ASSERT_TRUE(WaitForProgress(progress));
     E->Pause();
     EXPECT_TRUE(E->Paused());
-    // The worker finishes the step it is in and stops at its next safe point;
-    // on a loaded machine that step can take a while, so wait for quiet first.
-    int64_t size = FileSizeOf(output);
-    size_t events = progress.Events().size();
-    for (int i = 0; i < 40; ++i) {
-        std::this_thread::sleep_for(250ms);
-        const int64_t nowSize = FileSizeOf(output);
-        const size_t nowEvents = progress.Events().size();
-        if (nowSize == size && nowEvents == events) break;
-        size = nowSize;
-        events = nowEvents;
-    }
-    std::this_thread::sleep_for(1500ms);
+    // The worker finishes the step it is in and then waits at its next safe
+    // point; from there on nothing is written or reported.
+    ASSERT_TRUE(E->WaitUntilHeld(30000)) << "the worker never stopped at a safe point";
+    const int64_t size = FileSizeOf(output);
+    const size_t events = progress.Events().size();
+    EXPECT_TRUE(E->WaitUntilHeld(0)) << "the worker went on while paused";
     EXPECT_EQ(FileSizeOf(output), size) << "no output growth while paused";
     EXPECT_EQ(progress.Events().size(), events) << "no events while paused";
     EXPECT_EQ(notices.Count(), 0);
@@ -221,14 +215,15 @@ TEST_F(TCustomFFmpegTest, EngineFreedInsideItsOwnNotice) {
     // Shared: the worker may still be inside SetEvent when the wait returns.
     auto freed = std::make_shared<TEvent>(true, false);
     TCustomFFmpeg* raw = E.release();
+    const int threads = ThreadCount();
     raw->FOnTerminate = [freed](TCustomFFmpeg* ASender) {
         delete ASender; // deferred join: never waits for its own thread
         freed->SetEvent();
     };
     ASSERT_TRUE(raw->StartConvert(true));
     EXPECT_EQ(freed->WaitFor(20000), TWaitResult::wrSignaled);
-    // The worker ends on its own; give it a moment before the process checks leaks.
-    std::this_thread::sleep_for(50ms);
+    // The worker ends on its own, leaving no thread behind.
+    EXPECT_EQ(ThreadCountSettlingAt(threads, 20000), threads);
 }
 
 TEST_F(TCustomFFmpegTest, DestroyStopsAndJoinsARunningWorker) {

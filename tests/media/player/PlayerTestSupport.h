@@ -5,11 +5,12 @@
 #include "media/player/TCustomPlayer.h"
 #include "platform/sys/MainThread.h"
 #include "tests/media/ProberTestSupport.h"
+#include "tests/support/ThreadCount.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <dirent.h>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,6 +37,7 @@ struct PlayerRecorder {
         double Wall;
     };
     std::mutex Lock;
+    std::condition_variable Arrived; // a position came
     std::vector<TPlayState> States;
     std::vector<Position> Positions;
     int64_t OpenDuration = -2;
@@ -60,6 +62,7 @@ struct PlayerRecorder {
             std::lock_guard lock(Lock);
             if (!IsGuiThread()) OffGuiThread = true;
             Positions.push_back({APTS, WallSeconds()});
+            Arrived.notify_all();
         });
     }
 
@@ -75,6 +78,12 @@ struct PlayerRecorder {
         std::lock_guard lock(Lock);
         return int(std::count(States.begin(), States.end(), AState));
     }
+    // Waits for a first position without serving the GUI thread.
+    bool WaitPositionUnserved(int ATimeoutMs = 5000) {
+        std::unique_lock lock(Lock);
+        return Arrived.wait_for(lock, std::chrono::milliseconds(ATimeoutMs),
+                                [this] { return !Positions.empty(); });
+    }
     // Serves the GUI thread while waiting, as the application's loop would.
     bool WaitState(TPlayState AState, int ATimeoutMs = 5000) {
         return WaitServingFor([&] { return CountOf(AState) > 0; }, ATimeoutMs);
@@ -84,27 +93,4 @@ struct PlayerRecorder {
 // Serves the GUI thread for a while.
 inline void Serve(int AMs) {
     WaitServingFor([] { return false; }, AMs);
-}
-
-inline int ThreadCount() {
-    int count = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') ++count;
-        closedir(d);
-    }
-    return count;
-}
-
-// The thread count once it reaches Expected, or after a second. A joined
-// thread can stay listed in /proc for a moment after the join returns; a
-// thread that was really left behind stays for good.
-inline int ThreadCountSettlingAt(int Expected) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    int count = ThreadCount();
-    while (count != Expected && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        count = ThreadCount();
-    }
-    return count;
 }

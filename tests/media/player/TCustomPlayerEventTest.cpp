@@ -67,8 +67,7 @@ TEST_F(TCustomPlayerEventTest, HandlersRunOnTheEventThreadWhenAsked) {
     player.SetTriggerEventInMainThread(false);
     ASSERT_TRUE(player.Open(FixturePath("clip3s.mkv"), 0, false)) << player.LastErrMsg();
     // Nobody serves the GUI thread here: events still arrive.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_FALSE(rec.PositionsNow().empty());
+    EXPECT_TRUE(rec.WaitPositionUnserved());
     player.Stop(true);
     EXPECT_EQ(rec.StatesNow(), (std::vector<TPlayState>{psPlay, psStop}));
     EXPECT_TRUE(rec.OffGuiThread);

@@ -13,9 +13,9 @@ TEST(ScrollCode, EachCodeMovesByItsStep) {
         std::optional<int> Expected;
     };
     const Case cases[] = {
-        {SB_LINEUP, 0, 17},         {SB_LINEDOWN, 0, 23},     {SB_PAGEUP, 0, 10},
-        {SB_PAGEDOWN, 0, 30},       {SB_THUMBPOSITION, 7, 7}, {SB_THUMBTRACK, 42, 42},
-        {SB_TOP, 0, 0},             {SB_BOTTOM, 0, 50},       {SB_ENDSCROLL, 0, std::nullopt},
+        {SB_LINEUP, 0, 17},    {SB_LINEDOWN, 0, 23},     {SB_PAGEUP, 0, 10},
+        {SB_PAGEDOWN, 0, 30},  {SB_THUMBPOSITION, 7, 7}, {SB_THUMBTRACK, 42, 42},
+        {SB_TOP, 0, 0},        {SB_BOTTOM, 0, 50},       {SB_ENDSCROLL, 0, std::nullopt},
         {99, 0, std::nullopt},
     };
     for (const Case& c : cases)

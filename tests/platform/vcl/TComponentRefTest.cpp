@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -14,6 +15,19 @@ public:
     TComponentRef<TComponent> First{this, [this] { ++FirstCleared; }};
     TComponentRef<TComponent> Second{this};
     int FirstCleared = 0;
+};
+
+// Lists the components whose end it was told of.
+class TNotifyLog : public TComponent {
+public:
+    using TComponent::TComponent;
+    std::vector<TComponent*> Removed;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove) Removed.push_back(AComponent);
+    }
 };
 
 } // namespace
@@ -58,7 +72,11 @@ TEST(TComponentRef, AHolderFreedFirstLeavesTheTargetWithoutANotice) {
         TComponentPtr<THolder> holder(new THolder(nullptr));
         holder->First.Set(target);
     }
+    TComponentPtr<TNotifyLog> log(new TNotifyLog(nullptr));
+    target->FreeNotification(log.get());
     target->Free(); // would reach the freed holder if its notification stayed
+    // Only the component still watching hears of the end, once.
+    EXPECT_EQ(log->Removed, std::vector<TComponent*>{target});
 }
 
 // The list view's small and large images may be one list: clearing one of

@@ -406,10 +406,14 @@ TEST_F(TlxSkinOfficeComboBoxTest, AHostileSkinPaintsWithoutFault) {
         c->SetFocus();
         for (TSize size : {TSize{0, 0}, TSize{1, 1}, TSize{7, 5}, TSize{300, 60}}) {
             c->SetBounds(10, 10, size.cx, size.cy);
-            Shot(c);
+            const TBitmap shot = Shot(c);
+            EXPECT_EQ(std::pair(shot.Width(), shot.Height()), std::pair(c->Width(), c->Height()));
             c->DropDown();
             Session.Pump();
             c->CloseUp(false);
+            // The skin changes how it looks, never what it holds.
+            EXPECT_FALSE(c->DroppedDown());
+            EXPECT_EQ(c->ItemIndex(), 2);
         }
         c->Free();
     }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <dirent.h>
+
+#include <chrono>
+#include <thread>
+
+// The threads of this process.
+inline int ThreadCount() {
+    int count = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') ++count;
+        closedir(d);
+    }
+    return count;
+}
+
+// The thread count once it reaches Expected, or after ATimeoutMs. A joined
+// thread can stay listed in /proc for a moment after the join returns, and a
+// detached one ends when it gets to; a thread that was really left behind
+// stays for good.
+inline int ThreadCountSettlingAt(int Expected, int ATimeoutMs = 1000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
+    int count = ThreadCount();
+    while (count != Expected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = ThreadCount();
+    }
+    return count;
+}
