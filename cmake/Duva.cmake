@@ -49,15 +49,132 @@ endfunction()
 # which reads the headers they share once instead of once a file; most of the
 # build's time goes to those headers. A batch includes its sources by their
 # path from the project root (the include root), so a clone elsewhere makes the
-# same batch files and hits the compiler cache. Names local to a file (an
-# anonymous namespace, static) must differ from those of the other files of
-# its library or test program; a source that cannot be batched is named in
-# ALONE and compiled by itself.
+# same batch files and hits the compiler cache.
+#
+# Sources of one batch share a translation unit, so the batches are made from
+# what each source declares at file scope: a source never shares a batch with
+# one that so much as mentions a name it defines (a helper in an anonymous
+# namespace, a static, a type), nor with one that includes a header of the
+# tree that declares such a name where the source itself does not, since the
+# name would clash or, worse, pick the other declaration's overload without a
+# word; a source's macros are undefined after it; and a source with a
+# using-directive at file scope ends its batch, so the names it brings in reach
+# no other source. A source that still cannot be batched is named in ALONE and
+# compiled by itself.
 option(DUVA_BATCH "Compile each folder's sources in batches" ON)
-set(DUVA_BATCH_SIZE 8 CACHE STRING "Sources a batch holds")
+set(DUVA_BATCH_SIZE 8 CACHE STRING "Sources a batch holds at most")
+
+# duva_file_facts(<file> <prefix>): in <prefix>_names the names <file>
+# declares outside a class (on its lines that start in the first column, as
+# the tree's format puts every such declaration), in <prefix>_uses every word
+# it holds, in <prefix>_macros the macros it defines, in <prefix>_includes the
+# files of the tree it includes and the system's C headers of other libraries
+# ("<X11/Xlib.h>"),
+# and in <prefix>_ends whether it has a using-directive or -declaration
+# outside a class.
+function(duva_file_facts file prefix)
+  file(READ ${file} text)
+  # Semicolons, brackets and backslashes would split, join or escape CMake
+  # list items.
+  string(REPLACE ";" "`" text "${text}")
+  string(REPLACE "\\" "/" text "${text}")
+  string(REPLACE "[" "{" text "${text}")
+  string(REPLACE "]" "}" text "${text}")
+  string(REGEX MATCHALL "\n[A-Za-z#{][^\n]*" lines "\n${text}")
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" uses "${text}")
+  list(REMOVE_DUPLICATES uses)
+  set(ident "[A-Za-z_][A-Za-z0-9_]*")
+  set(type "[A-Za-z_][A-Za-z0-9_:<>,*& ]*[ *&]")
+  get_filename_component(dir ${file} DIRECTORY)
+  set(names "")
+  set(macros "")
+  set(includes "")
+  set(ends FALSE)
+  foreach(line IN LISTS lines)
+    string(SUBSTRING "${line}" 1 -1 line)
+    # Attributes and a template's head before what they declare.
+    if(line MATCHES "^{{[^}]*}} *(.*)$")
+      set(line "${CMAKE_MATCH_1}")
+    endif()
+    if(line MATCHES "^template *<[^<>]*(<[^<>]*>[^<>]*)*> +(.*)$")
+      set(line "${CMAKE_MATCH_2}")
+    endif()
+    if(line MATCHES "^(namespace|inline namespace|template|extern \"C\") ")
+      continue()
+    elseif(line MATCHES "^#include \"([^\"]+)\"")
+      foreach(base ${dir} ${CMAKE_SOURCE_DIR})
+        if(EXISTS ${base}/${CMAKE_MATCH_1})
+          get_filename_component(included ${base}/${CMAKE_MATCH_1} ABSOLUTE)
+          list(APPEND includes ${included})
+          break()
+        endif()
+      endforeach()
+    elseif(line MATCHES "^#include <([^>]+[.]h)>")
+      set(system ${CMAKE_MATCH_1})
+      # The C library's and POSIX's own declare lower-case C names, which the
+      # tree's sources do not define for themselves.
+      if(NOT system MATCHES "^(gtest|gmock|benchmark|sys|netinet|arpa)/" AND
+         NOT system MATCHES "^(assert|ctype|cxxabi|emmintrin|dirent|dlfcn|errno|fcntl|fnmatch|glob|grp|inttypes|limits|locale|math|mntent|poll|pthread|pwd|sched|semaphore|signal|spawn|stddef|stdint|stdio|stdlib|string|strings|termios|time|unistd|wchar)[.]h$")
+        list(APPEND includes <${system}>)
+      endif()
+    elseif(line MATCHES "^#define +(${ident})")
+      list(APPEND macros ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^using +(${ident}) *=")
+      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^using ")
+      set(ends TRUE)
+    elseif(line MATCHES "^(struct|class|union|enum)( class| struct)? +(${ident})")
+      # A declaration alone ("class X;") defines nothing.
+      set(name ${CMAKE_MATCH_3})
+      if(NOT line MATCHES "`$")
+        list(APPEND names ${name})
+      endif()
+    elseif(line MATCHES "^${type}(${ident}) *(\\(|=|{|`)")
+      # A function, or a variable or constant.
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(REMOVE_DUPLICATES macros)
+  set(${prefix}_names ${names} PARENT_SCOPE)
+  set(${prefix}_uses ${uses} PARENT_SCOPE)
+  set(${prefix}_macros ${macros} PARENT_SCOPE)
+  set(${prefix}_includes ${includes} PARENT_SCOPE)
+  set(${prefix}_ends ${ends} PARENT_SCOPE)
+endfunction()
+
+# duva_header_names(<includes> <out>): the names that the files <includes>
+# and those they include in turn declare outside a class, and the C headers of
+# the system among them; each file's are kept for the whole configure, as many
+# sources include the same headers.
+function(duva_header_names includes out)
+  set(all "")
+  foreach(file IN LISTS includes)
+    if(file MATCHES "^<")
+      list(APPEND all ${file})
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "${file}" key)
+    get_property(known GLOBAL PROPERTY DUVA_HEADER_${key} SET)
+    if(NOT known)
+      # Set before the walk, so an include cycle ends.
+      set_property(GLOBAL PROPERTY DUVA_HEADER_${key} "")
+      duva_file_facts(${file} header)
+      duva_header_names("${header_includes}" below)
+      list(APPEND header_names ${below})
+      list(REMOVE_DUPLICATES header_names)
+      set_property(GLOBAL PROPERTY DUVA_HEADER_${key} "${header_names}")
+    endif()
+    get_property(names GLOBAL PROPERTY DUVA_HEADER_${key})
+    list(APPEND all ${names})
+  endforeach()
+  list(REMOVE_DUPLICATES all)
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
 
 # duva_batch_sources(<target> <sources-var> [ALONE <files>...]): replaces the
-# C++ sources in <sources-var> by batch files of them.
+# C++ sources in <sources-var> by batch files of them. Each source, in order
+# of path, joins the first open batch with room that it does not clash with.
 function(duva_batch_sources target sources_var)
   cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
   set(sources ${${sources_var}})
@@ -82,27 +199,135 @@ function(duva_batch_sources target sources_var)
     endif()
   endforeach()
   list(SORT batched)
-  list(LENGTH batched count)
+  # batch_<i>_name_<word>, batch_<i>_use_<word> and batch_<i>_header_<word>
+  # say what batch <i> holds.
+  # Only the names some source of the target defines can clash: every other
+  # word is left out, which keeps the configure quick.
+  set(local "")
+  set(index 0)
+  foreach(file IN LISTS batched)
+    duva_file_facts(${file} source_${index})
+    list(APPEND local ${source_${index}_names})
+    math(EXPR index "${index} + 1")
+  endforeach()
+  list(REMOVE_DUPLICATES local)
+  set(patterns "")
+  list(LENGTH local left)
+  set(first 0)
+  while(first LESS left)
+    list(SUBLIST local ${first} 200 part)
+    string(JOIN "|" part ${part})
+    list(APPEND patterns "^(${part})$")
+    math(EXPR first "${first} + 200")
+  endwhile()
+  set(count 0)
+  set(source 0)
+  foreach(file IN LISTS batched)
+    foreach(facts names uses macros includes ends)
+      set(source_${facts} "${source_${source}_${facts}}")
+    endforeach()
+    math(EXPR source "${source} + 1")
+    duva_header_names("${source_includes}" headers)
+    # The system's C headers fill the global namespace with names and macros
+    # the tree does not know: a source shares a batch only with sources that
+    # see the same ones.
+    # (A library's headers go together: any of the media libraries', say.)
+    set(system ${headers})
+    list(FILTER system INCLUDE REGEX "^<")
+    list(TRANSFORM system REPLACE "^<([^/>]+)/.*" "<\\1>")
+    list(TRANSFORM system REPLACE "^<lib(av|sw)[a-z]*>" "<libav>")
+    list(REMOVE_DUPLICATES system)
+    list(SORT system)
+    # X11's and SDL's macros ("None", "Bool", "main") would reach the tree's
+    # headers that a source includes before them: such a source goes alone.
+    set(alone_now FALSE)
+    if("<X11>" IN_LIST system OR "<SDL.h>" IN_LIST system)
+      set(alone_now TRUE)
+    endif()
+    string(JOIN "," system "-" ${system})
+    foreach(list_var source_uses headers)
+      set(kept_words "")
+      foreach(pattern IN LISTS patterns)
+        set(words ${${list_var}})
+        list(FILTER words INCLUDE REGEX "${pattern}")
+        list(APPEND kept_words ${words})
+      endforeach()
+      set(${list_var} ${kept_words})
+    endforeach()
+    set(chosen "")
+    set(index 0)
+    if(alone_now)
+      set(index ${count})
+    endif()
+    while(index LESS count)
+      if(NOT batch_${index}_closed AND batch_${index}_system STREQUAL system)
+        set(clash FALSE)
+        foreach(word IN LISTS source_names)
+          if(DEFINED batch_${index}_use_${word} OR
+             (DEFINED batch_${index}_header_${word} AND NOT word IN_LIST headers))
+            set(clash TRUE)
+            break()
+          endif()
+        endforeach()
+        if(NOT clash)
+          foreach(word IN LISTS source_uses headers)
+            if(DEFINED batch_${index}_name_${word})
+              set(clash TRUE)
+              break()
+            endif()
+          endforeach()
+        endif()
+        if(NOT clash)
+          set(chosen ${index})
+          break()
+        endif()
+      endif()
+      math(EXPR index "${index} + 1")
+    endwhile()
+    if(chosen STREQUAL "")
+      set(chosen ${count})
+      math(EXPR count "${count} + 1")
+      set(batch_${chosen}_files "")
+      set(batch_${chosen}_text "")
+      set(batch_${chosen}_closed FALSE)
+      set(batch_${chosen}_system "${system}")
+    endif()
+    foreach(word IN LISTS source_names)
+      set(batch_${chosen}_name_${word} 1)
+    endforeach()
+    foreach(word IN LISTS source_uses)
+      set(batch_${chosen}_use_${word} 1)
+    endforeach()
+    foreach(word IN LISTS headers)
+      set(batch_${chosen}_header_${word} 1)
+    endforeach()
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
+    list(APPEND batch_${chosen}_files ${file})
+    string(APPEND batch_${chosen}_text "#include \"${relative}\"\n")
+    foreach(macro IN LISTS source_macros)
+      string(APPEND batch_${chosen}_text "#undef ${macro}\n")
+    endforeach()
+    list(LENGTH batch_${chosen}_files size)
+    if(source_ends OR alone_now OR size GREATER_EQUAL DUVA_BATCH_SIZE)
+      set(batch_${chosen}_closed TRUE)
+    endif()
+  endforeach()
   # GCC takes every source a batch includes for a header and warns of test
   # fixtures in an anonymous namespace, which are sound in a source.
   set(head "#if !defined(__clang__)\n#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n#endif\n")
   set(index 0)
-  set(batch 0)
-  set(content "${head}")
-  foreach(file IN LISTS batched)
-    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
-    string(APPEND content "#include \"${relative}\"\n")
-    math(EXPR index "${index} + 1")
-    math(EXPR in_batch "${index} % ${DUVA_BATCH_SIZE}")
-    if(in_batch EQUAL 0 OR index EQUAL count)
-      set(out ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${batch}.cpp)
+  while(index LESS count)
+    list(LENGTH batch_${index}_files size)
+    if(size EQUAL 1)
+      list(APPEND kept ${batch_${index}_files})
+    else()
+      set(out ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${index}.cpp)
       # Written only when it changes, so a new configure rebuilds nothing.
-      file(CONFIGURE OUTPUT ${out} CONTENT "${content}")
+      file(CONFIGURE OUTPUT ${out} CONTENT "${head}${batch_${index}_text}" @ONLY)
       list(APPEND kept ${out})
-      math(EXPR batch "${batch} + 1")
-      set(content "${head}")
     endif()
-  endforeach()
+    math(EXPR index "${index} + 1")
+  endwhile()
   set(${sources_var} ${kept} PARENT_SCOPE)
 endfunction()
 
@@ -134,6 +359,10 @@ function(duva_test target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+  # A test's own code lightly optimised with line tables only: the test
+  # programs are half the build, and they compile in half the time so; the
+  # libraries they test keep the build type's flags.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
   if(NOT ARG_NO_MAIN)
     # The shared main, and the process-state keepers of what the program links,
     # known once the folder has added all its libraries.
@@ -149,7 +378,9 @@ function(duva_test target)
   # through test discovery.
   set_target_properties(${target} PROPERTIES
     CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${DUVA_TEST_ENVIRONMENT}")
-  set(props TIMEOUT ${ARG_TIMEOUT})
+  # Labelled, so that a run of every program whole (scripts/test --whole) can
+  # leave its cases out of ctest's.
+  set(props TIMEOUT ${ARG_TIMEOUT} LABELS gtest-case)
   if(ARG_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
