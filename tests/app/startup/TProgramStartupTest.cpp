@@ -67,7 +67,9 @@ protected:
             SCOPED_TRACE(form->ClassName());
             ASSERT_NE(FindFormSkinComponent(form), nullptr);
             EXPECT_EQ(FindFormSkinComponent(form)->SkinData(), skin);
-            if (form != Startup.Form1) EXPECT_EQ(ControlsPaintingBuiltIn(form, skin), Strings{});
+            if (form != Startup.Form1) {
+                EXPECT_EQ(ControlsPaintingBuiltIn(form, skin), Strings{});
+            }
             for (int i = 0; i < form->ComponentCount(); ++i) {
                 TComponent* component = form->Components(i);
                 const TClassInfo* info = ClassRegistry().ClassOf(component);

@@ -198,7 +198,9 @@ TEST(TCustomZorvexionRun, OutputInfoProbesBackFromEachContainer) {
         EXPECT_EQ(info.Copyright, "Copyright");
         EXPECT_EQ(info.Comment, "Comment");
         // AVI's list of tags has no album that reads back.
-        if (!std::string(name).ends_with(".avi")) EXPECT_EQ(info.Album, "Album");
+        if (!std::string(name).ends_with(".avi")) {
+            EXPECT_EQ(info.Album, "Album");
+        }
         EXPECT_EQ(info.Genre, "Genre");
     }
 }

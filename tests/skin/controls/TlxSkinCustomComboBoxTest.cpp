@@ -206,7 +206,9 @@ TEST_F(TlxSkinCustomComboBoxTest, EveryWayOfChangingTheSelectionRaisesItsEventsI
         Session.Pump();
         EXPECT_EQ(combo->ItemIndex(), c.ItemIndex);
         EXPECT_EQ(combo->Text(), c.Text);
-        if (c.Style == lxcbEditStyle) EXPECT_EQ(combo->Edit()->Text(), c.Text);
+        if (c.Style == lxcbEditStyle) {
+            EXPECT_EQ(combo->Edit()->Text(), c.Text);
+        }
         EXPECT_EQ(Events, c.Events);
         EXPECT_FALSE(combo->IsPopupVisible());
         combo->Free();

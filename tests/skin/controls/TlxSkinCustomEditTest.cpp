@@ -128,7 +128,9 @@ TEST_F(TlxSkinCustomEditTest, FrameAndTextAreaFollowTheLookAndTheSize) {
         auto* e = Edit(c.Skinned, c.ButtonMode);
         EXPECT_EQ(e->Height(), c.Height);
         EXPECT_EQ(e->EditRect(), c.EditRect);
-        if (c.ButtonMode) EXPECT_EQ(e->ButtonRect(), c.ButtonRect);
+        if (c.ButtonMode) {
+            EXPECT_EQ(e->ButtonRect(), c.ButtonRect);
+        }
         // The client area is the text area.
         const TPoint origin = e->ClientToScreen({0, 0});
         EXPECT_EQ(origin, WindowPoint(e, c.EditRect.Left, c.EditRect.Top));

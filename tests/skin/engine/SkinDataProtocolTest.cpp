@@ -172,8 +172,12 @@ TEST_F(TlxSkinDataForms, AListItemThatFailsToLoadKeepsTheSkinAndItsIndex) {
         w.SD->SetSkinIndex(s.index);
         EXPECT_EQ(w.SD->SkinIndex(), s.keptIndex);
         EXPECT_EQ(w.SD->Empty, *s.skin == '\0');
-        if (*s.skin) EXPECT_EQ(w.SD->SkinName, s.skin);
-        if (s.keptIndex != s.index) EXPECT_NE(w.SD->LastErrMsg(), "");
+        if (*s.skin) {
+            EXPECT_EQ(w.SD->SkinName, s.skin);
+        }
+        if (s.keptIndex != s.index) {
+            EXPECT_NE(w.SD->LastErrMsg(), "");
+        }
     }
     w.Main->Free();
 }

@@ -158,7 +158,9 @@ TEST(StartedProgram, ShowsTheSplashThenTheMainWindowAndEndsWithCodeZeroWhenItClo
             if (w.Name == "DuvavudeZaruvove") main = w.Id;
         }
         splashSeen = splashSeen || splashNow;
-        if (main) EXPECT_FALSE(splashNow) << "the splash goes before the main window shows";
+        if (main) {
+            EXPECT_FALSE(splashNow) << "the splash goes before the main window shows";
+        }
         if (!main) std::this_thread::sleep_for(10ms);
         ASSERT_FALSE(program.WaitForExit(0ms)) << "the program ended during its start";
     }

@@ -96,7 +96,8 @@ TEST(OpenDialogLogic, WhatConfirmingDoes) {
         TOkDecision d = DecideOk(r);
         EXPECT_EQ(d.Action, c.Action) << c.Name;
         EXPECT_EQ(d.Path, c.Path) << c.Name;
-        if (c.Action == okAccept)
+        if (c.Action == okAccept) {
             EXPECT_EQ(d.Files, c.Files.empty() ? std::vector<std::string>{c.Path} : c.Files) << c.Name;
+        }
     }
 }
