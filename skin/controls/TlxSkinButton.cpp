@@ -7,11 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr uint32_t MorphStepMs = 20;
-constexpr uint32_t RepeatDelayMs = 500;
-} // namespace
-
 TlxSkinButton::TlxSkinButton(TComponent* AOwner)
     : TlxSkinCustomControl(AOwner), FLayerManager(std::make_unique<TlxLayerManager>(nullptr)) {
     FControlStyle = {csCaptureMouse, csSetCaption, csOpaque, csDoubleClicks, csReplicatable};
@@ -21,21 +16,16 @@ TlxSkinButton::TlxSkinButton(TComponent* AOwner)
 }
 
 TlxSkinButton::~TlxSkinButton() {
-    if (HandleAllocated()) {
-        KillTimer(WindowHandle(), MorphTimer);
-        KillTimer(WindowHandle(), AnimateTimer);
-        KillTimer(WindowHandle(), RepeatTimer);
-    }
+    if (HandleAllocated())
+        for (auto kind :
+             {TlxButtonState::MorphTimer, TlxButtonState::AnimateTimer, TlxButtonState::RepeatTimer})
+            KillTimer(WindowHandle(), kind + 1);
 }
 
 // ---- Properties
 
 void TlxSkinButton::RefreshButton() {
-    FMouseIn = false;
-    FDown = false;
-    if (MorphOn()) FMorphKf = 0;
-    if (EffectsOn()) StopAnimate();
-    Invalidate();
+    FButton.Reset();
 }
 
 void TlxSkinButton::SetGlyph(const TBitmap& Value) {
@@ -77,25 +67,11 @@ void TlxSkinButton::SetLayout(TlxButtonLayout Value) {
 }
 
 void TlxSkinButton::SetDown(bool Value) {
-    FDown = Value;
-    if (MorphOn()) {
-        FMorphKf = 1;
-        if (Value)
-            StopMorph();
-        else
-            StartMorph(); // the hot image fades back when the pointer is gone
-    }
-    Invalidate();
-    if (FGroupIndex == 0 || !FDown || FAllowAllUp || !Parent()) return;
-    for (int i = 0; i < Parent()->ControlCount(); ++i) {
-        auto* other = dynamic_cast<TlxSkinButton*>(Parent()->Controls(i));
-        if (other && other != this && other->FGroupIndex == FGroupIndex && other->FDown)
-            other->SetDown(false);
-    }
+    FButton.SetDown(Value);
 }
 
 void TlxSkinButton::SetGroupIndex(int Value) {
-    FGroupIndex = Value;
+    FButton.SetGroupIndex(Value);
     if (Value != 0) SetCanFocused(false);
 }
 
@@ -127,15 +103,17 @@ bool TlxSkinButton::EffectsOn() const {
 }
 
 bool TlxSkinButton::ShowsPressed() const {
-    return FDown && (FMouseIn || (FocusedHot() && !FMouseDown) || FGroupIndex != 0);
+    return FButton.Down() &&
+           (FButton.MouseIn() || (FocusedHot() && !FButton.MouseHeld()) || FButton.GroupIndex() != 0);
 }
 
 TlxButtonLook TlxSkinButton::Look() const {
     if (!Enabled() && Skinned() && !DisabledSkinRect.IsEmpty()) return TlxButtonLook::Disabled;
     if (ShowsPressed()) return TlxButtonLook::Pressed;
-    if (Skinned() && FocusedHot() && !FocusedSkinRect.IsEmpty() && !FAnimating) return TlxButtonLook::Focused;
-    if (FocusedHot() || FMouseIn) return TlxButtonLook::Hot;
-    if (Skinned() && MorphOn() && FMorphKf == 1) return TlxButtonLook::HotAfterFade;
+    if (Skinned() && FocusedHot() && !FocusedSkinRect.IsEmpty() && !FButton.Animating())
+        return TlxButtonLook::Focused;
+    if (FocusedHot() || FButton.MouseIn()) return TlxButtonLook::Hot;
+    if (Skinned() && MorphOn() && FButton.MorphKf() == 1) return TlxButtonLook::HotAfterFade;
     return TlxButtonLook::Normal;
 }
 
@@ -148,113 +126,33 @@ void TlxSkinButton::ButtonClick() {
     if (OnClick) OnClick(this);
 }
 
-// ---- Timers
+// ---- The shared state's timers and group
 
-void TlxSkinButton::StartMorph() {
-    if (FMorphing || !HandleAllocated()) {
-        if (!FMorphing) Invalidate();
-        return;
-    }
-    FMorphing = true;
-    SetTimer(WindowHandle(), MorphTimer, MorphStepMs);
+bool TlxSkinButton::StartStateTimer(TlxButtonState::TTimerKind Kind, uint32_t Ms) {
+    if (!HandleAllocated()) return false;
+    SetTimer(WindowHandle(), Kind + 1, Ms);
+    return true;
 }
 
-void TlxSkinButton::StopMorph() {
-    if (!FMorphing) return;
-    FMorphing = false;
-    if (HandleAllocated()) KillTimer(WindowHandle(), MorphTimer);
+void TlxSkinButton::StopStateTimer(TlxButtonState::TTimerKind Kind) {
+    if (HandleAllocated()) KillTimer(WindowHandle(), Kind + 1);
 }
 
-void TlxSkinButton::MorphOrRepaint() {
-    GetSkinData();
-    if (MorphOn() && Skinned())
-        StartMorph();
-    else
-        Invalidate();
-}
-
-void TlxSkinButton::MorphStep() {
-    GetSkinData();
-    const double target = FMouseIn || FocusedHot() ? 1 : 0;
-    if (!Skinned() || !MorphOn()) {
-        FMorphKf = target;
-        StopMorph();
-        return;
-    }
-    if (MorphTowards(FMorphKf, target)) StopMorph();
-    Invalidate();
-}
-
-void TlxSkinButton::StartAnimate(bool Forward) {
-    StopAnimate();
-    if (!HandleAllocated() || FrameCount < 1) return;
-    AnimateInc = Forward;
-    CurrentFrame = Forward ? 1 : FrameCount;
-    FAnimating = true;
-    SetTimer(WindowHandle(), AnimateTimer, static_cast<uint32_t>(std::max(AnimateInterval, 1)));
-}
-
-void TlxSkinButton::StopAnimate() {
-    CurrentFrame = 0;
-    if (!FAnimating) return;
-    FAnimating = false;
-    if (HandleAllocated()) KillTimer(WindowHandle(), AnimateTimer);
-}
-
-void TlxSkinButton::AnimateStep() {
-    if (AnimateInc) {
-        if (CurrentFrame > FrameCount) {
-            StopAnimate();
-        } else {
-            ++CurrentFrame;
-        }
-    } else {
-        --CurrentFrame;
-        if (CurrentFrame <= 0) StopAnimate();
-    }
-    Invalidate();
-}
-
-void TlxSkinButton::StartRepeat() {
-    if (!HandleAllocated()) return;
-    FRepeatStarted = false;
-    SetTimer(WindowHandle(), RepeatTimer, RepeatDelayMs);
-}
-
-void TlxSkinButton::StopRepeat() {
-    FRepeatStarted = false;
-    if (HandleAllocated()) KillTimer(WindowHandle(), RepeatTimer);
+TlxButtonState* TlxSkinButton::GroupPeer(TControl* Control) {
+    auto* other = dynamic_cast<TlxSkinButton*>(Control);
+    return other ? &other->FButton : nullptr;
 }
 
 // ---- Pointer
 
 void TlxSkinButton::MouseEnter() {
-    GetSkinData();
-    FMouseIn = true;
-    if (Reacts()) {
-        if (FDown) {
-            if (MorphOn()) FMorphKf = 1;
-            Invalidate();
-        } else {
-            if (HasAnimation()) StartAnimate(true);
-            MorphOrRepaint();
-        }
-    }
-    if (FDown && FRepeatMode && FGroupIndex == 0 && FMouseDown) StartRepeat();
+    FButton.MouseEnter();
     if (HandleAllocated()) PostMessage(WindowHandle(), WM_SHOWLAYER);
 }
 
 void TlxSkinButton::MouseLeave() {
-    GetSkinData();
     // The form's active default button keeps its hot look.
-    if (!(FCanFocused && FDefault && FActive && !Focused())) FMouseIn = false;
-    if (Reacts()) {
-        if (HasAnimation()) StartAnimate(false);
-        MorphOrRepaint();
-    } else {
-        Invalidate();
-    }
-    if (FDown && FRepeatMode && FGroupIndex == 0) StopRepeat();
+    if (!FButton.MouseLeave(FCanFocused && FDefault && FActive && !Focused())) Invalidate();
     if (HandleAllocated()) PostMessage(WindowHandle(), WM_HIDELAYER);
 }
 
@@ -262,44 +160,13 @@ void TlxSkinButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     TKeepAlive alive(this);
     TlxSkinCustomControl::MouseDown(Button, Shift, X, Y);
     if (FreePending() || Button != TMouseButton::mbLeft) return;
-    GetSkinData();
-    if (HasAnimation()) StopAnimate();
-    FMouseDown = true;
-    if (!FDown) {
-        FMouseIn = true;
-        SetDown(true);
-        if (FRepeatMode && FGroupIndex == 0)
-            StartRepeat();
-        else if (FGroupIndex != 0)
-            ButtonClick(); // a group button clicks as it goes down
-        FAllowAllUpCheck = false;
-    } else if (FGroupIndex != 0) {
-        FAllowAllUpCheck = true;
-    }
+    FButton.MouseDown({X, Y});
 }
 
 void TlxSkinButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TKeepAlive alive(this);
     if (Button == TMouseButton::mbLeft) {
-        FMouseDown = false;
-        const bool over = X >= 0 && Y >= 0 && X < Width() && Y < Height();
-        const bool wasDown = FDown;
-        if (FGroupIndex == 0) {
-            StopRepeat();
-            if (over) {
-                SetDown(false);
-                if (wasDown) ButtonClick();
-            } else {
-                // Released outside: no click, and the normal look again.
-                FDown = false;
-                FMouseIn = false;
-                if (MorphOn()) FMorphKf = 0;
-                Invalidate();
-            }
-        } else if (wasDown && FAllowAllUp && FAllowAllUpCheck && over) {
-            SetDown(false);
-            ButtonClick();
-        }
+        FButton.MouseUp({X, Y});
         if (FreePending()) return;
     }
     if (HandleAllocated() && Visible()) TlxSkinCustomControl::MouseUp(Button, Shift, X, Y);
@@ -313,9 +180,9 @@ void TlxSkinButton::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (FreePending() || !FCanFocused || !FSpaceSupport) return;
     if (Key == VK_SPACE) {
         GetSkinData();
-        if (HasAnimation()) StopAnimate();
+        if (HasAnimation()) FButton.StopAnimate();
         SetDown(true);
-        if (FRepeatMode) ButtonClick();
+        if (FButton.RepeatMode()) ButtonClick();
     } else if (Key == VK_RETURN) {
         ButtonClick();
     }
@@ -325,7 +192,7 @@ void TlxSkinButton::KeyUp(uint16_t& Key, TShiftState Shift) {
     TKeepAlive alive(this);
     TlxSkinCustomControl::KeyUp(Key, Shift);
     // Only a press the space bar began ends in a click.
-    if (FreePending() || !FCanFocused || !FSpaceSupport || Key != VK_SPACE || !FDown) return;
+    if (FreePending() || !FCanFocused || !FSpaceSupport || Key != VK_SPACE || !FButton.Down()) return;
     SetDown(false);
     ButtonClick();
 }
@@ -355,12 +222,12 @@ void TlxSkinButton::FocusChanged(TControl* Sender) {
     if (!FCanFocused || !FDefault || Sender == this) return;
     GetSkinData();
     if (skinnedButton) {
-        FMouseIn = false;
-        MorphOrRepaint();
+        FButton.SetMouseIn(false);
+        FButton.MorphOrRepaint();
     } else {
         // The default button looks hot while the focus rests elsewhere.
-        FMouseIn = true;
-        if (MorphOn()) FMorphKf = 1;
+        FButton.SetMouseIn(true);
+        if (MorphOn()) FButton.SetMorphKf(1);
         Invalidate();
     }
 }
@@ -382,18 +249,10 @@ void TlxSkinButton::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case WM_TIMER:
         switch (Message.WParam) {
-        case MorphTimer:
-            MorphStep();
-            return;
-        case AnimateTimer:
-            AnimateStep();
-            return;
-        case RepeatTimer:
-            if (!FRepeatStarted) {
-                FRepeatStarted = true;
-                SetTimer(WindowHandle(), RepeatTimer, static_cast<uint32_t>(std::max(FRepeatInterval, 1)));
-            }
-            ButtonClick();
+        case TlxButtonState::MorphTimer + 1:
+        case TlxButtonState::AnimateTimer + 1:
+        case TlxButtonState::RepeatTimer + 1:
+            FButton.TimerFired(static_cast<TlxButtonState::TTimerKind>(Message.WParam - 1));
             return;
         }
         break;
@@ -418,17 +277,16 @@ void TlxSkinButton::Dispatch(TMessage& Message) {
         TlxSkinCustomControl::Dispatch(Message);
         if (!FCanFocused) return;
         GetSkinData();
-        if (HasAnimation()) StartAnimate(true);
-        MorphOrRepaint();
+        if (HasAnimation()) FButton.StartAnimate(true);
+        FButton.MorphOrRepaint();
         return;
     case WM_KILLFOCUS:
-        if (FRepeatMode) StopRepeat();
-        if (FGroupIndex == 0 && FDown) FDown = false;
+        FButton.FocusLost();
         TlxSkinCustomControl::Dispatch(Message);
         if (!FCanFocused) return;
         GetSkinData();
-        if (HasAnimation()) StartAnimate(false);
-        MorphOrRepaint();
+        if (HasAnimation()) FButton.StartAnimate(false);
+        FButton.MorphOrRepaint();
         return;
     case CM_DIALOGKEY:
         if (DialogKey(static_cast<uint16_t>(Message.WParam))) {
@@ -447,10 +305,7 @@ void TlxSkinButton::Dispatch(TMessage& Message) {
         break;
     case CM_ENABLEDCHANGED:
         TlxSkinCustomControl::Dispatch(Message);
-        StopMorph();
-        if (MorphOn()) FMorphKf = 0;
-        FMouseIn = false;
-        Invalidate();
+        FButton.EnabledChanged();
         return;
     case CM_TEXTCHANGED:
         TlxSkinCustomControl::Dispatch(Message);
@@ -468,11 +323,10 @@ void TlxSkinButton::BeforeChangeSkinData() {
 }
 
 void TlxSkinButton::ChangeSkinData() {
-    StopMorph();
-    StopAnimate();
-    FMorphKf = 0;
+    FButton.SkinChanging();
+    FButton.SetMorphKf(0);
     TlxSkinCustomControl::ChangeSkinData();
     GetSkinData();
-    if (MorphOn() && Skinned() && (FocusedHot() || FMouseIn)) FMorphKf = 1;
-    if (FMouseIn && HandleAllocated()) PostMessage(WindowHandle(), WM_SHOWLAYER);
+    FButton.SkinChanged();
+    if (FButton.MouseIn() && HandleAllocated()) PostMessage(WindowHandle(), WM_SHOWLAYER);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/TBitmap.h"
+#include "skin/controls/TlxButtonState.h"
 #include "skin/controls/TlxSkinButtonFaces.h"
 #include "skin/controls/TlxSkinCustomControl.h"
 #include "skin/engine/ButtonLayout.h"
@@ -20,10 +21,12 @@ class TlxLayerManager;
 // default and cancel button. Without a description it draws a flat built-in
 // look.
 //
-// Input and focus handlers change FMouseIn, FDown, FMouseDown, FActive and
-// the three timers' positions (FMorphKf, CurrentFrame) and nothing else; Paint
-// reads Look() and hands it to the skinned or the built-in drawing routine.
-class TlxSkinButton : public TlxSkinCustomControl, protected TlxSkinButtonFaces {
+// Input and focus handlers change FButton (the state all skinned buttons
+// share) and FActive and nothing else; Paint reads Look() and hands it to the
+// skinned or the built-in drawing routine.
+class TlxSkinButton : public TlxSkinCustomControl,
+                      protected TlxSkinButtonFaces,
+                      private TlxButtonState::THost {
 public:
     explicit TlxSkinButton(TComponent* AOwner);
     ~TlxSkinButton() override;
@@ -36,7 +39,7 @@ public:
     // button from code, and repaints.
     void RefreshButton();
     // Performs the click: the form's modal result, then OnClick or the action.
-    virtual void ButtonClick();
+    void ButtonClick() override;
     void ShowLayer();
     void HideLayer();
 
@@ -54,13 +57,13 @@ public:
     void SetSpacing(int Value);
     TlxButtonLayout Layout() const { return FLayout; }
     void SetLayout(TlxButtonLayout Value);
-    bool Down() const { return FDown; }
+    bool Down() const { return FButton.Down(); }
     void SetDown(bool Value);
-    int GroupIndex() const { return FGroupIndex; }
+    int GroupIndex() const { return FButton.GroupIndex(); }
     // A group button cannot take the focus.
     void SetGroupIndex(int Value);
-    bool AllowAllUp() const { return FAllowAllUp; }
-    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+    bool AllowAllUp() const { return FButton.AllowAllUp(); }
+    void SetAllowAllUp(bool Value) { FButton.SetAllowAllUp(Value); }
     bool CanFocused() const { return FCanFocused; }
     // Also sets TabStop.
     void SetCanFocused(bool Value);
@@ -70,10 +73,10 @@ public:
     void SetCancel(bool Value) { FCancel = Value; }
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int Value) { FModalResult = Value; }
-    bool RepeatMode() const { return FRepeatMode; }
-    void SetRepeatMode(bool Value) { FRepeatMode = Value; }
-    int RepeatInterval() const { return FRepeatInterval; }
-    void SetRepeatInterval(int Value) { FRepeatInterval = Value; }
+    bool RepeatMode() const { return FButton.RepeatMode(); }
+    void SetRepeatMode(bool Value) { FButton.SetRepeatMode(Value); }
+    int RepeatInterval() const { return FButton.RepeatInterval(); }
+    void SetRepeatInterval(int Value) { FButton.SetRepeatInterval(Value); }
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value);
     bool UseSkinFontColor() const { return FUseSkinFontColor; }
@@ -84,9 +87,9 @@ public:
     void SetSpaceSupport(bool Value) { FSpaceSupport = Value; }
 
     // State the looks are drawn from, open for tests and derived buttons.
-    bool MouseIn() const { return FMouseIn; }
+    bool MouseIn() const { return FButton.MouseIn(); }
     bool Active() const { return FActive; }
-    double MorphKf() const { return FMorphKf; }
+    double MorphKf() const { return FButton.MorphKf(); }
     bool LayerVisible() const;
     // The look Paint draws for the current state (after a lookup).
     TlxButtonLook Look() const;
@@ -114,9 +117,9 @@ protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyUp(uint16_t& Key, TShiftState Shift) override;
 
-    bool EffectsOn() const;
-    bool MorphOn() const { return EffectsOn() && Morphing; }
-    bool FocusedHot() const { return FCanFocused && Focused(); }
+    bool EffectsOn() const override;
+    bool MorphOn() const override { return EffectsOn() && Morphing; }
+    bool FocusedHot() const override { return FCanFocused && Focused(); }
     // The pressed row of the looks.
     bool ShowsPressed() const;
 
@@ -127,32 +130,22 @@ protected:
     int GlowLayerOffsetLeft = 0, GlowLayerOffsetRight = 0, GlowLayerOffsetTop = 0, GlowLayerOffsetBottom = 0;
     int GlowLayerShowOffsetX = 0, GlowLayerShowOffsetY = 0, GlowLayerAlphaBlendValue = 0;
 
-    // Frame shown by the animation, 1-based; 0 while none runs.
-    int CurrentFrame = 0;
-    bool AnimateInc = true;
-
-    bool FMouseIn = false;
-    bool FDown = false;
-    bool FMouseDown = false;
+    TlxButtonState FButton{this, *this};
     bool FActive = false;
 
 private:
-    enum : uintptr_t { MorphTimer = 1, AnimateTimer = 2, RepeatTimer = 3 };
+    // What the shared state asks of this button.
+    void LookUpDescription() override { GetSkinData(); }
+    bool DrawsSkin() const override { return Skinned(); }
+    bool CanFade() const override { return MorphOn() && Skinned(); }
+    bool HasAnimation() const override { return Skinned() && EffectsOn() && !AnimateSkinRect.IsEmpty(); }
+    int AnimationFrames() const override { return FrameCount; }
+    int AnimationInterval() const override { return AnimateInterval; }
+    // Window timers of the button's own window, numbered from 1.
+    bool StartStateTimer(TlxButtonState::TTimerKind Kind, uint32_t Ms) override;
+    void StopStateTimer(TlxButtonState::TTimerKind Kind) override;
+    TlxButtonState* GroupPeer(TControl* Control) override;
 
-    void StartMorph();
-    void StopMorph();
-    void MorphStep();
-    // Starts the fade on a skinned button with morph on, else repaints.
-    void MorphOrRepaint();
-    void StartAnimate(bool Forward);
-    void StopAnimate();
-    void AnimateStep();
-    bool Animating() const { return FAnimating; }
-    void StartRepeat();
-    void StopRepeat();
-    bool HasAnimation() const { return Skinned() && EffectsOn() && !AnimateSkinRect.IsEmpty(); }
-    // The button reacts to the pointer coming or going.
-    bool Reacts() const { return FGroupIndex != 0 ? !FDown : !FocusedHot() || FDown; }
     void MouseEnter();
     void MouseLeave();
     void FocusChanged(TControl* Sender);
@@ -170,25 +163,16 @@ private:
     bool FSpaceSupport = true;
     bool FUseSkinFontColor = true;
     bool FUseSkinSize = true;
-    bool FRepeatMode = false;
-    int FRepeatInterval = 100;
-    bool FRepeatStarted = false; // the 500 ms wait is over
-    bool FAllowAllUp = false;
-    bool FAllowAllUpCheck = false;
     bool FDefault = false;
     bool FCancel = false;
     int FModalResult = 0;
     bool FClicksDisabled = false;
     bool FCanFocused = true;
-    int FGroupIndex = 0;
     TBitmap FGlyph;
     int FNumGlyphs = 1;
     int FMargin = -1;
     int FSpacing = 1;
     TlxButtonLayout FLayout = blGlyphLeft;
-    bool FMorphing = false; // the morph timer runs
-    double FMorphKf = 0;
-    bool FAnimating = false;
     // SkinRect, or the animation's frame while it runs backward.
     TRect FNormalRect;
     TComponentRef<TCustomImageList> FImageList{this, [this] { Invalidate(); }};

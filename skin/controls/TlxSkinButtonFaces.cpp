@@ -7,10 +7,6 @@
 #include "skin/engine/SkinImages.h"
 #include "skin/engine/TlxEffectBmp.h"
 
-namespace {
-constexpr double MorphIncrement = 0.2;
-}
-
 void TlxSkinButtonFaces::CopyFaces(const TlxDataSkinButtonControl& D, const TRect& SkinRect) {
     FontName = D.FontName;
     FontColor = D.FontColor;
@@ -63,19 +59,6 @@ int TlxSkinButtonFaces::GlyphFrame(bool IsDown, bool IsActive, bool Enabled, int
     if (IsActive && NumGlyphs > 3) return 4;
     if (!Enabled && NumGlyphs > 1) return 2;
     return 1;
-}
-
-bool TlxSkinButtonFaces::MorphTowards(double& Kf, double Target) {
-    // Five steps from one end to the other; the last lands exactly.
-    if (Target == 1 && Kf < 1)
-        Kf += MorphIncrement;
-    else if (Target == 0 && Kf > 0)
-        Kf -= MorphIncrement;
-    if (Target == 1 ? Kf > 1 - 1e-9 : Kf < 1e-9) {
-        Kf = Target;
-        return true;
-    }
-    return false;
 }
 
 TRect TlxSkinButtonFaces::DrawFaceBackground(TBitmap& B, TBitmap* P, const TRect& R, bool KeepsSkinSize,

@@ -44,9 +44,6 @@ protected:
     // The glyph frame of a state: 3 pressed, 4 hot, 2 disabled, else 1, as
     // far as the strip has them.
     static int GlyphFrame(bool IsDown, bool IsActive, bool Enabled, int NumGlyphs);
-    // One 20 ms step of a cross-fade toward Target (0 or 1), 0.2 at a time;
-    // true when it arrived (Kf is then exactly the target).
-    static bool MorphTowards(double& Kf, double Target);
     // The background of a state image into B: rectangle R of P grown by the
     // skin's sizing (Sized) when the button keeps the skin's size, else
     // fitted to B by the resize mode. Returns the content rectangle.

@@ -32,12 +32,12 @@ void TlxSkinButton::GetSkinData() {
     GlowLayerShowOffsetX = d->GlowLayerShowOffsetX;
     GlowLayerShowOffsetY = d->GlowLayerShowOffsetY;
     GlowLayerAlphaBlendValue = d->GlowLayerAlphaBlendValue;
-    if (EffectsOn() && FAnimating && CurrentFrame >= 1 && CurrentFrame <= FrameCount &&
-        !AnimateSkinRect.IsEmpty()) {
-        if (AnimateInc)
-            ActiveSkinRect = AnimationFrame(Geometry.SkinRect, CurrentFrame);
+    if (EffectsOn() && FButton.Animating() && FButton.CurrentFrame() >= 1 &&
+        FButton.CurrentFrame() <= FrameCount && !AnimateSkinRect.IsEmpty()) {
+        if (FButton.AnimateInc())
+            ActiveSkinRect = AnimationFrame(Geometry.SkinRect, FButton.CurrentFrame());
         else
-            FNormalRect = AnimationFrame(Geometry.SkinRect, CurrentFrame);
+            FNormalRect = AnimationFrame(Geometry.SkinRect, FButton.CurrentFrame());
     }
 }
 
@@ -89,13 +89,13 @@ void TlxSkinButton::DrawMorph(TCanvas& C) {
     TBitmap normal(Width(), Height()), hot(Width(), Height());
     CreateButtonImage(normal, FNormalRect, false, false);
     CreateButtonImage(hot, ActiveSkinRect, false, true);
-    DrawMorphed(C, normal, hot, FMorphKf);
+    DrawMorphed(C, normal, hot, FButton.MorphKf());
 }
 
 void TlxSkinButton::PaintSkinned() {
     TBitmap b(Width(), Height());
     b.Fill(ColorToPixel(clBtnFace));
-    if (MorphOn() && FMorphKf > 0 && FMorphKf < 1 && Enabled()) {
+    if (MorphOn() && FButton.MorphKf() > 0 && FButton.MorphKf() < 1 && Enabled()) {
         DrawMorph(*Canvas());
         return;
     }
@@ -138,9 +138,10 @@ void TlxSkinButton::CreateControlDefaultImage(TBitmap& B) {
     if (SkinData()) font->SetCharset(SkinCharset(SkinData(), FDefaultFont));
     if (!Enabled()) font->SetColor(clBtnShadow);
     bool drawDefault = true;
-    if (OnPaint) OnPaint(this, &c, client, FDown, FMouseIn, drawDefault);
+    if (OnPaint) OnPaint(this, &c, client, FButton.Down(), FButton.MouseIn(), drawDefault);
     if (!drawDefault) return;
-    DrawContent(c, client, FDown, FMouseIn, pressed, GlyphFrame(FDown, FMouseIn, Enabled(), FNumGlyphs));
+    DrawContent(c, client, FButton.Down(), FButton.MouseIn(), pressed,
+                GlyphFrame(FButton.Down(), FButton.MouseIn(), Enabled(), FNumGlyphs));
 }
 
 // ---- Glow layer

@@ -102,8 +102,8 @@ void TlxSkinCheckRadioBox::CheckParentBackground() {
 // ---- Input
 
 void TlxSkinCheckRadioBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (!FMouseIn) {
-        FMouseIn = true;
+    if (!FButton.MouseIn()) {
+        FButton.SetMouseIn(true);
         Invalidate();
     }
     TlxSkinCustomControl::MouseDown(Button, Shift, X, Y);
@@ -112,7 +112,7 @@ void TlxSkinCheckRadioBox::MouseDown(TMouseButton Button, TShiftState Shift, int
 void TlxSkinCheckRadioBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TKeepAlive alive(this);
     TlxSkinCustomControl::MouseUp(Button, Shift, X, Y);
-    if (FreePending() || Button != TMouseButton::mbLeft || !FMouseIn) return;
+    if (FreePending() || Button != TMouseButton::mbLeft || !FButton.MouseIn()) return;
     if (!FRadio && FAllowGrayed && FState == cbUnchecked) {
         // An AllowGrayed box cycles unchecked, grayed, checked.
         FState = cbGrayed;
@@ -146,8 +146,10 @@ void TlxSkinCheckRadioBox::Dispatch(TMessage& Message) {
         if (FreePending() || Message.LParam != reinterpret_cast<LPARAM>(static_cast<TControl*>(this)) ||
             Designing())
             return;
-        FMouseIn = Message.Msg == CM_MOUSEENTER;
-        Invalidate();
+        if (Message.Msg == CM_MOUSEENTER)
+            FButton.MouseEnter();
+        else
+            FButton.MouseLeave();
         return;
     case CM_DIALOGCHAR:
         if (FCanFocused && IsAccel(static_cast<char32_t>(Message.WParam), Caption()) && CanFocus()) {
@@ -166,8 +168,7 @@ void TlxSkinCheckRadioBox::Dispatch(TMessage& Message) {
         return;
     case CM_ENABLEDCHANGED:
         TlxSkinCustomControl::Dispatch(Message);
-        FMouseIn = false;
-        Invalidate();
+        FButton.EnabledChanged();
         return;
     case WM_MOVE:
         TlxSkinCustomControl::Dispatch(Message);

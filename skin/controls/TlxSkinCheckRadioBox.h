@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/controls/TlxButtonState.h"
 #include "skin/controls/TlxSkinCustomControl.h"
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
@@ -12,9 +13,10 @@ enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 // with its own background and the check image and caption in areas the
 // description gives.
 //
-// Input and focus handlers change FState, FChecked and FMouseIn and nothing
-// else; painting reads them (enabled, hot, state) and draws one of the looks.
-class TlxSkinCheckRadioBox : public TlxSkinCustomControl {
+// Input and focus handlers change FState, FChecked and the pointer's hover in
+// FButton (the state the skinned buttons share) and nothing else; painting
+// reads them (enabled, hot, state) and draws one of the looks.
+class TlxSkinCheckRadioBox : public TlxSkinCustomControl, private TlxButtonState::THost {
 public:
     explicit TlxSkinCheckRadioBox(TComponent* AOwner);
 
@@ -48,7 +50,7 @@ public:
     bool CanFocused() const { return FCanFocused; }
     // Also sets TabStop.
     void SetCanFocused(bool Value);
-    bool MouseIn() const { return FMouseIn; }
+    bool MouseIn() const { return FButton.MouseIn(); }
 
     // The control as it would look with Checked = AChecked, drawn into C at
     // (X, Y); the framed look without a description draws nothing.
@@ -101,7 +103,8 @@ private:
     bool FFlat = true;
     bool FClicksDisabled = false;
     bool FCanFocused = true;
-    bool FMouseIn = false;
+    // Only the hover: the box has no effects, timers or pressed look.
+    TlxButtonState FButton{this, *this};
     int FGroupIndex = 0;
     bool FChecked = false;
     bool FRadio = false;

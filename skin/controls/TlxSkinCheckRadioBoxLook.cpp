@@ -174,12 +174,12 @@ void TlxSkinCheckRadioBox::DrawControl() {
         return;
     }
     TBitmap b(Width(), Height());
-    DrawFlat(b, FState, FMouseIn);
+    DrawFlat(b, FState, FButton.MouseIn());
     Canvas()->Draw(0, 0, &b);
 }
 
 void TlxSkinCheckRadioBox::CreateControlSkinImage(TBitmap& B) {
-    DrawFramed(B, FState, FMouseIn || FocusedToShow(), FMouseIn);
+    DrawFramed(B, FState, FButton.MouseIn() || FocusedToShow(), FButton.MouseIn());
 }
 
 void TlxSkinCheckRadioBox::CreateControlDefaultImage(TBitmap& B) {
@@ -187,11 +187,11 @@ void TlxSkinCheckRadioBox::CreateControlDefaultImage(TBitmap& B) {
     const int w = B.Width(), h = B.Height();
     c.Brush()->SetColor(clBtnFace);
     c.FillRect({0, 0, w, h});
-    if (FMouseIn || FocusedToShow()) {
+    if (FButton.MouseIn() || FocusedToShow()) {
         c.Brush()->SetColor(clBtnShadow);
         c.FrameRect({0, 0, w, h});
     }
-    DrawBuiltInBox(c, h, FState, FMouseIn);
+    DrawBuiltInBox(c, h, FState, FButton.MouseIn());
     c.Font()->Assign(FDefaultFont);
     c.Font()->SetCharset(SkinCharset(SkinData(), FDefaultFont));
     if (!Enabled()) c.Font()->SetColor(clBtnShadow);
@@ -205,7 +205,7 @@ void TlxSkinCheckRadioBox::PaintSkinTo(TCanvas* C, int X, int Y, bool AChecked) 
     const TCheckBoxState state = AChecked ? cbChecked : cbUnchecked;
     TBitmap b(Width(), Height());
     if (FFlat) {
-        DrawFlat(b, state, FMouseIn);
+        DrawFlat(b, state, FButton.MouseIn());
     } else if (Skinned()) {
         int w = Width(), h = Height();
         CalcSize(w, h);

@@ -74,8 +74,8 @@ void TlxSkinMenuSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, i
     }
     TKeepAlive alive(this);
     FMenuTracked = true;
-    FMouseIn = true;
-    if (!FDown) SetDown(true);
+    FButton.SetMouseIn(true);
+    if (!FButton.Down()) SetDown(true);
     auto screenRect = [this] {
         const TPoint origin = ClientToScreen({0, 0});
         return TRect{origin.X, origin.Y, origin.X + Width(), origin.Y + Height()};
@@ -111,14 +111,14 @@ void TlxSkinMenuSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int
 
 void TlxSkinMenuSpeedButton::MouseEnter() {
     if (FMenuTracked)
-        FMouseIn = true;
+        FButton.SetMouseIn(true);
     else
         TlxSkinSpeedButton::MouseEnter();
 }
 
 void TlxSkinMenuSpeedButton::MouseLeave() {
     if (FMenuTracked)
-        FMouseIn = false;
+        FButton.SetMouseIn(false);
     else
         TlxSkinSpeedButton::MouseLeave();
 }
@@ -127,7 +127,7 @@ void TlxSkinMenuSpeedButton::Release() {
     TKeepAlive alive(this);
     FMenuTracked = false;
     SetDown(false);
-    FMouseIn = false;
+    FButton.SetMouseIn(false);
     if (OnHideTrackMenu) {
         OnHideTrackMenu(this);
         if (FreePending()) return;

@@ -159,17 +159,18 @@ void TlxSkinMenuSpeedButton::CreateControlDefaultImage(TBitmap& B) {
         // and the track part pressed; pressed, the other way round.
         DrawPressablePart(c, main, false, true);
         DrawPressablePart(c, track, true, false);
-    } else if (FDown && FMouseIn) {
+    } else if (FButton.Down() && FButton.MouseIn()) {
         DrawPressablePart(c, main, true, false);
         DrawPressablePart(c, track, false, true);
     } else {
-        DrawDefaultBackground(c, main, false, FMouseIn);
-        DrawDefaultBackground(c, track, false, FMouseIn);
+        DrawDefaultBackground(c, main, false, FButton.MouseIn());
+        DrawDefaultBackground(c, track, false, FButton.MouseIn());
     }
     const bool mainPressed = pressed && !(FTrackButtonMode && FMenuTracked);
     DrawDefaultFace(c, main, mainPressed);
     const int shift = mainPressed ? 1 : 0;
-    DrawArrow(c, Moved(track, shift, shift), FDown, FMouseIn, Enabled() ? clBtnText : clBtnShadow);
+    DrawArrow(c, Moved(track, shift, shift), FButton.Down(), FButton.MouseIn(),
+              Enabled() ? clBtnText : clBtnShadow);
 }
 
 void TlxSkinMenuSpeedButton::PaintTransparent() {

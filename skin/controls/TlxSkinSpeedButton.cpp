@@ -6,9 +6,6 @@
 #include <algorithm>
 
 namespace {
-constexpr uint32_t MorphStepMs = 20;
-constexpr uint32_t RepeatDelayMs = 500;
-
 TTimer* NewTimer(TComponent* Owner, std::function<void()> OnTimer) {
     auto* t = new TTimer(Owner);
     t->SetEnabled(false);
@@ -21,9 +18,8 @@ TlxSkinSpeedButton::TlxSkinSpeedButton(TComponent* AOwner) : TlxGraphicSkinCusto
     FControlStyle = {csCaptureMouse, csOpaque, csDoubleClicks};
     SetSkinDataName("toolbutton");
     SetBounds(0, 0, 25, 25);
-    MorphTimer = NewTimer(this, [this] { MorphStep(); });
-    AnimateTimer = NewTimer(this, [this] { AnimateStep(); });
-    RepeatTimer = NewTimer(this, [this] { RepeatStep(); });
+    for (auto kind : {TlxButtonState::MorphTimer, TlxButtonState::AnimateTimer, TlxButtonState::RepeatTimer})
+        FTimers[kind] = NewTimer(this, [this, kind] { FButton.TimerFired(kind); });
 }
 
 TlxSkinSpeedButton::~TlxSkinSpeedButton() {
@@ -53,11 +49,7 @@ void TlxSkinSpeedButton::SetUseImagesMenuCaption(bool Value) {
 }
 
 void TlxSkinSpeedButton::RefreshButton() {
-    FMouseIn = false;
-    FDown = false;
-    if (MorphOn()) FMorphKf = 0;
-    if (EffectsOn()) StopAnimate();
-    Invalidate();
+    FButton.Reset();
 }
 
 void TlxSkinSpeedButton::SetGlyph(const TBitmap& Value) {
@@ -98,21 +90,7 @@ void TlxSkinSpeedButton::SetLayout(TlxButtonLayout Value) {
 }
 
 void TlxSkinSpeedButton::SetDown(bool Value) {
-    FDown = Value;
-    if (MorphOn()) {
-        FMorphKf = 1;
-        if (Value)
-            StopMorph();
-        else
-            StartMorph(); // the hot image fades back when the pointer is gone
-    }
-    Invalidate();
-    if (FGroupIndex == 0 || !FDown || FAllowAllUp || !Parent()) return;
-    for (int i = 0; i < Parent()->ControlCount(); ++i) {
-        auto* other = dynamic_cast<TlxSkinSpeedButton*>(Parent()->Controls(i));
-        if (other && other != this && other->FGroupIndex == FGroupIndex && other->FDown)
-            other->SetDown(false);
-    }
+    FButton.SetDown(Value);
 }
 
 void TlxSkinSpeedButton::SetFlat(bool Value) {
@@ -163,8 +141,8 @@ bool TlxSkinSpeedButton::EffectsOn() const {
 
 TlxButtonLook TlxSkinSpeedButton::Look() const {
     if (ShowsPressed()) return TlxButtonLook::Pressed;
-    if (FMouseIn) return TlxButtonLook::Hot;
-    if (Skinned() && MorphOn() && FMorphKf == 1) return TlxButtonLook::HotAfterFade;
+    if (FButton.MouseIn()) return TlxButtonLook::Hot;
+    if (Skinned() && MorphOn() && FButton.MorphKf() == 1) return TlxButtonLook::HotAfterFade;
     if (!Enabled()) return TlxButtonLook::Disabled;
     return TlxButtonLook::Normal;
 }
@@ -174,149 +152,46 @@ void TlxSkinSpeedButton::ButtonClick() {
     if (OnClick) OnClick(this);
 }
 
-// ---- Timers
+// ---- The shared state's timers and group
 
-void TlxSkinSpeedButton::StartMorph() {
-    if (MorphTimer->Enabled()) return;
-    MorphTimer->SetInterval(MorphStepMs);
-    MorphTimer->SetEnabled(true);
+bool TlxSkinSpeedButton::StartStateTimer(TlxButtonState::TTimerKind Kind, uint32_t Ms) {
+    FTimers[Kind]->SetEnabled(false);
+    FTimers[Kind]->SetInterval(Ms);
+    FTimers[Kind]->SetEnabled(true);
+    return true;
 }
 
-void TlxSkinSpeedButton::StopMorph() {
-    MorphTimer->SetEnabled(false);
+void TlxSkinSpeedButton::StopStateTimer(TlxButtonState::TTimerKind Kind) {
+    FTimers[Kind]->SetEnabled(false);
 }
 
-void TlxSkinSpeedButton::MorphOrRepaint() {
-    GetSkinData();
-    if (MorphOn() && Skinned() && !Transparent())
-        StartMorph();
-    else
-        Invalidate();
-}
-
-void TlxSkinSpeedButton::MorphStep() {
-    GetSkinData();
-    const double target = FMouseIn ? 1 : 0;
-    if (!Skinned() || !MorphOn()) {
-        FMorphKf = target;
-        StopMorph();
-        return;
-    }
-    if (MorphTowards(FMorphKf, target)) StopMorph();
-    Invalidate();
-}
-
-void TlxSkinSpeedButton::StartAnimate(bool Forward) {
-    StopAnimate();
-    if (FrameCount < 1) return;
-    AnimateInc = Forward;
-    CurrentFrame = Forward ? 1 : FrameCount;
-    AnimateTimer->SetInterval(static_cast<uint32_t>(std::max(AnimateInterval, 1)));
-    AnimateTimer->SetEnabled(true);
-}
-
-void TlxSkinSpeedButton::StopAnimate() {
-    CurrentFrame = 0;
-    AnimateTimer->SetEnabled(false);
-}
-
-void TlxSkinSpeedButton::AnimateStep() {
-    if (AnimateInc) {
-        if (CurrentFrame > FrameCount)
-            StopAnimate();
-        else
-            ++CurrentFrame;
-    } else {
-        --CurrentFrame;
-        if (CurrentFrame <= 0) StopAnimate();
-    }
-    Invalidate();
-}
-
-void TlxSkinSpeedButton::StartRepeat() {
-    RepeatTimer->SetEnabled(false);
-    RepeatTimer->SetInterval(RepeatDelayMs);
-    RepeatTimer->SetEnabled(true);
-}
-
-void TlxSkinSpeedButton::StopRepeat() {
-    RepeatTimer->SetEnabled(false);
-}
-
-void TlxSkinSpeedButton::RepeatStep() {
-    // After the first delay the clicks come every RepeatInterval.
-    RepeatTimer->SetInterval(static_cast<uint32_t>(std::max(FRepeatInterval, 1)));
-    ButtonClick();
+TlxButtonState* TlxSkinSpeedButton::GroupPeer(TControl* Control) {
+    auto* other = dynamic_cast<TlxSkinSpeedButton*>(Control);
+    return other ? &other->FButton : nullptr;
 }
 
 // ---- Pointer
 
 void TlxSkinSpeedButton::MouseEnter() {
-    GetSkinData();
-    FMouseIn = true;
-    if (!Reacts()) return;
-    if (FDown) {
-        if (MorphOn()) FMorphKf = 1;
-        Invalidate();
-    } else {
-        if (HasAnimation()) StartAnimate(true);
-        MorphOrRepaint();
-    }
-    if (FDown && FRepeatMode && FGroupIndex == 0 && FMouseDown) StartRepeat();
+    FButton.MouseEnter();
 }
 
 void TlxSkinSpeedButton::MouseLeave() {
-    GetSkinData();
-    FMouseIn = false;
-    if (!Reacts()) return;
-    if (HasAnimation()) StartAnimate(false);
-    MorphOrRepaint();
-    if (FDown && FRepeatMode && FGroupIndex == 0) StopRepeat();
+    FButton.MouseLeave();
 }
 
 void TlxSkinSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TKeepAlive alive(this);
     TlxGraphicSkinCustomControl::MouseDown(Button, Shift, X, Y);
     if (FreePending() || Button != TMouseButton::mbLeft) return;
-    GetSkinData();
-    if (HasAnimation()) StopAnimate();
-    FMouseDown = true;
-    if (!FDown) {
-        FMouseIn = true;
-        SetDown(true);
-        FAllowAllUpCheck = false;
-        if (FRepeatMode && FGroupIndex == 0)
-            StartRepeat();
-        else if (FGroupIndex != 0)
-            ButtonClick(); // a group button clicks as it goes down
-    } else if (FGroupIndex != 0) {
-        FAllowAllUpCheck = true;
-    }
+    FButton.MouseDown({X, Y});
 }
 
 void TlxSkinSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TKeepAlive alive(this);
     TlxGraphicSkinCustomControl::MouseUp(Button, Shift, X, Y);
     if (FreePending() || Button != TMouseButton::mbLeft) return;
-    FMouseDown = false;
-    const bool over = X >= 0 && Y >= 0 && X < Width() && Y < Height();
-    const bool wasDown = FDown;
-    if (FGroupIndex == 0) {
-        StopRepeat();
-        if (over) {
-            SetDown(false);
-            if (wasDown) ButtonClick();
-        } else {
-            // Released outside: no click, and the normal look again.
-            FDown = false;
-            FMouseIn = false;
-            if (MorphOn()) FMorphKf = 0;
-            Invalidate();
-        }
-    } else if (wasDown && FAllowAllUp && FAllowAllUpCheck && over) {
-        SetDown(false);
-        ButtonClick();
-    }
+    FButton.MouseUp({X, Y});
 }
 
 bool TlxSkinSpeedButton::DialogChar(char32_t Key) {
@@ -347,13 +222,8 @@ void TlxSkinSpeedButton::Dispatch(TMessage& Message) {
         }
         break;
     case CM_ENABLEDCHANGED:
-        // Enter and leave are not followed while disabled: the hot state
-        // would outlive the pointer.
         TlxGraphicSkinCustomControl::Dispatch(Message);
-        StopMorph();
-        if (MorphOn()) FMorphKf = 0;
-        FMouseIn = false;
-        Invalidate();
+        FButton.EnabledChanged();
         return;
     case CM_TEXTCHANGED:
         TlxGraphicSkinCustomControl::Dispatch(Message);
@@ -366,9 +236,8 @@ void TlxSkinSpeedButton::Dispatch(TMessage& Message) {
 // ---- Skin changes
 
 void TlxSkinSpeedButton::ChangeSkinData() {
-    StopAnimate();
-    StopMorph();
+    FButton.SkinChanging();
     TlxGraphicSkinCustomControl::ChangeSkinData();
     GetSkinData();
-    if (MorphOn() && Skinned() && FMouseIn && !Transparent()) FMorphKf = 1;
+    FButton.SkinChanged();
 }

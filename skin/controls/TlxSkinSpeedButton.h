@@ -3,6 +3,7 @@
 #include "platform/gdi/TBitmap.h"
 #include "platform/vcl/TComponentRef.h"
 #include "platform/vcl/TImageList.h"
+#include "skin/controls/TlxButtonState.h"
 #include "skin/controls/TlxGraphicSkinCustomControl.h"
 #include "skin/controls/TlxSkinButtonFaces.h"
 #include "skin/controls/TlxSkinImagesMenu.h"
@@ -16,10 +17,12 @@ class TTimer;
 // (and then transparent on its parent), takes its image from the lists of a
 // skinned tool bar it sits on, and switches its width with ShowCaption.
 //
-// Mouse handlers change FMouseIn, FDown and FMouseDown and the timers'
-// positions (FMorphKf, CurrentFrame) and nothing else; Paint reads Look()
-// and hands it to the skinned or the built-in drawing routine.
-class TlxSkinSpeedButton : public TlxGraphicSkinCustomControl, protected TlxSkinButtonFaces {
+// Mouse handlers change FButton (the state all skinned buttons share) and
+// nothing else; Paint reads Look() and hands it to the skinned or the
+// built-in drawing routine.
+class TlxSkinSpeedButton : public TlxGraphicSkinCustomControl,
+                           protected TlxSkinButtonFaces,
+                           private TlxButtonState::THost {
 public:
     explicit TlxSkinSpeedButton(TComponent* AOwner);
     ~TlxSkinSpeedButton() override;
@@ -32,7 +35,7 @@ public:
     // button from code, and repaints.
     void RefreshButton();
     // Performs the click: OnClick.
-    virtual void ButtonClick();
+    void ButtonClick() override;
 
     TBitmap* Glyph() { return &FGlyph; }
     void SetGlyph(const TBitmap& Value);
@@ -49,18 +52,18 @@ public:
     void SetSpacing(int Value);
     TlxButtonLayout Layout() const { return FLayout; }
     void SetLayout(TlxButtonLayout Value);
-    bool Down() const { return FDown; }
+    bool Down() const { return FButton.Down(); }
     // Releases the other down speed buttons of the parent's group unless
     // AllowAllUp.
     void SetDown(bool Value);
-    int GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(int Value) { FGroupIndex = Value; }
-    bool AllowAllUp() const { return FAllowAllUp; }
-    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
-    bool RepeatMode() const { return FRepeatMode; }
-    void SetRepeatMode(bool Value) { FRepeatMode = Value; }
-    int RepeatInterval() const { return FRepeatInterval; }
-    void SetRepeatInterval(int Value) { FRepeatInterval = Value; }
+    int GroupIndex() const { return FButton.GroupIndex(); }
+    void SetGroupIndex(int Value) { FButton.SetGroupIndex(Value); }
+    bool AllowAllUp() const { return FButton.AllowAllUp(); }
+    void SetAllowAllUp(bool Value) { FButton.SetAllowAllUp(Value); }
+    bool RepeatMode() const { return FButton.RepeatMode(); }
+    void SetRepeatMode(bool Value) { FButton.SetRepeatMode(Value); }
+    int RepeatInterval() const { return FButton.RepeatInterval(); }
+    void SetRepeatInterval(int Value) { FButton.SetRepeatInterval(Value); }
     bool Flat() const { return FFlat; }
     // A flat button is transparent.
     void SetFlat(bool Value);
@@ -94,8 +97,8 @@ public:
     void SetUseImagesMenuCaption(bool Value);
 
     // State the looks are drawn from, open for tests and derived buttons.
-    bool MouseIn() const { return FMouseIn; }
-    double MorphKf() const { return FMorphKf; }
+    bool MouseIn() const { return FButton.MouseIn(); }
+    double MorphKf() const { return FButton.MorphKf(); }
     // The look Paint draws for the current state (after a lookup).
     TlxButtonLook Look() const;
 
@@ -119,10 +122,12 @@ protected:
     virtual void MouseEnter();
     virtual void MouseLeave();
 
-    bool EffectsOn() const;
-    bool MorphOn() const { return EffectsOn() && Morphing; }
+    bool EffectsOn() const override;
+    bool MorphOn() const override { return EffectsOn() && Morphing; }
     // Down, and the pointer over it or grouped.
-    virtual bool ShowsPressed() const { return FDown && (FMouseIn || FGroupIndex != 0); }
+    virtual bool ShowsPressed() const {
+        return FButton.Down() && (FButton.MouseIn() || FButton.GroupIndex() != 0);
+    }
     // The caption drawn: empty while ShowCaption is off.
     std::string ShownCaption() const { return FShowCaption ? Caption() : std::string(); }
     // The content of a state in R: the tool bar's or the own image, else the
@@ -144,29 +149,23 @@ protected:
     void PaintTransparentContent(const TRect& R);
     // The bitmap pipeline: the image of Look() drawn in one blit.
     void PaintImage();
-    void StopAnimate();
-    void StopRepeat();
 
-    // Frame shown by the animation, 1-based; 0 while none runs.
-    int CurrentFrame = 0;
-    bool AnimateInc = true;
-    bool FMouseIn = false;
-    bool FDown = false;
-    bool FMouseDown = false;
-    double FMorphKf = 0;
+    TlxButtonState FButton{this, *this};
 
 private:
-    void StartMorph();
-    void StopMorph();
-    void MorphStep();
-    // Starts the fade on an opaque skinned button with morph on, else repaints.
-    void MorphOrRepaint();
-    void StartAnimate(bool Forward);
-    void AnimateStep();
-    void StartRepeat();
-    void RepeatStep();
-    bool HasAnimation() const { return Skinned() && EffectsOn() && !AnimateSkinRect.IsEmpty() && !FFlat; }
-    bool Reacts() const { return FGroupIndex == 0 || !FDown; }
+    // What the shared state asks of this button.
+    void LookUpDescription() override { GetSkinData(); }
+    bool DrawsSkin() const override { return Skinned(); }
+    // The fade shows on an opaque skinned button.
+    bool CanFade() const override { return MorphOn() && Skinned() && !Transparent(); }
+    bool HasAnimation() const override {
+        return Skinned() && EffectsOn() && !AnimateSkinRect.IsEmpty() && !FFlat;
+    }
+    int AnimationFrames() const override { return FrameCount; }
+    int AnimationInterval() const override { return AnimateInterval; }
+    bool StartStateTimer(TlxButtonState::TTimerKind Kind, uint32_t Ms) override;
+    void StopStateTimer(TlxButtonState::TTimerKind Kind) override;
+    TlxButtonState* GroupPeer(TControl* Control) override;
     bool DialogChar(char32_t Key);
     void DrawMorph(TCanvas& C);
 
@@ -179,12 +178,7 @@ private:
     TColor FColorMarkerValue = 0;
     bool FUseSkinSize = true;
     bool FUseSkinFontColor = true;
-    bool FRepeatMode = false;
-    int FRepeatInterval = 100;
     bool FFlat = false;
-    bool FAllowAllUp = false;
-    bool FAllowAllUpCheck = false;
-    int FGroupIndex = 0;
     TBitmap FGlyph;
     int FNumGlyphs = 1;
     int FMargin = -1;
@@ -196,8 +190,7 @@ private:
     // SkinRect, or the animation's frame while it runs backward.
     TRect FNormalRect;
 
-    // The three timers live as long as the button; each runs while enabled.
-    TTimer* MorphTimer;
-    TTimer* AnimateTimer;
-    TTimer* RepeatTimer;
+    // The shared state's three timers (by TlxButtonState::TTimerKind) live
+    // as long as the button; each runs while enabled.
+    TTimer* FTimers[3];
 };

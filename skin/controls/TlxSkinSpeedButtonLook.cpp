@@ -20,11 +20,12 @@ void TlxSkinSpeedButton::GetSkinData() {
     // A transparent button has no background to fade.
     if (Transparent()) Morphing = false;
     if (MenuMarkerFlatRect.IsEmpty()) MenuMarkerFlatRect = MenuMarkerRect;
-    if (EffectsOn() && CurrentFrame >= 1 && CurrentFrame <= FrameCount && !AnimateSkinRect.IsEmpty()) {
-        if (AnimateInc)
-            ActiveSkinRect = AnimationFrame(Geometry.SkinRect, CurrentFrame);
+    if (EffectsOn() && FButton.CurrentFrame() >= 1 && FButton.CurrentFrame() <= FrameCount &&
+        !AnimateSkinRect.IsEmpty()) {
+        if (FButton.AnimateInc())
+            ActiveSkinRect = AnimationFrame(Geometry.SkinRect, FButton.CurrentFrame());
         else
-            FNormalRect = AnimationFrame(Geometry.SkinRect, CurrentFrame);
+            FNormalRect = AnimationFrame(Geometry.SkinRect, FButton.CurrentFrame());
     }
 }
 
@@ -111,9 +112,10 @@ void TlxSkinSpeedButton::DrawDefaultFace(TCanvas& C, const TRect& R, bool Presse
     C.Font()->SetCharset(SkinCharset(SkinData(), FDefaultFont));
     if (!Enabled()) C.Font()->SetColor(clBtnShadow);
     bool drawDefault = true;
-    if (OnPaint) OnPaint(this, &C, R, FDown, FMouseIn, drawDefault);
+    if (OnPaint) OnPaint(this, &C, R, FButton.Down(), FButton.MouseIn(), drawDefault);
     if (!drawDefault) return;
-    DrawContent(C, R, FDown, FMouseIn, Pressed, GlyphFrame(FDown, FMouseIn, Enabled(), FNumGlyphs));
+    DrawContent(C, R, FButton.Down(), FButton.MouseIn(), Pressed,
+                GlyphFrame(FButton.Down(), FButton.MouseIn(), Enabled(), FNumGlyphs));
 }
 
 void TlxSkinSpeedButton::PaintTransparent() {
@@ -139,7 +141,7 @@ void TlxSkinSpeedButton::PaintTransparentContent(const TRect& r) {
     }
     c.Brush()->SetStyle(bsClear);
     bool drawDefault = true;
-    if (OnPaint) OnPaint(this, &c, r, FDown, FMouseIn, drawDefault);
+    if (OnPaint) OnPaint(this, &c, r, FButton.Down(), FButton.MouseIn(), drawDefault);
     if (!drawDefault) return;
     DrawContent(c, r, false, false, false, GlyphFrame(false, false, Enabled(), FNumGlyphs));
 }
@@ -174,13 +176,13 @@ void TlxSkinSpeedButton::DrawMorph(TCanvas& C) {
     TBitmap normal(Width(), Height()), hot(Width(), Height());
     CreateButtonImage(normal, FNormalRect, false, false);
     CreateButtonImage(hot, ActiveSkinRect, false, true);
-    DrawMorphed(C, normal, hot, FMorphKf);
+    DrawMorphed(C, normal, hot, FButton.MorphKf());
 }
 
 void TlxSkinSpeedButton::DrawControl() {
     const TlxButtonLook look = Look();
     const bool idle = look == TlxButtonLook::Normal || look == TlxButtonLook::Disabled;
-    if (Skinned() && MorphOn() && FMorphKf > 0 && FMorphKf < 1 && !Transparent())
+    if (Skinned() && MorphOn() && FButton.MorphKf() > 0 && FButton.MorphKf() < 1 && !Transparent())
         DrawMorph(*Canvas());
     else if (idle && Transparent())
         PaintTransparent();
