@@ -42,7 +42,8 @@ void TlxButtonState::SetDown(bool Value) {
     if (FGroupIndex == 0 || !FDown || FAllowAllUp || !parent) return;
     for (int i = 0; i < parent->ControlCount(); ++i) {
         TlxButtonState* other = FHost.GroupPeer(parent->Controls(i));
-        if (other && other != this && other->FGroupIndex == FGroupIndex && other->FDown) other->SetDown(false);
+        if (other && other != this && other->FGroupIndex == FGroupIndex && other->FDown)
+            other->SetDown(false);
     }
 }
 

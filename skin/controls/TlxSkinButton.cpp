@@ -8,7 +8,8 @@
 #include <algorithm>
 
 TlxSkinButton::TlxSkinButton(TComponent* AOwner)
-    : TlxSkinCustomControl(AOwner), FLayerManager(std::make_unique<TlxLayerManager>(nullptr)) {
+    : TlxSkinCustomControl(AOwner), TlxButtonProperties(this, *this, -1),
+      FLayerManager(std::make_unique<TlxLayerManager>(nullptr)) {
     FControlStyle = {csCaptureMouse, csSetCaption, csOpaque, csDoubleClicks, csReplicatable};
     SetTabStop(true);
     SetSkinDataName("button");
@@ -23,52 +24,6 @@ TlxSkinButton::~TlxSkinButton() {
 }
 
 // ---- Properties
-
-void TlxSkinButton::RefreshButton() {
-    FButton.Reset();
-}
-
-void TlxSkinButton::SetGlyph(const TBitmap& Value) {
-    FGlyph.Assign(Value);
-    Invalidate();
-}
-
-void TlxSkinButton::SetNumGlyphs(int Value) {
-    FNumGlyphs = std::clamp(Value, 1, 4);
-    Invalidate();
-}
-
-void TlxSkinButton::SetImageList(TCustomImageList* Value) {
-    if (FImageList.Set(Value)) Invalidate();
-}
-
-void TlxSkinButton::SetImageIndex(int Value) {
-    if (FImageIndex == Value) return;
-    FImageIndex = Value;
-    Invalidate();
-}
-
-void TlxSkinButton::SetMargin(int Value) {
-    if (FMargin == Value || Value < -1) return;
-    FMargin = Value;
-    Invalidate();
-}
-
-void TlxSkinButton::SetSpacing(int Value) {
-    if (FSpacing == Value) return;
-    FSpacing = Value;
-    Invalidate();
-}
-
-void TlxSkinButton::SetLayout(TlxButtonLayout Value) {
-    if (FLayout == Value) return;
-    FLayout = Value;
-    Invalidate();
-}
-
-void TlxSkinButton::SetDown(bool Value) {
-    FButton.SetDown(Value);
-}
 
 void TlxSkinButton::SetGroupIndex(int Value) {
     FButton.SetGroupIndex(Value);

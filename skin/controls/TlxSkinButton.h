@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gdi/TBitmap.h"
-#include "skin/controls/TlxButtonState.h"
+#include "skin/controls/TlxButtonProperties.h"
 #include "skin/controls/TlxSkinButtonFaces.h"
 #include "skin/controls/TlxSkinCustomControl.h"
 #include "skin/engine/ButtonLayout.h"
@@ -25,6 +25,7 @@ class TlxLayerManager;
 // share) and FActive and nothing else; Paint reads Look() and hands it to the
 // skinned or the built-in drawing routine.
 class TlxSkinButton : public TlxSkinCustomControl,
+                      public TlxButtonProperties,
                       protected TlxSkinButtonFaces,
                       private TlxButtonState::THost {
 public:
@@ -35,35 +36,13 @@ public:
     // look's grey. A glyph drawn for the disabled state takes it too.
     TColor DisabledCaptionColor() const { return Skinned() ? DisabledFontColor : clBtnShadow; }
 
-    // Clears the hot and pressed state after the application changed the
-    // button from code, and repaints.
-    void RefreshButton();
     // Performs the click: the form's modal result, then OnClick or the action.
     void ButtonClick() override;
     void ShowLayer();
     void HideLayer();
 
-    TBitmap* Glyph() { return &FGlyph; }
-    void SetGlyph(const TBitmap& Value);
-    int NumGlyphs() const { return FNumGlyphs; }
-    void SetNumGlyphs(int Value);
-    TCustomImageList* ImageList() const { return FImageList.Get(); }
-    void SetImageList(TCustomImageList* Value);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value);
-    int Margin() const { return FMargin; }
-    void SetMargin(int Value);
-    int Spacing() const { return FSpacing; }
-    void SetSpacing(int Value);
-    TlxButtonLayout Layout() const { return FLayout; }
-    void SetLayout(TlxButtonLayout Value);
-    bool Down() const { return FButton.Down(); }
-    void SetDown(bool Value);
-    int GroupIndex() const { return FButton.GroupIndex(); }
     // A group button cannot take the focus.
     void SetGroupIndex(int Value);
-    bool AllowAllUp() const { return FButton.AllowAllUp(); }
-    void SetAllowAllUp(bool Value) { FButton.SetAllowAllUp(Value); }
     bool CanFocused() const { return FCanFocused; }
     // Also sets TabStop.
     void SetCanFocused(bool Value);
@@ -73,28 +52,17 @@ public:
     void SetCancel(bool Value) { FCancel = Value; }
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int Value) { FModalResult = Value; }
-    bool RepeatMode() const { return FButton.RepeatMode(); }
-    void SetRepeatMode(bool Value) { FButton.SetRepeatMode(Value); }
-    int RepeatInterval() const { return FButton.RepeatInterval(); }
-    void SetRepeatInterval(int Value) { FButton.SetRepeatInterval(Value); }
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value);
-    bool UseSkinFontColor() const { return FUseSkinFontColor; }
-    void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
     bool AlwaysShowLayeredFrame() const { return FAlwaysShowGlowFrame; }
     void SetAlwaysShowLayeredFrame(bool Value) { FAlwaysShowGlowFrame = Value; }
     bool SpaceSupport() const { return FSpaceSupport; }
     void SetSpaceSupport(bool Value) { FSpaceSupport = Value; }
 
-    // State the looks are drawn from, open for tests and derived buttons.
-    bool MouseIn() const { return FButton.MouseIn(); }
     bool Active() const { return FActive; }
-    double MorphKf() const { return FButton.MorphKf(); }
     bool LayerVisible() const;
     // The look Paint draws for the current state (after a lookup).
     TlxButtonLook Look() const;
-
-    TlxButtonPaintEvent OnPaint;
 
     void ChangeSkinData() override;
     void BeforeChangeSkinData() override;
@@ -130,7 +98,6 @@ protected:
     int GlowLayerOffsetLeft = 0, GlowLayerOffsetRight = 0, GlowLayerOffsetTop = 0, GlowLayerOffsetBottom = 0;
     int GlowLayerShowOffsetX = 0, GlowLayerShowOffsetY = 0, GlowLayerAlphaBlendValue = 0;
 
-    TlxButtonState FButton{this, *this};
     bool FActive = false;
 
 private:
@@ -161,20 +128,12 @@ private:
     bool FAlwaysShowGlowFrame = false;
     std::unique_ptr<TlxLayerManager> FLayerManager;
     bool FSpaceSupport = true;
-    bool FUseSkinFontColor = true;
     bool FUseSkinSize = true;
     bool FDefault = false;
     bool FCancel = false;
     int FModalResult = 0;
     bool FClicksDisabled = false;
     bool FCanFocused = true;
-    TBitmap FGlyph;
-    int FNumGlyphs = 1;
-    int FMargin = -1;
-    int FSpacing = 1;
-    TlxButtonLayout FLayout = blGlyphLeft;
     // SkinRect, or the animation's frame while it runs backward.
     TRect FNormalRect;
-    TComponentRef<TCustomImageList> FImageList{this, [this] { Invalidate(); }};
-    int FImageIndex = -1;
 };

@@ -53,7 +53,7 @@ void TlxSkinButton::CalcSize(int& W, int& H) {
 
 void TlxSkinButton::DrawContent(TCanvas& C, const TRect& R, bool IsDown, bool IsActive, bool PressOffset,
                                 int GlyphIndex) {
-    TCustomImageList* list = FImageList.Get();
+    TCustomImageList* list = FImages.Get();
     if (list && FImageIndex >= 0 && FImageIndex < list->Count())
         DrawImageAndText(&C, R, FMargin, FSpacing, FLayout, Caption(), FImageIndex, list, IsDown && IsActive,
                          Enabled(), false, clNone);

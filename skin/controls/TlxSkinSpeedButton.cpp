@@ -14,7 +14,8 @@ TTimer* NewTimer(TComponent* Owner, std::function<void()> OnTimer) {
 }
 } // namespace
 
-TlxSkinSpeedButton::TlxSkinSpeedButton(TComponent* AOwner) : TlxGraphicSkinCustomControl(AOwner) {
+TlxSkinSpeedButton::TlxSkinSpeedButton(TComponent* AOwner)
+    : TlxGraphicSkinCustomControl(AOwner), TlxButtonProperties(this, *this, 0) {
     FControlStyle = {csCaptureMouse, csOpaque, csDoubleClicks};
     SetSkinDataName("toolbutton");
     SetBounds(0, 0, 25, 25);
@@ -46,51 +47,6 @@ void TlxSkinSpeedButton::SetUseImagesMenuImage(bool Value) {
 void TlxSkinSpeedButton::SetUseImagesMenuCaption(bool Value) {
     FUseImagesMenuCaption = Value;
     Invalidate();
-}
-
-void TlxSkinSpeedButton::RefreshButton() {
-    FButton.Reset();
-}
-
-void TlxSkinSpeedButton::SetGlyph(const TBitmap& Value) {
-    FGlyph.Assign(Value);
-    Invalidate();
-}
-
-void TlxSkinSpeedButton::SetNumGlyphs(int Value) {
-    FNumGlyphs = std::clamp(Value, 1, 4);
-    Invalidate();
-}
-
-void TlxSkinSpeedButton::SetImageList(TCustomImageList* Value) {
-    if (FButtonImages.Set(Value)) Invalidate();
-}
-
-void TlxSkinSpeedButton::SetImageIndex(int Value) {
-    FImageIndex = Value;
-    Invalidate();
-}
-
-void TlxSkinSpeedButton::SetMargin(int Value) {
-    if (FMargin == Value || Value < -1) return;
-    FMargin = Value;
-    Invalidate();
-}
-
-void TlxSkinSpeedButton::SetSpacing(int Value) {
-    if (FSpacing == Value) return;
-    FSpacing = Value;
-    Invalidate();
-}
-
-void TlxSkinSpeedButton::SetLayout(TlxButtonLayout Value) {
-    if (FLayout == Value) return;
-    FLayout = Value;
-    Invalidate();
-}
-
-void TlxSkinSpeedButton::SetDown(bool Value) {
-    FButton.SetDown(Value);
 }
 
 void TlxSkinSpeedButton::SetFlat(bool Value) {

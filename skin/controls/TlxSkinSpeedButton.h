@@ -3,7 +3,7 @@
 #include "platform/gdi/TBitmap.h"
 #include "platform/vcl/TComponentRef.h"
 #include "platform/vcl/TImageList.h"
-#include "skin/controls/TlxButtonState.h"
+#include "skin/controls/TlxButtonProperties.h"
 #include "skin/controls/TlxGraphicSkinCustomControl.h"
 #include "skin/controls/TlxSkinButtonFaces.h"
 #include "skin/controls/TlxSkinImagesMenu.h"
@@ -21,6 +21,7 @@ class TTimer;
 // nothing else; Paint reads Look() and hands it to the skinned or the
 // built-in drawing routine.
 class TlxSkinSpeedButton : public TlxGraphicSkinCustomControl,
+                           public TlxButtonProperties,
                            protected TlxSkinButtonFaces,
                            private TlxButtonState::THost {
 public:
@@ -31,39 +32,10 @@ public:
     // look's grey. A glyph drawn for the disabled state takes it too.
     TColor DisabledCaptionColor() const { return Skinned() ? DisabledFontColor : clBtnShadow; }
 
-    // Clears the hot and pressed state after the application changed the
-    // button from code, and repaints.
-    void RefreshButton();
     // Performs the click: OnClick.
     void ButtonClick() override;
 
-    TBitmap* Glyph() { return &FGlyph; }
-    void SetGlyph(const TBitmap& Value);
-    int NumGlyphs() const { return FNumGlyphs; }
-    void SetNumGlyphs(int Value);
-    TCustomImageList* ImageList() const { return FButtonImages.Get(); }
-    void SetImageList(TCustomImageList* Value);
-    int ImageIndex() const { return FImageIndex; }
-    // Also the index into the lists of a skinned tool bar the button sits on.
-    void SetImageIndex(int Value);
-    int Margin() const { return FMargin; }
-    void SetMargin(int Value);
-    int Spacing() const { return FSpacing; }
-    void SetSpacing(int Value);
-    TlxButtonLayout Layout() const { return FLayout; }
-    void SetLayout(TlxButtonLayout Value);
-    bool Down() const { return FButton.Down(); }
-    // Releases the other down speed buttons of the parent's group unless
-    // AllowAllUp.
-    void SetDown(bool Value);
-    int GroupIndex() const { return FButton.GroupIndex(); }
     void SetGroupIndex(int Value) { FButton.SetGroupIndex(Value); }
-    bool AllowAllUp() const { return FButton.AllowAllUp(); }
-    void SetAllowAllUp(bool Value) { FButton.SetAllowAllUp(Value); }
-    bool RepeatMode() const { return FButton.RepeatMode(); }
-    void SetRepeatMode(bool Value) { FButton.SetRepeatMode(Value); }
-    int RepeatInterval() const { return FButton.RepeatInterval(); }
-    void SetRepeatInterval(int Value) { FButton.SetRepeatInterval(Value); }
     bool Flat() const { return FFlat; }
     // A flat button is transparent.
     void SetFlat(bool Value);
@@ -79,8 +51,6 @@ public:
     void SetWidthWithoutCaption(int Value) { FWidthWithoutCaption = Value; }
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value);
-    bool UseSkinFontColor() const { return FUseSkinFontColor; }
-    void SetUseSkinFontColor(bool Value) { FUseSkinFontColor = Value; }
     // A colour bar under the glyph or caption.
     bool DrawColorMarker() const { return FDrawColorMarker; }
     void SetDrawColorMarker(bool Value);
@@ -96,13 +66,8 @@ public:
     bool UseImagesMenuCaption() const { return FUseImagesMenuCaption; }
     void SetUseImagesMenuCaption(bool Value);
 
-    // State the looks are drawn from, open for tests and derived buttons.
-    bool MouseIn() const { return FButton.MouseIn(); }
-    double MorphKf() const { return FButton.MorphKf(); }
     // The look Paint draws for the current state (after a lookup).
     TlxButtonLook Look() const;
-
-    TlxButtonPaintEvent OnPaint;
 
     void ChangeSkinData() override;
 
@@ -150,8 +115,6 @@ protected:
     // The bitmap pipeline: the image of Look() drawn in one blit.
     void PaintImage();
 
-    TlxButtonState FButton{this, *this};
-
 private:
     // What the shared state asks of this button.
     void LookUpDescription() override { GetSkinData(); }
@@ -169,21 +132,13 @@ private:
     bool DialogChar(char32_t Key);
     void DrawMorph(TCanvas& C);
 
-    TComponentRef<TCustomImageList> FButtonImages{this, [this] { Invalidate(); }};
     TComponentRef<TlxSkinImagesMenu> FSkinImagesMenu{this, [this] { Invalidate(); }};
     bool FUseImagesMenuImage = false;
     bool FUseImagesMenuCaption = false;
-    int FImageIndex = 0;
     bool FDrawColorMarker = false;
     TColor FColorMarkerValue = 0;
     bool FUseSkinSize = true;
-    bool FUseSkinFontColor = true;
     bool FFlat = false;
-    TBitmap FGlyph;
-    int FNumGlyphs = 1;
-    int FMargin = -1;
-    int FSpacing = 1;
-    TlxButtonLayout FLayout = blGlyphLeft;
     bool FShowCaption = true;
     int FWidthWithCaption = 0;
     int FWidthWithoutCaption = 0;

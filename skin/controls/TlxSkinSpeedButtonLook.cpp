@@ -40,7 +40,7 @@ void TlxSkinSpeedButton::CalcSize(int& W, int& H) {
 
 void TlxSkinSpeedButton::DrawContent(TCanvas& C, const TRect& R, bool IsDown, bool IsActive, bool PressOffset,
                                      int GlyphIndex) {
-    TCustomImageList* list = FButtonImages.Get();
+    TCustomImageList* list = FImages.Get();
     if (TlxSkinImagesMenu* menu = FSkinImagesMenu.Get(); menu && FUseImagesMenuImage && menu->Images()) {
         if (TlxImagesMenuItem* item = menu->SelectedItem()) {
             DrawImageAndText(&C, R, FMargin, FSpacing, FLayout,

@@ -261,53 +261,6 @@ TEST_F(TlxSkinButtonTest, MissingStateRectanglesFallBack) {
     Session.MouseUp(At(b, 20, 10));
 }
 
-TEST_F(TlxSkinButtonTest, CrossFadesStepAFifthEveryTwentyMillisecondsAndEndOnTheTarget) {
-    for (TlxMorphKind kind :
-         {mkDefault, mkGradient, mkLeftGradient, mkRightGradient, mkLeftSlide, mkRightSlide, mkPush}) {
-        SCOPED_TRACE(kind);
-        LoadSkin([kind](TlxDataSkinButtonControl& d) {
-            d.Morphing = true;
-            d.MorphKind = kind;
-        });
-        auto* b = Button(true);
-        Enter(b);
-        EXPECT_EQ(b->MorphKf(), 0);
-        for (double expected : {0.2, 0.4, 0.6, 0.8}) {
-            Session.Advance(20);
-            EXPECT_NEAR(b->MorphKf(), expected, 1e-9);
-        }
-        const TBitmap midway = Shot(b);
-        Session.Advance(20);
-        EXPECT_EQ(b->MorphKf(), 1);
-        EXPECT_EQ(Border(b), HotRgb);
-        // Some pixel of the last step still differed from the hot image.
-        const TBitmap hot = Shot(b);
-        bool differed = false;
-        for (int y = 0; y < hot.Height() && !differed; ++y)
-            for (int x = 0; x < hot.Width() && !differed; ++x)
-                differed = Rgb(midway, x, y) != Rgb(hot, x, y);
-        EXPECT_TRUE(differed);
-
-        Leave();
-        Session.Advance(60);
-        EXPECT_NEAR(b->MorphKf(), 0.4, 1e-9);
-        Session.Advance(60);
-        EXPECT_EQ(b->MorphKf(), 0);
-        EXPECT_EQ(Border(b), NormalRgb);
-        b->Free();
-    }
-}
-
-TEST_F(TlxSkinButtonTest, WithoutSkinEffectsTheHotImageShowsAtOnce) {
-    LoadSkin([](TlxDataSkinButtonControl& d) { d.Morphing = true; });
-    SD->SetEnableSkinEffects(false);
-    auto* b = Button(true);
-    Enter(b);
-    EXPECT_EQ(Border(b), HotRgb);
-    Session.Advance(100);
-    EXPECT_EQ(b->MorphKf(), 0);
-}
-
 TEST_F(TlxSkinButtonTest, TheGlowLayerShowsAndHidesThroughThePostedMessages) {
     LoadSkin([](TlxDataSkinButtonControl& d) {
         d.GlowLayerPictureIndex = 1;
@@ -339,90 +292,18 @@ TEST_F(TlxSkinButtonTest, TheGlowLayerShowsAndHidesThroughThePostedMessages) {
     }
 }
 
-TEST_F(TlxSkinButtonTest, APlainButtonClicksOnReleaseOverItOnly) {
+TEST_F(TlxSkinButtonTest, AClickTakesTheFocusAndAPressReleasedOutsideKeepsIt) {
     LoadSkin();
     auto* b = Button(true);
     Enter(b);
     Session.MouseDown(At(b, 20, 10));
-    Session.Pump();
-    EXPECT_TRUE(Clicks.empty());
-    Session.MouseUp(At(b, 20, 10));
-    Session.Pump();
-    EXPECT_EQ(Clicks.size(), 1u);
-    EXPECT_FALSE(b->Down());
-
-    // Released outside: no click, and the normal look again.
-    Session.MouseDown(At(b, 20, 10));
     Session.MouseMove({390, 290});
     Session.MouseUp({390, 290});
     Session.Pump();
-    EXPECT_EQ(Clicks.size(), 1u);
+    EXPECT_TRUE(Clicks.empty());
     EXPECT_FALSE(b->Down());
-    EXPECT_EQ(b->Look(), TlxButtonLook::Focused); // the click took the focus
-    b->SetCanFocused(false);
-    b->Invalidate();
-    EXPECT_EQ(Border(b), NormalRgb);
-}
-
-TEST_F(TlxSkinButtonTest, RepeatModeClicksAfterHalfASecondThenEveryInterval) {
-    auto* b = Button(false);
-    b->SetRepeatMode(true);
-    b->SetRepeatInterval(100);
-    Enter(b);
-    Session.MouseDown(At(b, 20, 10));
-    Session.Advance(499);
-    EXPECT_EQ(Clicks.size(), 0u);
-    Session.Advance(1);
-    EXPECT_EQ(Clicks.size(), 1u);
-    Session.Advance(200);
-    EXPECT_EQ(Clicks.size(), 3u);
-    // Leaving while held stops the repeats; coming back starts over with 500 ms.
-    Session.MouseMove({390, 290});
-    Session.Advance(600);
-    EXPECT_EQ(Clicks.size(), 3u);
-    Session.MouseMove(At(b, 20, 10));
-    Session.Advance(499);
-    EXPECT_EQ(Clicks.size(), 3u);
-    Session.Advance(1);
-    EXPECT_EQ(Clicks.size(), 4u);
-    Session.MouseUp(At(b, 20, 10));
-    Session.Advance(500);
-    EXPECT_EQ(Clicks.size(), 5u); // the release over the button clicks once more
-}
-
-TEST_F(TlxSkinButtonTest, GroupButtonsToggleExclusivelyOrEachOnItsOwn) {
-    for (bool allowAllUp : {false, true}) {
-        SCOPED_TRACE(allowAllUp);
-        auto* panel = Make<TCustomControl>(10, 200, 200, 40);
-        TlxSkinButton* b[3];
-        for (int i = 0; i < 3; ++i) {
-            b[i] = Button(false, 10 + i * 80, 10);
-            b[i]->SetName("b" + std::to_string(i));
-            b[i]->SetGroupIndex(1);
-            b[i]->SetAllowAllUp(allowAllUp);
-        }
-        auto* other = Button(false, 10, 5, panel); // same group, another parent
-        other->SetGroupIndex(1);
-        other->SetDown(true);
-
-        Clicks.clear();
-        Session.Click(At(b[0], 20, 10));
-        Session.Pump();
-        EXPECT_EQ(Clicks, (std::vector<std::string>{"b0"})); // clicked as it went down
-        Session.Click(At(b[1], 20, 10));
-        Session.Pump();
-        EXPECT_EQ(b[0]->Down(), allowAllUp);
-        EXPECT_TRUE(b[1]->Down());
-        EXPECT_TRUE(other->Down());
-        // Clicking a pressed group button releases it only with AllowAllUp.
-        Session.Click(At(b[1], 20, 10));
-        Session.Pump();
-        EXPECT_EQ(b[1]->Down(), !allowAllUp);
-        EXPECT_EQ(Clicks.size(), allowAllUp ? 3u : 2u);
-        panel->Free();
-        for (auto* x : b)
-            x->Free();
-    }
+    EXPECT_EQ(b->Look(), TlxButtonLook::Focused);
+    EXPECT_EQ(Border(b), FocusedRgb);
 }
 
 TEST_F(TlxSkinButtonTest, DefaultCancelAndModalResultThroughTheFormsDialogKeys) {
@@ -486,26 +367,4 @@ TEST_F(TlxSkinButtonTest, SpaceAndTheAcceleratorClickAFocusableButton) {
     EXPECT_EQ(Form->Perform(CM_DIALOGCHAR, 's'), 1);
     EXPECT_TRUE(b->Focused());
     EXPECT_EQ(Clicks.size(), 2u);
-}
-
-TEST_F(TlxSkinButtonTest, AHandlerMayFreeTheButtonsFormFromOnClick) {
-    auto* form = new TSkinTestForm(nullptr);
-    form->SetBounds(0, 0, 200, 100);
-    form->Show();
-    auto* b = new TlxSkinButton(form);
-    b->SetParent(form);
-    b->SetBounds(10, 10, 75, 25);
-    b->SetRepeatMode(true);
-    int clicks = 0;
-    b->OnClick = [&](TObject*) {
-        ++clicks;
-        form->Free();
-    };
-    Session.Pump();
-    Session.MouseMove(At(b, 20, 10));
-    Session.MouseDown(At(b, 20, 10));
-    Session.Advance(600); // the first repeated click frees the form
-    Session.MouseUp({20, 20});
-    Session.Pump();
-    EXPECT_EQ(clicks, 1);
 }

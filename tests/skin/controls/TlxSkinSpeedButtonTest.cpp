@@ -225,113 +225,6 @@ TEST_F(TlxSkinSpeedButtonTest, AnOpaqueButtonWithoutFlatDrawsTheBuiltInFrame) {
     }
 }
 
-TEST_F(TlxSkinSpeedButtonTest, CrossFadesFollowThePointerAFifthEveryTwentyMilliseconds) {
-    LoadSkin([](TlxDataSkinButtonControl& d) { d.Morphing = true; });
-    auto* b = Button(true);
-    Enter(b);
-    for (double expected : {0.2, 0.4, 0.6, 0.8, 1.0}) {
-        Session.Advance(20);
-        EXPECT_NEAR(b->MorphKf(), expected, 1e-9);
-    }
-    EXPECT_EQ(Border(b), HotRgb);
-    Leave();
-    Session.Advance(100);
-    EXPECT_EQ(b->MorphKf(), 0);
-    EXPECT_EQ(Border(b), NormalRgb);
-
-    // Without skin effects the hot image shows at once.
-    SD->SetEnableSkinEffects(false);
-    Enter(b);
-    EXPECT_EQ(Border(b), HotRgb);
-    Session.Advance(100);
-    EXPECT_EQ(b->MorphKf(), 0);
-}
-
-TEST_F(TlxSkinSpeedButtonTest, APlainButtonClicksOnReleaseOverItOnly) {
-    LoadSkin();
-    auto* b = Button(true);
-    Enter(b);
-    Session.MouseDown(At(b, 12, 12));
-    Session.Pump();
-    EXPECT_TRUE(Clicks.empty());
-    EXPECT_TRUE(b->Down());
-    Session.MouseUp(At(b, 12, 12));
-    Session.Pump();
-    EXPECT_EQ(Clicks.size(), 1u);
-    EXPECT_FALSE(b->Down());
-
-    // Released outside: no click, and the normal look again.
-    Session.MouseDown(At(b, 12, 12));
-    Session.MouseMove({390, 290});
-    Session.MouseUp({390, 290});
-    Session.Pump();
-    EXPECT_EQ(Clicks.size(), 1u);
-    EXPECT_FALSE(b->Down());
-    EXPECT_EQ(Border(b), NormalRgb);
-}
-
-TEST_F(TlxSkinSpeedButtonTest, GroupButtonsClickGoingDownAndToggleExclusivelyOrEachOnItsOwn) {
-    for (bool allowAllUp : {false, true}) {
-        SCOPED_TRACE(allowAllUp);
-        auto* panel = Make<TCustomControl>(10, 200, 200, 40);
-        TlxSkinSpeedButton* b[3];
-        for (int i = 0; i < 3; ++i) {
-            b[i] = Button(false, 10 + i * 40, 10);
-            b[i]->SetName("b" + std::to_string(i));
-            b[i]->SetGroupIndex(1);
-            b[i]->SetAllowAllUp(allowAllUp);
-        }
-        auto* other = Button(false, 10, 5, panel); // same group, another parent
-        other->SetGroupIndex(1);
-        other->SetDown(true);
-
-        Clicks.clear();
-        Session.MouseMove(At(b[0], 12, 12));
-        Session.MouseDown(At(b[0], 12, 12));
-        Session.Pump();
-        EXPECT_EQ(Clicks, (std::vector<std::string>{"b0"}));
-        Session.MouseUp(At(b[0], 12, 12));
-        Session.Click(At(b[1], 12, 12));
-        Session.Pump();
-        EXPECT_EQ(b[0]->Down(), allowAllUp);
-        EXPECT_TRUE(b[1]->Down());
-        EXPECT_TRUE(other->Down());
-        Session.Click(At(b[1], 12, 12));
-        Session.Pump();
-        EXPECT_EQ(b[1]->Down(), !allowAllUp);
-        EXPECT_EQ(Clicks.size(), allowAllUp ? 3u : 2u);
-        panel->Free();
-        for (auto* x : b)
-            x->Free();
-    }
-}
-
-TEST_F(TlxSkinSpeedButtonTest, RepeatModeClicksAfterHalfASecondThenEveryInterval) {
-    auto* b = Button(false);
-    b->SetRepeatMode(true);
-    b->SetRepeatInterval(100);
-    Enter(b);
-    Session.MouseDown(At(b, 12, 12));
-    Session.Advance(499);
-    EXPECT_EQ(Clicks.size(), 0u);
-    Session.Advance(1);
-    EXPECT_EQ(Clicks.size(), 1u);
-    Session.Advance(200);
-    EXPECT_EQ(Clicks.size(), 3u);
-    // Leaving while held stops the repeats; coming back starts over with 500 ms.
-    Session.MouseMove({390, 290});
-    Session.Advance(600);
-    EXPECT_EQ(Clicks.size(), 3u);
-    Session.MouseMove(At(b, 12, 12));
-    Session.Advance(499);
-    EXPECT_EQ(Clicks.size(), 3u);
-    Session.Advance(1);
-    EXPECT_EQ(Clicks.size(), 4u);
-    Session.MouseUp(At(b, 12, 12));
-    Session.Advance(500);
-    EXPECT_EQ(Clicks.size(), 5u); // the release over the button clicks once more
-}
-
 TEST_F(TlxSkinSpeedButtonTest, TheAcceleratorClicksAnEnabledVisibleButton) {
     auto* b = Button(false);
     b->SetCaption("&Open");
@@ -344,18 +237,6 @@ TEST_F(TlxSkinSpeedButtonTest, TheAcceleratorClicksAnEnabledVisibleButton) {
     b->SetVisible(false);
     EXPECT_EQ(Form->Perform(CM_DIALOGCHAR, 'o'), 0);
     EXPECT_EQ(Clicks.size(), 1u);
-}
-
-TEST_F(TlxSkinSpeedButtonTest, DisablingUnderThePointerLeavesNoHotLookBehind) {
-    LoadSkin();
-    auto* b = Button(true);
-    Enter(b);
-    b->SetEnabled(false);
-    Leave();
-    b->SetEnabled(true);
-    Session.Pump();
-    EXPECT_FALSE(b->MouseIn());
-    EXPECT_EQ(Border(b), NormalRgb);
 }
 
 TEST_F(TlxSkinSpeedButtonTest, ImagesComeFromTheOwnListWhileTheGlyphIsEmpty) {
@@ -374,26 +255,4 @@ TEST_F(TlxSkinSpeedButtonTest, ImagesComeFromTheOwnListWhileTheGlyphIsEmpty) {
     EXPECT_EQ(Rgb(Shot(b), 12, 12), 0x2020E0u); // index 0 by default
     b->SetGlyph(glyph);
     EXPECT_EQ(Rgb(Shot(b), 12, 12), 0x20E020u);
-}
-
-TEST_F(TlxSkinSpeedButtonTest, AHandlerMayFreeTheButtonsFormFromOnClick) {
-    auto* form = new TSkinTestForm(nullptr);
-    form->SetBounds(0, 0, 200, 100);
-    form->Show();
-    auto* b = new TlxSkinSpeedButton(form);
-    b->SetParent(form);
-    b->SetBounds(10, 10, 25, 25);
-    b->SetRepeatMode(true);
-    int clicks = 0;
-    b->OnClick = [&](TObject*) {
-        ++clicks;
-        form->Free();
-    };
-    Session.Pump();
-    Session.MouseMove(At(b, 12, 12));
-    Session.MouseDown(At(b, 12, 12));
-    Session.Advance(600); // the first repeated click frees the form
-    Session.MouseUp({20, 20});
-    Session.Pump();
-    EXPECT_EQ(clicks, 1);
 }

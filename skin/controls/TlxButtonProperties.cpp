@@ -1,0 +1,45 @@
+#include "skin/controls/TlxButtonProperties.h"
+
+#include <algorithm>
+
+TlxButtonProperties::TlxButtonProperties(TControl* AControl, TlxButtonState::THost& AHost, int AImageIndex)
+    : FButton(AControl, AHost), FImages(AControl, [AControl] { AControl->Invalidate(); }),
+      FImageIndex(AImageIndex), FControl(AControl) {}
+
+void TlxButtonProperties::SetGlyph(const TBitmap& Value) {
+    FGlyph.Assign(Value);
+    FControl->Invalidate();
+}
+
+void TlxButtonProperties::SetNumGlyphs(int Value) {
+    FNumGlyphs = std::clamp(Value, 1, 4);
+    FControl->Invalidate();
+}
+
+void TlxButtonProperties::SetImageList(TCustomImageList* Value) {
+    if (FImages.Set(Value)) FControl->Invalidate();
+}
+
+void TlxButtonProperties::SetImageIndex(int Value) {
+    if (FImageIndex == Value) return;
+    FImageIndex = Value;
+    FControl->Invalidate();
+}
+
+void TlxButtonProperties::SetMargin(int Value) {
+    if (FMargin == Value || Value < -1) return;
+    FMargin = Value;
+    FControl->Invalidate();
+}
+
+void TlxButtonProperties::SetSpacing(int Value) {
+    if (FSpacing == Value) return;
+    FSpacing = Value;
+    FControl->Invalidate();
+}
+
+void TlxButtonProperties::SetLayout(TlxButtonLayout Value) {
+    if (FLayout == Value) return;
+    FLayout = Value;
+    FControl->Invalidate();
+}

@@ -1,0 +1,281 @@
+// What the push button and the speed button share through their button
+// state: fades, clicks, groups, repeat and the hot state, the same for both.
+
+#include "skin/controls/TlxButtonState.h"
+
+#include "skin/controls/TlxSkinButton.h"
+#include "skin/controls/TlxSkinSpeedButton.h"
+#include "skin/engine/DataSkinControls.h"
+#include "tests/support/skin/TSkinControlTest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The border colours of the four state images (blocks of the button's size,
+// left to right): normal, hot, pressed, disabled.
+constexpr uint32_t NormalRgb = 0x808080, HotRgb = 0x2080E0, PressedRgb = 0x204080, DisabledRgb = 0xC0C0C0;
+
+uint32_t Rgb(const TBitmap& B, int X, int Y) {
+    return B.ScanLine(Y)[X] & 0xFFFFFF;
+}
+
+// The description each kind of button reads and its size.
+template <class T> struct TButtonKind;
+template <> struct TButtonKind<TlxSkinButton> {
+    static constexpr const char* Description = "button";
+    static constexpr int Width = 75, Height = 25;
+};
+template <> struct TButtonKind<TlxSkinSpeedButton> {
+    static constexpr const char* Description = "toolbutton";
+    static constexpr int Width = 25, Height = 25;
+};
+
+template <class T> class TlxButtonStateTest : public TSkinControlTest {
+protected:
+    static constexpr int W = TButtonKind<T>::Width, H = TButtonKind<T>::Height;
+
+    // Four nine-part state images with a border of 3 around a light client.
+    void LoadSkin(const std::function<void(TlxDataSkinButtonControl&)>& Change = {}) {
+        TBitmap picture(4 * W, H);
+        const uint32_t borders[] = {NormalRgb, HotRgb, PressedRgb, DisabledRgb};
+        for (int i = 0; i < 4; ++i) {
+            FillPixels(picture, {i * W, 0, i * W + W, H}, borders[i]);
+            FillPixels(picture, {i * W + 3, 3, i * W + W - 3, H - 3}, 0xF0F0F0);
+        }
+        TTestSkin skin;
+        const int index = skin.AddPicture(picture);
+        auto& d = skin.Add<TlxDataSkinButtonControl>(TButtonKind<T>::Description);
+        d.PictureIndex = index;
+        d.MaskPictureIndex = -1;
+        d.SkinRect = {0, 0, W, H};
+        d.LTPoint = {3, 3};
+        d.RTPoint = {W - 3, 3};
+        d.LBPoint = {3, H - 3};
+        d.RBPoint = {W - 3, H - 3};
+        d.ClRect = {3, 3, W - 3, H - 3};
+        d.ActiveSkinRect = {W, 0, 2 * W, H};
+        d.DownSkinRect = {2 * W, 0, 3 * W, H};
+        d.DisabledSkinRect = {3 * W, 0, 4 * W, H};
+        d.FontColor = clBlack;
+        d.ActiveFontColor = clNavy;
+        d.DownFontColor = clWhite;
+        d.DisabledFontColor = clBlack;
+        d.Morphing = false;
+        d.GlowLayerPictureIndex = d.GlowLayerMaskPictureIndex = -1;
+        if (Change) Change(d);
+        skin.LoadInto(SD);
+    }
+    // A button that logs its clicks by name; a push button here takes no
+    // focus, whose look its own tests cover.
+    T* Button(bool Skinned, int X = 10, int Y = 10, TWinControl* Parent = nullptr) {
+        auto* b = this->template Make<T>(X, Y, W, H, Parent);
+        if constexpr (std::is_same_v<T, TlxSkinButton>) b->SetCanFocused(false);
+        if (Skinned) b->SetSkinData(SD);
+        b->OnClick = [this, b](TObject*) { Clicks.push_back(b->Name().empty() ? "click" : b->Name()); };
+        Session.Pump();
+        return b;
+    }
+    static TPoint Inside(TControl* C) { return At(C, W / 2, H / 2); }
+    void Enter(TControl* C) {
+        Session.MouseMove(Inside(C));
+        Session.Pump();
+    }
+    void Leave() {
+        Session.MouseMove({390, 290});
+        Session.Pump();
+    }
+    uint32_t Border(TControl* C) { return Rgb(Shot(C), 1, 1); }
+
+    std::vector<std::string> Clicks;
+};
+
+using TButtonKinds = ::testing::Types<TlxSkinButton, TlxSkinSpeedButton>;
+TYPED_TEST_SUITE(TlxButtonStateTest, TButtonKinds);
+
+TYPED_TEST(TlxButtonStateTest, CrossFadesStepAFifthEveryTwentyMillisecondsAndEndOnTheTarget) {
+    for (TlxMorphKind kind :
+         {mkDefault, mkGradient, mkLeftGradient, mkRightGradient, mkLeftSlide, mkRightSlide, mkPush}) {
+        SCOPED_TRACE(kind);
+        this->LoadSkin([kind](TlxDataSkinButtonControl& d) {
+            d.Morphing = true;
+            d.MorphKind = kind;
+        });
+        auto* b = this->Button(true);
+        this->Enter(b);
+        EXPECT_EQ(b->MorphKf(), 0);
+        for (double expected : {0.2, 0.4, 0.6, 0.8}) {
+            this->Session.Advance(20);
+            EXPECT_NEAR(b->MorphKf(), expected, 1e-9);
+        }
+        const TBitmap midway = this->Shot(b);
+        this->Session.Advance(20);
+        EXPECT_EQ(b->MorphKf(), 1);
+        EXPECT_EQ(this->Border(b), HotRgb);
+        // Some pixel of the last step still differed from the hot image.
+        const TBitmap hot = this->Shot(b);
+        bool differed = false;
+        for (int y = 0; y < hot.Height() && !differed; ++y)
+            for (int x = 0; x < hot.Width() && !differed; ++x)
+                differed = Rgb(midway, x, y) != Rgb(hot, x, y);
+        EXPECT_TRUE(differed);
+
+        this->Leave();
+        this->Session.Advance(60);
+        EXPECT_NEAR(b->MorphKf(), 0.4, 1e-9);
+        this->Session.Advance(60);
+        EXPECT_EQ(b->MorphKf(), 0);
+        EXPECT_EQ(this->Border(b), NormalRgb);
+        b->Free();
+    }
+}
+
+TYPED_TEST(TlxButtonStateTest, WithoutSkinEffectsTheHotImageShowsAtOnce) {
+    this->LoadSkin([](TlxDataSkinButtonControl& d) { d.Morphing = true; });
+    this->SD->SetEnableSkinEffects(false);
+    auto* b = this->Button(true);
+    this->Enter(b);
+    EXPECT_EQ(this->Border(b), HotRgb);
+    this->Session.Advance(100);
+    EXPECT_EQ(b->MorphKf(), 0);
+}
+
+TYPED_TEST(TlxButtonStateTest, APlainButtonClicksOnReleaseOverItOnly) {
+    this->LoadSkin();
+    auto* b = this->Button(true);
+    this->Enter(b);
+    this->Session.MouseDown(this->Inside(b));
+    this->Session.Pump();
+    EXPECT_TRUE(this->Clicks.empty());
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(this->Border(b), PressedRgb);
+    this->Session.MouseUp(this->Inside(b));
+    this->Session.Pump();
+    EXPECT_EQ(this->Clicks.size(), 1u);
+    EXPECT_FALSE(b->Down());
+
+    // Moved off while held it looks up; released outside: no click, and the
+    // normal look again.
+    this->Session.MouseDown(this->Inside(b));
+    this->Session.MouseMove({390, 290});
+    this->Session.Pump();
+    EXPECT_NE(this->Border(b), PressedRgb);
+    this->Session.MouseUp({390, 290});
+    this->Session.Pump();
+    EXPECT_EQ(this->Clicks.size(), 1u);
+    EXPECT_FALSE(b->Down());
+    EXPECT_EQ(this->Border(b), NormalRgb);
+}
+
+TYPED_TEST(TlxButtonStateTest, GroupButtonsClickGoingDownAndToggleExclusivelyOrEachOnItsOwn) {
+    for (bool allowAllUp : {false, true}) {
+        SCOPED_TRACE(allowAllUp);
+        auto* panel = this->template Make<TCustomControl>(10, 200, 300, 40);
+        TypeParam* b[3];
+        for (int i = 0; i < 3; ++i) {
+            b[i] = this->Button(false, 10 + i * (this->W + 5), 10);
+            b[i]->SetName("b" + std::to_string(i));
+            b[i]->SetGroupIndex(1);
+            b[i]->SetAllowAllUp(allowAllUp);
+        }
+        auto* other = this->Button(false, 10, 5, panel); // same group, another parent
+        other->SetGroupIndex(1);
+        other->SetDown(true);
+
+        this->Clicks.clear();
+        this->Session.MouseMove(this->Inside(b[0]));
+        this->Session.MouseDown(this->Inside(b[0]));
+        this->Session.Pump();
+        EXPECT_EQ(this->Clicks, (std::vector<std::string>{"b0"})); // clicked as it went down
+        this->Session.MouseUp(this->Inside(b[0]));
+        this->Session.Click(this->Inside(b[1]));
+        this->Session.Pump();
+        EXPECT_EQ(b[0]->Down(), allowAllUp);
+        EXPECT_TRUE(b[1]->Down());
+        EXPECT_TRUE(other->Down());
+        // Clicking a pressed group button releases it only with AllowAllUp.
+        this->Session.Click(this->Inside(b[1]));
+        this->Session.Pump();
+        EXPECT_EQ(b[1]->Down(), !allowAllUp);
+        EXPECT_EQ(this->Clicks.size(), allowAllUp ? 3u : 2u);
+        panel->Free();
+        for (auto* x : b)
+            x->Free();
+    }
+}
+
+TYPED_TEST(TlxButtonStateTest, RepeatModeClicksAfterHalfASecondThenEveryInterval) {
+    auto* b = this->Button(false);
+    b->SetRepeatMode(true);
+    b->SetRepeatInterval(100);
+    this->Enter(b);
+    this->Session.MouseDown(this->Inside(b));
+    this->Session.Advance(499);
+    EXPECT_EQ(this->Clicks.size(), 0u);
+    this->Session.Advance(1);
+    EXPECT_EQ(this->Clicks.size(), 1u);
+    this->Session.Advance(200);
+    EXPECT_EQ(this->Clicks.size(), 3u);
+    // Leaving while held stops the repeats; coming back starts over with 500 ms.
+    this->Session.MouseMove({390, 290});
+    this->Session.Advance(600);
+    EXPECT_EQ(this->Clicks.size(), 3u);
+    this->Session.MouseMove(this->Inside(b));
+    this->Session.Advance(499);
+    EXPECT_EQ(this->Clicks.size(), 3u);
+    this->Session.Advance(1);
+    EXPECT_EQ(this->Clicks.size(), 4u);
+    this->Session.MouseUp(this->Inside(b));
+    this->Session.Advance(500);
+    EXPECT_EQ(this->Clicks.size(), 5u); // the release over the button clicks once more
+}
+
+TYPED_TEST(TlxButtonStateTest, DisablingUnderThePointerLeavesNoHotLookBehind) {
+    this->LoadSkin();
+    auto* b = this->Button(true);
+    this->Enter(b);
+    b->SetEnabled(false);
+    this->Leave();
+    b->SetEnabled(true);
+    this->Session.Pump();
+    EXPECT_FALSE(b->MouseIn());
+    EXPECT_EQ(this->Border(b), NormalRgb);
+}
+
+TYPED_TEST(TlxButtonStateTest, RefreshButtonClearsAPressFromCode) {
+    this->LoadSkin();
+    auto* b = this->Button(true);
+    this->Enter(b);
+    b->SetDown(true);
+    EXPECT_EQ(this->Border(b), PressedRgb);
+    b->RefreshButton();
+    EXPECT_FALSE(b->Down());
+    EXPECT_FALSE(b->MouseIn());
+    EXPECT_EQ(this->Border(b), NormalRgb);
+}
+
+TYPED_TEST(TlxButtonStateTest, AHandlerMayFreeTheButtonsFormFromOnClick) {
+    auto* form = new TSkinTestForm(nullptr);
+    form->SetBounds(0, 0, 200, 100);
+    form->Show();
+    auto* b = new TypeParam(form);
+    b->SetParent(form);
+    b->SetBounds(10, 10, this->W, this->H);
+    b->SetRepeatMode(true);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) {
+        ++clicks;
+        form->Free();
+    };
+    this->Session.Pump();
+    this->Session.MouseMove(this->Inside(b));
+    this->Session.MouseDown(this->Inside(b));
+    this->Session.Advance(600); // the first repeated click frees the form
+    this->Session.MouseUp({20, 20});
+    this->Session.Pump();
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
