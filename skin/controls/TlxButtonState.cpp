@@ -133,6 +133,27 @@ void TlxButtonState::EnabledChanged() {
     FControl->Invalidate();
 }
 
+void TlxButtonState::Handled(const TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        if (Message.LParam != reinterpret_cast<LPARAM>(FControl) ||
+            FControl->ComponentState().Contains(csDesigning))
+            return;
+        if (Message.Msg == CM_MOUSEENTER)
+            FHost.PointerEntered();
+        else
+            FHost.PointerLeft();
+        return;
+    case CM_ENABLEDCHANGED:
+        EnabledChanged();
+        return;
+    case CM_TEXTCHANGED:
+        FControl->Invalidate();
+        return;
+    }
+}
+
 void TlxButtonState::FocusLost() {
     if (FRepeatMode) StopRepeat();
     if (FGroupIndex == 0) FDown = false;

@@ -41,6 +41,9 @@ public:
         // The state of Control when it is a button of the same kind.
         virtual TlxButtonState* GroupPeer(TControl*) { return nullptr; }
         virtual void ButtonClick() {}
+        // The pointer entered or left the control itself.
+        virtual void PointerEntered() {}
+        virtual void PointerLeft() {}
     };
 
     TlxButtonState(TControl* AControl, THost& AHost);
@@ -85,6 +88,11 @@ public:
     void MouseDown(TPoint P);
     void MouseUp(TPoint P);
     void EnabledChanged();
+    // After the control handled one of these messages: CM_MOUSEENTER and
+    // CM_MOUSELEAVE about the control itself (not a child) tell the host,
+    // outside a designer; CM_ENABLEDCHANGED ends the hot state; a new
+    // caption (CM_TEXTCHANGED) repaints.
+    void Handled(const TMessage& Message);
     // A press the keyboard began ends without a click; no repeat goes on.
     void FocusLost();
     // A timer of the state fired.

@@ -100,12 +100,12 @@ TlxButtonState* TlxSkinButton::GroupPeer(TControl* Control) {
 
 // ---- Pointer
 
-void TlxSkinButton::MouseEnter() {
+void TlxSkinButton::PointerEntered() {
     FButton.MouseEnter();
     if (HandleAllocated()) PostMessage(WindowHandle(), WM_SHOWLAYER);
 }
 
-void TlxSkinButton::MouseLeave() {
+void TlxSkinButton::PointerLeft() {
     // The form's active default button keeps its hot look.
     if (!FButton.MouseLeave(FCanFocused && FDefault && FActive && !Focused())) Invalidate();
     if (HandleAllocated()) PostMessage(WindowHandle(), WM_HIDELAYER);
@@ -219,14 +219,10 @@ void TlxSkinButton::Dispatch(TMessage& Message) {
         return;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
+    case CM_ENABLEDCHANGED:
+    case CM_TEXTCHANGED:
         TlxSkinCustomControl::Dispatch(Message);
-        if (FreePending() || Message.LParam != reinterpret_cast<LPARAM>(static_cast<TControl*>(this)) ||
-            Designing())
-            return;
-        if (Message.Msg == CM_MOUSEENTER)
-            MouseEnter();
-        else
-            MouseLeave();
+        if (!FreePending()) FButton.Handled(Message);
         return;
     case WM_SETFOCUS:
         TlxSkinCustomControl::Dispatch(Message);
@@ -258,14 +254,6 @@ void TlxSkinButton::Dispatch(TMessage& Message) {
     case CM_FOCUSCHANGED:
         FocusChanged(reinterpret_cast<TControl*>(Message.LParam));
         break;
-    case CM_ENABLEDCHANGED:
-        TlxSkinCustomControl::Dispatch(Message);
-        FButton.EnabledChanged();
-        return;
-    case CM_TEXTCHANGED:
-        TlxSkinCustomControl::Dispatch(Message);
-        Invalidate();
-        return;
     }
     TlxSkinCustomControl::Dispatch(Message);
 }

@@ -113,8 +113,8 @@ private:
     void StopStateTimer(TlxButtonState::TTimerKind Kind) override;
     TlxButtonState* GroupPeer(TControl* Control) override;
 
-    void MouseEnter();
-    void MouseLeave();
+    void PointerEntered() override;
+    void PointerLeft() override;
     void FocusChanged(TControl* Sender);
     bool DialogKey(uint16_t Key);
     bool DialogChar(char32_t Key);

@@ -142,14 +142,9 @@ void TlxSkinCheckRadioBox::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
+    case CM_ENABLEDCHANGED:
         TlxSkinCustomControl::Dispatch(Message);
-        if (FreePending() || Message.LParam != reinterpret_cast<LPARAM>(static_cast<TControl*>(this)) ||
-            Designing())
-            return;
-        if (Message.Msg == CM_MOUSEENTER)
-            FButton.MouseEnter();
-        else
-            FButton.MouseLeave();
+        if (!FreePending()) FButton.Handled(Message);
         return;
     case CM_DIALOGCHAR:
         if (FCanFocused && IsAccel(static_cast<char32_t>(Message.WParam), Caption()) && CanFocus()) {
@@ -165,10 +160,6 @@ void TlxSkinCheckRadioBox::Dispatch(TMessage& Message) {
     case CM_TEXTCHANGED:
         TlxSkinCustomControl::Dispatch(Message);
         Invalidate();
-        return;
-    case CM_ENABLEDCHANGED:
-        TlxSkinCustomControl::Dispatch(Message);
-        FButton.EnabledChanged();
         return;
     case WM_MOVE:
         TlxSkinCustomControl::Dispatch(Message);

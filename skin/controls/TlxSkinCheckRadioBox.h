@@ -93,6 +93,8 @@ private:
     void DrawFramed(TBitmap& B, TCheckBoxState State, bool Active, bool Hot);
     // OnClick under a keep-alive; false when the control was freed.
     bool DoClick();
+    void PointerEntered() override { FButton.MouseEnter(); }
+    void PointerLeft() override { FButton.MouseLeave(); }
 
     bool FUseSkinFontColor = true;
     bool FWordWrap = false;

@@ -162,14 +162,10 @@ void TlxSkinSpeedButton::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
+    case CM_ENABLEDCHANGED:
+    case CM_TEXTCHANGED:
         TlxGraphicSkinCustomControl::Dispatch(Message);
-        if (FreePending() || Message.LParam != reinterpret_cast<LPARAM>(static_cast<TControl*>(this)) ||
-            Designing() || !Enabled())
-            return;
-        if (Message.Msg == CM_MOUSEENTER)
-            MouseEnter();
-        else
-            MouseLeave();
+        if (!FreePending()) FButton.Handled(Message);
         return;
     case CM_DIALOGCHAR:
         if (DialogChar(static_cast<char32_t>(Message.WParam))) {
@@ -177,14 +173,6 @@ void TlxSkinSpeedButton::Dispatch(TMessage& Message) {
             return;
         }
         break;
-    case CM_ENABLEDCHANGED:
-        TlxGraphicSkinCustomControl::Dispatch(Message);
-        FButton.EnabledChanged();
-        return;
-    case CM_TEXTCHANGED:
-        TlxGraphicSkinCustomControl::Dispatch(Message);
-        Invalidate();
-        return;
     }
     TlxGraphicSkinCustomControl::Dispatch(Message);
 }

@@ -129,6 +129,14 @@ private:
     bool StartStateTimer(TlxButtonState::TTimerKind Kind, uint32_t Ms) override;
     void StopStateTimer(TlxButtonState::TTimerKind Kind) override;
     TlxButtonState* GroupPeer(TControl* Control) override;
+    // Enter and leave are not followed while disabled: the hot state would
+    // outlive the pointer.
+    void PointerEntered() override {
+        if (Enabled()) MouseEnter();
+    }
+    void PointerLeft() override {
+        if (Enabled()) MouseLeave();
+    }
     bool DialogChar(char32_t Key);
     void DrawMorph(TCanvas& C);
 

@@ -6,6 +6,7 @@
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinSpeedButton.h"
 #include "skin/engine/DataSkinControls.h"
+#include "tests/skin/controls/StateRowSkin.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <functional>
@@ -37,34 +38,13 @@ template <class T> class TlxButtonStateTest : public TSkinControlTest {
 protected:
     static constexpr int W = TButtonKind<T>::Width, H = TButtonKind<T>::Height;
 
-    // Four nine-part state images with a border of 3 around a light client.
     void LoadSkin(const std::function<void(TlxDataSkinButtonControl&)>& Change = {}) {
-        TBitmap picture(4 * W, H);
-        const uint32_t borders[] = {NormalRgb, HotRgb, PressedRgb, DisabledRgb};
-        for (int i = 0; i < 4; ++i) {
-            FillPixels(picture, {i * W, 0, i * W + W, H}, borders[i]);
-            FillPixels(picture, {i * W + 3, 3, i * W + W - 3, H - 3}, 0xF0F0F0);
-        }
         TTestSkin skin;
-        const int index = skin.AddPicture(picture);
+        const int picture =
+            skin.AddPicture(StateRowPicture(W, H, {NormalRgb, HotRgb, PressedRgb, DisabledRgb}));
         auto& d = skin.Add<TlxDataSkinButtonControl>(TButtonKind<T>::Description);
-        d.PictureIndex = index;
-        d.MaskPictureIndex = -1;
-        d.SkinRect = {0, 0, W, H};
-        d.LTPoint = {3, 3};
-        d.RTPoint = {W - 3, 3};
-        d.LBPoint = {3, H - 3};
-        d.RBPoint = {W - 3, H - 3};
-        d.ClRect = {3, 3, W - 3, H - 3};
-        d.ActiveSkinRect = {W, 0, 2 * W, H};
-        d.DownSkinRect = {2 * W, 0, 3 * W, H};
+        SetStateRow(d, picture, W, H);
         d.DisabledSkinRect = {3 * W, 0, 4 * W, H};
-        d.FontColor = clBlack;
-        d.ActiveFontColor = clNavy;
-        d.DownFontColor = clWhite;
-        d.DisabledFontColor = clBlack;
-        d.Morphing = false;
-        d.GlowLayerPictureIndex = d.GlowLayerMaskPictureIndex = -1;
         if (Change) Change(d);
         skin.LoadInto(SD);
     }

@@ -3,6 +3,7 @@
 #include "platform/vcl/TCustomEdit.h"
 #include "platform/vcl/TImageList.h"
 #include "skin/engine/DataSkinControls.h"
+#include "tests/skin/controls/StateRowSkin.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
@@ -19,18 +20,6 @@ void Fill(TBitmap& B, const TRect& R, uint32_t Rgb) {
     for (int y = R.Top; y < R.Bottom; ++y)
         for (int x = R.Left; x < R.Right; ++x)
             B.ScanLine(y)[x] = 0xFF000000 | Rgb;
-}
-
-// Five nine-part state images of 40 x 20 with a border of 3 around a light
-// client.
-TBitmap ButtonPicture() {
-    TBitmap b(200, 20);
-    const uint32_t borders[] = {NormalRgb, HotRgb, PressedRgb, FocusedRgb, DisabledRgb};
-    for (int i = 0; i < 5; ++i) {
-        Fill(b, {i * 40, 0, i * 40 + 40, 20}, borders[i]);
-        Fill(b, {i * 40 + 3, 3, i * 40 + 37, 17}, 0xF0F0F0);
-    }
-    return b;
 }
 
 TBitmap Plain(int W, int H, uint32_t Rgb) {
@@ -78,28 +67,14 @@ public:
     // Picture 0 holds the state images, 1 a glow of 48 x 28, 2 its mask.
     void LoadSkin(const std::function<void(TlxDataSkinButtonControl&)>& Change = {}) {
         TTestSkin skin;
-        const int picture = skin.AddPicture(ButtonPicture());
+        const int picture = skin.AddPicture(
+            StateRowPicture(40, 20, {NormalRgb, HotRgb, PressedRgb, FocusedRgb, DisabledRgb}));
         skin.AddPicture(Plain(48, 28, 0xFFC040));
         skin.AddPicture(Plain(48, 28, 0x808080));
         auto& d = skin.Add<TlxDataSkinButtonControl>("button");
-        d.PictureIndex = picture;
-        d.MaskPictureIndex = -1;
-        d.SkinRect = {0, 0, 40, 20};
-        d.LTPoint = {3, 3};
-        d.RTPoint = {37, 3};
-        d.LBPoint = {3, 17};
-        d.RBPoint = {37, 17};
-        d.ClRect = {3, 3, 37, 17};
-        d.ActiveSkinRect = {40, 0, 80, 20};
-        d.DownSkinRect = {80, 0, 120, 20};
+        SetStateRow(d, picture, 40, 20);
         d.FocusedSkinRect = {120, 0, 160, 20};
         d.DisabledSkinRect = {160, 0, 200, 20};
-        d.FontColor = clBlack;
-        d.ActiveFontColor = clNavy;
-        d.DownFontColor = clWhite;
-        d.DisabledFontColor = clBlack;
-        d.Morphing = false;
-        d.GlowLayerPictureIndex = d.GlowLayerMaskPictureIndex = -1;
         if (Change) Change(d);
         skin.LoadInto(SD);
     }

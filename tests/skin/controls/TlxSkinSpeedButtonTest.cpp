@@ -3,6 +3,7 @@
 #include "platform/vcl/TImageList.h"
 #include "skin/controls/TlxSkinPaintPanel.h"
 #include "skin/engine/DataSkinControls.h"
+#include "tests/skin/controls/StateRowSkin.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <functional>
@@ -17,16 +18,6 @@ constexpr uint32_t NormalRgb = 0x808080, HotRgb = 0x2080E0, PressedRgb = 0x20408
 // The two colours of the patterned parent.
 constexpr uint32_t PatternA = 0xE02020, PatternB = 0x2020E0;
 
-TBitmap ToolPicture() {
-    TBitmap b(100, 25);
-    const uint32_t borders[] = {NormalRgb, HotRgb, PressedRgb, DisabledRgb};
-    for (int i = 0; i < 4; ++i) {
-        FillPixels(b, {i * 25, 0, i * 25 + 25, 25}, borders[i]);
-        FillPixels(b, {i * 25 + 3, 3, i * 25 + 22, 22}, 0xF0F0F0);
-    }
-    return b;
-}
-
 uint32_t Rgb(const TBitmap& B, int X, int Y) {
     return B.ScanLine(Y)[X] & 0xFFFFFF;
 }
@@ -39,25 +30,11 @@ class TlxSkinSpeedButtonTest : public TSkinControlTest {
 protected:
     void LoadSkin(const std::function<void(TlxDataSkinButtonControl&)>& Change = {}) {
         TTestSkin skin;
-        const int picture = skin.AddPicture(ToolPicture());
+        const int picture =
+            skin.AddPicture(StateRowPicture(25, 25, {NormalRgb, HotRgb, PressedRgb, DisabledRgb}));
         auto& d = skin.Add<TlxDataSkinButtonControl>("toolbutton");
-        d.PictureIndex = picture;
-        d.MaskPictureIndex = -1;
-        d.SkinRect = {0, 0, 25, 25};
-        d.LTPoint = {3, 3};
-        d.RTPoint = {22, 3};
-        d.LBPoint = {3, 22};
-        d.RBPoint = {22, 22};
-        d.ClRect = {3, 3, 22, 22};
-        d.ActiveSkinRect = {25, 0, 50, 25};
-        d.DownSkinRect = {50, 0, 75, 25};
+        SetStateRow(d, picture, 25, 25);
         d.DisabledSkinRect = {75, 0, 100, 25};
-        d.FontColor = clBlack;
-        d.ActiveFontColor = clNavy;
-        d.DownFontColor = clWhite;
-        d.DisabledFontColor = clBlack;
-        d.Morphing = false;
-        d.GlowLayerPictureIndex = d.GlowLayerMaskPictureIndex = -1;
         if (Change) Change(d);
         skin.LoadInto(SD);
     }
