@@ -6,7 +6,7 @@
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinSpeedButton.h"
 #include "skin/engine/DataSkinControls.h"
-#include "tests/skin/controls/StateRowSkin.h"
+#include "tests/skin/controls/ButtonFixture.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <functional>
@@ -34,7 +34,7 @@ template <> struct TButtonKind<TlxSkinSpeedButton> {
     static constexpr int Width = 25, Height = 25;
 };
 
-template <class T> class TlxButtonStateTest : public TSkinControlTest {
+template <class T> class TlxButtonStateTest : public TButtonFixture {
 protected:
     static constexpr int W = TButtonKind<T>::Width, H = TButtonKind<T>::Height;
 
@@ -54,22 +54,10 @@ protected:
         auto* b = this->template Make<T>(X, Y, W, H, Parent);
         if constexpr (std::is_same_v<T, TlxSkinButton>) b->SetCanFocused(false);
         if (Skinned) b->SetSkinData(SD);
-        b->OnClick = [this, b](TObject*) { Clicks.push_back(b->Name().empty() ? "click" : b->Name()); };
+        LogClicks(b);
         Session.Pump();
         return b;
     }
-    static TPoint Inside(TControl* C) { return At(C, W / 2, H / 2); }
-    void Enter(TControl* C) {
-        Session.MouseMove(Inside(C));
-        Session.Pump();
-    }
-    void Leave() {
-        Session.MouseMove({390, 290});
-        Session.Pump();
-    }
-    uint32_t Border(TControl* C) { return Rgb(Shot(C), 1, 1); }
-
-    std::vector<std::string> Clicks;
 };
 
 using TButtonKinds = ::testing::Types<TlxSkinButton, TlxSkinSpeedButton>;
@@ -126,19 +114,19 @@ TYPED_TEST(TlxButtonStateTest, APlainButtonClicksOnReleaseOverItOnly) {
     this->LoadSkin();
     auto* b = this->Button(true);
     this->Enter(b);
-    this->Session.MouseDown(this->Inside(b));
+    this->Session.MouseDown(this->Centre(b));
     this->Session.Pump();
     EXPECT_TRUE(this->Clicks.empty());
     EXPECT_TRUE(b->Down());
     EXPECT_EQ(this->Border(b), PressedRgb);
-    this->Session.MouseUp(this->Inside(b));
+    this->Session.MouseUp(this->Centre(b));
     this->Session.Pump();
     EXPECT_EQ(this->Clicks.size(), 1u);
     EXPECT_FALSE(b->Down());
 
     // Moved off while held it looks up; released outside: no click, and the
     // normal look again.
-    this->Session.MouseDown(this->Inside(b));
+    this->Session.MouseDown(this->Centre(b));
     this->Session.MouseMove({390, 290});
     this->Session.Pump();
     EXPECT_NE(this->Border(b), PressedRgb);
@@ -165,18 +153,18 @@ TYPED_TEST(TlxButtonStateTest, GroupButtonsClickGoingDownAndToggleExclusivelyOrE
         other->SetDown(true);
 
         this->Clicks.clear();
-        this->Session.MouseMove(this->Inside(b[0]));
-        this->Session.MouseDown(this->Inside(b[0]));
+        this->Session.MouseMove(this->Centre(b[0]));
+        this->Session.MouseDown(this->Centre(b[0]));
         this->Session.Pump();
         EXPECT_EQ(this->Clicks, (std::vector<std::string>{"b0"})); // clicked as it went down
-        this->Session.MouseUp(this->Inside(b[0]));
-        this->Session.Click(this->Inside(b[1]));
+        this->Session.MouseUp(this->Centre(b[0]));
+        this->Session.Click(this->Centre(b[1]));
         this->Session.Pump();
         EXPECT_EQ(b[0]->Down(), allowAllUp);
         EXPECT_TRUE(b[1]->Down());
         EXPECT_TRUE(other->Down());
         // Clicking a pressed group button releases it only with AllowAllUp.
-        this->Session.Click(this->Inside(b[1]));
+        this->Session.Click(this->Centre(b[1]));
         this->Session.Pump();
         EXPECT_EQ(b[1]->Down(), !allowAllUp);
         EXPECT_EQ(this->Clicks.size(), allowAllUp ? 3u : 2u);
@@ -191,7 +179,7 @@ TYPED_TEST(TlxButtonStateTest, RepeatModeClicksAfterHalfASecondThenEveryInterval
     b->SetRepeatMode(true);
     b->SetRepeatInterval(100);
     this->Enter(b);
-    this->Session.MouseDown(this->Inside(b));
+    this->Session.MouseDown(this->Centre(b));
     this->Session.Advance(499);
     EXPECT_EQ(this->Clicks.size(), 0u);
     this->Session.Advance(1);
@@ -202,12 +190,12 @@ TYPED_TEST(TlxButtonStateTest, RepeatModeClicksAfterHalfASecondThenEveryInterval
     this->Session.MouseMove({390, 290});
     this->Session.Advance(600);
     EXPECT_EQ(this->Clicks.size(), 3u);
-    this->Session.MouseMove(this->Inside(b));
+    this->Session.MouseMove(this->Centre(b));
     this->Session.Advance(499);
     EXPECT_EQ(this->Clicks.size(), 3u);
     this->Session.Advance(1);
     EXPECT_EQ(this->Clicks.size(), 4u);
-    this->Session.MouseUp(this->Inside(b));
+    this->Session.MouseUp(this->Centre(b));
     this->Session.Advance(500);
     EXPECT_EQ(this->Clicks.size(), 5u); // the release over the button clicks once more
 }
@@ -250,8 +238,8 @@ TYPED_TEST(TlxButtonStateTest, AHandlerMayFreeTheButtonsFormFromOnClick) {
         form->Free();
     };
     this->Session.Pump();
-    this->Session.MouseMove(this->Inside(b));
-    this->Session.MouseDown(this->Inside(b));
+    this->Session.MouseMove(this->Centre(b));
+    this->Session.MouseDown(this->Centre(b));
     this->Session.Advance(600); // the first repeated click frees the form
     this->Session.MouseUp({20, 20});
     this->Session.Pump();

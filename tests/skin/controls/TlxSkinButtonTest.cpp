@@ -3,7 +3,7 @@
 #include "platform/vcl/TCustomEdit.h"
 #include "platform/vcl/TImageList.h"
 #include "skin/engine/DataSkinControls.h"
-#include "tests/skin/controls/StateRowSkin.h"
+#include "tests/skin/controls/ButtonFixture.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
@@ -60,9 +60,9 @@ uint32_t Rgb(const TBitmap& B, int X, int Y) {
     return B.ScanLine(Y)[X] & 0xFFFFFF;
 }
 
-class TlxSkinButtonTest : public TSkinControlTest {
+class TlxSkinButtonTest : public TButtonFixture {
 public:
-    using TSkinControlTest::Session;
+    using TButtonFixture::Session;
 
     // Picture 0 holds the state images, 1 a glow of 48 x 28, 2 its mask.
     void LoadSkin(const std::function<void(TlxDataSkinButtonControl&)>& Change = {}) {
@@ -81,21 +81,10 @@ public:
     TlxSkinButton* Button(bool Skinned, int X = 10, int Y = 10, TWinControl* Parent = nullptr) {
         auto* b = Make<TlxSkinButton>(X, Y, 75, 25, Parent);
         if (Skinned) b->SetSkinData(SD);
-        b->OnClick = [this, b](TObject*) { Clicks.push_back(b->Name().empty() ? "click" : b->Name()); };
+        LogClicks(b);
         Session.Pump();
         return b;
     }
-    void Enter(TControl* C) {
-        Session.MouseMove(At(C, 20, 10));
-        Session.Pump();
-    }
-    void Leave() {
-        Session.MouseMove({390, 290});
-        Session.Pump();
-    }
-    uint32_t Border(TControl* C) { return Rgb(Shot(C), 1, 1); }
-
-    std::vector<std::string> Clicks;
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "platform/vcl/TImageList.h"
 #include "skin/controls/TlxSkinPaintPanel.h"
 #include "skin/engine/DataSkinControls.h"
-#include "tests/skin/controls/StateRowSkin.h"
+#include "tests/skin/controls/ButtonFixture.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <functional>
@@ -26,7 +26,7 @@ uint32_t SystemRgb(TColor C) {
     return ColorToPixel(C) & 0xFFFFFF;
 }
 
-class TlxSkinSpeedButtonTest : public TSkinControlTest {
+class TlxSkinSpeedButtonTest : public TButtonFixture {
 protected:
     void LoadSkin(const std::function<void(TlxDataSkinButtonControl&)>& Change = {}) {
         TTestSkin skin;
@@ -41,7 +41,7 @@ protected:
     TlxSkinSpeedButton* Button(bool Skinned, int X = 10, int Y = 10, TWinControl* Parent = nullptr) {
         auto* b = Make<TlxSkinSpeedButton>(X, Y, 25, 25, Parent);
         if (Skinned) b->SetSkinData(SD);
-        b->OnClick = [this, b](TObject*) { Clicks.push_back(b->Name().empty() ? "click" : b->Name()); };
+        LogClicks(b);
         Session.Pump();
         return b;
     }
@@ -58,17 +58,6 @@ protected:
         };
         return p;
     }
-    void Enter(TControl* C) {
-        Session.MouseMove(At(C, 12, 12));
-        Session.Pump();
-    }
-    void Leave() {
-        Session.MouseMove({390, 290});
-        Session.Pump();
-    }
-    uint32_t Border(TControl* C) { return Rgb(Shot(C), 1, 1); }
-
-    std::vector<std::string> Clicks;
 };
 
 } // namespace

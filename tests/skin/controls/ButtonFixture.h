@@ -1,12 +1,17 @@
 #pragma once
 
-// Button descriptions for tests: state images side by side in one picture.
+// What the tests of the skinned buttons share: descriptions whose state
+// images lie side by side in one picture, and a fixture that moves the
+// pointer over a button, logs its clicks and reads its border.
 
 #include "platform/gdi/TBitmap.h"
 #include "skin/engine/DataSkinControls.h"
+#include "tests/support/skin/TSkinControlTest.h"
 #include "tests/support/skin/TestSkin.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 // One block of W x H a state, left to right, each a border of 3 in its
 // colour around a light client.
@@ -42,3 +47,24 @@ inline void SetStateRow(TlxDataSkinButtonControl& D, int Picture, int W, int H) 
     D.Morphing = false;
     D.GlowLayerPictureIndex = D.GlowLayerMaskPictureIndex = -1;
 }
+
+class TButtonFixture : public TSkinControlTest {
+protected:
+    static TPoint Centre(TControl* C) { return At(C, C->Width() / 2, C->Height() / 2); }
+    void Enter(TControl* C) {
+        Session.MouseMove(Centre(C));
+        Session.Pump();
+    }
+    void Leave() {
+        Session.MouseMove({390, 290});
+        Session.Pump();
+    }
+    // The colour of the pixel at (1, 1), in the border of every state image.
+    uint32_t Border(TControl* C) { return Shot(C).ScanLine(1)[1] & 0xFFFFFF; }
+    // Clicks of C go to Clicks, by its name ("click" without one).
+    void LogClicks(TControl* C) {
+        C->OnClick = [this, C](TObject*) { Clicks.push_back(C->Name().empty() ? "click" : C->Name()); };
+    }
+
+    std::vector<std::string> Clicks;
+};
