@@ -76,11 +76,11 @@ protected:
     // then OnPaint and the content.
     virtual void CreateButtonImage(TBitmap& B, const TRect& R, bool IsDown, bool IsActive);
 
-    void GetSkinData() override;
-    void CalcSize(int& W, int& H) override;
     void DrawControl() override;
     void CreateControlDefaultImage(TBitmap& B) override;
     void CreateControlSkinImage(TBitmap&) override {}
+    void GetSkinData() override;
+    void CalcSize(int& W, int& H) override;
     void Dispatch(TMessage& Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -61,9 +61,16 @@ protected:
     }
     // The colour of the pixel at (1, 1), in the border of every state image.
     uint32_t Border(TControl* C) { return Shot(C).ScanLine(1)[1] & 0xFFFFFF; }
-    // Clicks of C go to Clicks, by its name ("click" without one).
-    void LogClicks(TControl* C) {
-        C->OnClick = [this, C](TObject*) { Clicks.push_back(C->Name().empty() ? "click" : C->Name()); };
+    // A button of W x H on Parent (the form by default), on the fixture's
+    // skin when Skinned, its clicks logged in Clicks by its name ("click"
+    // without one).
+    template <class T>
+    T* LoggedButton(int W, int H, bool Skinned, int X, int Y, TWinControl* Parent = nullptr) {
+        auto* b = Make<T>(X, Y, W, H, Parent);
+        if (Skinned) b->SetSkinData(SD);
+        b->OnClick = [this, b](TObject*) { Clicks.push_back(b->Name().empty() ? "click" : b->Name()); };
+        Session.Pump();
+        return b;
     }
 
     std::vector<std::string> Clicks;

@@ -51,17 +51,33 @@ protected:
     // A button that logs its clicks by name; a push button here takes no
     // focus, whose look its own tests cover.
     T* Button(bool Skinned, int X = 10, int Y = 10, TWinControl* Parent = nullptr) {
-        auto* b = this->template Make<T>(X, Y, W, H, Parent);
+        auto* b = this->template LoggedButton<T>(W, H, Skinned, X, Y, Parent);
         if constexpr (std::is_same_v<T, TlxSkinButton>) b->SetCanFocused(false);
-        if (Skinned) b->SetSkinData(SD);
-        LogClicks(b);
-        Session.Pump();
         return b;
     }
 };
 
 using TButtonKinds = ::testing::Types<TlxSkinButton, TlxSkinSpeedButton>;
 TYPED_TEST_SUITE(TlxButtonStateTest, TButtonKinds);
+
+TYPED_TEST(TlxButtonStateTest, TheSharedPropertiesStartAndStayInRange) {
+    auto* b = new TypeParam(this->Form);
+    EXPECT_EQ(b->Width(), this->W);
+    EXPECT_EQ(b->Height(), this->H);
+    EXPECT_EQ(b->SkinDataName(), TButtonKind<TypeParam>::Description);
+    EXPECT_EQ(b->Spacing(), 1);
+    EXPECT_EQ(b->Margin(), -1);
+    EXPECT_EQ(b->NumGlyphs(), 1);
+    EXPECT_EQ(b->RepeatInterval(), 100);
+    EXPECT_FALSE(b->Down());
+    EXPECT_EQ(b->GroupIndex(), 0);
+    b->SetMargin(-5);
+    EXPECT_EQ(b->Margin(), -1);
+    b->SetNumGlyphs(9);
+    EXPECT_EQ(b->NumGlyphs(), 4);
+    b->SetNumGlyphs(0);
+    EXPECT_EQ(b->NumGlyphs(), 1);
+}
 
 TYPED_TEST(TlxButtonStateTest, CrossFadesStepAFifthEveryTwentyMillisecondsAndEndOnTheTarget) {
     for (TlxMorphKind kind :

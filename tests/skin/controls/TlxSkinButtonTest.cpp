@@ -79,35 +79,20 @@ public:
         skin.LoadInto(SD);
     }
     TlxSkinButton* Button(bool Skinned, int X = 10, int Y = 10, TWinControl* Parent = nullptr) {
-        auto* b = Make<TlxSkinButton>(X, Y, 75, 25, Parent);
-        if (Skinned) b->SetSkinData(SD);
-        LogClicks(b);
-        Session.Pump();
-        return b;
+        return LoggedButton<TlxSkinButton>(75, 25, Skinned, X, Y, Parent);
     }
 };
 
 } // namespace
 
-TEST_F(TlxSkinButtonTest, ANewButtonHasTheDeclaredDefaults) {
+TEST_F(TlxSkinButtonTest, ANewButtonTakesTheFocusUnlessGrouped) {
     auto* b = new TlxSkinButton(Form);
-    EXPECT_EQ(b->Width(), 75);
-    EXPECT_EQ(b->Height(), 25);
-    EXPECT_EQ(b->SkinDataName(), "button");
     EXPECT_TRUE(b->TabStop());
     EXPECT_TRUE(b->CanFocused());
-    EXPECT_EQ(b->Spacing(), 1);
-    EXPECT_EQ(b->Margin(), -1);
-    EXPECT_EQ(b->NumGlyphs(), 1);
-    EXPECT_EQ(b->RepeatInterval(), 100);
     EXPECT_EQ(b->ImageIndex(), -1);
     b->SetGroupIndex(2);
     EXPECT_FALSE(b->CanFocused());
     EXPECT_FALSE(b->TabStop());
-    b->SetMargin(-5);
-    EXPECT_EQ(b->Margin(), -1);
-    b->SetNumGlyphs(9);
-    EXPECT_EQ(b->NumGlyphs(), 4);
 }
 
 TEST_F(TlxSkinButtonTest, EachStateShowsItsLookInBothLooks) {

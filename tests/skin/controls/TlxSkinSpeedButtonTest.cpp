@@ -39,11 +39,7 @@ protected:
         skin.LoadInto(SD);
     }
     TlxSkinSpeedButton* Button(bool Skinned, int X = 10, int Y = 10, TWinControl* Parent = nullptr) {
-        auto* b = Make<TlxSkinSpeedButton>(X, Y, 25, 25, Parent);
-        if (Skinned) b->SetSkinData(SD);
-        LogClicks(b);
-        Session.Pump();
-        return b;
+        return LoggedButton<TlxSkinSpeedButton>(25, 25, Skinned, X, Y, Parent);
     }
     // A panel painted in stripes of 2 pixels, red and blue.
     TlxSkinPaintPanel* PatternedPanel() {
@@ -62,16 +58,10 @@ protected:
 
 } // namespace
 
-TEST_F(TlxSkinSpeedButtonTest, ANewButtonHasTheDeclaredDefaults) {
+TEST_F(TlxSkinSpeedButtonTest, ANewButtonIsAnOpaqueToolButton) {
     auto* b = new TlxSkinSpeedButton(Form);
-    EXPECT_EQ(b->Width(), 25);
-    EXPECT_EQ(b->Height(), 25);
-    EXPECT_EQ(b->SkinDataName(), "toolbutton");
     EXPECT_EQ(b->ControlStyle(), (TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks}));
-    EXPECT_EQ(b->Spacing(), 1);
-    EXPECT_EQ(b->Margin(), -1);
     EXPECT_EQ(b->ImageIndex(), 0);
-    EXPECT_EQ(b->RepeatInterval(), 100);
     EXPECT_TRUE(b->ShowCaption());
     EXPECT_FALSE(b->Transparent());
     b->SetFlat(true);
