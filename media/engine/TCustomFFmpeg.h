@@ -321,7 +321,7 @@ public:
     std::unique_ptr<TPostHookContext> FPostContext;
 
     // ---- Control ------------------------------------------------------------
-    // FConverting, FTerminated and FPaused change under FControlLock; FBroken
+    // FConverting, FTerminated, FPaused and FHeld change under FControlLock; FBroken
     // is read by the worker without it.
     bool FJoinMode = false;
     bool FConverting = false;
