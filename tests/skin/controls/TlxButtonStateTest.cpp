@@ -17,11 +17,9 @@ namespace {
 
 // The border colours of the four state images (blocks of the button's size,
 // left to right): normal, hot, pressed, disabled.
-constexpr uint32_t NormalRgb = 0x808080, HotRgb = 0x2080E0, PressedRgb = 0x204080, DisabledRgb = 0xC0C0C0;
-
-uint32_t Rgb(const TBitmap& B, int X, int Y) {
-    return B.ScanLine(Y)[X] & 0xFFFFFF;
-}
+struct TStateRgb {
+    static constexpr uint32_t Normal = 0x808080, Hot = 0x2080E0, Pressed = 0x204080, Disabled = 0xC0C0C0;
+};
 
 // The description each kind of button reads and its size.
 template <class T> struct TButtonKind;
@@ -40,8 +38,8 @@ protected:
 
     void LoadSkin(const std::function<void(TlxDataSkinButtonControl&)>& Change = {}) {
         TTestSkin skin;
-        const int picture =
-            skin.AddPicture(StateRowPicture(W, H, {NormalRgb, HotRgb, PressedRgb, DisabledRgb}));
+        const int picture = skin.AddPicture(StateRowPicture(
+            W, H, {TStateRgb::Normal, TStateRgb::Hot, TStateRgb::Pressed, TStateRgb::Disabled}));
         auto& d = skin.Add<TlxDataSkinButtonControl>(TButtonKind<T>::Description);
         SetStateRow(d, picture, W, H);
         d.DisabledSkinRect = {3 * W, 0, 4 * W, H};
@@ -97,13 +95,13 @@ TYPED_TEST(TlxButtonStateTest, CrossFadesStepAFifthEveryTwentyMillisecondsAndEnd
         const TBitmap midway = this->Shot(b);
         this->Session.Advance(20);
         EXPECT_EQ(b->MorphKf(), 1);
-        EXPECT_EQ(this->Border(b), HotRgb);
+        EXPECT_EQ(this->Border(b), TStateRgb::Hot);
         // Some pixel of the last step still differed from the hot image.
         const TBitmap hot = this->Shot(b);
         bool differed = false;
         for (int y = 0; y < hot.Height() && !differed; ++y)
             for (int x = 0; x < hot.Width() && !differed; ++x)
-                differed = Rgb(midway, x, y) != Rgb(hot, x, y);
+                differed = ((midway.ScanLine(y)[x] ^ hot.ScanLine(y)[x]) & 0xFFFFFF) != 0;
         EXPECT_TRUE(differed);
 
         this->Leave();
@@ -111,7 +109,7 @@ TYPED_TEST(TlxButtonStateTest, CrossFadesStepAFifthEveryTwentyMillisecondsAndEnd
         EXPECT_NEAR(b->MorphKf(), 0.4, 1e-9);
         this->Session.Advance(60);
         EXPECT_EQ(b->MorphKf(), 0);
-        EXPECT_EQ(this->Border(b), NormalRgb);
+        EXPECT_EQ(this->Border(b), TStateRgb::Normal);
         b->Free();
     }
 }
@@ -121,7 +119,7 @@ TYPED_TEST(TlxButtonStateTest, WithoutSkinEffectsTheHotImageShowsAtOnce) {
     this->SD->SetEnableSkinEffects(false);
     auto* b = this->Button(true);
     this->Enter(b);
-    EXPECT_EQ(this->Border(b), HotRgb);
+    EXPECT_EQ(this->Border(b), TStateRgb::Hot);
     this->Session.Advance(100);
     EXPECT_EQ(b->MorphKf(), 0);
 }
@@ -134,7 +132,7 @@ TYPED_TEST(TlxButtonStateTest, APlainButtonClicksOnReleaseOverItOnly) {
     this->Session.Pump();
     EXPECT_TRUE(this->Clicks.empty());
     EXPECT_TRUE(b->Down());
-    EXPECT_EQ(this->Border(b), PressedRgb);
+    EXPECT_EQ(this->Border(b), TStateRgb::Pressed);
     this->Session.MouseUp(this->Centre(b));
     this->Session.Pump();
     EXPECT_EQ(this->Clicks.size(), 1u);
@@ -145,12 +143,12 @@ TYPED_TEST(TlxButtonStateTest, APlainButtonClicksOnReleaseOverItOnly) {
     this->Session.MouseDown(this->Centre(b));
     this->Session.MouseMove({390, 290});
     this->Session.Pump();
-    EXPECT_NE(this->Border(b), PressedRgb);
+    EXPECT_NE(this->Border(b), TStateRgb::Pressed);
     this->Session.MouseUp({390, 290});
     this->Session.Pump();
     EXPECT_EQ(this->Clicks.size(), 1u);
     EXPECT_FALSE(b->Down());
-    EXPECT_EQ(this->Border(b), NormalRgb);
+    EXPECT_EQ(this->Border(b), TStateRgb::Normal);
 }
 
 TYPED_TEST(TlxButtonStateTest, GroupButtonsClickGoingDownAndToggleExclusivelyOrEachOnItsOwn) {
@@ -225,7 +223,7 @@ TYPED_TEST(TlxButtonStateTest, DisablingUnderThePointerLeavesNoHotLookBehind) {
     b->SetEnabled(true);
     this->Session.Pump();
     EXPECT_FALSE(b->MouseIn());
-    EXPECT_EQ(this->Border(b), NormalRgb);
+    EXPECT_EQ(this->Border(b), TStateRgb::Normal);
 }
 
 TYPED_TEST(TlxButtonStateTest, RefreshButtonClearsAPressFromCode) {
@@ -233,11 +231,11 @@ TYPED_TEST(TlxButtonStateTest, RefreshButtonClearsAPressFromCode) {
     auto* b = this->Button(true);
     this->Enter(b);
     b->SetDown(true);
-    EXPECT_EQ(this->Border(b), PressedRgb);
+    EXPECT_EQ(this->Border(b), TStateRgb::Pressed);
     b->RefreshButton();
     EXPECT_FALSE(b->Down());
     EXPECT_FALSE(b->MouseIn());
-    EXPECT_EQ(this->Border(b), NormalRgb);
+    EXPECT_EQ(this->Border(b), TStateRgb::Normal);
 }
 
 TYPED_TEST(TlxButtonStateTest, AHandlerMayFreeTheButtonsFormFromOnClick) {
