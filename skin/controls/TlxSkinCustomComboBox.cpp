@@ -930,14 +930,18 @@ void TlxSkinCustomComboBox::CalcRects() {
         CBItem.R = {2, 2, Button.R.Left - 1, h - 2};
     } else {
         const TlxSkinGeometry& g = Geometry;
-        const int dw = w - g.SkinRect.Width();
-        Button.R = ButtonRect;
-        // A button right of the right-top corner point keeps to the right edge.
-        if (ButtonRect.Left >= g.RTPt.X) OffsetRect(Button.R, dw, 0);
-        CBItem.R = g.ClRect;
-        CBItem.R.Right += dw;
-        if (!FUseSkinSize) {
-            const int dh = h - g.SkinRect.Height();
+        if (FUseSkinSize) {
+            // The face grows as the picture does: the item area is the
+            // client and the button goes where its part of the picture goes.
+            CBItem.R = CalcSkinSize(g, w, h).NewClRect;
+            Button.R = GetNewRect(ButtonRect);
+        } else {
+            const int dw = w - g.SkinRect.Width(), dh = h - g.SkinRect.Height();
+            Button.R = ButtonRect;
+            // A button right of the right-top corner point keeps to the right edge.
+            if (ButtonRect.Left >= g.RTPt.X) OffsetRect(Button.R, dw, 0);
+            CBItem.R = g.ClRect;
+            CBItem.R.Right += dw;
             Button.R.Bottom += dh;
             CBItem.R.Bottom += dh;
         }

@@ -104,15 +104,16 @@ void TlxSkinCustomComboBox::DrawDefaultItem(TCanvas& C) {
 }
 
 void TlxSkinCustomComboBox::DrawSkinItem(TCanvas& C, bool Resized) {
-    const int w = CBItem.R.Width();
-    if (w <= 0) return;
+    const int w = CBItem.R.Width(), h = CBItem.R.Height();
+    if (w <= 0 || h <= 0) return;
     const bool focused = Focused();
     const bool active = FMouseIn && !ActiveSkinRect.IsEmpty();
-    const int h = Resized ? CBItem.R.Height()
-                          : (!SItemRect.IsEmpty()       ? SItemRect.Height()
-                             : !FocusItemRect.IsEmpty() ? FocusItemRect.Height()
-                                                        : CBItem.R.Height());
-    if (h <= 0) return;
+    // The item picture's own height; at the skin's size it fills the item
+    // area, which grows or shrinks with the box.
+    const int ih = Resized ? h
+                           : (!SItemRect.IsEmpty()       ? SItemRect.Height()
+                              : !FocusItemRect.IsEmpty() ? FocusItemRect.Height()
+                                                         : h);
     TBitmap* picture = Picture();
     TBitmap b(w, h);
     TCanvas& bc = *b.Canvas();
@@ -122,13 +123,12 @@ void TlxSkinCustomComboBox::DrawSkinItem(TCanvas& C, bool Resized) {
     if (state.IsEmpty()) {
         // No item picture: the face under the item shows.
         TBitmap face = ControlImageWithoutItem();
-        bc.CopyRect({0, 0, w, h}, *face.Canvas(),
-                    {CBItem.R.Left, CBItem.R.Top, CBItem.R.Left + w, CBItem.R.Top + h});
+        bc.CopyRect({0, 0, w, h}, *face.Canvas(), CBItem.R);
     } else if (!Resized) {
         TBitmap strip;
         CreateHSkinImage(ItemLeftOffset, ItemRightOffset, &strip, picture, state, w,
                          focused ? FocusItemStretchEffect : ItemStretchEffect);
-        bc.Draw(0, 0, &strip);
+        bc.StretchDraw({0, 0, w, h}, &strip);
     } else {
         TRect inner = ItemTextRect;
         if (focused) InflateRect(inner, -1, -1);
@@ -137,7 +137,7 @@ void TlxSkinCustomComboBox::DrawSkinItem(TCanvas& C, bool Resized) {
     }
     TRect text = ItemTextRect;
     text.Right += w - (SItemRect.IsEmpty() ? Geometry.ClRect.Width() : SItemRect.Width());
-    if (Resized) text.Bottom += Height() - Geometry.SkinRect.Height();
+    text.Bottom += Resized ? Height() - Geometry.SkinRect.Height() : h - ih;
     if (FUseSkinFont) {
         bc.Font()->SetName(FontName);
         bc.Font()->SetStyle(FontStyle);
@@ -194,10 +194,10 @@ void TlxSkinCustomComboBox::CreateControlSkinImage(TBitmap& B) {
     TBitmap* picture = Picture();
     if (FUseSkinSize) {
         if (active && !ActiveSkinRect.IsEmpty()) {
-            TBitmap strip;
-            CreateHSkinImage(Geometry.LTPt.X, Geometry.SkinRect.Width() - Geometry.RTPt.X, &strip, picture,
-                             ActiveSkinRect, Width(), Geometry.StretchEffect);
-            c.Draw(0, 0, &strip);
+            // The hot picture has the geometry of the normal one and grows alike.
+            TBitmap image;
+            CreateSkinControlImage(image, picture, ActiveSkinRect);
+            c.Draw(0, 0, &image);
         } else {
             TlxSkinCustomControl::CreateControlSkinImage(B);
         }

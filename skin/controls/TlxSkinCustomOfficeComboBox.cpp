@@ -167,16 +167,21 @@ void TlxSkinCustomOfficeComboBox::CalcRects() {
         CBItem.R = {2, 2, Button.R.Left - 1, h - 2};
         return;
     }
+    if (FUseSkinSize) {
+        // The face grows as the picture does: the item area is the client and
+        // the button goes where its part of the picture goes.
+        CBItem.R = CalcSkinSize(Geometry, w, h).NewClRect;
+        Button.R = GetNewRect(ButtonRect);
+        return;
+    }
     const int dw = w - Geometry.SkinRect.Width();
     const int dh = h - Geometry.SkinRect.Height();
     Button.R = ButtonRect;
     if (ButtonRect.Left >= Geometry.SkinRect.Width() - Geometry.RTPt.X) OffsetRect(Button.R, dw, 0);
     CBItem.R = Geometry.ClRect;
     CBItem.R.Right += dw;
-    if (!FUseSkinSize) {
-        Button.R.Bottom += dh;
-        CBItem.R.Bottom += dh;
-    }
+    Button.R.Bottom += dh;
+    CBItem.R.Bottom += dh;
 }
 
 void TlxSkinCustomOfficeComboBox::BoundsSet(bool Changed) {

@@ -225,9 +225,9 @@ void TlxSkinCustomOfficeComboBox::DrawClassicSkin(TBitmap& B, const std::string*
                                 Geometry.ClRect, true);
         DrawSkinButton(*B.Canvas());
     } else {
+        // The hot picture has the geometry of the normal one and grows alike.
         if (active)
-            CreateHSkinImage(Geometry.LTPt.X, ActiveSkinRect.Width() - Geometry.RTPt.X, &B, picture,
-                             ClipToPicture(ActiveSkinRect, picture), B.Width(), false);
+            CreateSkinControlImage(B, picture, ClipToPicture(ActiveSkinRect, picture));
         else
             TlxSkinCustomControl::CreateControlSkinImage(B);
         DrawButton(*B.Canvas());

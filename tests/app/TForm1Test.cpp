@@ -611,6 +611,33 @@ TEST_F(TForm1Fixture, TheWindowAfterStartUpInTheFirstSkin) {
     EXPECT_TRUE(MatchesGolden(Session.WindowShot(Form->Handle()), "app/TForm1/startup"));
 }
 
+// The settings pages' drop-down boxes show their whole frame, their arrow
+// button and their text centred, in the built-in look and in light, dark and
+// classic skins.
+TEST_F(TForm1Fixture, TheVideoPageUnderSkinsAndTheBuiltInLook) {
+    TlxSkinPageControl* pages = Form->lxSkinPageControl1;
+    pages->SetActivePageIndex(1);
+    Session.Pump();
+    auto pageShot = [&] {
+        Session.Pump();
+        TBitmap all = Session.WindowShot(Form->Handle());
+        const TPoint at = pages->ClientToScreen({0, 0});
+        const TPoint origin{at.X - Form->Left(), at.Y - Form->Top()};
+        TBitmap out(pages->Width(), pages->Height());
+        out.Canvas()->CopyRect({0, 0, out.Width(), out.Height()}, *all.Canvas(),
+                               {origin.X, origin.Y, origin.X + out.Width(), origin.Y + out.Height()});
+        return out;
+    };
+    const TlxSkinListItems& skins = *Form->lxCompressedSkinList1->Skins();
+    for (int index : {0, 2, 10}) {
+        ASSERT_TRUE(Form->ApplySkin(index));
+        const std::string name = skins.GetItem(index)->CompressedFileName();
+        EXPECT_TRUE(MatchesGolden(pageShot(), "app/TForm1/video-page-" + name.substr(0, name.find('.'))));
+    }
+    Form->lxSkinData1->ClearSkin();
+    EXPECT_TRUE(MatchesGolden(pageShot(), "app/TForm1/video-page-built-in"));
+}
+
 TEST_F(TForm1Fixture, ClosingDuringARunStopsItAndNoReportReachesTheWindowAfterwards) {
     AddThroughTheMenu(FixturePath("long_20s.mkv"));
     ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();

@@ -583,8 +583,8 @@ void TBuilder::Lists() {
     const int radius = std::min(D.Radius, 4);
     const TBoxStyle frame{D.Window, D.Window, border, 0, 0, 0, 0, radius};
     const TRgb selected = HighContrast() ? D.Accent : Mix(D.Accent, D.Window, 0.0);
-    auto item = [&](TRgb fill) {
-        const TRect r = Cell(60, 20);
+    auto item = [&](TRgb fill, int height = 20) {
+        const TRect r = Cell(60, height);
         Paint().Fill(r, D.Window);
         if (fill != D.Window)
             Paint().Box({r.Left + 1, r.Top, r.Right - 1, r.Bottom},
@@ -607,30 +607,58 @@ void TBuilder::Lists() {
         Need("the focused list item", D.AccentText, Darker(selected, HighContrast() ? 0.0 : 0.12));
     }
     {
+        // The box carries its drop-down button at the right. The corner
+        // points put the button in the right-hand part, which moves with the
+        // right edge, and the one row that stretches with the box's height
+        // lies above the arrow, so the arrow stays whole at any height.
         auto& c = Control<TlxDataSkinComboBox>("combobox");
+        constexpr int W = 80, H = 21, ButtonWidth = 18;
+        const TRect button{W - 2 - ButtonWidth, 2, W - 2, H - 2};
+        const int corner = std::max(radius, 2) + 1;
+        auto buttonFace = [&](const TRect& r, const TBoxStyle& s, TRgb glyph) {
+            TBoxStyle b = s;
+            b.Radius = std::min(b.Radius, 3);
+            Paint().Box(r, b);
+            Paint().Arrow(r, TArrow::Down, 8, glyph);
+        };
+        auto box = [&](const TBoxStyle& s) {
+            const TRect r = Draw(W, H, s);
+            buttonFace(
+                {r.Left + button.Left, r.Top + button.Top, r.Left + button.Right, r.Top + button.Bottom},
+                Buttons.Normal, D.Text);
+            return r;
+        };
         TBoxStyle hot = frame;
         hot.Border = Mix(border, D.Accent, 0.7);
-        Nine(c, Draw(80, 22, frame), std::max(radius, 2) + 1);
-        c.ActiveSkinRect = Draw(80, 22, hot);
-        c.SItemRect = item(D.Window);
-        c.ActiveItemRect = item(D.Window);
-        c.FocusItemRect = item(selected);
+        c.SkinRect = box(frame);
+        c.ActiveSkinRect = box(hot);
+        c.LTPoint = {corner, corner};
+        c.RTPoint = {button.Left - 1, button.Top + 4};
+        c.LBPoint = {corner, H - corner};
+        c.RBPoint = {button.Left - 1, button.Top + 5};
+        c.ClRect = {3, 3, button.Left - 1, H - 3};
+        c.LeftStretch = c.TopStretch = c.RightStretch = c.BottomStretch = true;
+        c.StretchEffect = true;
+        c.StretchType = lxstFull;
+        const int itemHeight = c.ClRect.Height();
+        c.SItemRect = item(D.Window, itemHeight);
+        c.ActiveItemRect = item(D.Window, itemHeight);
+        c.FocusItemRect = item(selected, itemHeight);
         c.ItemLeftOffset = c.ItemRightOffset = 4;
-        c.ItemTextRect = {4, 0, 56, 20};
+        c.ItemTextRect = {4, 0, 56, itemHeight};
         Font(c, D.WindowText);
         c.ActiveFontColor = ToColor(D.WindowText);
         c.FocusFontColor = ToColor(D.AccentText);
-        auto button = [&](const TBoxStyle& s, TRgb glyph) {
-            TBoxStyle b = s;
-            b.Radius = std::min(b.Radius, 3);
-            const TRect r = Draw(18, 20, b);
-            Paint().Arrow(r, TArrow::Down, 8, glyph);
+        auto state = [&](const TBoxStyle& s, TRgb glyph) {
+            const TRect r = Cell(button.Width(), button.Height());
+            Paint().Fill(r, D.Window);
+            buttonFace(r, s, glyph);
             return r;
         };
-        c.ButtonRect = button(Buttons.Normal, D.Text);
-        c.ActiveButtonRect = button(Buttons.Hot, D.Text);
-        c.DownButtonRect = button(Buttons.Down, D.Text);
-        c.UnEnabledButtonRect = button(Buttons.Disabled, Disabled(D.Text, D.Face));
+        c.ButtonRect = button;
+        c.ActiveButtonRect = state(Buttons.Hot, D.Text);
+        c.DownButtonRect = state(Buttons.Down, D.Text);
+        c.UnEnabledButtonRect = state(Buttons.Disabled, Disabled(D.Text, D.Face));
         c.ListBoxName = "listbox";
         c.ShowFocus = false;
     }

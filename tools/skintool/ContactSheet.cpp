@@ -174,10 +174,12 @@ void Sheet::Edits(int y) {
         }
     }
     if (auto* c = Find<TlxDataSkinComboBox>("combobox")) {
+        // The box's picture carries its button; the text goes where the item does.
         const TRect r = Grown(*c, c->SkinRect, x, y, 200, 24);
-        const int bw = c->ButtonRect.Width(), bh = c->ButtonRect.Height();
-        Copy(c->PictureIndex, c->ButtonRect, r.Right - bw - 2, r.Top + (r.Height() - bh) / 2);
-        Text({r.Left + 6, r.Top, r.Right - bw - 4, r.Bottom}, "MP4 视频 (*.mp4)", *c, c->FontColor, false);
+        const TlxSkinGeometry g = TlxSkinGeometry::Of(*c);
+        const TRect item = CalcSkinSize(g, r.Width(), r.Height()).NewClRect;
+        Text({r.Left + item.Left + 2, r.Top + item.Top, r.Left + item.Right, r.Top + item.Bottom},
+             "MP4 视频 (*.mp4)", *c, c->FontColor, false);
         x += 210;
     }
     if (auto* e = Find<TlxDataSkinEditControl>("buttonedit")) {

@@ -464,3 +464,43 @@ TEST_F(TlxSkinCustomComboBoxTest, FaceLayoutAndLooksAsGoldens) {
         combo->Free();
     }
 }
+
+// A face whose picture grows in both directions (its button in the right-hand
+// corner parts) follows a box lower or higher than the picture: the button
+// stays inside the frame at the right edge, the item fills the client, and
+// the frame's bottom is never painted over.
+TEST_F(TlxSkinCustomComboBoxTest, ANinePartFaceFollowsTheBoxHeight) {
+    TTestSkin skin;
+    AddComboSkin(skin);
+    auto* d = static_cast<TlxDataSkinComboBox*>(skin.Content().CtrlList[0].get());
+    d->LTPoint = {3, 3};
+    d->RTPoint = {42, 4};
+    d->LBPoint = {3, 17};
+    d->RBPoint = {42, 5};
+    d->LeftStretch = d->TopStretch = d->RightStretch = d->BottomStretch = true;
+    skin.LoadInto(SD);
+    struct Case {
+        int Height;
+        TRect Button, Item;
+    } cases[] = {
+        {20, {134, 3, 147, 17}, {3, 3, 132, 17}},
+        {16, {134, 3, 147, 13}, {3, 3, 132, 13}},
+        {26, {134, 3, 147, 23}, {3, 3, 132, 23}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Height);
+        auto* combo = Combo(3);
+        combo->SetItemIndex(1);
+        combo->SetSkinData(SD);
+        combo->SetBounds(20, 20, 150, c.Height);
+        ASSERT_EQ(combo->Height(), c.Height);
+        EXPECT_EQ(combo->ButtonState().R, c.Button);
+        EXPECT_EQ(combo->ItemArea().R, c.Item);
+        const TBitmap shot = Shot(combo);
+        for (int y = c.Item.Bottom; y < c.Height; ++y)
+            EXPECT_EQ(shot.ScanLine(y)[20] & 0xFFFFFF, 0x406080u) << "frame row " << y;
+        EXPECT_EQ(shot.ScanLine(c.Item.Bottom - 1)[20] & 0xFFFFFF, 0xE0E0C0u);
+        EXPECT_EQ(shot.ScanLine((c.Button.Top + c.Button.Bottom) / 2)[140] & 0xFFFFFF, 0x8080F0u);
+        combo->Free();
+    }
+}
