@@ -4,6 +4,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/vcl/VclMessages.h"
 #include "platform/win/WinApi.h"
+#include "skin/controls/PopupPlacement.h"
 #include "skin/controls/SkinControlDrawing.h"
 #include "skin/engine/DataSkinListControls.h"
 
@@ -242,10 +243,7 @@ void TlxSkinCustomComboBox::DropDown() {
         if (GetMonitorInfo(MonitorFromWindow(WindowHandle(), MONITOR_DEFAULTTONEAREST), info))
             work = info.rcWork;
     }
-    if (p.Y + popup->Height() > work.Bottom) p.Y = p.Y - Height() - popup->Height();
-    p.Y = std::max(p.Y, work.Top);
-    if (p.X + popup->Width() > work.Right) p.X = work.Right - popup->Width();
-    p.X = std::max(p.X, work.Left);
+    p = PlacePopup(p, Height(), popup->Width(), popup->Height(), work);
     if (FStyle == lxcbEditStyle && FEdit && FEdit->CanFocus()) FEdit->SetFocus();
     FOldItemIndex = popup->ItemIndex();
     FDropDown = true;

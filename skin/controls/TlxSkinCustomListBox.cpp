@@ -394,7 +394,11 @@ void TlxSkinCustomListBox::UpDateScrollBar() {
                 RemoveHScrollBar();
             }
         }
-        if (FRowCount >= 1 && FRowCount == Items()->Count()) return;
+        // Every row shows: no bar, also when one was there before the rows were set.
+        if (FRowCount >= 1 && FRowCount == Items()->Count()) {
+            if (FScrollBar) RemoveScrollBar();
+            return;
+        }
         int min = 0, max = 0;
         if (FListBox->HandleAllocated()) GetScrollRange(FListBox->WindowHandle(), SB_VERT, min, max);
         const int pos = FListBox->HandleAllocated() ? GetScrollPos(FListBox->WindowHandle(), SB_VERT) : 0;

@@ -1,6 +1,7 @@
 #include "skin/controls/TlxSkinCustomOfficeComboBox.h"
 
 #include "platform/sys/TDesktopServices.h"
+#include "skin/controls/PopupPlacement.h"
 #include "skin/controls/TlxSkinScrollBar.h"
 #include "skin/engine/DataSkinListControls.h"
 
@@ -216,8 +217,8 @@ TPoint TlxSkinCustomOfficeComboBox::PopupOrigin(int PopupWidth, int PopupHeight)
             if (found) break;
         }
     }
-    if (work.Bottom < p.Y + PopupHeight) p.Y -= Height() + PopupHeight;
-    return p;
+    // Inside the work area, as the plain combo box's list.
+    return PlacePopup(p, Height(), PopupWidth, PopupHeight, work);
 }
 
 void TlxSkinCustomOfficeComboBox::DropDown() {

@@ -86,7 +86,10 @@ void TlxSkinScrollBar::SetMax(int Value) {
 }
 
 void TlxSkinScrollBar::SetPageSize(int Value) {
-    if (int64_t(FPosition) + Value <= int64_t(FMax) - FMin + 1) FPageSize = Value;
+    if (Value >= 0 && Value <= int64_t(FMax) - FMin + 1) {
+        FPageSize = Value;
+        FPosition = Clamped(FPosition);
+    }
     Invalidate();
 }
 

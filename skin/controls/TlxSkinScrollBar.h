@@ -42,7 +42,9 @@ public:
     // Stores the range and page and the clamped position; calls no event.
     void SetRange(int AMin, int AMax, int APageSize, int APosition);
     int PageSize() const { return FPageSize; }
-    // Kept only while Position + Value <= Max - Min + 1.
+    // A page from 0 to the whole range (Max - Min + 1) is kept and the
+    // position clamped to the new upper bound, calling no event; any other
+    // value leaves the page as it was.
     void SetPageSize(int Value);
     int SmallChange() const { return FSmallChange; }
     void SetSmallChange(int Value);

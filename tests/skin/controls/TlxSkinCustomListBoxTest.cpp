@@ -127,6 +127,28 @@ TEST_F(TlxSkinCustomListBoxTest, RowCountSizesTheListAndShowsNoBarForAllItems) {
     }
 }
 
+TEST_F(TlxSkinCustomListBoxTest, TheBarFollowsTheRowCountWhicheverComesFirst) {
+    // Items that overflow first: the bar goes once every row shows.
+    auto* l = List(12);
+    ASSERT_EQ(Bar(l->ScrollBar()), "0..11 page 5 at 0");
+    l->SetRowCount(12);
+    EXPECT_EQ(Bar(l->ScrollBar()), "none");
+    l->UpDateScrollBar();
+    EXPECT_EQ(Bar(l->ScrollBar()), "none");
+    EXPECT_EQ(l->ListBox()->Width(), 116);
+    // Fewer rows than items: the bar comes back with their page.
+    l->SetRowCount(5);
+    EXPECT_EQ(Bar(l->ScrollBar()), "0..11 page 5 at 0");
+    l->Free();
+
+    // The row count first: no bar ever shows.
+    auto* m = List(0);
+    m->SetRowCount(12);
+    for (int i = 0; i < 12; ++i)
+        m->Items()->Add("Item " + std::to_string(i));
+    EXPECT_EQ(Bar(m->ScrollBar()), "none");
+}
+
 TEST_F(TlxSkinCustomListBoxTest, AWideItemGetsAHorizontalBarOnlyWithHorizontalExtent) {
     auto* l = List(2);
     l->Items()->Add(std::string(60, 'W'));

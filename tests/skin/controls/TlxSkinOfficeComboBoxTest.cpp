@@ -219,6 +219,14 @@ TEST_F(TlxSkinOfficeComboBoxTest, ThePopupOpensRightAlignedBelowOrAboveAndScroll
     const TPoint topRight = c->ClientToScreen({150, 0});
     EXPECT_EQ(p->BoundsRect(), (TRect{topRight.X - 150, topRight.Y - 95, topRight.X, topRight.Y}));
     c->CloseUp(false);
+    // Near the left edge a list wider than the box stays on the screen.
+    Form->SetBounds(0, 0, 400, 300);
+    c->SetBounds(0, 10, 160, 30);
+    c->SetListBoxWidth(250);
+    c->DropDown();
+    EXPECT_EQ(p->Left(), 0);
+    EXPECT_EQ(p->Top(), c->ClientToScreen({0, 30}).Y);
+    c->CloseUp(false);
     // Nothing to show: nothing opens.
     c->Items()->Clear();
     Events.clear();

@@ -208,6 +208,18 @@ TEST_F(TlxSkinScrollBarTest, PositionWritersClampAndOnlyTheUsersChangesAreReport
         {"Position to its value calls nothing", [&] { b->SetPosition(91); }, 91, {}},
         {"Position reports a change", [&] { b->SetPosition(-5); }, 0, {"change 0"}},
         {"a page that would not fit is refused", [&] { b->SetPageSize(200); }, 0, {}},
+        {"a negative page is refused", [&] { b->SetPageSize(-1); }, 0, {}},
+        {"a page within the range is taken near the end",
+         [&] {
+             b->SetRange(10, 100, 0, 95);
+             b->SetPageSize(5);
+             EXPECT_EQ(b->PageSize(), 5);
+         },
+         95,
+         {}},
+        {"a larger page pulls the position back quietly", [&] { b->SetPageSize(20); }, 81, {}},
+        {"the whole range is a page", [&] { b->SetPageSize(91); }, 10, {}},
+        {"back to the page the other steps use", [&] { b->SetPageSize(10); }, 10, {}},
         {"Max below the position pulls it back",
          [&] {
              b->SetPosition(80);
