@@ -4,6 +4,8 @@
 #include "skin/controls/SkinControlDrawing.h"
 #include "skin/engine/SkinColors.h"
 
+#include <algorithm>
+
 TlxSkinStatusBar::TlxSkinStatusBar(TComponent* AOwner) : TlxSkinPanel(AOwner) {
     SetSkinDataName("statusbar");
     SetAlign(alBottom);
@@ -40,19 +42,34 @@ void TlxSkinStatusBar::GetSkinData() {
     }
 }
 
+// The grip takes the right end of the panel's client; what it leaves is the
+// content's, so hiding it frees exactly its width.
 void TlxSkinStatusBar::AdjustClientRect(TRect& Rect) {
     TlxSkinPanel::AdjustClientRect(Rect);
-    if (!GripOn()) return;
-    Rect.Right -= !Skinned() || GripperRect.IsEmpty() ? Rect.Height() : GripperRect.Width();
+    if (GripOn()) Rect.Right = std::min(Rect.Right, GripRect().Left);
+}
+
+TRect TlxSkinStatusBar::ClientRect() const {
+    TRect r = TlxSkinPanel::ClientRect();
+    // The grip's rectangle only refreshes the description's copies.
+    if (GripOn()) r.Right = std::min(r.Right, const_cast<TlxSkinStatusBar*>(this)->GripRect().Left);
+    return r;
+}
+
+TRect TlxSkinStatusBar::PanelClientRect() {
+    TRect r{0, 0, Width(), Height()};
+    TlxSkinPanel::AdjustClientRect(r);
+    return r;
 }
 
 TRect TlxSkinStatusBar::GripRect() {
     if (!GripOn()) return {};
-    TRect c;
-    GetSkinClientRect(c);
+    const TRect c = PanelClientRect();
     if (Skinned() && !GripperRect.IsEmpty())
-        return {c.Right, c.Bottom - GripperRect.Height(), c.Right + GripperRect.Width(), c.Bottom};
-    return {c.Right + 2, c.Top, c.Right + c.Height(), c.Bottom - 2};
+        return {c.Right - GripperRect.Width(), c.Bottom - GripperRect.Height(), c.Right, c.Bottom};
+    // The built-in grip is square, two pixels short of the client's height.
+    const int size = std::max(c.Height() - 2, 0);
+    return {c.Right - size, c.Top, c.Right, c.Top + size};
 }
 
 void TlxSkinStatusBar::DrawGrip(TCanvas& C, const TRect& R, TColor Light, TColor Shadow) {

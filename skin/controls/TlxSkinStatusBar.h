@@ -18,8 +18,11 @@ public:
     // Every windowed skinned child follows the same skin.
     void SetSkinData(TlxSkinData* Value) override;
 
-    // The grip's rectangle in client coordinates; empty while it is hidden.
+    // The grip's rectangle in window coordinates, at the right end of the
+    // panel's client; empty while it is hidden.
     TRect GripRect();
+    // The window's client without the grip's width while the grip shows.
+    TRect ClientRect() const override;
 
 protected:
     void AdjustClientRect(TRect& Rect) override;
@@ -35,6 +38,8 @@ protected:
 
 private:
     bool GripOn() const { return FSizeGrip && FShowGrip; }
+    // The panel's client rectangle at the current size, the grip not left out.
+    TRect PanelClientRect();
     // The built-in grip: diagonal pairs of a shadow and a light line.
     void DrawGrip(TCanvas& C, const TRect& R, TColor Light, TColor Shadow);
 

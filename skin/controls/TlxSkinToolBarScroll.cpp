@@ -45,9 +45,12 @@ void TlxSkinToolBar::UpdateScrollRange() {
     int ext = 0;
     for (int i = 0; i < ControlCount(); ++i)
         if (TControl* c = Controls(i); c->Visible()) ext = std::max(ext, c->Left() + c->Width());
+    // The room the content has without the scroll buttons decides, so they
+    // show exactly while it does not fit, whichever way the bar was resized.
+    const int room = ClientWidth() + (Buttons[0].Visible ? 2 * ScrollButtonWidth : 0);
     // No content to the right of the view also ends the scrolling: nothing
     // may stay scrolled out of reach.
-    if (ext > 0 && SPosition + ext > ClientWidth()) {
+    if (ext > 0 && SPosition + ext > room) {
         ShowScrollButtons(true);
         // Measured once the buttons took their room.
         const int cw = ClientWidth();

@@ -38,9 +38,11 @@ TEST_F(TlxSkinStatusBarTest, TheGripAnswersBottomRightUntilItIsHidden) {
     b->SetSizeGrip(true);
     TRect client;
     b->GetSkinClientRect(client);
-    EXPECT_EQ(client.Right, b->Width() - 21); // the grip takes the client height
     const TRect grip = b->GripRect();
     EXPECT_EQ(grip, (TRect{b->Width() - 19, 0, b->Width(), 19}));
+    // The content ends where the grip begins, in the window's client too.
+    EXPECT_EQ(client.Right, grip.Left);
+    EXPECT_EQ(b->ClientWidth(), b->Width() - 19);
     EXPECT_EQ(HitAt(b, grip.Left, grip.Top), HTBOTTOMRIGHT); // edges count
     EXPECT_EQ(HitAt(b, b->Width() - 5, 10), HTBOTTOMRIGHT);
     EXPECT_EQ(HitAt(b, 10, 10), HTCLIENT);
@@ -49,6 +51,7 @@ TEST_F(TlxSkinStatusBarTest, TheGripAnswersBottomRightUntilItIsHidden) {
     EXPECT_EQ(HitAt(b, b->Width() - 5, 10), HTCLIENT);
     b->GetSkinClientRect(client);
     EXPECT_EQ(client.Right, b->Width());
+    EXPECT_EQ(b->ClientWidth(), b->Width());
 }
 
 TEST_F(TlxSkinStatusBarTest, DraggingTheGripSizesTheForm) {
@@ -92,6 +95,10 @@ TEST_F(TlxSkinStatusBarTest, TheSkinnedGripIsTheSkinsPictureAndTheSkinReachesThe
     TRect client;
     b->GetSkinClientRect(client);
     EXPECT_EQ(client.Right, b->Width() - 10);
+    EXPECT_EQ(b->ClientWidth(), b->Width() - 10);
+    b->SetShowGrip(false);
+    EXPECT_EQ(b->ClientWidth(), b->Width());
+    b->SetShowGrip(true);
     const TBitmap shot = Shot(b);
     EXPECT_EQ(shot.ScanLine(10)[b->Width() - 5] & 0xFFFFFF, 0xE02020u);
 }

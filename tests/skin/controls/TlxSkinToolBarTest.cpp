@@ -164,6 +164,20 @@ TEST_F(TlxSkinToolBarScrollTest, WideContentShowsTwoScrollButtonsWithTheirHitCod
     EXPECT_EQ(b->ClientWidth(), 300);
 }
 
+TEST_F(TlxSkinToolBarScrollTest, TheButtonsShowExactlyWhileTheContentDoesNotFit) {
+    auto* b = ScrollingBar(500);
+    std::vector<int> widths;
+    for (int w = 490; w <= 530; ++w)
+        widths.push_back(w); // growing
+    for (int w = 530; w >= 490; --w)
+        widths.push_back(w); // shrinking
+    for (int w : widths) {
+        b->SetWidth(w);
+        Session.Pump();
+        EXPECT_EQ(b->ScrollButtonsShown(), w < 500) << "width " << w;
+    }
+}
+
 TEST_F(TlxSkinToolBarScrollTest, AClickScrollsOneClientWidthAndStopsAtTheEnd) {
     auto* b = ScrollingBar(1000);
     const int lastLeft = Last->Left();
