@@ -243,7 +243,15 @@ bool ConvertRawInput(const TRawInput& in, TMsg& out) {
         int steps = ws.FWheelRest / WHEEL_DELTA;
         if (steps == 0) return false;
         ws.FWheelRest -= steps * WHEEL_DELTA;
-        HWND target = ws.FFocus ? ws.FFocus : ws.FActive;
+        // As on Linux desktops the wheel goes to the window under the pointer
+        // (the captured one while the mouse is captured), focused or not; a
+        // window that does not use it hands it on to its parent.
+        HWND target = nullptr;
+        if (HWND cap = ws.FCapture; cap && W(cap)) {
+            target = cap;
+        } else if (THit hit = HitTestScreen(in.Pos); hit.Code != HTERROR) {
+            target = hit.Wnd;
+        }
         if (!W(target)) return false;
         FillMouse(out, target, WM_MOUSEWHEEL,
                   MakeWParam(static_cast<int32_t>(MouseKeyState()), steps * WHEEL_DELTA),

@@ -212,19 +212,27 @@ TEST_F(TListViewTest, ScrollItemsPerPageAndScrollState) {
     EXPECT_EQ(List->TopIndex(), per);
 }
 
-TEST_F(TListViewTest, AWheelScrollRaisesTheScrollChangedNotification) {
+TEST_F(TListViewTest, TheWheelScrollsTheViewUnderThePointerFocusedOrNot) {
     List->SetViewStyle(vsReport);
     AddColumns({100});
     AddRows(30);
+    auto* other = new TListView(Form);
+    other->SetParent(Form);
+    other->SetBounds(210, 0, 150, 150);
     Form->Show();
     Session.Pump();
-    List->SetFocus();
+    other->SetFocus();
     int announced = 0;
     List->OnScrollChanged = [&](TObject*) { ++announced; };
     Session.Wheel(-WHEEL_DELTA, Centre(List));
     Session.Pump();
     EXPECT_EQ(List->TopIndex(), 3);
     EXPECT_EQ(announced, 1);
+    // Focused, it stays put while the wheel turns over another control.
+    List->SetFocus();
+    Session.Wheel(-WHEEL_DELTA, Centre(other));
+    Session.Pump();
+    EXPECT_EQ(List->TopIndex(), 3);
     Session.Wheel(WHEEL_DELTA * 2, Centre(List));
     Session.Pump();
     EXPECT_EQ(List->TopIndex(), 0);

@@ -196,27 +196,43 @@ TEST(InputRouting, ChildrenGetTheirOwnCoordinatesAndParentsHearOfPresses) {
     EXPECT_EQ(WindowFromPoint({500, 500}), nullptr);
 }
 
-TEST(InputRouting, WheelGoesToFocusInStepsOf120) {
+TEST(InputRouting, WheelGoesToTheWindowUnderThePointerInStepsOf120) {
     THeadlessSession s;
     HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 200));
-    HWND edit = MakeWindow(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 50, 50), top);
+    HWND list = MakeWindow(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 50, 50), top);
+    HWND edit = MakeWindow(WS_CHILD | WS_VISIBLE, Bounds(100, 100, 50, 50), top);
     s.Pump();
     SetFocus(edit);
     TMessageRecorder rec({}, {WM_MOUSEWHEEL});
-    s.Wheel(40, {150, 150});
-    s.Wheel(40, {150, 150});
+    s.Wheel(40, {20, 20});
+    s.Wheel(40, {20, 20});
     s.Pump();
     EXPECT_EQ(rec.Messages().size(), 0u);
-    s.Wheel(300, {150, 150}); // 380 in all: three steps, 20 kept
-    s.Wheel(-20, {150, 150});
+    s.Wheel(300, {20, 20}); // 380 in all: three steps, 20 kept
+    s.Wheel(-20, {20, 20});
     s.Pump();
-    ASSERT_EQ(rec.Messages().size(), 2u); // the child passes it on to its parent
-    EXPECT_EQ(rec.Messages()[0].Wnd, edit);
+    // The unfocused child under the pointer, which passes it on to its parent.
+    ASSERT_EQ(rec.Messages().size(), 2u);
+    EXPECT_EQ(rec.Messages()[0].Wnd, list);
     EXPECT_EQ(HiPart(rec.Messages()[0].WParam), 360);
     EXPECT_EQ(rec.Messages()[1].Wnd, top);
-    s.Wheel(-120, {150, 150});
+    // Over the parent itself only the parent hears of it.
+    s.Wheel(-120, {80, 20});
     s.Pump();
+    ASSERT_EQ(rec.Messages().size(), 3u);
+    EXPECT_EQ(rec.Messages().back().Wnd, top);
     EXPECT_EQ(HiPart(rec.Messages().back().WParam), -120);
+    // Over no window of ours nothing gets it, not even the focus.
+    s.Wheel(120, {500, 500});
+    s.Pump();
+    EXPECT_EQ(rec.Messages().size(), 3u);
+    // A window holding the capture gets it wherever the pointer is.
+    SetCapture(edit);
+    s.Wheel(120, {20, 20});
+    s.Pump();
+    ReleaseCapture();
+    ASSERT_EQ(rec.Messages().size(), 5u);
+    EXPECT_EQ(rec.Messages()[3].Wnd, edit);
 }
 
 TEST(InputRouting, ContextMenuFromRightClickAndMenuKey) {

@@ -194,7 +194,7 @@ TEST_F(TX11Input, LosingTheXFocusDeactivatesAndGettingItBackReactivates) {
     EXPECT_EQ(GetActiveWindow(), form);
 }
 
-TEST_F(TX11Input, WheelNotchesAreStepsOf120ToTheFocus) {
+TEST_F(TX11Input, WheelNotchesAreStepsOf120ToTheWindowUnderThePointer) {
     HWND form = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 300, 300));
     Pump();
     SetFocus(form);
