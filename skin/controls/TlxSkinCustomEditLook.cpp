@@ -9,6 +9,7 @@
 #include "skin/controls/SkinResizeButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/engine/DataSkinControls.h"
+#include "skin/engine/SkinGlyphs.h"
 #include "skin/engine/SkinImages.h"
 
 #include <algorithm>
@@ -24,10 +25,10 @@ void TlxSkinCustomEdit::DrawFrameImage(TBitmap& B) {
         const TRect area{0, 0, w - (FButtonMode ? FButtonRect.Width() : 0), h};
         c.Brush()->SetColor(FDefaultColor);
         c.FillRect(area);
-        c.Brush()->SetColor(clBtnShadow);
-        c.FrameRect(area);
-        c.Brush()->SetColor(clBtnFace);
-        c.FrameRect({area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1});
+        // The sunken frame of an edit with a single border, two pixels deep.
+        DrawFrame3D(&c, area, clBtnShadow, clBtnHighlight);
+        DrawFrame3D(&c, {area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1}, cl3DDkShadow,
+                    cl3DLight);
         if (FButtonMode) DrawPressablePart(c, FButtonRect, FButtonDown && FButtonActive, FButtonActive);
         return;
     }

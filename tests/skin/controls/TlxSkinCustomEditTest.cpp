@@ -234,6 +234,23 @@ TEST_F(TlxSkinCustomEditTest, HoverAndFocusTakeTheActiveFontColour) {
     EXPECT_EQ(e->Font()->Color(), clBlack);
 }
 
+TEST_F(TlxSkinCustomEditTest, TheBuiltInLookHasASunkenFrame) {
+    auto* e = Edit(false);
+    const TBitmap shot = Shot(e);
+    auto rgb = [&](int X, int Y) { return shot.ScanLine(Y)[X] & 0xFFFFFF; };
+    auto sys = [](TColor C) { return ColorToPixel(C) & 0xFFFFFF; };
+    const int w = e->Width(), h = e->Height();
+    // Shadows at the top and left, lights at the bottom and right, two deep.
+    EXPECT_EQ(rgb(0, h / 2), sys(clBtnShadow));
+    EXPECT_EQ(rgb(1, h / 2), sys(cl3DDkShadow));
+    EXPECT_EQ(rgb(w / 2, 0), sys(clBtnShadow));
+    EXPECT_EQ(rgb(w / 2, 1), sys(cl3DDkShadow));
+    EXPECT_EQ(rgb(w - 1, h / 2), sys(clBtnHighlight));
+    EXPECT_EQ(rgb(w - 2, h / 2), sys(cl3DLight));
+    EXPECT_EQ(rgb(w / 2, h - 1), sys(clBtnHighlight));
+    EXPECT_EQ(rgb(w / 2, h - 2), sys(cl3DLight));
+}
+
 TEST_F(TlxSkinCustomEditTest, LooksAsGoldens) {
     struct Case {
         const char* Name;
