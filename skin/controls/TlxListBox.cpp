@@ -276,9 +276,7 @@ void TlxListBox::DrawDefaultItem(TCanvas& C, int Index, int W, int H, TOwnerDraw
     }
 }
 
-namespace {
-
-void SetItemFont(TCanvas& C, TlxSkinCustomListBox& F) {
+void TlxListBox::SetItemFont(TCanvas& C, TlxSkinCustomListBox& F) {
     if (F.UseSkinFont()) {
         C.Font()->SetName(F.FontName);
         C.Font()->SetStyle(F.FontStyle);
@@ -288,8 +286,6 @@ void SetItemFont(TCanvas& C, TlxSkinCustomListBox& F) {
     }
     C.Font()->SetCharset(SkinCharset(F.SkinData(), *F.DefaultFont()));
 }
-
-} // namespace
 
 void TlxListBox::DrawSkinItem(TCanvas& C, int Index, int W, int H, TOwnerDrawState State) {
     TlxSkinCustomListBox& f = *FSkinListBox;

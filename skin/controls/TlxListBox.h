@@ -59,4 +59,6 @@ private:
     void DrawSkinItemFixed(TCanvas& C, int Index, int W, int H, TOwnerDrawState State);
     // The owner drawing or the image and text of an item.
     void DrawItemContent(TCanvas& C, int Index, int W, int H, const TRect& TxtRect, TOwnerDrawState State);
+    // The item font of the frame F: the skin's or its default font.
+    static void SetItemFont(TCanvas& C, TlxSkinCustomListBox& F);
 };

@@ -204,8 +204,9 @@ protected:
     TComponentRef<TlxSkinScrollBar> FHScrollBar{this};
     TComponentRef<TlxListBox> FListBox{this};
 
-public:
-    // Copies of the description ("listbox"), refreshed by every lookup.
+private:
+    // Copies of the description ("listbox"), refreshed by every lookup; the
+    // inner list reads them to draw its items.
     std::string FontName;
     TFontStyles FontStyle;
     int FontHeight = 0;
@@ -225,6 +226,7 @@ public:
     bool ShowFocus = false;
     TRect ButtonsArea, DisabledButtonsRect;
 
+public:
     // What the inner list's looks read of the frame.
     bool IsSkinned() const { return Skinned(); }
     TBitmap* SkinPictureForItems() const { return Picture(); }

@@ -402,20 +402,19 @@ void TlxSkinPageControl::TestActive(int X, int Y) {
         }
     const int selected = TabIndex();
     if (FActiveTabIndex != FOldActiveTabIndex) {
-        if (FOldActiveTabIndex >= 0 && FOldActiveTabIndex != selected)
+        // A tab the pointer left has no hot or pressed close button any more.
+        if (FOldActiveTabIndex >= 0)
             if (TlxSkinCustomTabSheet* old = SkinPage(FOldActiveTab)) {
+                const bool shown = old->ButtonMouseIn || FOldActiveTabIndex != selected;
                 old->ButtonMouseIn = old->ButtonMouseDown = false;
-                RedrawTabs();
+                if (shown) RedrawTabs();
             }
         if (FActiveTabIndex >= 0 && FActiveTabIndex != selected) RedrawTabs();
     }
     if (!FShowCloseButtons || FActiveTabIndex < 0) return;
     TlxSkinCustomTabSheet* page = SkinPage(FActiveTab);
     if (!page) return;
-    const TRect tab = GetTabRect(FActiveTabIndex);
-    TRect button = page->ButtonRect;
-    OffsetRect(button, tab.Left, tab.Top);
-    if (button.Contains({X, Y})) {
+    if (TabCloseButtonRect(FActiveTab).Contains({X, Y})) {
         if (!page->ButtonMouseIn) {
             page->ButtonMouseIn = true;
             RedrawTabs();
@@ -447,9 +446,8 @@ void TlxSkinPageControl::MouseButton(const TMessage& Message, bool Down) {
     if (!FShowCloseButtons || FActiveTabIndex < 0) return;
     TlxSkinCustomTabSheet* page = SkinPage(FActiveTab);
     if (!page) return;
-    const TRect tab = GetTabRect(FActiveTabIndex);
-    TRect button = page->ButtonRect;
-    OffsetRect(button, tab.Left - (centred ? GetTabsOffset() : 0), tab.Top);
+    TRect button = TabCloseButtonRect(FActiveTab);
+    OffsetRect(button, centred ? -GetTabsOffset() : 0, 0);
     if (!button.Contains(p)) {
         page->ButtonMouseIn = page->ButtonMouseDown = false;
         return;

@@ -92,6 +92,9 @@ public:
     int GetCloseSize() const;
     // Visible tab TabIdx's rectangle (index 0 of a single row one pixel narrower).
     TRect GetTabRect(int TabIdx);
+    // The close button of page PageIndex's tab in the control's coordinates,
+    // as the tabs are laid out now; empty when the tab shows none.
+    TRect TabCloseButtonRect(int PageIndex);
 
     // Tab painting.
     void DrawTabs(TCanvas* C);
@@ -141,7 +144,15 @@ private:
     void PaintSkinBody(TCanvas* C);
     void PaintClientBG(TCanvas* C, const TRect& R, int W, int H);
     void DrawSkinPart(TCanvas* C, TBitmap* P, const TRect& Part, const TRect& Dest, int W, int H);
-    void DrawCloseButton(TCanvas* C, const TRect& Area, int TabWidth, int TabHeight, int PageIndex);
+    void DrawCloseButton(TCanvas* C, const TRect& Button, bool Hovered, bool Pressed);
+    // The tab layout the painting and the hit tests share (the close button file).
+    // The size of the picture a tab of Rect is drawn in, turned as drawn.
+    TSize TabPictureSize(const TRect& Rect, bool Active, bool MouseIn);
+    // The close button in page PageIndex's tab picture of W x H.
+    TRect CloseButtonInPicture(int PageIndex, int W, int H, bool Active);
+    // A rectangle of a tab picture W x H in the tab's own coordinates: side
+    // tabs with turned text are drawn turned.
+    TRect PictureToTab(const TRect& R, int W, int H) const;
     void DrawTabImageAndText(TCanvas* C, int Width, int Height, int OffsetY, bool Enabled, int ImageIndex,
                              TCustomImageList* AImages, const std::string& Caption);
     TBitmap* SkinPicture(int Index) const;

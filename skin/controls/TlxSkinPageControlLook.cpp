@@ -233,8 +233,6 @@ void TlxSkinPageControl::DrawTab(int PageIndex, const TRect& Rect, bool Active, 
     if (FHideTabs || PageIndex < 0 || PageIndex >= PageCount()) return;
     TTabSheet* page = Pages(PageIndex);
     TlxSkinCustomTabSheet* skinPage = SkinPage(PageIndex);
-    // A button that is not drawn cannot be hit.
-    if (skinPage) skinPage->ButtonRect = {};
     TCustomImageList* images = FImages;
     const bool hasImage = images && page->ImageIndex() >= 0 && page->ImageIndex() < images->Count();
     const bool side = SideTabs();
@@ -339,9 +337,10 @@ void TlxSkinPageControl::DrawTab(int PageIndex, const TRect& Rect, bool Active, 
         DrawText(c->Handle(), page->Caption(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     if (FShowCloseButtons && skinPage) {
-        if (!MouseIn) skinPage->ButtonMouseIn = false;
-        DrawCloseButton(c, {r.Right, r.Top + imageOffset, b.Width(), r.Bottom}, b.Width(), b.Height(),
-                        PageIndex);
+        // Only the tab under the pointer shows its button hot or pressed.
+        const bool hovered = MouseIn && skinPage->ButtonMouseIn;
+        DrawCloseButton(c, CloseButtonInPicture(PageIndex, b.Width(), b.Height(), Active), hovered,
+                        hovered && skinPage->ButtonMouseDown);
     }
     if (turned && TabPosition() == tpLeft)
         DrawRotated90Left(C, b, Rect.Left, Rect.Top);
@@ -369,19 +368,11 @@ void TlxSkinPageControl::DrawTabImageAndText(TCanvas* C, int Width, int Height, 
     if (AImages) AImages->Draw(C, x, y, ImageIndex, Enabled);
 }
 
-void TlxSkinPageControl::DrawCloseButton(TCanvas* C, const TRect& Area, int TabWidth, int TabHeight,
-                                         int PageIndex) {
-    TlxSkinCustomTabSheet* page = SkinPage(PageIndex);
-    if (!page) return;
-    page->ButtonRect = {};
-    const bool hovered = page->ButtonMouseIn;
-    const bool pressed = page->ButtonMouseDown && hovered;
-    const int middle = Area.Top + Area.Height() / 2;
-    TRect button;
+void TlxSkinPageControl::DrawCloseButton(TCanvas* C, const TRect& Button, bool Hovered, bool Pressed) {
+    if (Button.IsEmpty()) return;
     if (!Skinned()) {
-        button = {Area.Left, middle - 7, Area.Left + 14, middle + 7};
-        if (hovered) DrawPressablePart(*C, button, pressed, true);
-        DrawCloseImage(C, button.Left + 2, button.Top + 2, hovered ? TColor(0xFFFFFF) : TColor(0x000000));
+        if (Hovered) DrawPressablePart(*C, Button, Pressed, true);
+        DrawCloseImage(C, Button.Left + 2, Button.Top + 2, Hovered ? TColor(0xFFFFFF) : TColor(0x000000));
     } else if (IsNullRect(CloseButtonRect)) {
         TlxSkinData* sd = FSD.Get();
         const int index = sd->GetControlIndex("resizetoolbutton");
@@ -389,8 +380,8 @@ void TlxSkinPageControl::DrawCloseButton(TCanvas* C, const TRect& Area, int TabW
         if (!d) return;
         const TRect active = IsNullRect(d->ActiveSkinRect) ? d->SkinRect : d->ActiveSkinRect;
         const TRect down = IsNullRect(d->DownSkinRect) ? active : d->DownSkinRect;
-        const TRect part = pressed ? down : hovered ? active : d->SkinRect;
-        const int size = FCloseSize;
+        const TRect part = Pressed ? down : Hovered ? active : d->SkinRect;
+        const int size = Button.Width();
         const int dw = size - RectWidth(d->SkinRect), dh = size - RectHeight(d->SkinRect);
         TBitmap b(size, size);
         b.Fill(ColorToPixel(clBtnFace));
@@ -403,23 +394,15 @@ void TlxSkinPageControl::DrawCloseButton(TCanvas* C, const TRect& Area, int TabW
                         d->LeftStretch, d->TopStretch, d->RightStretch, d->BottomStretch, d->StretchEffect,
                         d->StretchType);
         DrawCloseImage(b.Canvas(), size / 2 - 5, size / 2 - 5,
-                       pressed   ? d->DownFontColor
-                       : hovered ? d->ActiveFontColor
+                       Pressed   ? d->DownFontColor
+                       : Hovered ? d->ActiveFontColor
                                  : d->FontColor);
-        button = {Area.Left, middle - size / 2, Area.Left + size, middle - size / 2 + size};
-        C->Draw(button.Left, button.Top, &b);
+        C->Draw(Button.Left, Button.Top, &b);
     } else {
-        const TRect part = pressed ? CloseButtonDownRect : hovered ? ClosebuttonActiveRect : CloseButtonRect;
-        const int pw = RectWidth(part), ph = RectHeight(part);
-        button = {Area.Left, middle - ph / 2, Area.Left + pw, middle - ph / 2 + ph};
-        DrawPicturePart(*C, button.Left, button.Top, SkinPicture(FPictureIndex), part, ButtonTransparent,
-                        ButtonTransparentColor);
+        // A hot or pressed picture of another size keeps the button's middle.
+        const TRect part = Pressed ? CloseButtonDownRect : Hovered ? ClosebuttonActiveRect : CloseButtonRect;
+        const int middle = Button.Top + Button.Height() / 2;
+        DrawPicturePart(*C, Button.Left, middle - RectHeight(part) / 2, SkinPicture(FPictureIndex), part,
+                        ButtonTransparent, ButtonTransparentColor);
     }
-    if (SideTabs() && !FTextInHorizontal) {
-        if (TabPosition() == tpLeft)
-            button = {button.Top, TabWidth - button.Right, button.Bottom, TabWidth - button.Left};
-        else
-            button = {TabHeight - button.Bottom, button.Left, TabHeight - button.Top, button.Right};
-    }
-    page->ButtonRect = button;
 }

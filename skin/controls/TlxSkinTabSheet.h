@@ -6,8 +6,8 @@
 class TlxSkinPageControl;
 
 // A page of the skinned page control: its background is the page control's
-// skin (or WallPaper, tiled, when set), and it keeps the rectangle and the
-// hover and press state of its tab's close button.
+// skin (or WallPaper, tiled, when set), and it keeps the hover and press
+// state of its tab's close button (the page control finds the button).
 class TlxSkinCustomTabSheet : public TTabSheet {
 public:
     explicit TlxSkinCustomTabSheet(TComponent* AOwner);
@@ -18,17 +18,16 @@ public:
     // Paints the page's background on C.
     void PaintBG(TCanvas* C);
 
-    // The close button in its tab's own coordinates, written by the tab drawing.
-    TRect ButtonRect;
-    bool ButtonMouseIn = false;
-    bool ButtonMouseDown = false;
-
 protected:
     void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
 
 private:
+    friend class TlxSkinPageControl;
     TlxSkinPageControl* SkinPageControl() const;
+    // Set by the page control's mouse handling only.
+    bool ButtonMouseIn = false;
+    bool ButtonMouseDown = false;
     TBitmap FWallPaper{0, 0};
 };
 

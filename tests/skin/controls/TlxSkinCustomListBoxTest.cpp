@@ -127,6 +127,14 @@ TEST_F(TlxSkinCustomListBoxTest, RowCountSizesTheListAndShowsNoBarForAllItems) {
     }
 }
 
+// The copies of the skin's description are the list's own: no caller can
+// read or change them behind its back.
+template <class T>
+concept ExposesItemPictures = requires(T& List) {
+    List.SItemRect;
+};
+static_assert(!ExposesItemPictures<TlxSkinListBox>);
+
 TEST_F(TlxSkinCustomListBoxTest, TheBarFollowsTheRowCountWhicheverComesFirst) {
     // Items that overflow first: the bar goes once every row shows.
     auto* l = List(12);

@@ -207,10 +207,9 @@ TEST_F(TlxSkinPageControlTest, CloseButtonsCloseThePageUnlessRefused) {
     pc->OnAfterClose = [&](TObject* Sender) { events.push_back(Sender == pc ? "after" : "?"); };
     Session.Pump();
     auto button = [&](int Tab) {
-        const TRect tab = pc->TabRect(Tab);
-        const TRect b = Sheet(pc, pc->TabPage(Tab)->PageIndex())->ButtonRect;
+        const TRect b = pc->TabCloseButtonRect(pc->TabPage(Tab)->PageIndex());
         EXPECT_FALSE(b.IsEmpty());
-        return TPoint{tab.Left + Middle(b).X, tab.Top + Middle(b).Y};
+        return Middle(b);
     };
     Click(pc, button(1));
     EXPECT_EQ(events, (std::vector<std::string>{"close Page1"}));
@@ -227,6 +226,27 @@ TEST_F(TlxSkinPageControlTest, CloseButtonsCloseThePageUnlessRefused) {
     EXPECT_EQ(events, (std::vector<std::string>{"close Page1", "after"}));
     EXPECT_EQ(watch.Get(), nullptr);
     EXPECT_EQ(pc->PageCount(), 2);
+}
+
+// The button is found from the tabs' layout, not from what was last painted:
+// a tab made wider is hit at its new button before any paint.
+TEST_F(TlxSkinPageControlTest, TheCloseButtonFollowsTheLayoutBeforeAnyPaint) {
+    auto* pc = Pages(3);
+    pc->SetTabWidth(60);
+    pc->SetShowCloseButtons(true);
+    std::vector<std::string> closed;
+    pc->OnClose = [&](TObject* Sender, bool&) {
+        closed.push_back(static_cast<TTabSheet*>(Sender)->Caption());
+    };
+    Session.Pump();
+    pc->SetTabWidth(90);
+    const TRect tab = pc->TabRect(1);
+    // Right of the caption, as wide as the button's picture, centred on the tab's height.
+    const TRect b = pc->TabCloseButtonRect(1);
+    EXPECT_EQ(b, (TRect{tab.Right - 16, tab.Top + tab.Height() / 2 - 7, tab.Right - 2,
+                        tab.Top + tab.Height() / 2 + 7}));
+    Click(pc, Middle(b));
+    EXPECT_EQ(closed, (std::vector<std::string>{"Page1"}));
 }
 
 TEST_F(TlxSkinPageControlTest, HiddenTabsTakeNoMouseAndShowTabsRestoresThem) {
@@ -388,8 +408,7 @@ TEST_F(TlxSkinPageControlTest, ACloseButtonThatIsNotDrawnCannotBeHit) {
     int closes = 0;
     pc->OnClose = [&](TObject*, bool&) { ++closes; };
     Session.Pump();
-    const TRect tab = pc->TabRect(1);
-    const TRect b = Sheet(pc, 1)->ButtonRect;
+    const TRect b = pc->TabCloseButtonRect(1);
     ASSERT_FALSE(b.IsEmpty());
     // A skin that names no close button picture and has no close button
     // description: nothing is drawn, and nothing is left to hit.
@@ -404,8 +423,8 @@ TEST_F(TlxSkinPageControlTest, ACloseButtonThatIsNotDrawnCannotBeHit) {
     skin.LoadInto(SD);
     pc->SetSkinData(SD);
     Session.Pump();
-    EXPECT_TRUE(Sheet(pc, 1)->ButtonRect.IsEmpty());
-    Click(pc, {tab.Left + Middle(b).X, tab.Top + Middle(b).Y});
+    EXPECT_TRUE(pc->TabCloseButtonRect(1).IsEmpty());
+    Click(pc, Middle(b));
     EXPECT_EQ(closes, 0);
 }
 
