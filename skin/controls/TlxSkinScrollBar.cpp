@@ -487,7 +487,9 @@ void TlxSkinScrollBar::Dispatch(TMessage& Message) {
         Invalidate();
         return;
     case WM_MOUSEWHEEL:
-        if (FCanFocused && Focused()) {
+        // The wheel reaches the bar under the pointer, focused or not, and
+        // moves it as its arrows do, so the view it serves scrolls too.
+        if (Enabled()) {
             // One step for every 120 units of the wheel, up lowering the position.
             const int steps = HiPart(Message.WParam) / 120;
             TKeepAlive alive(this);

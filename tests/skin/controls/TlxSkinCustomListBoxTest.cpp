@@ -92,6 +92,10 @@ TEST_F(TlxSkinCustomListBoxTest, BarsComeAndGoWithTheContentAndMirrorTheInnerLis
     Session.Pump();
     EXPECT_EQ(l->TopIndex(), 4);
     EXPECT_EQ(l->ScrollBar()->Position(), 4);
+    // Over the bar the wheel scrolls the list too, though the bar has no focus.
+    Session.Wheel(-120, At(l->ScrollBar(), 9, 40));
+    Session.Pump();
+    EXPECT_EQ(l->TopIndex(), 5);
 
     // Sorting drops the bar until the next update; clearing frees it.
     l->SetSorted(true);

@@ -341,18 +341,26 @@ TEST_F(TlxSkinScrollBarTest, DraggingTheThumbPinsAtTheEndsAndReportsTheLastChang
     EXPECT_EQ(b->Position(), 50);
 }
 
-TEST_F(TlxSkinScrollBarTest, KeysAndWheelMoveOnlyAFocusedFocusableBar) {
+TEST_F(TlxSkinScrollBarTest, KeysMoveOnlyAFocusedFocusableBarAndTheWheelAnyBarUnderThePointer) {
     auto* b = Bar();
     b->SetRange(0, 100, 0, 50);
     b->SetSmallChange(2);
     Session.Click(At(b, 100, 9)); // a page step; no focus taken
     Session.Pump();
     EXPECT_FALSE(b->Focused());
-    const int start = b->Position();
+    int start = b->Position();
     Session.Key(VK_RIGHT);
-    Session.Wheel(-120, At(b, 100, 9));
     Session.Pump();
     EXPECT_EQ(b->Position(), start);
+    Session.Wheel(-120, At(b, 100, 9));
+    Session.Pump();
+    EXPECT_EQ(b->Position(), start + 2);
+    b->SetEnabled(false);
+    Session.Wheel(-120, At(b, 100, 9));
+    Session.Pump();
+    EXPECT_EQ(b->Position(), start + 2);
+    b->SetEnabled(true);
+    start = b->Position();
 
     b->SetCanFocused(true);
     EXPECT_TRUE(b->TabStop());
