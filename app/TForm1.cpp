@@ -10,7 +10,6 @@
 #include "app/conversion/FileRowColumns.h"
 #include "app/settings/ProgramSettings.h"
 #include "media/TFFmpegLoader.h"
-#include "platform/sys/ProgramFolder.h"
 #include "platform/sys/Shell.h"
 #include "platform/vcl/TClassRegistry.h"
 #include "platform/vcl/TImage.h"
@@ -43,7 +42,6 @@
 #include "skin/windows/TlxSkinMainMenuBar.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -77,7 +75,6 @@ void Enable(TMenuItem* AItem, bool AEnabled) {
 // The status bar's note, once, when a change to the settings could not be saved.
 constexpr const char* SettingsCannotBeSaved = "设置文件不可写，更改的设置只在本次运行中有效";
 constexpr const char* WebSiteAddress = "https://duvavudezaruvove.example.com/";
-constexpr const char* HelpFileName = "help.html";
 // The category pictures by category list id, and the profile box's pictures.
 constexpr int CategoryPictureCount = 35;
 constexpr int ProfilePictureCount = 9;
@@ -94,12 +91,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner), FDialogs(std::make_unique<TS
         FSettings = FOwnSettings.get();
     }
     FController = std::make_unique<TConversionController>(FConverter, FProber, *FDialogs, FDesktop);
-    // Progress, reports handled and failure boxes closed all show at once.
+    // Every change of the controller's state shows at once: the window's own
+    // commands, progress, reports handled and failure boxes closed.
     FController->OnChange = [this] { ShowState(); };
-    FConverter.SetOnProgress([this](const TProgressInfo& AInfo) {
-        FController->Progress(AInfo);
-        ShowState();
-    });
     CreatePreview();
 }
 
@@ -130,9 +124,6 @@ void TForm1::FormCreate(TObject*) {
                 FController->lvFilesSelectItem(AItem->Index());
             else if (lvFiles->ItemIndex() < 0)
                 FController->lvFilesSelectItem(-1);
-            else
-                return;
-            ShowState();
         };
     }
     if (imgPlaceholder) {
@@ -163,7 +154,7 @@ void TForm1::FormCreate(TObject*) {
     FDialogs->SkinData = [this]() -> TlxSkinData* {
         return lxSkinData1 && !lxSkinData1->Empty ? lxSkinData1 : nullptr;
     };
-    FController->LibraryFolder = FFLoader.LibraryPath();
+    FController->SetLibraryFolder(FFLoader.LibraryPath());
     FSettings->SetOnCannotSave([this] {
         if (lxSkinStatusPanel1) lxSkinStatusPanel1->SetCaption(SettingsCannotBeSaved);
     });
@@ -400,8 +391,8 @@ void TForm1::ShowBoxes() {
 
 void TForm1::ShowSettingsBoxes() {
     TShowingGuard showing(FShowing);
-    if (Video_OutPut_Folder_Edit && Video_OutPut_Folder_Edit->Text() != FController->OutputFolder)
-        Video_OutPut_Folder_Edit->SetText(FController->OutputFolder);
+    if (Video_OutPut_Folder_Edit && Video_OutPut_Folder_Edit->Text() != FController->OutputFolder())
+        Video_OutPut_Folder_Edit->SetText(FController->OutputFolder());
     if (lxSkinComboBox7) {
         const int index = FSettings->Options().ThreadCount - 1;
         if (lxSkinComboBox7->ItemIndex() != index) lxSkinComboBox7->SetItemIndex(index);
@@ -415,18 +406,15 @@ void TForm1::FocusFileList() {
 void TForm1::btnAddClick(TObject*) {
     const int before = FController->Files().Count();
     FController->btnAddClick();
-    ShowState();
     if (FController->Files().Count() > before) FocusFileList();
 }
 
 void TForm1::Button8Click(TObject*) {
     FController->Button8Click();
-    ShowState();
 }
 
 void TForm1::N21Click(TObject*) {
     FController->Button12Click();
-    ShowState();
 }
 
 void TForm1::N4Click(TObject*) {
@@ -436,26 +424,22 @@ void TForm1::N4Click(TObject*) {
 void TForm1::btnRemoveClick(TObject*) {
     const int before = FController->Files().Count();
     FController->btnRemoveClick();
-    ShowState();
     if (FController->Files().Count() < before && !FController->Files().Empty()) FocusFileList();
 }
 
 void TForm1::btnClearClick(TObject*) {
     FController->btnClearClick();
-    ShowState();
 }
 
 void TForm1::lxSkinButton3Click(TObject*) {
     const int before = FController->Files().ItemIndex();
     FController->MoveUp();
-    ShowState();
     if (FController->Files().ItemIndex() != before) FocusFileList();
 }
 
 void TForm1::lxSkinButton4Click(TObject*) {
     const int before = FController->Files().ItemIndex();
     FController->MoveDown();
-    ShowState();
     if (FController->Files().ItemIndex() != before) FocusFileList();
 }
 
@@ -468,10 +452,7 @@ void TForm1::lvFilesDblClick(TObject*) {
 }
 
 void TForm1::BeginRename(bool AFromDoubleClick) {
-    if (!FController->BeginRename(AFromDoubleClick) || !lvFiles || !edt || !FController->RenameText()) {
-        ShowState();
-        return;
-    }
+    if (!FController->BeginRename(AFromDoubleClick) || !lvFiles || !edt || !FController->RenameText()) return;
     // Over the output name's column of the selected row.
     TListColumns* columns = lvFiles->Columns();
     const int left = columns->Items(0)->Width() + columns->Items(1)->Width() + columns->Items(2)->Width() + 2;
@@ -486,34 +467,26 @@ void TForm1::edtExit(TObject*) {
     if (!edt || !edt->Visible()) return;
     // An empty name keeps the box open.
     if (FController->edtExit(edt->Text())) edt->Hide();
-    ShowState();
 }
 
 void TForm1::btnStartClick(TObject*) {
     FController->btnStartClick();
-    ShowState();
 }
 
 void TForm1::btnStopClick(TObject*) {
     FController->btnStopClick();
-    ShowState();
 }
 
 void TForm1::btnPauseClick(TObject*) {
     FController->btnPauseClick();
-    ShowState();
 }
 
 void TForm1::btnResumeClick(TObject*) {
     FController->btnResumeClick();
-    ShowState();
 }
 
 void TForm1::N15Click(TObject*) {
-    const std::string help = GetExePath() + HelpFileName;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(help, error) || !ShellOpen(help))
-        FDialogs->ShowInformation("没有安装帮助文件。");
+    FController->N15Click();
 }
 
 void TForm1::N19Click(TObject*) {
@@ -525,19 +498,16 @@ void TForm1::lxSkinImagesMenu1Change(TObject*) {
     const int index = lxSkinImagesMenu1->ItemIndex();
     if (index < 0 || index >= CategoryMenuCount) return;
     FController->lxSkinImagesMenu1Change(index);
-    ShowState();
 }
 
 void TForm1::lxSkinOfficeComboBox1Change(TObject*) {
     if (FShowing || !lxSkinOfficeComboBox1) return;
     FController->lxSkinOfficeComboBox1Change(lxSkinOfficeComboBox1->ItemIndex());
-    ShowState();
 }
 
 void TForm1::ParameterBoxChanged(TParameterBox ABox, TlxSkinComboBox* ABoxControl) {
     if (FShowing || !ABoxControl) return;
     FController->SetParameterIndex(ABox, ABoxControl->ItemIndex());
-    ShowState();
 }
 
 void TForm1::lxSkinComboBox1Change(TObject*) {
@@ -566,15 +536,12 @@ void TForm1::lxSkinComboBox10Change(TObject*) {
 
 void TForm1::lxSkinComboBox5Change(TObject*) {
     if (FShowing || !lxSkinComboBox5) return;
-    constexpr TAfterConversion actions[] = {TAfterConversion::OpenOutputFolder, TAfterConversion::PowerOff,
-                                            TAfterConversion::Nothing};
-    const int index = lxSkinComboBox5->ItemIndex();
-    if (index >= 0 && index < 3) FController->AfterConversion = actions[index];
+    FController->lxSkinComboBox5Change(lxSkinComboBox5->ItemIndex());
 }
 
 void TForm1::lxSkinComboBox6Change(TObject*) {
     if (FShowing || !lxSkinComboBox6) return;
-    FController->RenameExisting = lxSkinComboBox6->ItemIndex() != 0;
+    FController->lxSkinComboBox6Change(lxSkinComboBox6->ItemIndex());
 }
 
 void TForm1::lxSkinComboBox7Change(TObject*) {
@@ -584,13 +551,12 @@ void TForm1::lxSkinComboBox7Change(TObject*) {
 }
 
 void TForm1::lxSkinComboBox8Change(TObject*) {
-    if (FShowing || !lxSkinComboBox8 || lxSkinComboBox8->ItemIndex() < 0) return;
-    FController->PriorityIndex = lxSkinComboBox8->ItemIndex();
+    if (FShowing || !lxSkinComboBox8) return;
+    FController->lxSkinComboBox8Change(lxSkinComboBox8->ItemIndex());
 }
 
 void TForm1::lxSkinButton5Click(TObject*) {
     FController->lxSkinButton5Click();
-    ShowState();
     if (lvFiles && lvFiles->CanFocus()) lvFiles->SetFocus();
 }
 
@@ -604,7 +570,7 @@ void TForm1::Video_OutPut_Folder_EditClick(TObject*) {
 }
 
 void TForm1::lxSkinCheckRadioBox8Click(TObject*) {
-    if (lxSkinCheckRadioBox8) FConverter.SetPreview(lxSkinCheckRadioBox8->Checked());
+    if (lxSkinCheckRadioBox8) FController->lxSkinCheckRadioBox8Click(lxSkinCheckRadioBox8->Checked());
 }
 
 void RegisterMainFormClass() {

@@ -48,8 +48,8 @@ class TlxSkinSlider;
 class TlxSkinStdLabel;
 
 // The main window. Its layout, captions, menus and event bindings come from
-// its form description; its handlers forward to the conversion controller and
-// show the controller's state again afterwards.
+// its form description; its handlers forward to the conversion controller,
+// which announces each change of its state, and the window shows that state.
 class TForm1 : public TForm {
 public:
     explicit TForm1(TComponent* AOwner);
@@ -268,6 +268,8 @@ private:
     // Gives a command button the enabled or the disabled look of its glyph.
     void ShowGlyph(TControl* AButton, const std::string& AGlyph, bool AEnabled);
 
+    // The conversion component the controller drives: the window itself
+    // neither calls it nor hears its reports.
     TZorvexion FZorvex;
     TZorvexionConverter FConverter{FZorvex};
     TZorvexionProber FProber{FZorvex};

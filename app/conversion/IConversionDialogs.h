@@ -27,11 +27,13 @@ public:
     virtual void ShowTaskFailure(const std::string& AText) = 0;
 };
 
-// The desktop services run after a conversion.
+// The desktop services run after a conversion, and the help file's opener.
 class IDesktopServices {
 public:
     virtual ~IDesktopServices() = default;
     virtual bool OpenFolder(const std::string& AFolder) = 0;
+    // A file with the desktop's program for it (the help file).
+    virtual bool OpenDocument(const std::string& AFileName) = 0;
     // Never forced; the platform's power-off only logs when DUVA_NO_POWEROFF is set.
     virtual bool PowerOff() = 0;
 };
@@ -40,5 +42,6 @@ public:
 class TPlatformDesktopServices : public IDesktopServices {
 public:
     bool OpenFolder(const std::string& AFolder) override;
+    bool OpenDocument(const std::string& AFileName) override;
     bool PowerOff() override;
 };

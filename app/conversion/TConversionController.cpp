@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "app/presets/PresetApplication.h"
 #include "app/settings/TSettings.h"
 #include "platform/sys/MainThread.h"
+#include "platform/sys/ProgramFolder.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ const char* const EndOfRunText =
 const char* const EmptyFolderText = "在该目录没有发现可以用的视频或音频文件！";
 const char* const RemoveWithoutRowText = "请先选择您需要删除的项目！";
 const char* const RenameWithoutRowText = "请先选中您需要重命名的项目！";
+const char* const NoHelpText = "没有安装帮助文件。";
+constexpr const char* HelpFileName = "help.html";
 
 // Output names avoid existing files up to this number, as the catalogue does.
 constexpr int MaxNameNumber = 9999;
@@ -93,13 +97,16 @@ struct TFlagGuard {
 
 TConversionController::TConversionController(IConverter& AConverter, IProber& AProber,
                                              IConversionDialogs& ADialogs, IDesktopServices& ADesktop)
-    : FileExists(DiskFileExists), FConverter(AConverter), FProber(AProber), FDialogs(ADialogs),
-      FDesktop(ADesktop), FAlive(std::make_shared<TConversionController*>(this)) {
+    : FConverter(AConverter), FProber(AProber), FDialogs(ADialogs), FDesktop(ADesktop),
+      FAlive(std::make_shared<TConversionController*>(this)) {
     for (int i = 0; i < ParameterBoxCount; ++i)
         FBoxes[static_cast<std::size_t>(i)].OnChange = [this, i] {
             BoxChanged(static_cast<TParameterBox>(i));
         };
-    FConverter.SetOnProgress([this](const TProgressInfo& AInfo) { Progress(AInfo); });
+    FConverter.SetOnProgress([this](const TProgressInfo& AInfo) {
+        Progress(AInfo);
+        Changed();
+    });
     FConverter.SetOnTerminate([this](const TTerminateInfo& AInfo) { Terminate(AInfo); });
 }
 
@@ -113,12 +120,68 @@ TConversionController::~TConversionController() {
 void TConversionController::AttachSettings(TSettings& ASettings) {
     if (FSettings) FSettings->RemoveOptionsListener(FSettingsListener);
     FSettings = &ASettings;
+    FStoredPreview.reset();
     auto follow = [this](const TConversionOptions& AOptions) {
-        ThreadCount = AOptions.ThreadCount;
-        FConverter.SetPreview(AOptions.ShowPreview);
+        FThreadCount = AOptions.ThreadCount;
+        // Any option saved would otherwise undo the window's own preview switch.
+        if (FStoredPreview != AOptions.ShowPreview) {
+            FStoredPreview = AOptions.ShowPreview;
+            SetPreview(AOptions.ShowPreview);
+        }
     };
     follow(ASettings.Options());
     FSettingsListener = ASettings.AddOptionsListener(follow);
+}
+
+void TConversionController::SetLibraryFolder(const std::string& AFolder) {
+    FLibraryFolder = AFolder;
+}
+
+void TConversionController::lxSkinComboBox5Change(int AIndex) {
+    constexpr TAfterConversion actions[] = {TAfterConversion::OpenOutputFolder, TAfterConversion::PowerOff,
+                                            TAfterConversion::Nothing};
+    if (AIndex >= 0 && AIndex < 3) FAfterConversion = actions[AIndex];
+}
+
+void TConversionController::SetAfterConversion(TAfterConversion AAction) {
+    FAfterConversion = AAction;
+}
+
+void TConversionController::lxSkinComboBox6Change(int AIndex) {
+    FRenameExisting = AIndex != 0;
+}
+
+void TConversionController::lxSkinComboBox8Change(int AIndex) {
+    if (AIndex >= 0) FPriorityIndex = AIndex;
+}
+
+void TConversionController::SetThreadCount(int ACount) {
+    FThreadCount = ACount;
+}
+
+void TConversionController::lxSkinCheckRadioBox8Click(bool AChecked) {
+    SetPreview(AChecked);
+}
+
+void TConversionController::SetPreview(bool APreview) {
+    FPreview = APreview;
+    FConverter.SetPreview(APreview);
+}
+
+void TConversionController::N15Click() {
+    const std::string help = GetExePath() + HelpFileName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(help, error) || !FDesktop.OpenDocument(help))
+        FDialogs.ShowInformation(NoHelpText);
+}
+
+TConversionController::TWindowCall::TWindowCall(TConversionController& AOwner) : Owner(AOwner) {
+    ++Owner.FWindowCalls;
+}
+
+TConversionController::TWindowCall::~TWindowCall() {
+    // Not while an exception leaves the call: the window shows nothing half done.
+    if (--Owner.FWindowCalls == 0 && std::uncaught_exceptions() == 0) Owner.Changed();
 }
 
 void TConversionController::Initialize() {
@@ -132,12 +195,12 @@ void TConversionController::Initialize() {
 
 void TConversionController::Button17Click() {
     if (!FSettings) return;
-    OutputFolder = FSettings->ReadOutputFolder();
+    FOutputFolder = FSettings->ReadOutputFolder();
     if (!FSettings->LastErrMsg().empty()) FLog.Add(FSettings->LastErrMsg());
 }
 
 void TConversionController::Button16Click() {
-    if (FSettings && !FSettings->WriteOutputFolder(OutputFolder) && !FSettings->LastErrMsg().empty())
+    if (FSettings && !FSettings->WriteOutputFolder(FOutputFolder) && !FSettings->LastErrMsg().empty())
         FLog.Add(FSettings->LastErrMsg());
 }
 
@@ -146,6 +209,7 @@ void TConversionController::Button21Click() {
 }
 
 void TConversionController::lxSkinButton5Click() {
+    TWindowCall call(*this);
     if (!Commands().Settings) return;
     // Cancel, or a folder that is gone, changes nothing.
     const auto folder = FDialogs.SelectOutputDirectory();
@@ -160,7 +224,8 @@ void TConversionController::lxSkinButton6Click() {
 }
 
 void TConversionController::SetOutputFolder(const std::string& AFolder) {
-    OutputFolder = AFolder;
+    TWindowCall call(*this);
+    FOutputFolder = AFolder;
     RefreshOutputNames();
 }
 
@@ -226,8 +291,8 @@ void TConversionController::Button32Click() {
     for (int i = 0; i < FFiles.Count(); ++i)
         rowNames.push_back(OutputPath(FFiles.Text(i, fcOutputFile)));
     FOutputName =
-        OutputFileName({FProfile.Video_AddFileName, OutputFolder, ProfileExtension(key), RenameExisting},
-                       FileExists, rowNames);
+        OutputFileName({FProfile.Video_AddFileName, FOutputFolder, ProfileExtension(key), FRenameExisting},
+                       DiskFileExists, rowNames);
 }
 
 void TConversionController::Button33Click() {
@@ -256,18 +321,21 @@ void TConversionController::BoxChanged(TParameterBox) {
 }
 
 void TConversionController::SetParameterIndex(TParameterBox ABox, int AIndex) {
+    TWindowCall call(*this);
     TParameterBoxModel& box = FBoxes[static_cast<std::size_t>(ABox)];
     if (!Commands().Settings || !box.Enabled()) return;
     box.SetItemIndex(AIndex);
 }
 
 void TConversionController::lxSkinImagesMenu1Change(int ACategoryIndex) {
+    TWindowCall call(*this);
     if (ACategoryIndex < 0 || ACategoryIndex >= CategoryMenuCount) return;
     FCategoryIndex = ACategoryIndex;
     Button30Click();
 }
 
 void TConversionController::lxSkinOfficeComboBox1Change(int AProfileIndex) {
+    TWindowCall call(*this);
     if (!Commands().Settings || AProfileIndex < 0 || AProfileIndex >= static_cast<int>(FProfileItems.size()))
         return;
     ProfileChanged(AProfileIndex);
@@ -299,6 +367,7 @@ void TConversionController::ProfileChanged(int AProfileIndex) {
 }
 
 void TConversionController::lvFilesSelectItem(int ARow) {
+    TWindowCall call(*this);
     FFiles.SetItemIndex(ARow);
     const int selected = FFiles.ItemIndex();
     if (selected < 0) return;
@@ -327,8 +396,8 @@ void TConversionController::lvFilesSelectItem(int ARow) {
 // ---- output names ----
 
 std::string TConversionController::OutputPath(const std::string& AName) const {
-    if (OutputFolder.empty()) return AName;
-    return OutputFolder.back() == '/' ? OutputFolder + AName : OutputFolder + "/" + AName;
+    if (FOutputFolder.empty()) return AName;
+    return FOutputFolder.back() == '/' ? FOutputFolder + AName : FOutputFolder + "/" + AName;
 }
 
 std::string TConversionController::UniqueOutputName(const std::string& AName, int ARow) const {
@@ -339,7 +408,7 @@ std::string TConversionController::UniqueOutputName(const std::string& AName, in
             if (NormalPath(FFiles.Text(i, fcInputFile)) == path) return true; // never an input
             if (i != ARow && NormalPath(OutputPath(FFiles.Text(i, fcOutputFile))) == path) return true;
         }
-        return RenameExisting && FileExists(OutputPath(ACandidate));
+        return FRenameExisting && DiskFileExists(OutputPath(ACandidate));
     };
     if (!taken(AName)) return AName;
     const std::string stem = FileStem(AName);
@@ -365,7 +434,7 @@ void TConversionController::ShowAddFailure(const std::string& AFileName, const s
 
 bool TConversionController::PrepareAdd() {
     if (FConverter.AVLibLoaded()) return true;
-    if (FConverter.LoadAVLib(LibraryFolder)) return true;
+    if (FConverter.LoadAVLib(FLibraryFolder)) return true;
     const std::string error = FConverter.LastErrMsg();
     FLog.Add(error);
     FStatusText = "无法加载媒体库：" + error;
@@ -436,6 +505,7 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
 }
 
 void TConversionController::btnAddClick() {
+    TWindowCall call(*this);
     if (!Commands().Add) return;
     Button6Click();
     if (!PrepareAdd()) return;
@@ -451,6 +521,7 @@ void TConversionController::btnAddClick() {
 }
 
 void TConversionController::Button8Click() {
+    TWindowCall call(*this);
     if (!Commands().Add) return;
     Button6Click();
     if (!PrepareAdd()) return;
@@ -460,6 +531,7 @@ void TConversionController::Button8Click() {
 }
 
 void TConversionController::Button12Click() {
+    TWindowCall call(*this);
     if (!Commands().Add) return;
     Button6Click();
     if (!PrepareAdd()) return;
@@ -584,18 +656,19 @@ TConversionController::TConverterCall::~TConverterCall() {
 }
 
 bool TConversionController::btnStartClick() {
+    TWindowCall call(*this);
     const TCommandStates commands = Commands();
     if (!commands.Start && !commands.StartButton) return false;
     // The reports of the run before belong to it, not to the new one.
     ProcessReports();
     static constexpr TThreadPriority priorities[] = {TThreadPriority::tpIdle, TThreadPriority::tpLowest,
                                                      TThreadPriority::tpLower, TThreadPriority::tpNormal};
-    FConverter.SetThreadPriority(PriorityIndex >= 0 && PriorityIndex < 4 ? priorities[PriorityIndex]
-                                                                         : TThreadPriority::tpNormal);
+    FConverter.SetThreadPriority(FPriorityIndex >= 0 && FPriorityIndex < 4 ? priorities[FPriorityIndex]
+                                                                           : TThreadPriority::tpNormal);
     // What a crash left in the folder goes before this run writes there.
-    if (const int stale = RemoveStalePartialOutputs(OutputFolder); stale > 0)
+    if (const int stale = RemoveStalePartialOutputs(FOutputFolder); stale > 0)
         FLog.Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
-                 OutputFolder);
+                 FOutputFolder);
     Button28Click();
     for (int i = 0; i < FFiles.Count(); ++i)
         for (int c = fcProgress; c <= fcCurrentSize; ++c)
@@ -616,7 +689,7 @@ bool TConversionController::btnStartClick() {
     }
     if (anyTask) {
         TConverterCall call(*this);
-        FConverter.Start(std::max(1, ThreadCount));
+        FConverter.Start(std::max(1, FThreadCount));
     } else {
         ScheduleReports();
     }
@@ -624,6 +697,7 @@ bool TConversionController::btnStartClick() {
 }
 
 void TConversionController::btnStopClick() {
+    TWindowCall call(*this);
     if (!Commands().Stop) return;
     FStopRequested = true;
     EnterState(TRunState::Stopped);
@@ -635,6 +709,7 @@ void TConversionController::btnStopClick() {
 }
 
 void TConversionController::btnPauseClick() {
+    TWindowCall call(*this);
     if (!Commands().Pause) return;
     EnterState(TRunState::Paused);
     FConverter.Pause();
@@ -647,6 +722,7 @@ void TConversionController::btnPauseClick() {
 }
 
 void TConversionController::btnResumeClick() {
+    TWindowCall call(*this);
     if (!Commands().Resume) return;
     EnterState(TRunState::Converting);
     FConverter.Resume();
@@ -755,7 +831,7 @@ std::string TConversionController::CommitOutput(int ARow) {
     TFileRow& row = FFiles.Row(ARow);
     for (;;) {
         int error = 0;
-        if (CommitPartialOutput(partial, OutputPath(row.Columns[fcOutputFile]), !RenameExisting, error))
+        if (CommitPartialOutput(partial, OutputPath(row.Columns[fcOutputFile]), !FRenameExisting, error))
             return {};
         if (error == ENOENT && !std::filesystem::exists(partial)) return "转换没有写出任何内容";
         if (error != EEXIST) {
@@ -856,7 +932,7 @@ void TConversionController::FinishRun() {
     }
     // Only a run that ended by itself goes on to the chosen action.
     if (FStopRequested || FClosing) return;
-    switch (AfterConversion) {
+    switch (FAfterConversion) {
     case TAfterConversion::OpenOutputFolder:
         Button20Click();
         break;
@@ -869,7 +945,7 @@ void TConversionController::FinishRun() {
 }
 
 void TConversionController::Button20Click() {
-    if (!FDesktop.OpenFolder(OutputFolder)) FLog.Add("Cannot open the output folder " + OutputFolder);
+    if (!FDesktop.OpenFolder(FOutputFolder)) FLog.Add("Cannot open the output folder " + FOutputFolder);
 }
 
 void TConversionController::Button25Click() {
@@ -879,6 +955,7 @@ void TConversionController::Button25Click() {
 // ---- editing ----
 
 void TConversionController::btnRemoveClick() {
+    TWindowCall call(*this);
     if (!Commands().Remove) return;
     const int selected = FFiles.ItemIndex();
     if (selected < 0) {
@@ -903,6 +980,7 @@ void TConversionController::btnRemoveClick() {
 }
 
 void TConversionController::btnClearClick() {
+    TWindowCall call(*this);
     if (!Commands().Clear) return;
     ProcessReports();
     FConverter.ClearTasks();
@@ -923,6 +1001,7 @@ bool TConversionController::RunActive() const {
 }
 
 void TConversionController::MoveUp() {
+    TWindowCall call(*this);
     const int selected = FFiles.ItemIndex();
     // Rows are the running tasks' places while a run is active.
     if (RunActive() || selected <= 0) return;
@@ -933,6 +1012,7 @@ void TConversionController::MoveUp() {
 }
 
 void TConversionController::MoveDown() {
+    TWindowCall call(*this);
     const int selected = FFiles.ItemIndex();
     if (RunActive() || selected < 0 || selected + 1 >= FFiles.Count()) return;
     FFiles.Exchange(selected, selected + 1);
@@ -942,6 +1022,7 @@ void TConversionController::MoveDown() {
 }
 
 bool TConversionController::BeginRename(bool AFromDoubleClick) {
+    TWindowCall call(*this);
     if (!Commands().Rename) return false;
     const int selected = FFiles.ItemIndex();
     if (selected < 0) {
@@ -953,6 +1034,7 @@ bool TConversionController::BeginRename(bool AFromDoubleClick) {
 }
 
 bool TConversionController::edtExit(const std::string& AText) {
+    TWindowCall call(*this);
     const int selected = FFiles.ItemIndex();
     if (!FRenameText || selected < 0) {
         FRenameText.reset();

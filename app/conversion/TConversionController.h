@@ -34,8 +34,12 @@ enum class TAfterConversion { OpenOutputFolder, PowerOff, Nothing };
 // (`Button6`, `Button13`, `Button28`, `Button30`, `Button32`, `Button33`,
 // `Button20`, `Button25`) are methods called in the same order.
 //
-// Everything runs on the GUI thread except `Terminate`, which the converter
-// may call from any thread.
+// The controller alone drives the converter: its progress and termination
+// handlers, its preview, priority and thread count. The window learns of
+// every change through OnChange.
+//
+// Everything runs on the GUI thread except the converter's termination
+// handler, which may be called from any thread.
 class TConversionController {
 public:
     TConversionController(IConverter& AConverter, IProber& AProber, IConversionDialogs& ADialogs,
@@ -44,15 +48,6 @@ public:
     TConversionController(const TConversionController&) = delete;
     TConversionController& operator=(const TConversionController&) = delete;
 
-    // Settings the window's boxes hold.
-    std::string OutputFolder;   // "输出目录"
-    bool RenameExisting = true; // "自动重命名"; false is "直接覆盖"
-    int ThreadCount = 1;        // simultaneous conversions; follows the settings' options once attached
-    int PriorityIndex = 3;      // "CPU利用方式：" 0 idle .. 3 normal
-    TAfterConversion AfterConversion = TAfterConversion::Nothing;
-    std::string LibraryFolder;  // where the media libraries are loaded from
-    TFileExistsFunc FileExists; // disk check for output names (default: the file system)
-
     // State shown by the window.
     const TFileList& Files() const { return FFiles; }
     TRunState State() const { return FState; }
@@ -60,6 +55,7 @@ public:
     const TConversionLog& Log() const { return FLog; }
     TConversionLog& Log() { return FLog; }
     const std::string& StatusText() const { return FStatusText; }
+    const std::string& OutputFolder() const { return FOutputFolder; }
     int CategoryIndex() const { return FCategoryIndex; }
     const std::vector<std::string>& ProfileItems() const { return FProfileItems; }
     int ProfileIndex() const { return FProfileIndex; }
@@ -73,6 +69,30 @@ public:
     // preview follow its options. Attach
     // before Initialize; the settings must outlive the controller.
     void AttachSettings(TSettings& ASettings);
+    // Where the media libraries are loaded from when the first file is added.
+    void SetLibraryFolder(const std::string& AFolder);
+
+    // The run's settings ("转换设置"), as the window's boxes give them.
+    // "转换完成后：" (`lxSkinComboBox5`): 0 open the output folder, 1 power
+    // off, 2 nothing; another index changes nothing.
+    void lxSkinComboBox5Change(int AIndex);
+    void SetAfterConversion(TAfterConversion AAction);
+    // "输出文件存在时：" (`lxSkinComboBox6`): 0 "直接覆盖", any other "自动重命名".
+    void lxSkinComboBox6Change(int AIndex);
+    // "CPU利用方式：" (`lxSkinComboBox8`): 0 idle .. 3 normal, set at the next
+    // start; below 0 (no entry) changes nothing.
+    void lxSkinComboBox8Change(int AIndex);
+    // Simultaneous conversions; follows the settings' options once attached.
+    void SetThreadCount(int ACount);
+    int ThreadCount() const { return FThreadCount; }
+    // "转换时进行实时视频预览" (`lxSkinCheckRadioBox8`): the converter shows the
+    // pictures being converted. The options' stored preview sets it too, when
+    // that value changes; the last of the two holds.
+    void lxSkinCheckRadioBox8Click(bool AChecked);
+    bool Preview() const { return FPreview; }
+    // "帮助系统" (`N15Click`): the help file beside the program, or a box
+    // saying it is not installed.
+    void N15Click();
 
     // Start-up: the output folder from the settings (`Button17`), the open
     // dialogs' filters (`Button21`), category entry 0 with its first profile
@@ -100,10 +120,6 @@ public:
     void btnStopClick();
     void btnPauseClick();
     void btnResumeClick();
-    // The converter's reports. Progress arrives on the GUI thread; a
-    // termination report may come from any thread and is queued.
-    void Progress(const TProgressInfo& AInfo);
-    void Terminate(const TTerminateInfo& AInfo);
     // Handles the queued termination reports one at a time, in the order
     // raised. A failed row shows "失败" at once; its box is shown later, on
     // its own (see ShowFailures), so no report ever waits for the user.
@@ -152,8 +168,10 @@ public:
 
     // Optional: told when a row should be opened in the preview.
     std::function<void(const std::string& AFileName)> OnPreview;
-    // Optional: told after the state changed outside a call of the window
-    // (a report handled, a failure box closed).
+    // Optional: told whenever the state shown may have changed: once at the
+    // end of each call of the window that changes it (start-up's Initialize
+    // aside: the window shows the state once it is made), and on its own for
+    // a progress report, a report handled or a failure box closed.
     std::function<void()> OnChange;
 
 private:
@@ -174,6 +192,18 @@ private:
         TConversionController& Owner;
     };
 
+    // Holds the count of calls of the window; the outermost announces the change.
+    struct TWindowCall {
+        explicit TWindowCall(TConversionController& AOwner);
+        ~TWindowCall();
+        TConversionController& Owner;
+    };
+
+    // The converter's reports. Progress arrives on the GUI thread; a
+    // termination report may come from any thread and is queued.
+    void Progress(const TProgressInfo& AInfo);
+    void Terminate(const TTerminateInfo& AInfo);
+    void SetPreview(bool APreview);
     bool PrepareAdd();
     TAddResult AddOne(const std::string& AFileName, std::string& AReason);
     void AddMany(const std::vector<std::string>& AFiles, bool AFolder);
@@ -210,6 +240,16 @@ private:
     IConversionDialogs& FDialogs;
     IDesktopServices& FDesktop;
 
+    std::string FOutputFolder;   // "输出目录"
+    bool FRenameExisting = true; // "自动重命名"; false is "直接覆盖"
+    int FThreadCount = 1;
+    int FPriorityIndex = 3; // "CPU利用方式：" 0 idle .. 3 normal
+    TAfterConversion FAfterConversion = TAfterConversion::Nothing;
+    std::string FLibraryFolder;
+    bool FPreview = false;
+    // The options' stored preview last followed; only a change of it is followed.
+    std::optional<bool> FStoredPreview;
+
     TFileList FFiles;
     TRunState FState = TRunState::Empty;
     TConversionLog FLog;
@@ -232,6 +272,7 @@ private:
     std::deque<std::string> FFailures;
     bool FShowingFailure = false;
     int FConverterCalls = 0;
+    int FWindowCalls = 0;
 
     std::mutex FReportsLock;
     // Reports by row (the converter's task indexes translated), in the order raised.

@@ -258,7 +258,7 @@ TEST_F(TForm1Fixture, AFirstStartShowsAnEmptyListAndTheFirstIPodProfile) {
     ASSERT_NE(Form->imgPlaceholder->Picture()->Bitmap(), nullptr);
     EXPECT_EQ(Form->imgPlaceholder->Picture()->Width(), 575);
     EXPECT_EQ(Form->lvFiles->Columns()->Count(), 25);
-    EXPECT_EQ(Form->Controller().OutputFolder, Folder.Path() + "out");
+    EXPECT_EQ(Form->Controller().OutputFolder(), Folder.Path() + "out");
 }
 
 TEST_F(TForm1Fixture, TheCategoryButtonShowsTheChosenEntryOfTheImagesMenu) {
@@ -552,12 +552,12 @@ TEST_F(TForm1Fixture, TheFolderDialogsChooseTheOutputFolderAndAFolderToAdd) {
     Session.Pump();
     ASSERT_TRUE(Form->lxSkinButton5->Visible() && Form->lxSkinButton5->Parent()->Visible());
     EXPECT_EQ(ChooseFolder([&] { ClickOn(Form->lxSkinButton5); }, other), "选择输出目录");
-    EXPECT_EQ(Form->Controller().OutputFolder, other);
+    EXPECT_EQ(Form->Controller().OutputFolder(), other);
     EXPECT_EQ(Form->Video_OutPut_Folder_Edit->Text(), other);
     EXPECT_EQ(TSettings(Folder.Path() + "option.ini").ReadOutputFolder(), other);
     // Cancelled, it changes nothing.
     ChooseFolder([&] { ClickOn(Form->lxSkinButton5); }, "");
-    EXPECT_EQ(Form->Controller().OutputFolder, other);
+    EXPECT_EQ(Form->Controller().OutputFolder(), other);
 
     // "添加整个目录" adds the folder's media files.
     const std::string media = Folder.Path() + "media";
@@ -572,7 +572,7 @@ TEST_F(TForm1Fixture, TheFolderDialogsChooseTheOutputFolderAndAFolderToAdd) {
 TEST_F(TForm1Fixture, TheSimultaneousConversionsBoxIsTheOptionsSetting) {
     Form->lxSkinComboBox7->SetItemIndex(3);
     EXPECT_EQ(Form->Settings().Options().ThreadCount, 4);
-    EXPECT_EQ(Form->Controller().ThreadCount, 4);
+    EXPECT_EQ(Form->Controller().ThreadCount(), 4);
     // The options form writes the same setting: the box follows.
     Form->Settings().SetThreadCount(7);
     EXPECT_EQ(Form->lxSkinComboBox7->ItemIndex(), 6);

@@ -101,6 +101,7 @@ public:
 class TNoDesktop : public IDesktopServices {
 public:
     bool OpenFolder(const std::string&) override { return true; }
+    bool OpenDocument(const std::string&) override { return true; }
     bool PowerOff() override { return true; }
 };
 
@@ -133,8 +134,8 @@ int Convert(const std::string& AProfile, const std::string& AOutDir, std::vector
     TCommandLineDialogs dialogs;
     TNoDesktop desktop;
     TConversionController controller(converter, prober, dialogs, desktop);
-    controller.LibraryFolder = ALibs.empty() ? FFLoader.LibraryPath() : ALibs;
-    controller.OutputFolder = std::filesystem::absolute(AOutDir, ec).string();
+    controller.SetLibraryFolder(ALibs.empty() ? FFLoader.LibraryPath() : ALibs);
+    controller.SetOutputFolder(std::filesystem::absolute(AOutDir, ec).string());
     controller.Initialize();
     controller.lxSkinImagesMenu1Change(profile->MenuEntry);
     controller.lxSkinOfficeComboBox1Change(profile->Row);
@@ -152,8 +153,8 @@ int Convert(const std::string& AProfile, const std::string& AOutDir, std::vector
         return 1;
     }
 
-    controller.ThreadCount = std::max(1, AThreads);
-    controller.PriorityIndex = APriority;
+    controller.SetThreadCount(std::max(1, AThreads));
+    controller.lxSkinComboBox8Change(APriority);
     if (!controller.btnStartClick()) {
         std::cerr << controller.StatusText() << "\n";
         return 1;
@@ -164,7 +165,7 @@ int Convert(const std::string& AProfile, const std::string& AOutDir, std::vector
     for (int i = 0; i < controller.Files().Count(); ++i) {
         const std::string& progress = controller.Files().Text(i, fcProgress);
         allDone = allDone && progress == "100%";
-        std::cout << controller.Files().Text(i, fcInputFile) << " -> " << controller.OutputFolder << "/"
+        std::cout << controller.Files().Text(i, fcInputFile) << " -> " << controller.OutputFolder() << "/"
                   << controller.Files().Text(i, fcOutputFile) << ": " << (progress.empty() ? "-" : progress)
                   << "\n";
     }

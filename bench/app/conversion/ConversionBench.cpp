@@ -53,6 +53,7 @@ struct TBenchDialogs : IConversionDialogs {
 
 struct TNoDesktop : IDesktopServices {
     bool OpenFolder(const std::string&) override { return true; }
+    bool OpenDocument(const std::string&) override { return true; }
     bool PowerOff() override { return true; }
 };
 
@@ -65,17 +66,17 @@ double Convert(int AThreads) {
     TBenchDialogs dialogs;
     TNoDesktop desktop;
     TConversionController controller(converter, prober, dialogs, desktop);
-    controller.LibraryFolder = FFLoader.LibraryPath();
+    controller.SetLibraryFolder(FFLoader.LibraryPath());
     const fs::path out = Folder().Path() + "out" + std::to_string(AThreads);
     fs::remove_all(out);
     fs::create_directories(out);
-    controller.OutputFolder = out.string();
+    controller.SetOutputFolder(out.string());
     controller.Initialize();
     controller.lxSkinImagesMenu1Change(kAviMenuEntry);
     controller.Button12Click();
     if (controller.Files().Count() != kFiles) throw std::runtime_error(controller.StatusText());
 
-    controller.ThreadCount = AThreads;
+    controller.SetThreadCount(AThreads);
     const auto start = std::chrono::steady_clock::now();
     if (!controller.btnStartClick()) throw std::runtime_error(controller.StatusText());
     WaitServingFor([&] { return controller.State() == TRunState::Finished; }, -1, 5, false);

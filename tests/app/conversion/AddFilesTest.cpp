@@ -23,7 +23,7 @@ TEST_F(AddFiles, OneFileFillsItsRowAndListsTheWindow) {
     EXPECT_EQ(Cell(0, fcDisableVideo), "False");
 
     ASSERT_EQ(Converter.Outputs.size(), 1u);
-    EXPECT_EQ(Converter.Outputs[0].FileName, Controller.OutputFolder + "/clip.mp4");
+    EXPECT_EQ(Converter.Outputs[0].FileName, Controller.OutputFolder() + "/clip.mp4");
     // The slot marker of the old design never reaches the engine.
     EXPECT_EQ(Converter.Outputs[0].Options.AudioLanguage, "");
     EXPECT_TRUE(LogHas("***Can do convert."));
@@ -69,7 +69,7 @@ TEST_F(AddFiles, EachFailureLogsItsTextAndShowsItsReason) {
         TFakeProber prober;
         TRecordingDialogs dialogs;
         TConversionController controller(converter, prober, dialogs, Desktop);
-        controller.OutputFolder = (Dir / "out").string();
+        controller.SetOutputFolder((Dir / "out").string());
         controller.Initialize();
         const std::string a = Make("a.avi"), b = Make("b.avi"), cc = Make("c.avi");
         if (c.Kind == Probe) prober.Files[b].Error = "not a media file";
@@ -158,7 +158,7 @@ TEST_F(AddFiles, OutputNamesAreUniqueAcrossRowsAndNeverTheInput) {
     EXPECT_EQ(Cell(1, fcOutputFile), "clip_1.avi");
 
     // An input in the output folder with the profile's extension is never overwritten.
-    Controller.OutputFolder = (Dir / "in").string();
+    Controller.SetOutputFolder((Dir / "in").string());
     const std::string same = Make("same.avi");
     AddFile(same);
     EXPECT_EQ(Cell(2, fcOutputFile), "same_1.avi");

@@ -23,7 +23,7 @@ protected:
         Dir = Temp.Path();
         std::filesystem::create_directories(Dir / "in");
         std::filesystem::create_directories(Dir / "out");
-        Controller.OutputFolder = (Dir / "out").string();
+        Controller.SetOutputFolder((Dir / "out").string());
         Controller.Initialize();
     }
     // Reports queued to the GUI thread are served while the controller lives.

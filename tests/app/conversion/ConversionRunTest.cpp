@@ -20,11 +20,11 @@ protected:
     }
     // The name row ARow's output is written under while it converts.
     std::string Partial(int ARow) {
-        return Controller.OutputFolder + "/" + PartialOutputName(Cell(ARow, fcOutputFile), ARow);
+        return Controller.OutputFolder() + "/" + PartialOutputName(Cell(ARow, fcOutputFile), ARow);
     }
     std::vector<std::string> OutputFolderNames() {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Controller.OutputFolder))
+        for (const auto& entry : std::filesystem::directory_iterator(Controller.OutputFolder()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -60,7 +60,7 @@ TEST_F(ConversionRun, CommandsFollowTheStatesOfARun) {
 }
 
 TEST_F(ConversionRun, ReportsFromWorkersAreHandledInOrderAndTheActionRunsOnce) {
-    Controller.AfterConversion = TAfterConversion::OpenOutputFolder;
+    Controller.SetAfterConversion(TAfterConversion::OpenOutputFolder);
     AddThree();
     ASSERT_TRUE(Controller.btnStartClick());
     // The tasks are rebuilt from the rows: task i is row i.
@@ -94,7 +94,7 @@ TEST_F(ConversionRun, ReportsFromWorkersAreHandledInOrderAndTheActionRunsOnce) {
     EXPECT_EQ(
         Controller.StatusText(),
         "所有视频转换完成！如需转换其他视频文件，您可以点击“清空”按钮“清空”转换列表，然后进行添加文件。");
-    EXPECT_EQ(Desktop.Opened, std::vector<std::string>{Controller.OutputFolder});
+    EXPECT_EQ(Desktop.Opened, std::vector<std::string>{Controller.OutputFolder()});
     EXPECT_EQ(OutputFolderNames(), (std::vector<std::string>{"a.mp4", "b.mp4", "c.mp4"}));
 
     // A stray final report runs nothing again.
@@ -104,7 +104,7 @@ TEST_F(ConversionRun, ReportsFromWorkersAreHandledInOrderAndTheActionRunsOnce) {
 }
 
 TEST_F(ConversionRun, StopNeverRunsTheActionAndSaysHowManyRowsDidNotFinish) {
-    Controller.AfterConversion = TAfterConversion::PowerOff;
+    Controller.SetAfterConversion(TAfterConversion::PowerOff);
     AddThree();
     ASSERT_TRUE(Controller.btnStartClick());
     TProgressInfo progress;
@@ -135,7 +135,7 @@ TEST_F(ConversionRun, StopNeverRunsTheActionAndSaysHowManyRowsDidNotFinish) {
 }
 
 TEST_F(ConversionRun, ANaturalEndPowersOffThroughThePlatformOnce) {
-    Controller.AfterConversion = TAfterConversion::PowerOff;
+    Controller.SetAfterConversion(TAfterConversion::PowerOff);
     AddThree();
     ASSERT_TRUE(Controller.btnStartClick());
     for (int task : {0, 1, 2, -1})
@@ -147,7 +147,7 @@ TEST_F(ConversionRun, ANaturalEndPowersOffThroughThePlatformOnce) {
 // A failure box holds nothing up: the run goes on, its end and its action
 // come while the box is open, and the box comes after the report's handling.
 TEST_F(ConversionRun, AFailureBoxHoldsNeitherTheOtherRowsNorTheEnd) {
-    Controller.AfterConversion = TAfterConversion::OpenOutputFolder;
+    Controller.SetAfterConversion(TAfterConversion::OpenOutputFolder);
     AddThree();
     ASSERT_TRUE(Controller.btnStartClick());
     std::vector<std::string> seenInsideBox;

@@ -23,7 +23,7 @@ TEST_F(OutputFolder, ANewFolderGivesEveryRowANameFreeThereAndNeverAnInput) {
     std::ofstream(Dir / "in" / "b.avi") << "taken";
     Dialogs.OutputDirectory = (Dir / "in").string();
     Controller.lxSkinButton5Click();
-    EXPECT_EQ(Controller.OutputFolder, (Dir / "in").string());
+    EXPECT_EQ(Controller.OutputFolder(), (Dir / "in").string());
     EXPECT_EQ(Names(), (std::vector<std::string>{"c.avi", "b_1.avi", "a_1.avi"}));
 
     // The start builds every output in the folder chosen last.
@@ -34,11 +34,11 @@ TEST_F(OutputFolder, ANewFolderGivesEveryRowANameFreeThereAndNeverAnInput) {
 }
 
 TEST_F(OutputFolder, CancelAMissingFolderOrARunningConversionChangeNothing) {
-    const std::string before = Controller.OutputFolder;
+    const std::string before = Controller.OutputFolder();
     Controller.lxSkinButton5Click(); // cancelled
     Dialogs.OutputDirectory = (Dir / "gone").string();
     Controller.lxSkinButton5Click();
-    EXPECT_EQ(Controller.OutputFolder, before);
+    EXPECT_EQ(Controller.OutputFolder(), before);
 
     AddFile(Make("a.avi"));
     ASSERT_TRUE(Controller.btnStartClick());
@@ -46,7 +46,7 @@ TEST_F(OutputFolder, CancelAMissingFolderOrARunningConversionChangeNothing) {
     const int calls = Dialogs.OpenCalls;
     Controller.lxSkinButton5Click();
     EXPECT_EQ(Dialogs.OpenCalls, calls) << "the browse button is disabled while converting";
-    EXPECT_EQ(Controller.OutputFolder, before);
+    EXPECT_EQ(Controller.OutputFolder(), before);
 
     Controller.lxSkinButton6Click();
     EXPECT_EQ(Desktop.Opened, std::vector<std::string>{before});
@@ -66,7 +66,7 @@ TEST_F(OutputFolder, TheSettingsFileHoldsTheFolderAndTheThreadCount) {
     controller.AttachSettings(settings);
     controller.Initialize();
     // Read at start-up, the missing folder made again.
-    EXPECT_EQ(controller.OutputFolder, stored);
+    EXPECT_EQ(controller.OutputFolder(), stored);
     EXPECT_TRUE(std::filesystem::is_directory(stored));
     // The open dialogs' filters, the first entry selected.
     EXPECT_EQ(Dialogs.Filter, OpenDialogFilter());

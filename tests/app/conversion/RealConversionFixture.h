@@ -86,9 +86,9 @@ inline TPictureFacts ReadPictureFacts(const std::string& AFileName) {
 class RealConversion : public ::testing::Test {
 protected:
     void SetUp() override {
-        Controller.LibraryFolder = FFLoader.LibraryPath();
-        Controller.OutputFolder = Folder.Path() + "out";
-        std::filesystem::create_directories(Controller.OutputFolder);
+        Controller.SetLibraryFolder(FFLoader.LibraryPath());
+        Controller.SetOutputFolder(Folder.Path() + "out");
+        std::filesystem::create_directories(Controller.OutputFolder());
         Controller.Initialize();
     }
     void TearDown() override {
@@ -108,22 +108,22 @@ protected:
         ASSERT_EQ(Controller.Files().Count(), before + 1) << AName << ": " << Controller.StatusText();
     }
     std::string Output(int ARow) {
-        return Controller.OutputFolder + "/" + Controller.Files().Text(ARow, fcOutputFile);
+        return Controller.OutputFolder() + "/" + Controller.Files().Text(ARow, fcOutputFile);
     }
     // Where row ARow's output is written while it converts.
     std::string Partial(int ARow) {
-        return Controller.OutputFolder + "/" +
+        return Controller.OutputFolder() + "/" +
                PartialOutputName(Controller.Files().Text(ARow, fcOutputFile), ARow);
     }
     std::vector<std::string> FolderNames() {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Controller.OutputFolder))
+        for (const auto& entry : std::filesystem::directory_iterator(Controller.OutputFolder()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
     bool RunToEnd(int AThreads, int ATimeoutMs = 60000) {
-        Controller.ThreadCount = AThreads;
+        Controller.SetThreadCount(AThreads);
         if (!Controller.btnStartClick()) return false;
         return WaitServingFor([&] { return Controller.State() == TRunState::Finished; }, ATimeoutMs);
     }

@@ -92,7 +92,7 @@ TEST_F(RealConversion, PauseHoldsStopLeavesNoPartAndNothingUnstarted) {
     for (const char* name : {"first", "second", "third"})
         Add(name, 5, 0);
     Converter.FrameDelayMs = 40; // about two seconds a row
-    Controller.ThreadCount = 1;
+    Controller.SetThreadCount(1);
     ASSERT_TRUE(Controller.btnStartClick());
     ASSERT_TRUE(WaitFor([&] { return Converted(0); }));
 
@@ -166,7 +166,7 @@ TEST_F(RealConversion, WorkersRunUnderTheChosenPriority) {
     Add("clip", 5, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Index);
-        Controller.PriorityIndex = c.Index;
+        Controller.lxSkinComboBox8Change(c.Index);
         ASSERT_TRUE(RunToEnd(1));
         const auto readings = Converter.Readings();
         ASSERT_FALSE(readings.empty());

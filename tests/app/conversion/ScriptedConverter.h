@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -34,6 +35,7 @@ public:
     int Cleared = 0;
     int StartedWith = 0;
     bool Preview = false;
+    std::optional<TThreadPriority> Priority;
     int Pauses = 0;
     int Resumes = 0;
     int Stops = 0;
@@ -79,7 +81,7 @@ public:
                "':\n  Duration: 00:10:00";
     }
     std::string LastErrMsg() override { return FLastErrMsg; }
-    void SetThreadPriority(TThreadPriority) override {}
+    void SetThreadPriority(TThreadPriority APriority) override { Priority = APriority; }
     void SetPreview(bool APreview) override { Preview = APreview; }
     void Start(int AThreadCount) override { StartedWith = AThreadCount; }
     void Pause() override { ++Pauses; }
@@ -160,8 +162,13 @@ struct TRecordingDialogs : IConversionDialogs {
 struct TRecordingDesktop : IDesktopServices {
     std::vector<std::string> Opened;
     int PowerOffs = 0;
+    std::vector<std::string> Documents;
     bool OpenFolder(const std::string& AFolder) override {
         Opened.push_back(AFolder);
+        return true;
+    }
+    bool OpenDocument(const std::string& AFileName) override {
+        Documents.push_back(AFileName);
         return true;
     }
     bool PowerOff() override {

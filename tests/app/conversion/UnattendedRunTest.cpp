@@ -14,7 +14,7 @@ TEST_F(RealConversion, AFailedRowHoldsUpNeitherTheOthersNorTheRunsEnd) {
         Add(name, 5, 0, "clip_1s.mkv"); // "AVI视频"
     // The second input goes after it was added.
     std::filesystem::remove(Controller.Files().Text(1, fcInputFile));
-    Controller.AfterConversion = TAfterConversion::OpenOutputFolder;
+    Controller.SetAfterConversion(TAfterConversion::OpenOutputFolder);
 
     // The box is modal: its own loop serves the queue, as the real one does,
     // until the run has ended or the user would have closed it.
@@ -39,7 +39,7 @@ TEST_F(RealConversion, AFailedRowHoldsUpNeitherTheOthersNorTheRunsEnd) {
 }
 
 TEST_F(RealConversion, AnOutputHasItsNameOnlyOnceWholeAndACrashesLeftoversGoAtTheNextRun) {
-    const std::string out = Controller.OutputFolder + "/";
+    const std::string out = Controller.OutputFolder() + "/";
     // What a process killed mid-run left, and what is not ours to touch.
     const pid_t gone = fork();
     if (gone == 0) _exit(0);
@@ -58,7 +58,7 @@ TEST_F(RealConversion, AnOutputHasItsNameOnlyOnceWholeAndACrashesLeftoversGoAtTh
 
     Add("clip", 5, 0);
     Converter.FrameDelayMs = 40;
-    Controller.ThreadCount = 1;
+    Controller.SetThreadCount(1);
     ASSERT_TRUE(Controller.btnStartClick());
     ASSERT_TRUE(WaitFor([&] { return Converted(0); }));
     // Only the leftover of the process that is gone was removed.
@@ -85,7 +85,7 @@ TEST_F(RealConversion, AnInputCutShortWhileItIsReadIsShownIncomplete) {
     Controller.btnAddClick();
     ASSERT_EQ(Controller.Files().Count(), 1) << Controller.StatusText();
     Converter.FrameDelayMs = 10;
-    Controller.ThreadCount = 1;
+    Controller.SetThreadCount(1);
     ASSERT_TRUE(Controller.btnStartClick());
     ASSERT_TRUE(WaitFor([&] { return Converted(0); }));
     std::filesystem::resize_file(input, std::filesystem::file_size(input) / 3);

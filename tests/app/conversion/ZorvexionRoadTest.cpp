@@ -20,8 +20,8 @@ TEST(ZorvexionRoad, AClipIsAddedConvertedAndReportedOnTheGuiThread) {
     TRecordingDialogs dialogs;
     TRecordingDesktop desktop;
     TConversionController controller(converter, prober, dialogs, desktop);
-    controller.LibraryFolder = FFLoader.LibraryPath();
-    controller.OutputFolder = folder.Path();
+    controller.SetLibraryFolder(FFLoader.LibraryPath());
+    controller.SetOutputFolder(folder.Path());
     controller.Initialize();
     controller.lxSkinImagesMenu1Change(5); // "AVI视频"
 

@@ -113,6 +113,7 @@ TEST_F(TPreviewPanelPlayerTest, StopReopensTheFilePausedAndMuteReachesThePlayer)
 
 struct NoDesktop : IDesktopServices {
     bool OpenFolder(const std::string&) override { return false; }
+    bool OpenDocument(const std::string&) override { return false; }
     bool PowerOff() override { return false; }
 };
 

@@ -19,6 +19,7 @@ struct RecordedDesktop : IDesktopServices {
         Opened.push_back(AFolder);
         return true;
     }
+    bool OpenDocument(const std::string&) override { return false; }
     bool PowerOff() override { return false; }
 };
 

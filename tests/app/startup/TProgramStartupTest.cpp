@@ -176,10 +176,10 @@ TEST_F(TProgramStartupTest, AFormWhoseOwnCreationFailsIsNotLeftBehind) {
 TEST_F(TProgramStartupTest, TheMainWindowRunsWithTheOptionsTheOptionsFormKeeps) {
     Folder.Write("option.ini", "[Options]\nThread_Count=3\nShow_Preview=1\n");
     ASSERT_TRUE(Startup.CreateForms());
-    EXPECT_EQ(Startup.Form1->Controller().ThreadCount, 3);
+    EXPECT_EQ(Startup.Form1->Controller().ThreadCount(), 3);
     Startup.Form5->lxSkinComboBox2->SetItemIndex(4);
     Startup.Form5->lxSkinButton6Click(nullptr);
-    EXPECT_EQ(Startup.Form1->Controller().ThreadCount, 5);
+    EXPECT_EQ(Startup.Form1->Controller().ThreadCount(), 5);
     EXPECT_EQ(Startup.Form1->lxSkinComboBox7->Text(), "5") << "the page shows what the form wrote";
 
     Startup.Form1->lxSkinComboBox7->SetItemIndex(8); // the page's box, as the user picks "9"
