@@ -31,6 +31,12 @@ std::string SkinResourceText(TlxSkinData* SkinData, const char* Key, const std::
     return Default;
 }
 
+std::string SkinResourceTextOr(TlxSkinData* SkinData, const char* Key, const std::string& Default) {
+    const TlxResourceStrData* table = SkinData ? SkinData->ResourceStrData() : nullptr;
+    if (table && table->ResStrings().IndexOfName(Key) >= 0) return table->GetResStr(Key);
+    return Default;
+}
+
 std::string GetMessageButtonCaption(TMsgDlgBtn Button, TlxSkinData* SkinData) {
     return SkinResourceText(SkinData, MessageButtonKeys[Button], MessageButtonCaptions[Button]);
 }

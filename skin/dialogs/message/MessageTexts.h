@@ -29,3 +29,6 @@ std::string GetMessageDialogCaption(TMsgDlgType Type, TlxSkinData* SkinData);
 // The text under Key of SkinData's string table when it has one (empty for a
 // missing key), else Default.
 std::string SkinResourceText(TlxSkinData* SkinData, const char* Key, const std::string& Default);
+// The same for a text that the default table does not carry: a table
+// without a line for Key gives Default too, never an empty text.
+std::string SkinResourceTextOr(TlxSkinData* SkinData, const char* Key, const std::string& Default);

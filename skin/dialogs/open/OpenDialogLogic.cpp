@@ -1,6 +1,7 @@
 #include "skin/dialogs/open/OpenDialogLogic.h"
 
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/TShellItem.h"
 
 #include <algorithm>
 
@@ -17,6 +18,27 @@ std::string NamePart(std::string_view Path) {
 // socket, a device, a broken link): never opened, never overwritten.
 bool IsOtherThing(const std::string& Path) {
     return !IsExistingFile(Path) && !IsExistingDirectory(Path) && access(Path.c_str(), F_OK) == 0;
+}
+
+// The edit shows a name as UTF-8 text: bytes that are no UTF-8 come back
+// from it as replacement characters, so a selected file is matched by its
+// bytes or by what the list shows of them.
+bool NamesFile(const std::string& Text, const std::string& File) {
+    const std::string name = NamePart(File);
+    return Text == name || Text == DisplayNameOfBytes(name);
+}
+
+TOkDecision Refuse(TOkAction Action, const std::string& Path) {
+    TOkDecision d;
+    d.Action = Action;
+    d.Path = Path;
+    return d;
+}
+
+// Why an existing name cannot be opened, or okAccept when it can.
+TOkAction OpenableAs(const std::string& Path) {
+    if (IsExistingFile(Path)) return okAccept;
+    return IsOtherThing(Path) ? okNotAFile : okMissing;
 }
 
 } // namespace
@@ -47,7 +69,16 @@ std::string SaveCompletion(const std::string& Name, std::string_view Mask, std::
 TOkDecision DecideOk(const TOkRequest& R) {
     TOkDecision d;
     const std::string& text = R.Text;
-    if (text.empty()) return d;
+    if (text.empty()) {
+        if (R.SaveMode || R.Selected.empty()) return d;
+        // Nothing typed: the selection is what the user chose.
+        for (const std::string& f : R.Selected)
+            if (TOkAction a = OpenableAs(f); a != okAccept) return Refuse(a, f);
+        d.Action = okAccept;
+        d.Path = R.Selected.front();
+        d.Files = R.Selected;
+        return d;
+    }
     if (text.find_first_of("*?") != std::string::npos) {
         d.Action = okMask;
         d.Path = text;
@@ -56,16 +87,17 @@ TOkDecision DecideOk(const TOkRequest& R) {
     // The selection, when the edit names one of its files.
     if (!R.Selected.empty()) {
         auto named = std::find_if(R.Selected.begin(), R.Selected.end(),
-                                  [&](const std::string& f) { return NamePart(f) == text; });
+                                  [&](const std::string& f) { return NamesFile(text, f); });
         if (named != R.Selected.end()) {
             if (R.SaveMode) {
-                if (IsOtherThing(*named)) return d;
+                if (IsOtherThing(*named)) return Refuse(okNotAFile, *named);
                 d.Action = R.OverwritePrompt && IsExistingFile(*named) ? okAsk : okAccept;
                 d.Path = *named;
                 d.Files = {*named};
                 return d;
             }
-            if (!std::all_of(R.Selected.begin(), R.Selected.end(), IsExistingFile)) return d;
+            for (const std::string& f : R.Selected)
+                if (TOkAction a = OpenableAs(f); a != okAccept) return Refuse(a, f);
             d.Action = okAccept;
             d.Path = *named;
             d.Files = R.Selected;
@@ -77,8 +109,8 @@ TOkDecision DecideOk(const TOkRequest& R) {
         path = NormalizePath(R.Home + text.substr(1));
     else if (text.starts_with('/'))
         path = NormalizePath(text);
-    else if (R.Folder.empty())
-        return d; // places and the computer hold no files
+    else if (R.Folder.empty()) // places and the computer hold no files
+        return R.SaveMode ? d : Refuse(okMissing, text);
     else
         path = NormalizePath(JoinPath(R.Folder, text));
     if (IsExistingDirectory(path) && !text.ends_with('.')) {
@@ -86,23 +118,27 @@ TOkDecision DecideOk(const TOkRequest& R) {
         d.Path = path;
         return d;
     }
-    if (text.ends_with('/')) return d;
+    if (text.ends_with('/')) return Refuse(okMissing, path);
 
     if (R.SaveMode) {
         const std::string name = SaveCompletion(path, R.Mask, R.DefaultExt);
-        if (IsExistingDirectory(name) || IsOtherThing(name)) return d;
+        if (IsExistingDirectory(name)) return d;
+        if (IsOtherThing(name)) return Refuse(okNotAFile, name);
         d.Action = R.OverwritePrompt && IsExistingFile(name) ? okAsk : okAccept;
         d.Path = name;
         d.Files = {name};
         return d;
     }
+    if (IsOtherThing(path)) return Refuse(okNotAFile, path);
     std::string name = path;
     if (!IsExistingFile(name) && FileExtension(name).empty()) {
         const std::string ext = R.DefaultExt.empty() ? FilterExtension(R.Mask) : "." + R.DefaultExt;
         name += ext;
     }
-    if (IsOtherThing(name) || IsExistingDirectory(name)) return d;
-    if (R.CheckFileExists && !IsExistingFile(name)) return d;
+    if (IsExistingDirectory(name)) return d;
+    if (IsOtherThing(name)) return Refuse(okNotAFile, name);
+    // A broken link names nothing either: its target is missing.
+    if (R.CheckFileExists && !IsExistingFile(name)) return Refuse(okMissing, path);
     d.Action = okAccept;
     d.Path = name;
     d.Files = {name};

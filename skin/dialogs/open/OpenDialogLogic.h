@@ -36,6 +36,8 @@ enum class TOkAction {
     okMask,     // the typed pattern becomes the list's mask
     okAsk,      // the overwrite question for Path; OK accepts
     okAccept,   // the dialog closes with FileName Path and Files
+    okMissing,  // Path names nothing (a broken link included): the user is told; the dialog stays
+    okNotAFile, // Path is a pipe, socket or device: the user is told; the dialog stays
 };
 using enum TOkAction;
 
@@ -46,10 +48,13 @@ struct TOkDecision {
 };
 
 // The typed text wins over the selection unless it is the name of a
-// selected file; only regular files are opened (a FIFO, device or folder
-// never); a typed folder is entered; "~/..." and absolute paths are taken
-// as they stand; a relative name is refused while a virtual folder is
-// listed. In open mode a missing name is tried with the completion
-// extension (DefaultExt, else the filter's); in save mode the name returned
-// and checked for overwriting is the completed one.
+// selected file as the list shows it (a name that is no UTF-8 shows with
+// replacement characters, and the file's own bytes are returned); in open
+// mode an empty edit takes the selected files. Only regular files are
+// opened (a FIFO, device or folder never); a typed folder is entered;
+// "~/..." and absolute paths are taken as they stand; a relative name is
+// refused while a virtual folder is listed. In open mode a missing name is
+// tried with the completion extension (DefaultExt, else the filter's); in
+// save mode the name returned and checked for overwriting is the completed
+// one.
 TOkDecision DecideOk(const TOkRequest& Request);

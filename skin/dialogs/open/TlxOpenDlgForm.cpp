@@ -382,6 +382,10 @@ void TlxOpenDlgForm::Act(const TOkDecision& Decision) {
     switch (Decision.Action) {
     case okStay:
         return;
+    case okMissing:
+    case okNotAFile:
+        Tell(Decision.Action, Decision.Path);
+        return;
     case okNavigate:
         FileListView->SetPath(Decision.Path);
         if (!FreePending()) FileNameEdit->SetText("");
@@ -398,6 +402,18 @@ void TlxOpenDlgForm::Act(const TOkDecision& Decision) {
         SetModalResult(mrOk);
         return;
     }
+}
+
+void TlxOpenDlgForm::Tell(TOkAction Why, const std::string& Name) {
+    const std::string text =
+        Why == okMissing
+            ? SkinResourceTextOr(CtrlSD, "MSG_FILENOTFOUND", "File not found. Check the name and try again.")
+            : SkinResourceTextOr(CtrlSD, "MSG_NOTAFILE",
+                                 "This is a pipe, socket or device, not a file that can be opened.");
+    std::unique_ptr<TlxSkinMessage> box(new TlxSkinMessage(nullptr));
+    box->SetSkinData(LVX->SkinData());
+    box->SetCtrlSkinData(CtrlSD);
+    box->MessageDlg(DisplayNameOfBytes(Name) + "\n" + text, mtWarning, TMsgDlgButtons{mbOK}, 0);
 }
 
 bool TlxOpenDlgForm::AskOverwrite(const std::string& Name) {

@@ -23,6 +23,7 @@ class TlxSkinMenuSpeedButton;
 class TlxSkinPopupMenu;
 class TMenuItem;
 struct TOkDecision;
+enum class TOkAction;
 
 // The form of the open and save dialogs, built in code: a tool bar with the
 // "Look in" path box and Back, Up, New folder and View buttons, the shell
@@ -101,5 +102,7 @@ private:
     void AddToHistory();
     void Act(const TOkDecision& Decision);
     bool AskOverwrite(const std::string& Name);
+    // Says why Name cannot be opened; the dialog stays open.
+    void Tell(TOkAction Why, const std::string& Name);
     void SetStyle(int Style);
 };

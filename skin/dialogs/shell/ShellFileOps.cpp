@@ -71,7 +71,7 @@ bool RenameShellItem(TShellItem& item, std::string_view newName) {
 TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName) {
     for (int n = 1; n <= 10000; ++n) {
         std::string name(baseName);
-        if (n > 1) name += " (" + std::to_string(n) + ")";
+        if (n > 1) name += "(" + std::to_string(n) + ")";
         std::string path = JoinPath(parent, name);
         if (mkdir(path.c_str(), 0777) == 0) return ItemForPath(path);
         if (errno != EEXIST)

@@ -18,7 +18,7 @@ bool CanRenameShellItem(const TShellItem& item);
 // file system; the item then stays as it was.
 bool RenameShellItem(TShellItem& item, std::string_view newName);
 
-// Makes a folder named baseName in parent, or "baseName (2)", "(3)", ...:
+// Makes a folder named baseName in parent, or "baseName(2)", "(3)", ...:
 // the first free name. Raises EInvalidPath with the system's text.
 TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName = "New Folder");
 

@@ -21,6 +21,7 @@
 #include "skin/engine/ResourceStrData.h"
 
 #include <algorithm>
+#include <climits>
 
 TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCustomListView(AOwner) {
     SetOwnerData(true);
@@ -78,6 +79,10 @@ void TlxCustomShellListView::SetPath(const std::string& Value) {
 }
 
 void TlxCustomShellListView::SetPathFromID(const TShellItem& ID) {
+    ShowFolder(ID, true);
+}
+
+void TlxCustomShellListView::ShowFolder(const TShellItem& ID, bool Entering) {
     // A folder gone since it was seen (a history entry, a linked view's) is
     // replaced by its nearest existing ancestor.
     const TShellItem folder = ShellFolderExists(ID) ? ID : NearestExistingFolder(ID);
@@ -86,6 +91,9 @@ void TlxCustomShellListView::SetPathFromID(const TShellItem& ID) {
     FRootFolder = folder;
     FSettingRoot = false;
     UpdateContents();
+    // A folder entered is seen from its beginning; one read again stays
+    // where the user had scrolled.
+    if (Entering) Scroll(INT_MIN / 2, INT_MIN / 2); // any style: back to the first row and column
     if (!FreePending() && OnPathChanged) OnPathChanged(this);
 }
 
@@ -184,8 +192,9 @@ void TlxCustomShellListView::Refresh() {
     const std::vector<TShellItem> selected = SelectedItems();
     ClearSelection();
     TShellItem folder = NearestExistingFolder(*FRootFolder);
+    const bool moved = !(folder == *FRootFolder);
     FRootFolder.reset();
-    SetPathFromID(folder);
+    ShowFolder(folder, moved);
     SelectItems(selected, index);
 }
 

@@ -123,6 +123,8 @@ private:
     // Lists Folder, one of the items; one deleted since it was listed is
     // not entered, the current folder is read again instead.
     void EnterFolder(const TShellItem& Folder);
+    // Lists ID (see SetPathFromID); Entering starts at its beginning.
+    void ShowFolder(const TShellItem& ID, bool Entering);
     void ShowContextMenu(TPoint Screen);
     void AddDefaultColumns(int Count);
 

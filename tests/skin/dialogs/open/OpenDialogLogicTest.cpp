@@ -27,6 +27,10 @@ TEST(OpenDialogLogic, WhatConfirmingDoes) {
     for (const char* name : {"f/notes.txt", "f/exists.txt", "f/a.avi", "f/b.avi", "home/x.txt"})
         temp.Write(name, "x");
     mkfifo((f + "/pipe").c_str(), 0644);
+    symlink((f + "/gone").c_str(), (f + "/dangling").c_str());
+    // A name that is no UTF-8: the edit shows (and gives back) replacement characters.
+    temp.Write("f/\xFF\xFE.avi", "x");
+    const std::string shown = "\xEF\xBF\xBD\xEF\xBF\xBD.avi";
 
     struct TCase {
         const char* Name;
@@ -53,13 +57,33 @@ TEST(OpenDialogLogic, WhatConfirmingDoes) {
         {"trailing dot", true, "*.txt", "log", "report.", okAccept, F + "report."},
         {"overwrite asked", true, "*.txt", "", "exists", okAsk, F + "exists.txt", {}, true, true},
         {"no question", true, "*.txt", "", "new", okAccept, F + "new.txt", {}, true, true},
-        {"save over a pipe", true, "*.*", "", "pipe", okStay, ""},
+        {"save over a pipe", true, "*.*", "", "pipe", okNotAFile, F + "pipe"},
         {"save typed wins", true, "*.*", "", "other.avi", okAccept, F + "other.avi", {F + "a.avi"}},
         {"open completes", false, "*.*", "txt", "notes", okAccept, F + "notes.txt"},
         {"open filter completes", false, "*.txt", "", "notes", okAccept, F + "notes.txt"},
-        {"open missing", false, "*.*", "", "missing", okStay, ""},
+        {"open missing", false, "*.*", "", "missing", okMissing, F + "missing"},
+        {"open missing, completed", false, "*.txt", "", "missing", okMissing, F + "missing"},
+        {"open a broken link", false, "*.*", "", "dangling", okMissing, F + "dangling"},
         {"open unchecked", false, "*.*", "txt", "newname", okAccept, F + "newname.txt", {}, false},
-        {"open a pipe", false, "*.*", "", "pipe", okStay, ""},
+        {"open a pipe", false, "*.*", "", "pipe", okNotAFile, F + "pipe"},
+        {"open a pipe, completion on", false, "*.txt", "txt", "pipe", okNotAFile, F + "pipe"},
+        {"selected pipe", false, "*.*", "", "pipe", okNotAFile, F + "pipe", {F + "pipe"}},
+        {"selected file gone", false, "*.*", "", "gone.avi", okMissing, F + "gone.avi", {F + "gone.avi"}},
+        {"selection shown", false, "*.*", "", shown, okAccept, F + "\xFF\xFE.avi", {F + "\xFF\xFE.avi"}},
+        {"selection shown, save", true, "*.*", "", shown, okAccept, F + "\xFF\xFE.avi", {F + "\xFF\xFE.avi"}},
+        {"emptied edit takes the selection",
+         false,
+         "*.*",
+         "",
+         "",
+         okAccept,
+         F + "\xFF\xFE.avi",
+         {F + "\xFF\xFE.avi", F + "a.avi"},
+         true,
+         false,
+         nullptr,
+         {F + "\xFF\xFE.avi", F + "a.avi"}},
+        {"emptied edit, save", true, "*.*", "", "", okStay, "", {F + "a.avi"}},
         {"typed beats selection", false, "*.*", "", "notes.txt", okAccept, F + "notes.txt", {F + "a.avi"}},
         {"multi-selection",
          false,
@@ -79,7 +103,8 @@ TEST(OpenDialogLogic, WhatConfirmingDoes) {
         {"home folder", true, "*.*", "", "~", okNavigate, home},
         {"pattern", false, "*.*", "", "*.avi", okMask, "*.avi"},
         {"empty", false, "*.*", "", "", okStay, ""},
-        {"virtual folder", false, "*.*", "", "notes.txt", okStay, "", {}, true, false, ""},
+        {"virtual folder", false, "*.*", "", "notes.txt", okMissing, "notes.txt", {}, true, false, ""},
+        {"virtual folder, save", true, "*.*", "", "notes.txt", okStay, "", {}, true, false, ""},
         {"absolute from places", false, "*.*", "", F + "a.avi", okAccept, F + "a.avi", {}, true, false, ""},
     };
     for (const TCase& c : cases) {

@@ -5,6 +5,7 @@
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/controls/TlxSkinSpeedButton.h"
+#include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/TlxSkinFilterComboBox.h"
 #include "skin/dialogs/message/TlxMessageForm.h"
@@ -204,19 +205,106 @@ TEST_F(TlxSkinOpenDialogTest, BackToAFolderDeletedMeanwhileGoesToItsNearestExist
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(TlxSkinOpenDialogTest, AFifoIsNeverOpened) {
+// What cannot be opened is said, in a box over the dialog, which stays open.
+TEST_F(TlxSkinOpenDialogTest, OpenSaysWhyANameCannotBeOpenedAndStaysOpen) {
     mkfifo((Home + "/a/pipe").c_str(), 0644);
+    symlink((Home + "/a/gone.avi").c_str(), (Home + "/a/dangling.avi").c_str());
     Dialog->SetFileName(Home + "/a/");
-    bool stillOpen = false;
-    Run([&](TlxOpenDlgForm* f) {
-        f->FileListView->SetItemIndex(Row(f->FileListView, "pipe"));
-        Session.Click(Centre(f->OpenButton));
-        Session.Pump();
-        Type(f, "pipe");
-        stillOpen = f->Visible() && f->ModalResult() == mrNone;
-        f->SetModalResult(mrCancel);
-    });
-    EXPECT_TRUE(stillOpen);
+    struct TCase {
+        const char* Typed;    // typed into the name edit, or nullptr
+        const char* Selected; // selected in the list and opened with the Open button, or nullptr
+        std::string Message;
+    };
+    const std::string missing = "File not found. Check the name and try again.";
+    const std::string notAFile = "This is a pipe, socket or device, not a file that can be opened.";
+    const TCase cases[] = {
+        {"nothing.avi", nullptr, Home + "/a/nothing.avi\n" + missing},
+        {"dangling.avi", nullptr, Home + "/a/dangling.avi\n" + missing},
+        {"pipe", nullptr, Home + "/a/pipe\n" + notAFile},
+        {nullptr, "pipe", Home + "/a/pipe\n" + notAFile},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed ? c.Typed : c.Selected);
+        std::string message;
+        bool stillOpen = false;
+        Run(
+            [&](TlxOpenDlgForm* f) {
+                if (c.Typed) {
+                    Type(f, c.Typed);
+                } else {
+                    f->FileListView->SetItemIndex(Row(f->FileListView, c.Selected));
+                    Session.Click(Centre(f->OpenButton));
+                }
+            },
+            {OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+                 message = m->Message->Caption();
+                 Session.Key(VK_RETURN);
+             }),
+             OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+                 stillOpen = f->Visible() && f->ModalResult() == mrNone;
+                 f->SetModalResult(mrCancel);
+             })});
+        EXPECT_EQ(message, c.Message);
+        EXPECT_TRUE(stillOpen);
+    }
+}
+
+// The list shows a name that is no UTF-8 with replacement characters; every
+// way of choosing the file returns its own bytes.
+TEST_F(TlxSkinOpenDialogTest, AFileNamedWithBytesThatAreNoUtf8IsChosenEveryWay) {
+    const std::string file = WriteFile("a/\xFF\xFE.avi");
+    Dialog->SetFileName(Home + "/a/");
+    const std::string shown = "\xEF\xBF\xBD\xEF\xBF\xBD.avi";
+    auto rowPoint = [&](TlxCustomShellListView* l) {
+        TRect r = l->ItemRect(Row(l, shown), drLabel);
+        return l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2});
+    };
+    const std::pair<const char*, std::function<void(TlxOpenDlgForm*)>> ways[] = {
+        {"double click",
+         [&](TlxOpenDlgForm* f) {
+             Session.Click(rowPoint(f->FileListView));
+             Session.Click(rowPoint(f->FileListView));
+         }},
+        {"Enter in the list",
+         [&](TlxOpenDlgForm* f) {
+             Session.Click(rowPoint(f->FileListView));
+             Session.Key(VK_RETURN);
+         }},
+        {"Open button",
+         [&](TlxOpenDlgForm* f) {
+             Session.Click(rowPoint(f->FileListView));
+             Session.Click(Centre(f->OpenButton));
+         }},
+        {"Enter in the name edit",
+         [&](TlxOpenDlgForm* f) {
+             Session.Click(rowPoint(f->FileListView));
+             Type(f, f->FileNameEdit->Text());
+         }},
+        {"emptied name edit",
+         [&](TlxOpenDlgForm* f) {
+             Session.Click(rowPoint(f->FileListView));
+             f->FileNameEdit->SetText("");
+             Session.Click(Centre(f->OpenButton));
+         }},
+    };
+    for (bool multi : {false, true}) {
+        Dialog->SetMultiSelection(multi);
+        for (const auto& [way, act] : ways) {
+            SCOPED_TRACE(std::string(way) + (multi ? ", several files" : ""));
+            Dialog->SetFileName(Home + "/a/");
+            std::string edit;
+            const bool ok = Run([&](TlxOpenDlgForm* f) {
+                ASSERT_GE(Row(f->FileListView, shown), 0);
+                act(f);
+                Session.Pump();
+                edit = f->FileNameEdit->Text();
+                if (f->ModalResult() == mrNone) f->SetModalResult(mrCancel);
+            });
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(Dialog->FileName(), file);
+            EXPECT_EQ(Files(), std::vector<std::string>{file});
+        }
+    }
 }
 
 TEST_F(TlxSkinOpenDialogTest, SaveModeCompletesAsksOnTheCompletedNameAndFollowsTheFilter) {

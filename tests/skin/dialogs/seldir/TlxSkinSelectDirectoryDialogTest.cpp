@@ -275,7 +275,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, NewFolderMakesTheFirstFreeNameAndStarts
         edit = f->DirEdit->Text();
         if (open) Session.Key(VK_ESCAPE);
     });
-    EXPECT_EQ(selected, Home + "/a/New Folder (2)");
+    EXPECT_EQ(selected, Home + "/a/New Folder(2)");
     EXPECT_TRUE(editing);
     EXPECT_TRUE(open);
     EXPECT_TRUE(IsExistingDirectory(Home + "/a/fresh"));

@@ -90,9 +90,9 @@ TEST(ShellFileOps, NewFolderTakesTheFirstFreeName) {
     TTempFolder temp;
     std::string dir = Folder(temp);
     EXPECT_EQ(CreateNewFolder(dir).Path, dir + "/New Folder");
-    temp.Write("New Folder (2)", "a file in the way");
+    temp.Write("New Folder(2)", "a file in the way");
     TShellItem third = CreateNewFolder(dir);
-    EXPECT_EQ(third.Path, dir + "/New Folder (3)");
+    EXPECT_EQ(third.Path, dir + "/New Folder(3)");
     EXPECT_TRUE(third.IsFolder());
     EXPECT_THROW(CreateNewFolder(dir + "/missing"), EInvalidPath);
 }

@@ -177,6 +177,34 @@ TEST_F(TShellListTest, KeysTypeAheadAndDoubleClicks) {
     EXPECT_NE(Row(l, "new.txt"), -1);
 }
 
+// In the multi-column list a folder entered starts at its beginning, where
+// its sub-folders sort; F5 keeps the place scrolled to.
+TEST_F(TShellListTest, EnteringAFolderStartsAtItsBeginningAndRefreshStaysPut) {
+    for (const char* dir : {"many", "other", "other/d1", "other/d2"})
+        MakeDir(dir);
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(1000 + i);
+        WriteFile("many/f" + n + ".avi");
+        WriteFile("other/g" + n + ".avi");
+    }
+    TlxSkinFileListView* l = List(vsList);
+    l->SetPath(Home + "/many");
+    l->Scroll(100000, 0);
+    const int scrolled = l->TopIndex();
+    ASSERT_GT(scrolled, 0);
+    l->SetFocus();
+    Session.Key(VK_F5);
+    Session.Pump();
+    EXPECT_EQ(l->TopIndex(), scrolled);
+
+    l->SetPath(Home + "/other");
+    Session.Pump();
+    EXPECT_EQ(l->TopIndex(), 0);
+    const TRect first = l->ItemRect(Row(l, "d1"), drBounds);
+    EXPECT_GE(first.Left, 0);
+    EXPECT_LE(first.Right, l->ClientWidth());
+}
+
 TEST_F(TShellListTest, RenameByLabelEditingAndTheContextMenu) {
     WriteFile("clip.avi");
     std::vector<std::string> opened;
