@@ -80,7 +80,8 @@ TForm1Preview::TForm1Preview(TForm1& AForm, IConversionDialogs& ADialogs, IDeskt
 
 void TForm1Preview::AttachSettings(TSettings& ASettings) {
     FSnapshots = std::make_unique<TSnapshotCommands>(FPanel, ASettings, FDesktop);
-    FSnapshots->SelectFolder = [this] { return FDialogs.SelectOutputDirectory(); };
+    // Opens on the user's videos folder (else home), never on the computer.
+    FSnapshots->SelectFolder = [this] { return FDialogs.SelectOutputDirectory({}); };
     FSnapshots->OnStatus = [this](const std::string& AText) {
         if (FForm.lxSkinStatusPanel1) FForm.lxSkinStatusPanel1->SetCaption(AText);
     };

@@ -3,6 +3,7 @@
 #include "skin/dialogs/message/TlxSkinMessage.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "skin/dialogs/seldir/TlxSkinSelectDirectoryDialog.h"
+#include "skin/dialogs/shell/ShellViewContext.h"
 
 #include <filesystem>
 
@@ -71,21 +72,30 @@ std::optional<std::vector<std::string>> TSkinConversionDialogs::OpenFiles() {
 }
 
 // A cancelled dialog chooses nothing, even where it still holds the folder
-// confirmed the time before.
-std::optional<std::string> TSkinConversionDialogs::ChooseFolder(TlxSkinSelectDirectoryDialog* ADialog) {
+// it opened on.
+std::optional<std::string> TSkinConversionDialogs::ChooseFolder(TlxSkinSelectDirectoryDialog* ADialog,
+                                                                const std::string& AStartFolder) {
     if (!ADialog) return std::nullopt;
     Skin(ADialog);
+    std::string start = AStartFolder;
+    if (start.empty() || !IsFolder(start)) {
+        const TShellNamespace& space = ShellNamespace();
+        start = space.UserDir("VIDEOS");
+        if (start.empty()) start = space.Environment().Home;
+    }
+    // Never the computer, where OK is disabled: the folder is selected and can be confirmed at once.
+    ADialog->SetDirectory(start);
     if (!ADialog->Execute() || ADialog->Directory().empty() || !IsFolder(ADialog->Directory()))
         return std::nullopt;
     return ADialog->Directory();
 }
 
-std::optional<std::string> TSkinConversionDialogs::SelectDirectory() {
-    return ChooseFolder(FSelectDirectoryDialog1);
+std::optional<std::string> TSkinConversionDialogs::SelectDirectory(const std::string& AStartFolder) {
+    return ChooseFolder(FSelectDirectoryDialog1, AStartFolder);
 }
 
-std::optional<std::string> TSkinConversionDialogs::SelectOutputDirectory() {
-    return ChooseFolder(FSelectDirectoryDialog2);
+std::optional<std::string> TSkinConversionDialogs::SelectOutputDirectory(const std::string& AStartFolder) {
+    return ChooseFolder(FSelectDirectoryDialog2, AStartFolder);
 }
 
 void TSkinConversionDialogs::SetOpenFilter(const std::string& AFilter, int AFilterIndex) {

@@ -28,8 +28,8 @@ public:
 
     std::optional<std::string> OpenFile() override;
     std::optional<std::vector<std::string>> OpenFiles() override;
-    std::optional<std::string> SelectDirectory() override;
-    std::optional<std::string> SelectOutputDirectory() override;
+    std::optional<std::string> SelectDirectory(const std::string& AStartFolder) override;
+    std::optional<std::string> SelectOutputDirectory(const std::string& AStartFolder) override;
     void SetOpenFilter(const std::string& AFilter, int AFilterIndex) override;
     void ShowInformation(const std::string& AText) override;
     void ShowTaskFailure(const std::string& AText) override;
@@ -38,7 +38,8 @@ private:
     void Skin(TlxSkinOpenDialog* ADialog) const;
     void Skin(TlxSkinSelectDirectoryDialog* ADialog) const;
     void SkinMessage() const;
-    std::optional<std::string> ChooseFolder(TlxSkinSelectDirectoryDialog* ADialog);
+    std::optional<std::string> ChooseFolder(TlxSkinSelectDirectoryDialog* ADialog,
+                                            const std::string& AStartFolder);
 
     TlxSkinMessage* FMessage;
     TlxSkinOpenDialog* FOpenDialog1 = nullptr;

@@ -13,10 +13,11 @@ public:
     virtual std::optional<std::string> OpenFile() = 0;
     // "打开文件", several existing files, in the dialog's order.
     virtual std::optional<std::vector<std::string>> OpenFiles() = 0;
-    // "选择目录".
-    virtual std::optional<std::string> SelectDirectory() = 0;
-    // "选择输出目录".
-    virtual std::optional<std::string> SelectOutputDirectory() = 0;
+    // "选择目录", opened on AStartFolder (the user's videos folder, else
+    // home, when that is empty) with that folder selected.
+    virtual std::optional<std::string> SelectDirectory(const std::string& AStartFolder) = 0;
+    // "选择输出目录", opened likewise.
+    virtual std::optional<std::string> SelectOutputDirectory(const std::string& AStartFolder) = 0;
     // The filter of both open-file dialogs ("caption|masks|" entries) and
     // the entry selected at first, counted from 0.
     virtual void SetOpenFilter(const std::string& AFilter, int AFilterIndex) = 0;

@@ -212,7 +212,7 @@ void TConversionController::lxSkinButton5Click() {
     TWindowCall call(*this);
     if (!Commands().Settings) return;
     // Cancel, or a folder that is gone, changes nothing.
-    const auto folder = FDialogs.SelectOutputDirectory();
+    const auto folder = FDialogs.SelectOutputDirectory(OutputFolder);
     std::error_code ec;
     if (!folder || folder->empty() || !std::filesystem::is_directory(*folder, ec)) return;
     SetOutputFolder(*folder);
@@ -511,6 +511,7 @@ void TConversionController::btnAddClick() {
     if (!PrepareAdd()) return;
     const auto file = FDialogs.OpenFile();
     if (!file) return;
+    RememberAddFolder(*file);
     std::string reason;
     if (AddOne(*file, reason) != TAddResult::Added) {
         ShowAddFailure(*file, reason);
@@ -520,6 +521,11 @@ void TConversionController::btnAddClick() {
     lvFilesSelectItem(FFiles.Count() - 1);
 }
 
+void TConversionController::RememberAddFolder(const std::string& AFile) {
+    const std::string folder = std::filesystem::path(AFile).parent_path().string();
+    if (!folder.empty()) FLastAddFolder = folder;
+}
+
 void TConversionController::Button8Click() {
     TWindowCall call(*this);
     if (!Commands().Add) return;
@@ -527,6 +533,7 @@ void TConversionController::Button8Click() {
     if (!PrepareAdd()) return;
     const auto files = FDialogs.OpenFiles();
     if (!files || files->empty()) return;
+    RememberAddFolder(files->front());
     AddMany(*files, false);
 }
 
@@ -536,13 +543,14 @@ void TConversionController::Button12Click() {
     Button6Click();
     if (!PrepareAdd()) return;
     // Cancel does nothing, whatever folder was chosen before.
-    const auto folder = FDialogs.SelectDirectory();
+    const auto folder = FDialogs.SelectDirectory(FLastAddFolder);
     if (!folder || folder->empty()) return;
     std::error_code ec;
     if (!std::filesystem::is_directory(*folder, ec)) {
         FStatusText = "目录不存在：" + *folder;
         return;
     }
+    FLastAddFolder = *folder;
     AddMany(GetFilenames(*folder), true);
 }
 

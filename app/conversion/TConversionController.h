@@ -205,6 +205,8 @@ private:
     void Terminate(const TTerminateInfo& AInfo);
     void SetPreview(bool APreview);
     bool PrepareAdd();
+    // The folder of a file the user chose to add: where "添加整个目录" opens next.
+    void RememberAddFolder(const std::string& AFile);
     TAddResult AddOne(const std::string& AFileName, std::string& AReason);
     void AddMany(const std::vector<std::string>& AFiles, bool AFolder);
     void ShowAddFailure(const std::string& AFileName, const std::string& AReason);
@@ -254,6 +256,8 @@ private:
     TRunState FState = TRunState::Empty;
     TConversionLog FLog;
     std::string FStatusText;
+    // The folder files were last added from (empty before the first).
+    std::string FLastAddFolder;
     TCurrentProfile FProfile;
     std::string FOutputName; // `Video_OutPutFileName` after `Button32`
     int FCategoryIndex = 0;

@@ -136,9 +136,10 @@ bool CheckSynchronize(int timeoutMs) {
     if (pending == 0 && timeoutMs != 0) {
         // Watched descriptors end the wait too: they are served below.
         std::vector<pollfd> fds{{q.WakeFd, POLLIN, 0}};
-        for (int fd : WatchedFds())
-            fds.push_back({fd, POLLIN, 0});
-        poll(fds.data(), fds.size(), timeoutMs);
+        for (const pollfd& w : WatchedPollFds())
+            fds.push_back(w);
+        if (poll(fds.data(), fds.size(), timeoutMs) > 0)
+            NoteWatchedFdEvents(std::span<const pollfd>(fds).subspan(1));
         std::lock_guard lock(q.Lock);
         pending = q.Calls.size();
     }

@@ -15,8 +15,14 @@ struct TWatch {
     TFdWatchId Id = 0;
     int Fd = -1;
     TFdHandler Handler;
+    short Events = POLLIN;
+    bool Noted = false; // a loop's poll saw it; served on the next pass
     bool Running = false;
 };
+
+short Wakes(short events) {
+    return short(events | POLLHUP | POLLERR);
+}
 
 // The table is only changed on the GUI thread; the lock keeps a stray reader
 // on another thread (a loop asking WatchedFds) from seeing it half-changed.
@@ -33,12 +39,13 @@ TWatchTable& Table() {
 
 } // namespace
 
-TFdWatchId WatchFd(int fd, TFdHandler handler) {
+TFdWatchId WatchFd(int fd, TFdHandler handler, short events) {
     if (fd < 0 || !handler) return 0;
     auto& t = Table();
     auto w = std::make_shared<TWatch>();
     w->Fd = fd;
     w->Handler = std::move(handler);
+    w->Events = events;
     std::lock_guard lock(t.Lock);
     w->Id = t.NextId++;
     t.Watches.push_back(w);
@@ -51,13 +58,21 @@ void UnwatchFd(TFdWatchId id) {
     std::erase_if(t.Watches, [id](const auto& w) { return w->Id == id; });
 }
 
-std::vector<int> WatchedFds() {
+std::vector<pollfd> WatchedPollFds() {
     auto& t = Table();
     std::lock_guard lock(t.Lock);
-    std::vector<int> fds;
+    std::vector<pollfd> fds;
     for (const auto& w : t.Watches)
-        fds.push_back(w->Fd);
+        fds.push_back({w->Fd, w->Events, 0});
     return fds;
+}
+
+void NoteWatchedFdEvents(std::span<const pollfd> polled) {
+    auto& t = Table();
+    std::lock_guard lock(t.Lock);
+    for (const pollfd& p : polled)
+        for (const auto& w : t.Watches)
+            if (w->Fd == p.fd && (p.revents & Wakes(w->Events))) w->Noted = true;
 }
 
 bool ServeWatchedFds() {
@@ -71,20 +86,22 @@ bool ServeWatchedFds() {
     }
     std::vector<pollfd> fds;
     for (const auto& w : watches)
-        fds.push_back({w->Fd, POLLIN, 0});
+        fds.push_back({w->Fd, w->Events, 0});
     int r;
     do
         r = poll(fds.data(), fds.size(), 0);
     while (r < 0 && errno == EINTR);
-    if (r <= 0) return false;
     bool ran = false;
     for (size_t i = 0; i < watches.size(); ++i) {
-        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         auto& w = watches[i];
         {
             // An earlier handler of this pass may have unwatched this one.
             std::lock_guard lock(t.Lock);
             if (std::find(t.Watches.begin(), t.Watches.end(), w) == t.Watches.end()) continue;
+            const bool seen = r > 0 && (fds[i].revents & Wakes(w->Events));
+            if (!seen && !w->Noted) continue;
+            // A handler skipped now (running further up) keeps what was seen.
+            w->Noted = w->Running;
         }
         if (w->Running) continue;
         w->Running = true;

@@ -221,12 +221,14 @@ void WaitMessage(int timeoutMs) {
     for (int fd : ws->Backend().WaitFds())
         fds.push_back({fd, POLLIN, 0});
     // Served by the CheckSynchronize at the start of the next PeekMessage.
-    for (int fd : WatchedFds())
-        fds.push_back({fd, POLLIN, 0});
+    const size_t watched = fds.size();
+    for (const pollfd& w : WatchedPollFds())
+        fds.push_back(w);
     int r;
     do
         r = poll(fds.data(), fds.size(), wait);
     while (r < 0 && errno == EINTR);
+    if (r > 0) NoteWatchedFdEvents(std::span<const pollfd>(fds).subspan(watched));
     ws->DrainWake();
 }
 

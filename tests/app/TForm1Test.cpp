@@ -29,6 +29,8 @@
 #include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
+#include "skin/dialogs/shell/ShellViewContext.h"
+#include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "skin/engine/CompressedSkinList.h"
 #include "skin/engine/CompressedStoredSkin.h"
 #include "skin/engine/ResourceStrData.h"
@@ -83,6 +85,7 @@ protected:
         TForm1::SettingsFileName.clear();
         SetShellOpener(PreviousOpener);
         Application->OnIdle = nullptr;
+        SetShellEnvironment(std::nullopt);
     }
 
     TPoint Centre(TControl* AControl) {
@@ -567,6 +570,63 @@ TEST_F(TForm1Fixture, TheFolderDialogsChooseTheOutputFolderAndAFolderToAdd) {
     EXPECT_EQ(ChooseFolder([&] { ClickMenuRow(2); }, media), "选择目录");
     ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();
     EXPECT_EQ(Form->lvFiles->Items()->Item(0)->Caption(), media + "/clip.mkv");
+}
+
+// The folder dialogs open on a folder, selected, that OK takes at once:
+// "浏览" on the output folder (here the one the settings file held at
+// start), "添加整个目录" on the user's videos folder, then on the folder
+// files were last added from.
+TEST_F(TForm1Fixture, TheFolderDialogsOpenOnAFolderThatOkTakesAtOnce) {
+    const std::string home = Folder.Path() + "home";
+    std::filesystem::create_directories(home + "/Videos");
+    std::filesystem::create_directories(Folder.Path() + "config");
+    std::ofstream(Folder.Path() + "config/user-dirs.dirs") << "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n";
+    TShellEnvironment env;
+    env.Home = home;
+    env.ConfigHome = Folder.Path() + "config";
+    env.UserDirs = ReadUserDirs(env.ConfigHome, env.Home);
+    SetShellEnvironment(env);
+    struct TShown {
+        std::string Path;
+        bool OkEnabled = false;
+    };
+    // Opens a folder dialog with AOpen and notes what it shows; OK (when
+    // enabled and AAccept) takes it, else Cancel closes the dialog.
+    auto look = [&](const std::function<void()>& AOpen, bool AAccept) {
+        TShown shown;
+        WhenModalShows([&](TCustomForm* box) {
+            auto* dialog = dynamic_cast<TlxSelDirDlgForm*>(box);
+            ASSERT_NE(dialog, nullptr);
+            shown = {dialog->DirTreeView->Path(), dialog->OkButton->Enabled()};
+            ClickOn(shown.OkEnabled && AAccept ? dialog->OkButton : dialog->CancelButton);
+        });
+        AOpen();
+        Session.Pump();
+        return shown;
+    };
+    const TRect tab = Form->lxSkinPageControl1->TabRect(3);
+    Session.Click(
+        Form->lxSkinPageControl1->ClientToScreen({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}));
+    Session.Pump();
+    TShown browse = look([&] { ClickOn(Form->lxSkinButton5); }, true);
+    EXPECT_EQ(browse.Path, Folder.Path() + "out");
+    EXPECT_TRUE(browse.OkEnabled);
+    EXPECT_EQ(Form->Controller().OutputFolder, Folder.Path() + "out");
+
+    ClickOn(Form->lxSkinMenuSpeedButton1);
+    TShown add = look([&] { ClickMenuRow(2); }, false);
+    EXPECT_EQ(add.Path, home + "/Videos");
+    EXPECT_TRUE(add.OkEnabled);
+
+    const std::string media = Folder.Path() + "media";
+    std::filesystem::create_directories(media);
+    std::filesystem::copy_file(FixturePath("clip.mkv"), media + "/clip.mkv");
+    ClickOn(Form->lxSkinMenuSpeedButton1);
+    ChooseFolder([&] { ClickMenuRow(2); }, media);
+    ClickOn(Form->lxSkinMenuSpeedButton1);
+    add = look([&] { ClickMenuRow(2); }, false);
+    EXPECT_EQ(add.Path, media);
+    EXPECT_TRUE(add.OkEnabled);
 }
 
 TEST_F(TForm1Fixture, TheSimultaneousConversionsBoxIsTheOptionsSetting) {

@@ -43,6 +43,12 @@ std::string HomeFolder() {
     return home && home[0] == '/' && IsExistingDirectory(home) ? NormalizePath(home) : "/";
 }
 
+bool IsPathBelowOrSame(std::string_view path, std::string_view folder) {
+    if (folder == "/") return path.starts_with('/');
+    return path == folder ||
+           (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
+}
+
 std::string JoinPath(std::string_view dir, std::string_view name) {
     std::string out(dir);
     if (out.empty() || out.back() != '/') out.push_back('/');

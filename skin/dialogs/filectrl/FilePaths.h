@@ -31,6 +31,9 @@ bool IsExistingFile(const std::string& path);
 // Where the file controls start, never the program's folder.
 std::string HomeFolder();
 
+// True when path is folder or lies below it (by text: "/a/bc" is not below "/a/b").
+bool IsPathBelowOrSame(std::string_view path, std::string_view folder);
+
 // dir + name, with one "/" between them.
 std::string JoinPath(std::string_view dir, std::string_view name);
 

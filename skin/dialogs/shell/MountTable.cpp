@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/MountTable.h"
 
+#include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/SplitText.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
@@ -32,11 +33,6 @@ template <size_t N> bool OneOf(std::string_view s, const std::array<const char*,
     return std::any_of(list.begin(), list.end(), [&](const char* e) { return s == e; });
 }
 
-bool IsBelow(std::string_view path, std::string_view folder) {
-    return path == folder ||
-           (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
-}
-
 bool IsOctal(char c) {
     return c >= '0' && c <= '7';
 }
@@ -46,7 +42,8 @@ TVolumeKind KindOf(const TVolume& v) {
     if (v.FsType == "iso9660" || v.FsType == "udf" || v.Device.starts_with("/dev/sr") ||
         v.Device.starts_with("/dev/cdrom"))
         return vkOptical;
-    if (IsBelow(v.MountPoint, "/media") || IsBelow(v.MountPoint, "/run/media")) return vkRemovable;
+    if (IsPathBelowOrSame(v.MountPoint, "/media") || IsPathBelowOrSame(v.MountPoint, "/run/media"))
+        return vkRemovable;
     return vkFixed;
 }
 
@@ -93,8 +90,8 @@ std::vector<TVolume> ParseMountTable(std::string_view text) {
         if (!v.MountPoint.starts_with('/') || v.MountPoint == "/") continue;
         if (OneOf(v.FsType, kPseudoTypes)) continue;
         bool system = std::any_of(kSystemFolders.begin(), kSystemFolders.end(),
-                                  [&](const char* f) { return IsBelow(v.MountPoint, f); });
-        if (system && !IsBelow(v.MountPoint, "/run/media")) continue;
+                                  [&](const char* f) { return IsPathBelowOrSame(v.MountPoint, f); });
+        if (system && !IsPathBelowOrSame(v.MountPoint, "/run/media")) continue;
         v.Kind = KindOf(v);
         size_t slash = v.MountPoint.find_last_of('/');
         v.Label = DisplayNameOfBytes(std::string_view(v.MountPoint).substr(slash + 1));

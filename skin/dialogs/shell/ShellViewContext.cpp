@@ -2,7 +2,9 @@
 
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/shell/TMimeDatabase.h"
+#include "skin/dialogs/shell/TMountWatch.h"
 
+#include <map>
 #include <memory>
 #include <strings.h>
 
@@ -13,7 +15,91 @@ std::unique_ptr<TShellNamespace>& Current() {
     return space;
 }
 
+// The views that follow the volumes, and the mount watch held for them.
+// GUI thread only.
+struct TVolumeFollowers {
+    std::map<uint64_t, TShellVolumeFollower::THandler> Handlers;
+    uint64_t NextId = 1;
+    TMountWatch::TListenerId Watch = 0;
+};
+
+TVolumeFollowers& Followers() {
+    static TVolumeFollowers* followers = new TVolumeFollowers;
+    return *followers;
+}
+
+void MountTableChanged() {
+    if (!ShellNamespace().Environment().FollowMountTable) return;
+    SetShellVolumes(ReadMountTable());
+}
+
+bool SameVolumes(const std::vector<TVolume>& A, const std::vector<TVolume>& B) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i)
+        if (A[i].MountPoint != B[i].MountPoint || A[i].Device != B[i].Device || A[i].FsType != B[i].FsType)
+            return false;
+    return true;
+}
+
 } // namespace
+
+TShellVolumeFollower::TShellVolumeFollower(THandler Handler) {
+    TVolumeFollowers& f = Followers();
+    FId = f.NextId++;
+    f.Handlers.emplace(FId, std::move(Handler));
+    if (!f.Watch) f.Watch = TMountWatch::Instance().Listen(MountTableChanged);
+}
+
+TShellVolumeFollower::~TShellVolumeFollower() {
+    TVolumeFollowers& f = Followers();
+    f.Handlers.erase(FId);
+    if (f.Handlers.empty() && f.Watch) {
+        TMountWatch::Instance().Unlisten(f.Watch);
+        f.Watch = 0;
+    }
+}
+
+void SetShellVolumes(std::vector<TVolume> Volumes) {
+    auto& space = Current();
+    if (!space) ShellNamespace();
+    std::vector<TVolume> gone;
+    for (const TVolume& old : space->Environment().Volumes) {
+        bool kept = false;
+        for (const TVolume& v : Volumes)
+            kept = kept || (v.MountPoint == old.MountPoint && v.Device == old.Device);
+        if (!kept) gone.push_back(old);
+    }
+    if (SameVolumes(space->Environment().Volumes, Volumes)) return;
+    space->SetVolumes(std::move(Volumes));
+    TVolumeFollowers& f = Followers();
+    std::vector<uint64_t> ids;
+    for (const auto& [id, handler] : f.Handlers)
+        ids.push_back(id);
+    for (uint64_t id : ids) {
+        // A view may free another one (a dialog closing) while it follows.
+        auto it = f.Handlers.find(id);
+        if (it == f.Handlers.end()) continue;
+        TShellVolumeFollower::THandler handler = it->second;
+        try {
+            handler(gone);
+        } catch (const Exception&) {
+            // A view whose root went with the volume keeps its old one; the
+            // others still follow, and no box interrupts the user.
+        }
+    }
+}
+
+TShellItem ShellFolderAfterVolumeChange(const TShellItem& Item, const std::vector<TVolume>& Gone) {
+    if (Item.IsVirtual()) return Item;
+    const TShellNamespace& space = ShellNamespace();
+    for (const TVolume& v : Gone)
+        if (IsPathBelowOrSame(Item.Path, v.MountPoint)) {
+            const size_t slash = v.MountPoint.find_last_of('/');
+            const std::string holder = slash == 0 ? "/" : v.MountPoint.substr(0, slash);
+            return NearestExistingFolder(space.ItemFor(holder));
+        }
+    return ShellFolderExists(Item) ? Item : NearestExistingFolder(Item);
+}
 
 const TShellNamespace& ShellNamespace() {
     auto& space = Current();

@@ -3,7 +3,10 @@
 #include "platform/vcl/TComponentRef.h"
 #include "skin/dialogs/shell/TShellNamespace.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class TMimeDatabase;
 
@@ -16,6 +19,32 @@ const TShellNamespace& ShellNamespace();
 void SetShellEnvironment(std::optional<TShellEnvironment> Environment);
 
 const TMimeDatabase& ShellMimeDatabase();
+
+// A view's hold on the namespace's volumes: while it lives, Handler runs on
+// the GUI thread after every change of them (a volume mounted or unmounted
+// while the program runs, when the namespace follows the mount table), with
+// the volumes that went away. Views keep one each.
+class TShellVolumeFollower {
+public:
+    using THandler = std::function<void(const std::vector<TVolume>& Gone)>;
+    explicit TShellVolumeFollower(THandler Handler);
+    ~TShellVolumeFollower();
+    TShellVolumeFollower(const TShellVolumeFollower&) = delete;
+    TShellVolumeFollower& operator=(const TShellVolumeFollower&) = delete;
+
+private:
+    uint64_t FId;
+};
+
+// Replaces the namespace's volumes and tells the followers, as a change of
+// the mount table does; the same volumes again change nothing.
+void SetShellVolumes(std::vector<TVolume> Volumes);
+
+// Where a view showing Item goes after the volumes changed: Item itself
+// while it still exists and lies on no volume in Gone; else the nearest
+// existing folder that holds the mount point of its gone volume (or, off
+// any volume, its own nearest existing ancestor).
+TShellItem ShellFolderAfterVolumeChange(const TShellItem& Item, const std::vector<TVolume>& Gone);
 
 // The item a typed or stored path names: "~" and "~/..." below home, an
 // absolute path worked out by text, and the namespace's own names of places

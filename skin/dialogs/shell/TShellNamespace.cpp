@@ -22,12 +22,6 @@ constexpr std::array<const char*, 23> kRootNames = {
 // The user's folders that are places, in the order they are shown.
 constexpr std::array kPlaceKeys = {"DESKTOP", "DOCUMENTS", "DOWNLOAD", "MUSIC", "PICTURES", "VIDEOS"};
 
-bool IsBelowOrSame(std::string_view path, std::string_view folder) {
-    if (folder == "/") return path.starts_with('/');
-    return path == folder ||
-           (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
-}
-
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
     return value && value[0] == '/' ? std::string(value) : fallback;
@@ -47,6 +41,7 @@ TShellEnvironment TShellEnvironment::FromSystem() {
     env.ConfigHome = NormalizePath(EnvOr("XDG_CONFIG_HOME", JoinPath(env.Home, ".config")));
     env.UserDirs = ReadUserDirs(env.ConfigHome, env.Home);
     env.Volumes = ReadMountTable();
+    env.FollowMountTable = true;
     return env;
 }
 
@@ -169,7 +164,7 @@ std::vector<TShellItem> TShellNamespace::Route(const TShellItem& item) const {
     std::vector<TAnchor> anchors = Anchors();
     const TAnchor* best = nullptr;
     for (const TAnchor& a : anchors)
-        if (!a.Item.Path.empty() && IsBelowOrSame(item.Path, a.Item.Path) &&
+        if (!a.Item.Path.empty() && IsPathBelowOrSame(item.Path, a.Item.Path) &&
             (!best || a.Item.Path.size() > best->Item.Path.size()))
             best = &a;
     if (!best) return {PlacesItem(), item}; // not absolute: nothing holds it

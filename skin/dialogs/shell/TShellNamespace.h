@@ -17,9 +17,12 @@ struct TShellEnvironment {
     std::string ConfigHome; // absolute
     std::vector<TUserDir> UserDirs;
     std::vector<TVolume> Volumes;
+    // The volumes follow the kernel's mount table while the program runs
+    // (the system's environment; a test's keeps its own volumes).
+    bool FollowMountTable = false;
 
     // HOME, XDG_CONFIG_HOME (else home/.config), the user-dirs file and the
-    // kernel's mount table.
+    // kernel's mount table, followed.
     static TShellEnvironment FromSystem();
 };
 
@@ -31,6 +34,8 @@ public:
     explicit TShellNamespace(TShellEnvironment environment);
 
     const TShellEnvironment& Environment() const { return FEnvironment; }
+    // A volume mounted or unmounted: the computer lists these from now on.
+    void SetVolumes(std::vector<TVolume> Volumes) { FEnvironment.Volumes = std::move(Volumes); }
 
     TShellItem PlacesItem() const;
     TShellItem ComputerItem() const;

@@ -21,6 +21,8 @@ TlxCustomShellComboBox::TlxCustomShellComboBox(TComponent* AOwner) : TlxSkinCust
         if (Index >= 0 && Index < static_cast<int>(FItemsEx.size()))
             DrawItem(C, Index, R, FItemsEx[Index].Indent);
     };
+    FVolumes = std::make_unique<TShellVolumeFollower>(
+        [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
 }
 
 TlxCustomShellComboBox::~TlxCustomShellComboBox() {
@@ -124,6 +126,13 @@ void TlxCustomShellComboBox::SetPathFromID(const TShellItem& ID) {
     }
     CopyCaptions();
     SelectQuietly(target);
+}
+
+void TlxCustomShellComboBox::VolumesChanged(const std::vector<TVolume>& Gone) {
+    if (FUpdating || FItemsEx.empty()) return;
+    const TShellItem shown = *FolderAt(ItemIndex() < 0 ? 0 : ItemIndex());
+    TShellUpdating updating(FUpdating);
+    SetPathFromID(ShellFolderAfterVolumeChange(shown, Gone));
 }
 
 void TlxCustomShellComboBox::SyncPathFromID(const TShellItem& ID) {

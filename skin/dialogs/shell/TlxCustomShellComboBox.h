@@ -5,6 +5,7 @@
 #include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 class TlxCustomShellTreeView;
 class TlxCustomShellListView;
 class TShellImageList;
+class TShellVolumeFollower;
+struct TVolume;
 
 // One entry of the shell combo box: a folder, its caption, its depth below
 // the box's root and its icon.
@@ -73,7 +76,11 @@ private:
     int IndexOfID(const TShellItem& ID) const;
     void SelectQuietly(int Index);
     void DrawItem(TCanvas* C, int Index, const TRect& TxtRect, int Indent);
+    // A volume mounted or unmounted: the entries are built again, quietly
+    // (a linked view that moves away from a gone volume moves the box).
+    void VolumesChanged(const std::vector<TVolume>& Gone);
 
+    std::unique_ptr<TShellVolumeFollower> FVolumes;
     std::vector<TlxItemEx> FItemsEx;
     TShellImageList* FImages = nullptr;
     int FImageHeight = 16;

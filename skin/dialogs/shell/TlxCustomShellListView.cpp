@@ -39,6 +39,8 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
                                             [this] { Refresh(); },
                                             [this] { TrashSelected(); },
                                         });
+    FVolumes = std::make_unique<TShellVolumeFollower>(
+        [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
 }
 
 TlxCustomShellListView::~TlxCustomShellListView() {
@@ -196,6 +198,15 @@ void TlxCustomShellListView::Refresh() {
     FRootFolder.reset();
     ShowFolder(folder, moved);
     SelectItems(selected, index);
+}
+
+void TlxCustomShellListView::VolumesChanged(const std::vector<TVolume>& Gone) {
+    if (!FRootFolder || FUpdating) return;
+    const TShellItem folder = ShellFolderAfterVolumeChange(*FRootFolder, Gone);
+    if (folder == *FRootFolder)
+        Refresh();
+    else
+        SetPathFromID(folder);
 }
 
 void TlxCustomShellListView::Back() {

@@ -6,6 +6,7 @@
 #include "skin/dialogs/shell/ShellViewEvents.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class TlxSkinPopupMenu;
 class TShellImageList;
 class TShellLabelEditor;
 class TStrings;
+class TShellVolumeFollower;
+struct TVolume;
 
 // The skinned list of one folder of the shell namespace, the current folder:
 // its sub-folders and the files Mask lets through, folders first. Rows are
@@ -125,6 +128,9 @@ private:
     void EnterFolder(const TShellItem& Folder);
     // Lists ID (see SetPathFromID); Entering starts at its beginning.
     void ShowFolder(const TShellItem& ID, bool Entering);
+    // A volume mounted or unmounted: the list reads its folder again, or
+    // leaves it for an existing one when its volume went away.
+    void VolumesChanged(const std::vector<TVolume>& Gone);
     void ShowContextMenu(TPoint Screen);
     void AddDefaultColumns(int Count);
 
@@ -150,6 +156,7 @@ private:
     std::string FMask = "*.*|*.*";
     TlxSkinPopupMenu* FContextMenu = nullptr;
     TShellLabelEditor* FEditor = nullptr;
+    std::unique_ptr<TShellVolumeFollower> FVolumes;
 };
 
 // The published form of the shell file list.

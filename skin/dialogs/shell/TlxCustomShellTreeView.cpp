@@ -26,6 +26,8 @@ TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCust
     SetImages(FShellImages);
     FEditor = new TShellLabelEditor(this);
     BuildContextMenu();
+    FVolumes = std::make_unique<TShellVolumeFollower>(
+        [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
 }
 
 TlxCustomShellTreeView::~TlxCustomShellTreeView() {
@@ -331,6 +333,20 @@ void TlxCustomShellTreeView::Refresh(TTreeNode* Node) {
         TKeepAlive alive(this);
         Change(target);
     }
+}
+
+void TlxCustomShellTreeView::VolumesChanged(const std::vector<TVolume>& Gone) {
+    if (FUpdating || !Items()->GetFirstNode()) return;
+    TKeepAlive alive(this);
+    // First away from a volume that went: the computer's node is then read
+    // again around a selection that still exists.
+    if (const TShellItem* selected = SelectedFolder()) {
+        const TShellItem folder = ShellFolderAfterVolumeChange(*selected, Gone);
+        if (!(folder == *selected)) SetPathFromID(folder);
+        if (FreePending()) return;
+    }
+    if (TTreeNode* computer = FindNodeByID(ShellNamespace().ComputerItem(), Items()->GetFirstNode()))
+        Refresh(computer);
 }
 
 void TlxCustomShellTreeView::RefreshSelected() {

@@ -6,8 +6,10 @@
 #include "skin/dialogs/shell/ShellViewEvents.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TlxCustomShellChangeNotifier;
 class TlxCustomShellComboBox;
@@ -16,6 +18,8 @@ class TlxSkinPopupMenu;
 class TMenuItem;
 class TShellImageList;
 class TShellLabelEditor;
+class TShellVolumeFollower;
+struct TVolume;
 
 // The skinned tree of the shell namespace below Root: one node per folder,
 // each node's data its TShellItem (owned by the tree), children read when a
@@ -113,6 +117,9 @@ private:
     void SelectionMoved(const TShellItem& Folder);
     void RootMoved();
     void BuildContextMenu();
+    // A volume mounted or unmounted: the computer's node is read again; a
+    // selection on a volume that went away moves to an existing folder.
+    void VolumesChanged(const std::vector<TVolume>& Gone);
 
     std::string FPath;
     std::string FRoot = "rfDesktop";
@@ -131,6 +138,7 @@ private:
     TComponentRef<TlxCustomShellComboBox> FComboBox{this};
     TlxSkinPopupMenu* FContextMenu = nullptr;
     TShellLabelEditor* FEditor = nullptr;
+    std::unique_ptr<TShellVolumeFollower> FVolumes;
 };
 
 // The published form of the shell folder tree.

@@ -149,6 +149,24 @@ TEST_F(AddFiles, FolderAddsItsOwnFilesOnlyAndSaysWhenNothingWasAdded) {
     EXPECT_EQ(Dialogs.Informations.size(), 1u);
 }
 
+// "添加整个目录" opens on the folder files were last added from: a folder
+// added, or the folder of files chosen in the open dialogs. At first it has
+// none, and the dialog opens on the user's videos folder.
+TEST_F(AddFiles, TheFolderDialogOpensWhereFilesWereLastAddedFrom) {
+    Make("x.avi");
+    const std::string other = Make("other/y.avi");
+    Dialogs.Directory.reset();
+    Controller.Button12Click(); // cancelled: nothing to remember
+    Dialogs.Directory = (Dir / "in").string();
+    Controller.Button12Click();
+    Controller.Button12Click();
+    Dialogs.Files = std::vector<std::string>{other};
+    Controller.Button8Click();
+    Controller.Button12Click();
+    EXPECT_EQ(Dialogs.StartFolders,
+              (std::vector<std::string>{"", "", (Dir / "in").string(), (Dir / "in" / "other").string()}));
+}
+
 TEST_F(AddFiles, OutputNamesAreUniqueAcrossRowsAndNeverTheInput) {
     Controller.lxSkinImagesMenu1Change(AviEntry);
     const std::string clip = Make("clip.mp4");

@@ -33,6 +33,16 @@ TEST_F(OutputFolder, ANewFolderGivesEveryRowANameFreeThereAndNeverAnInput) {
     EXPECT_NE(Converter.Outputs[2].FileName, a);
 }
 
+// "浏览" opens on the current output folder, the chosen one next time.
+TEST_F(OutputFolder, BrowseOpensOnTheCurrentOutputFolder) {
+    const std::string first = Controller.OutputFolder;
+    ASSERT_FALSE(first.empty());
+    Dialogs.OutputDirectory = (Dir / "in").string();
+    Controller.lxSkinButton5Click();
+    Controller.lxSkinButton5Click();
+    EXPECT_EQ(Dialogs.StartFolders, (std::vector<std::string>{first, (Dir / "in").string()}));
+}
+
 TEST_F(OutputFolder, CancelAMissingFolderOrARunningConversionChangeNothing) {
     const std::string before = Controller.OutputFolder();
     Controller.lxSkinButton5Click(); // cancelled

@@ -140,14 +140,22 @@ struct TRecordingDialogs : IConversionDialogs {
     std::string Filter;
     int FilterIndex = -1;
     int OpenCalls = 0;
+    // The folder each folder dialog was asked to open on.
+    std::vector<std::string> StartFolders;
     std::vector<std::string> Informations;
     std::vector<std::string> Failures;
     std::function<void()> WhileFailureShown;
 
     std::optional<std::string> OpenFile() override { return ++OpenCalls, File; }
     std::optional<std::vector<std::string>> OpenFiles() override { return ++OpenCalls, Files; }
-    std::optional<std::string> SelectDirectory() override { return ++OpenCalls, Directory; }
-    std::optional<std::string> SelectOutputDirectory() override { return ++OpenCalls, OutputDirectory; }
+    std::optional<std::string> SelectDirectory(const std::string& AStartFolder) override {
+        StartFolders.push_back(AStartFolder);
+        return ++OpenCalls, Directory;
+    }
+    std::optional<std::string> SelectOutputDirectory(const std::string& AStartFolder) override {
+        StartFolders.push_back(AStartFolder);
+        return ++OpenCalls, OutputDirectory;
+    }
     void SetOpenFilter(const std::string& AFilter, int AFilterIndex) override {
         Filter = AFilter;
         FilterIndex = AFilterIndex;

@@ -1,12 +1,17 @@
 #include "platform/sys/WatchedFd.h"
 #include "platform/sys/MainThread.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/eventfd.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -92,7 +97,31 @@ TEST(WatchedFd, HandlerMayUnwatchItselfAndOthersAndIsNotReentered) {
     a.Signal();
     CheckSynchronize(0);
     EXPECT_EQ(callsA, 1);
-    EXPECT_TRUE(WatchedFds().empty());
+    EXPECT_TRUE(WatchedPollFds().empty());
+}
+
+// The mount table is always readable and marks a change for one poll only:
+// a mark that the loop's own wait sees still reaches the handler, once.
+TEST(WatchedFd, AConditionMarkSeenByTheLoopsWaitStillReachesItsHandlerOnce) {
+    if (RunCaseInFreshProcess()) return;
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        GTEST_SKIP() << "no mount namespace of our own here";
+    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    TTempFolder temp;
+    const int table = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(table, 0);
+    int calls = 0;
+    TFdWatchId id = WatchFd(
+        table, [&] { ++calls; }, POLLPRI);
+    EXPECT_FALSE(CheckSynchronize(0)) << "readable is not what it waits for";
+    ASSERT_EQ(mount("none", temp.Path().c_str(), "tmpfs", 0, nullptr), 0);
+    EXPECT_TRUE(CheckSynchronize(1000));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(CheckSynchronize(0));
+    EXPECT_EQ(calls, 1);
+    umount2(temp.Path().c_str(), MNT_DETACH);
+    UnwatchFd(id);
+    close(table);
 }
 
 TEST(WatchedFd, RefusesABadDescriptorOrAnEmptyHandler) {
