@@ -181,6 +181,19 @@ void DecodeBmp(std::string_view data, TBitmap& out) {
     out.SetAlphaFormat(alpha ? afDefined : afIgnored);
 }
 
+void DecodeDib(std::string_view info, std::string_view bits, TBitmap& out) {
+    if (info.size() + bits.size() > 0xFFFFFFFFu - 14) Bad("too large");
+    std::string file;
+    file.reserve(14 + info.size() + bits.size());
+    file += "BM";
+    Put32(file, uint32_t(14 + info.size() + bits.size()));
+    Put32(file, 0);
+    Put32(file, uint32_t(14 + info.size()));
+    file.append(info);
+    file.append(bits);
+    DecodeBmp(file, out);
+}
+
 std::string EncodeBmp(const TBitmap& b, int bitsPerPixel) {
     const int bpp = bitsPerPixel == 32 ? 32 : 24;
     const uint32_t w = uint32_t(b.Width()), h = uint32_t(b.Height());

@@ -8,6 +8,7 @@ TImageFormat DetectImageFormat(std::string_view d) {
     if (d.size() >= 8 && d.substr(0, 8) == "\x89PNG\r\n\x1a\n") return ifPng;
     if (d.size() >= 3 && d.substr(0, 3) == "\xFF\xD8\xFF") return ifJpeg;
     if (d.size() >= 6 && (d.substr(0, 6) == "GIF87a" || d.substr(0, 6) == "GIF89a")) return ifGif;
+    if (IsIcoSignature(d)) return ifIco;
     return ifUnknown;
 }
 
@@ -20,6 +21,7 @@ TImageFormat ImageFormatFromExtension(std::string_view fileName) {
     if (ext == "png") return ifPng;
     if (ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "jfif") return ifJpeg;
     if (ext == "gif") return ifGif;
+    if (ext == "ico") return ifIco;
     return ifUnknown;
 }
 
@@ -36,6 +38,9 @@ void DecodeImage(std::string_view data, TBitmap& out) {
         return;
     case ifGif:
         DecodeGif(data, out);
+        return;
+    case ifIco:
+        DecodeIco(data, out);
         return;
     default:
         throw EInvalidGraphic("Unknown picture file format");

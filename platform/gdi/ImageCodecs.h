@@ -11,7 +11,7 @@
 
 class TBitmap;
 
-enum class TImageFormat { ifUnknown, ifBmp, ifPng, ifJpeg, ifGif };
+enum class TImageFormat { ifUnknown, ifBmp, ifPng, ifJpeg, ifGif, ifIco };
 using enum TImageFormat;
 
 // By the first bytes of the data.
@@ -24,6 +24,9 @@ void DecodeImage(std::string_view data, TBitmap& out);
 
 // BMP: 1, 4, 8, 16, 24 and 32 bits, uncompressed or with bit fields, top-down and bottom-up.
 void DecodeBmp(std::string_view data, TBitmap& out);
+// A bitmap without its file header, as icons and metafile records hold
+// one: info is the header with its palette or colour masks, bits the rows.
+void DecodeDib(std::string_view info, std::string_view bits, TBitmap& out);
 // 24 or 32 bits (32 keeps the alpha bytes), bottom-up.
 std::string EncodeBmp(const TBitmap& bitmap, int bitsPerPixel);
 
@@ -41,6 +44,13 @@ void DecodeGif(std::string_view data, TBitmap& out);
 // no more); pixels with alpha below 128 of an afDefined bitmap become the
 // transparent index.
 std::string EncodeGif(const TBitmap& bitmap);
+
+// An icon file's directory head: icon (or cursor) type and at least one picture.
+bool IsIcoSignature(std::string_view data);
+// The largest picture of the directory (the deepest of equal sizes): a PNG,
+// or a bitmap whose one-bit mask makes its transparent pixels (a 32-bit one
+// with alpha of its own keeps that). Always pf32bit with afDefined.
+void DecodeIco(std::string_view data, TBitmap& out);
 
 // The largest bitmap, and so the largest picture decoders accept, in pixels:
 // 8192 x 8192 (256 MiB), far beyond any screen or video frame. Decoders also

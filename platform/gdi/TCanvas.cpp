@@ -5,6 +5,8 @@
 #include "platform/gdi/TGraphic.h"
 #include "platform/gdi/Text.h"
 
+#include <algorithm>
+
 TCanvas::TCanvas() = default;
 
 TCanvas::TCanvas(HDC dc) : FHandle(dc) {}
@@ -96,6 +98,23 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
     if (!RequiredState()) return;
     Changing();
     FHandle->Polyline(points.data(), int(points.size()));
+    Changed();
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points, bool winding) {
+    if (!RequiredState()) return;
+    Changing();
+    FHandle->Polygon(points.data(), int(points.size()), winding);
+    Changed();
+}
+
+void TCanvas::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts, bool winding) {
+    size_t total = 0;
+    for (int c : counts)
+        total += size_t(std::max(c, 0));
+    if (total > points.size() || !RequiredState()) return;
+    Changing();
+    FHandle->PolyPolygon(points.data(), counts.data(), int(counts.size()), winding);
     Changed();
 }
 

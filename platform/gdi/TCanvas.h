@@ -61,6 +61,10 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void Polyline(std::span<const TPoint> points);
+    // Filled with the brush (winding: non-zero rule, else even-odd), outlined with the pen.
+    void Polygon(std::span<const TPoint> points, bool winding = false);
+    // Several outlines filled as one shape, counts[k] points each (their sum at most points' size).
+    void PolyPolygon(std::span<const TPoint> points, std::span<const int> counts, bool winding = false);
     void DrawFocusRect(const TRect& r);
     TColor Pixels(int x, int y) const;
     void SetPixels(int x, int y, TColor c);

@@ -2,8 +2,12 @@
 
 #include "platform/gdi/TBitmap.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 uint32_t Rgb(TColor c) {
@@ -328,6 +332,72 @@ void TDeviceContext::Polyline(const TPoint* points, int count) {
     for (int i = 1; i < count; ++i)
         LineTo(points[i].X, points[i].Y);
     FState.PenPos = keep; // Polyline leaves the pen position alone
+}
+
+void TDeviceContext::Polygon(const TPoint* points, int count, bool winding) {
+    PolyPolygon(points, &count, 1, winding);
+}
+
+void TDeviceContext::PolyPolygon(const TPoint* points, const int* counts, int contours, bool winding) {
+    if (!FTarget || contours <= 0) return;
+    struct TEdge {
+        TPoint From, To;
+    };
+    std::vector<TEdge> edges;
+    int top = INT_MAX, bottom = INT_MIN;
+    const TPoint* p = points;
+    for (int k = 0; k < contours; p += std::max(counts[k], 0), ++k)
+        for (int i = 0; i < counts[k]; ++i) {
+            const TPoint a = LogicalToBitmap(p[i]), b = LogicalToBitmap(p[(i + 1) % counts[k]]);
+            top = std::min(top, a.Y);
+            bottom = std::max(bottom, a.Y);
+            if (a.Y != b.Y) edges.push_back({a, b});
+        }
+    if (FState.Brush && FState.Brush->Style != BS_NULL && !edges.empty()) {
+        const uint32_t c = Rgb(FState.Brush->Color);
+        const TRect box = EffectiveClip().Bounds();
+        struct TCrossing {
+            double X;
+            int Dir;
+        };
+        std::vector<TCrossing> crossings;
+        for (int y = std::max(top, box.Top); y < std::min(bottom + 1, box.Bottom); ++y) {
+            const double cy = y + 0.5;
+            crossings.clear();
+            for (const TEdge& e : edges) {
+                const bool down = e.To.Y > e.From.Y;
+                const double y0 = down ? e.From.Y : e.To.Y, y1 = down ? e.To.Y : e.From.Y;
+                if (cy < y0 || cy >= y1) continue;
+                const double x =
+                    e.From.X + (cy - e.From.Y) * double(e.To.X - e.From.X) / double(e.To.Y - e.From.Y);
+                crossings.push_back({x, down ? 1 : -1});
+            }
+            std::sort(crossings.begin(), crossings.end(),
+                      [](const TCrossing& a, const TCrossing& z) { return a.X < z.X; });
+            int inside = 0;
+            for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+                inside += winding ? crossings[k].Dir : 1;
+                if (winding ? inside == 0 : inside % 2 == 0) continue;
+                // The pixels whose centres lie between the two crossings.
+                const double from =
+                    std::clamp(std::ceil(crossings[k].X - 0.5), double(box.Left), double(box.Right));
+                const double to =
+                    std::clamp(std::ceil(crossings[k + 1].X - 0.5), double(box.Left), double(box.Right));
+                if (to > from) FillBitmapRect({int(from), y, int(to), y + 1}, c);
+            }
+        }
+    }
+    HPEN pen = FState.Pen;
+    if (!pen || pen->Style == PS_NULL) return;
+    const TPoint keep = FState.PenPos;
+    p = points;
+    for (int k = 0; k < contours; p += std::max(counts[k], 0), ++k) {
+        if (counts[k] < 2) continue;
+        MoveTo(p[counts[k] - 1].X, p[counts[k] - 1].Y);
+        for (int i = 0; i < counts[k]; ++i)
+            LineTo(p[i].X, p[i].Y);
+    }
+    FState.PenPos = keep;
 }
 
 TColor TDeviceContext::GetPixel(int x, int y) {

@@ -117,6 +117,12 @@ public:
     // A line from the pen position to (x, y), the end point not drawn.
     void LineTo(int x, int y);
     void Polyline(const TPoint* points, int count);
+    // The inside filled with the brush, a pixel being inside when its centre
+    // is (winding: by the non-zero rule, else even-odd), then the closed
+    // outline drawn with the pen. Only the visible rows are worked through.
+    void Polygon(const TPoint* points, int count, bool winding);
+    // Several closed outlines filled as one shape: counts[k] points each.
+    void PolyPolygon(const TPoint* points, const int* counts, int contours, bool winding);
     // CLR_INVALID (-1) outside the visible area.
     TColor GetPixel(int x, int y);
     void SetPixel(int x, int y, TColor color);

@@ -1,10 +1,11 @@
-// The picture decoders, chosen by signature: a clear EInvalidGraphic or a
+// The picture decoders (icons included), chosen by signature: a clear EInvalidGraphic or a
 // picture within the size limit, never more.
 
 #include "platform/base/Exception.h"
 #include "platform/gdi/ImageCodecs.h"
 #include "platform/gdi/TBitmap.h"
 #include "tests/fuzz/FuzzTarget.h"
+#include "tests/support/picturefiles/IconFile.h"
 
 std::vector<std::string> FuzzSeeds() {
     TBitmap b(7, 5);
@@ -14,8 +15,14 @@ std::vector<std::string> FuzzSeeds() {
         for (int x = 0; x < 7; ++x)
             b.ScanLine(y)[x] = uint32_t(x * 36) << 24 | uint32_t(x * 40) << 16 | uint32_t(y * 60) << 8 | 99;
     b.ScanLine(0)[0] = 0;
-    return {EncodeBmp(b, 24),    EncodeBmp(b, 32),  EncodePng(b, true),
-            EncodePng(b, false), EncodeJpeg(b, 80), EncodeGif(b)};
+    return {EncodeBmp(b, 24),
+            EncodeBmp(b, 32),
+            EncodePng(b, true),
+            EncodePng(b, false),
+            EncodeJpeg(b, 80),
+            EncodeGif(b),
+            MakeIconFile({IconBitmapPicture(b, 24), IconPngPicture(b)}),
+            MakeIconFile({IconBitmapPicture(b, 32)})};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

@@ -69,6 +69,18 @@ TEST(TDeviceContext, PrimitivesMatchTheirGoldenImages) {
              c.Polyline(std::vector<TPoint>{{0, 3}, {0, 0}, {3, 0}, {3, 3}});
          },
          {"####..", "#..#..", "#..#..", "#....."}},
+        {"polygon: red inside, black outline",
+         [](TCanvas& c) {
+             c.Brush()->SetColor(RGB(255, 0, 0));
+             c.Polygon(std::vector<TPoint>{{0, 0}, {4, 0}, {4, 3}, {0, 3}});
+         },
+         {"#####.", "#rrr#.", "#rrr#.", "#####."}},
+        {"polygon with a clear pen: the pixels whose centres are inside",
+         [](TCanvas& c) {
+             c.Pen()->SetStyle(psClear);
+             c.Polygon(std::vector<TPoint>{{0, 0}, {6, 0}, {0, 4}});
+         },
+         {"#####.", "####..", "##....", "#....."}},
         {"empty and inverted rectangles draw nothing",
          [](TCanvas& c) {
              c.FillRect({3, 3, 3, 5});
@@ -89,6 +101,27 @@ TEST(TDeviceContext, PrimitivesMatchTheirGoldenImages) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Draw(6, 4, c.draw), c.expected) << c.name;
+}
+
+// A path around the same square twice: even-odd leaves it empty, the
+// non-zero rule fills it; rows far outside the bitmap cost nothing.
+TEST(TDeviceContext, PolygonFillRules) {
+    const std::vector<TPoint> twice{{1, 1}, {5, 1}, {5, 4}, {1, 4}, {1, 1}, {5, 1}, {5, 4}, {1, 4}};
+    auto fill = [&](bool winding) {
+        return Draw(6, 5, [&](TCanvas& c) {
+            c.Pen()->SetStyle(psClear);
+            c.Polygon(twice, winding);
+        });
+    };
+    EXPECT_EQ(fill(false), (Art{"......", "......", "......", "......", "......"}));
+    EXPECT_EQ(fill(true), (Art{"......", ".####.", ".####.", ".####.", "......"}));
+    EXPECT_EQ(
+        Draw(6, 4,
+             [](TCanvas& c) {
+                 c.Pen()->SetStyle(psClear);
+                 c.Polygon(std::vector<TPoint>{{-1000000, -1000000}, {1000000, -1000000}, {0, 2000000}});
+             }),
+        (Art{"######", "######", "######", "######"}));
 }
 
 TEST(TDeviceContext, FocusRectangleTwiceRestoresAndPrimitivesKeepAlpha) {
