@@ -2,6 +2,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/gdi/ImageCodecs.h"
+#include "platform/gdi/Metafile.h"
 #include "platform/gdi/TPicture.h"
 
 #include <cerrno>
@@ -46,27 +47,33 @@ bool ReadUpTo(int Fd, std::string& Data, size_t Count) {
 
 } // namespace
 
-bool LoadPicturePreview(const std::string& FileName, TPicture& Picture) {
+TPreviewResult LoadPicturePreview(const std::string& FileName, TPicture& Picture, TSize Box) {
     // Opened without waiting for a writer: the check below refuses whatever
     // is no regular file.
     TFd fd(open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_size <= 0 || st.st_size > kMaxPreviewFileBytes) return false;
+    if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return prNoPicture;
+    if (st.st_size <= 0) return prNoPicture;
     std::string data;
-    constexpr size_t SignatureBytes = 16;
-    if (!ReadUpTo(fd.Get(), data, SignatureBytes)) return false;
+    // Enough for every signature: the enhanced metafile's lies 40 bytes in.
+    constexpr size_t SignatureBytes = 88;
+    if (!ReadUpTo(fd.Get(), data, SignatureBytes)) return prNoPicture;
     const TImageFormat format = DetectImageFormat(data);
-    if (format == ifUnknown) return false;
+    const TMetafileKind metafile = format == ifUnknown ? DetectMetafile(data) : mkNone;
+    if (format == ifUnknown && metafile == mkNone) return prNoPicture;
+    if (st.st_size > kMaxPreviewFileBytes) return prDamaged;
     try {
-        if (!ReadUpTo(fd.Get(), data, static_cast<size_t>(st.st_size))) return false;
+        if (!ReadUpTo(fd.Get(), data, static_cast<size_t>(st.st_size))) return prDamaged;
         std::unique_ptr<TBitmap> graphic = NewGraphicFor(format);
-        DecodeImage(data, *graphic);
+        if (metafile != mkNone)
+            RenderMetafile(data, Box, *graphic);
+        else
+            DecodeImage(data, *graphic);
         Picture.SetGraphic(std::move(graphic));
-        return true;
+        return prShown;
     } catch (const Exception&) {
-        return false;
+        return prDamaged;
     } catch (const std::bad_alloc&) {
-        return false;
+        return prDamaged;
     }
 }

@@ -116,19 +116,24 @@ void TlxOpenPictureDlgForm::FitPicture() {
 
 void TlxOpenPictureDlgForm::PreviewFile(const std::string& Name) {
     struct stat st {};
-    const std::string key = stat(Name.c_str(), &st) != 0 ? std::string()
-                                                         : Name + '\n' + std::to_string(st.st_size) + '\n' +
-                                                               std::to_string(st.st_mtim.tv_sec) + '.' +
-                                                               std::to_string(st.st_mtim.tv_nsec);
-    bool shown = FPreviewShown;
+    // A metafile is drawn for the box: a box of another size draws it anew.
+    const TSize box{ScrollBox->ClientWidth(), ScrollBox->ClientHeight()};
+    const std::string key = stat(Name.c_str(), &st) != 0
+                                ? std::string()
+                                : Name + '\n' + std::to_string(st.st_size) + '\n' +
+                                      std::to_string(st.st_mtim.tv_sec) + '.' +
+                                      std::to_string(st.st_mtim.tv_nsec) + '\n' + std::to_string(box.cx) +
+                                      'x' + std::to_string(box.cy);
+    TPreviewResult result = FPreviewResult;
     if (key.empty() || key != FPreviewKey) {
-        shown = LoadPicturePreview(Name, *Image->Picture());
-        if (!shown) Image->Picture()->Clear();
+        result = LoadPicturePreview(Name, *Image->Picture(), box);
+        if (result != prShown) Image->Picture()->Clear();
         FPreviewKey = key;
-        FPreviewShown = shown;
+        FPreviewResult = result;
     }
-    Image->SetVisible(shown);
-    NoPreviewLabel->SetVisible(!shown);
+    Image->SetVisible(result == prShown);
+    NoPreviewLabel->SetCaption(result == prDamaged ? "cannot preview" : "no preview");
+    NoPreviewLabel->SetVisible(result != prShown);
     FitPicture();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
+#include "skin/dialogs/picture/PicturePreview.h"
 
 #include <string>
 
@@ -9,8 +10,9 @@ class TlxSkinScrollBox;
 class TlxSkinSplitter;
 
 // The form of the picture dialogs: the open dialog's form with a preview
-// panel at the right (the selected picture in a scrolling box, or "no
-// preview" for a file that is no picture), a splitter between list and
+// panel at the right (the selected picture in a scrolling box, "no preview"
+// for a file that is no picture, "cannot preview" for a damaged one; a
+// metafile drawn to fit the box), a splitter between list and
 // preview, and a Stretch toggle on the tool bar. The bottom panel keeps
 // fixed positions.
 class TlxOpenPictureDlgForm : public TlxOpenDlgForm {
@@ -33,12 +35,13 @@ public:
     void FLVChange(TObject* Sender, TListItem* Item, TItemChange Change);
     void StretchButtonClick(TObject* Sender);
 
-    // Previews the file; a file that is no picture shows "no preview".
+    // Previews the file; a file that is no picture shows "no preview", a
+    // damaged one "cannot preview".
     void PreviewFile(const std::string& Name);
     // The picture fills the box while the Stretch button is down, else it
     // has its own size.
     void ApplyStretch();
-    // True while "no preview" is shown.
+    // True while "no preview" or "cannot preview" is shown.
     bool NoPreview() const;
 
 protected:
@@ -52,5 +55,5 @@ private:
     // showed: the list raises several change events for one click, and the
     // same unchanged file is not read again.
     std::string FPreviewKey;
-    bool FPreviewShown = false;
+    TPreviewResult FPreviewResult = prNoPicture;
 };

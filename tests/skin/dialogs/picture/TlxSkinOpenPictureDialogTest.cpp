@@ -7,6 +7,7 @@
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/controls/TlxSkinMenuSpeedButton.h"
 #include "skin/controls/TlxSkinPanel.h"
+#include "skin/controls/TlxSkinScrollBox.h"
 #include "skin/controls/TlxSkinSpeedButton.h"
 #include "skin/controls/TlxSkinSplitter.h"
 #include "skin/controls/TlxSkinStdLabel.h"
@@ -19,6 +20,8 @@
 #include "tests/skin/dialogs/DialogTestSkin.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
+#include "tests/support/picturefiles/IconFile.h"
+#include "tests/support/picturefiles/MetafileFile.h"
 #include "tests/support/pictures/GoldenPicture.h"
 
 #include <sys/stat.h>
@@ -51,6 +54,16 @@ protected:
         const std::string png = EncodePng(q, false);
         WriteFile("p/broken.png", png.substr(0, png.size() / 2));
         WriteFile("p/fake.bmp", "BM but no bitmap at all");
+        // An icon of three pictures, the largest (32 x 32) a PNG; metafiles of
+        // both kinds (200 x 100 of their own), and damaged ones.
+        const TBitmap icon = Quarters(32, 32);
+        const std::string ico = MakeIconFile({IconBitmapPicture(Quarters(16, 16), 24), IconPngPicture(icon),
+                                              IconBitmapPicture(Quarters(24, 24), 32)});
+        WriteFile("p/e.ico", ico);
+        WriteFile("p/f.wmf", SampleWmf());
+        WriteFile("p/g.emf", SampleEmf());
+        WriteFile("p/broken.ico", ico.substr(0, 60)); // the directory, no pictures
+        WriteFile("p/broken.emf", SampleEmf().substr(0, 300));
         WriteFile("p/notes.txt", "just text");
         MakeDir("p/sub");
         mkfifo((Home + "/p/pipe").c_str(), 0644);
@@ -92,10 +105,23 @@ TEST_F(TlxSkinOpenPictureDialogTest, PreviewsEachPictureKindAndNoPreviewForAnyth
     struct TCase {
         const char* Name;
         bool Preview;
+        TSize Size = {12, 8}; // a metafile's: 2 : 1, as wide as fits
+        const char* Caption = "no preview";
     };
     const TCase cases[] = {
-        {"a.bmp", true},       {"b.jpg", true},     {"c.png", true},      {"d.gif", true},
-        {"broken.png", false}, {"fake.bmp", false}, {"notes.txt", false}, {"pipe", false},
+        {"a.bmp", true},
+        {"b.jpg", true},
+        {"c.png", true},
+        {"d.gif", true},
+        {"e.ico", true, {32, 32}},
+        {"f.wmf", true, {0, 0}},
+        {"g.emf", true, {0, 0}},
+        {"broken.png", false, {}, "cannot preview"},
+        {"fake.bmp", false, {}, "cannot preview"},
+        {"broken.ico", false, {}, "cannot preview"},
+        {"broken.emf", false, {}, "cannot preview"},
+        {"notes.txt", false},
+        {"pipe", false},
     };
     std::string afterFolder;
     bool boxShown = false;
@@ -107,11 +133,17 @@ TEST_F(TlxSkinOpenPictureDialogTest, PreviewsEachPictureKindAndNoPreviewForAnyth
             boxShown = boxShown || MessageBoxShown();
             EXPECT_EQ(f->FileNameEdit->Text(), c.Name);
             EXPECT_EQ(f->NoPreview(), !c.Preview);
-            EXPECT_EQ(f->NoPreviewLabel->Caption(), "no preview");
+            if (!c.Preview) {
+                EXPECT_EQ(f->NoPreviewLabel->Caption(), c.Caption);
+            }
             EXPECT_EQ(f->Image->Visible(), c.Preview);
-            if (c.Preview) {
-                EXPECT_EQ(f->Image->Picture()->Width(), 12);
-                EXPECT_EQ(f->Image->BoundsRect(), (TRect{0, 0, 12, 8}));
+            if (c.Preview && c.Size.cx) {
+                EXPECT_EQ(f->Image->Picture()->Width(), c.Size.cx);
+                EXPECT_EQ(f->Image->BoundsRect(), (TRect{0, 0, c.Size.cx, c.Size.cy}));
+            } else if (c.Preview) {
+                const int box = f->ScrollBox->ClientWidth();
+                EXPECT_EQ(f->Image->Picture()->Width(), box);
+                EXPECT_NEAR(f->Image->Picture()->Height(), box / 2, 1);
             }
         }
         f->FileListView->SetItemIndex(Row(f->FileListView, "sub"));
@@ -130,8 +162,6 @@ TEST_F(TlxSkinOpenPictureDialogTest, PreviewsEachPictureKindAndNoPreviewForAnyth
 }
 
 TEST_F(TlxSkinOpenPictureDialogTest, DefaultsAndTheDefaultFilterListOnlyItsKinds) {
-    WriteFile("p/e.ico");
-    WriteFile("p/f.wmf");
     Dialog->SetFileName(Home + "/p/");
     std::vector<std::string> names;
     std::string caption;
@@ -148,7 +178,8 @@ TEST_F(TlxSkinOpenPictureDialogTest, DefaultsAndTheDefaultFilterListOnlyItsKinds
         EXPECT_GT(f->StretchButton->Left(), f->NewFolderToolButton->Left());
         f->SetModalResult(mrCancel);
     });
-    EXPECT_EQ(names, (std::vector<std::string>{"sub", "a.bmp", "e.ico", "f.wmf", "fake.bmp"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"sub", "a.bmp", "broken.emf", "broken.ico", "e.ico", "f.wmf",
+                                               "fake.bmp", "g.emf"}));
     EXPECT_EQ(caption, "Open picture");
     EXPECT_EQ(client, (TSize{550, 290}));
     EXPECT_EQ(panelWidth, 190);

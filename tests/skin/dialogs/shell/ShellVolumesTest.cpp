@@ -85,9 +85,8 @@ TEST_F(TShellVolumesTest, ViewsShowAVolumeMountedAndLeaveOneUnmounted) {
 // the mount table reaches the views through the event loop, no refresh asked.
 TEST_F(TShellVolumesTest, AVolumeMountedAndUnmountedWhileAListShowsTheComputer) {
     if (RunCaseInFreshProcess()) return;
-    if (unshare(CLONE_NEWNS) != 0 &&
-        (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
-         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0))
+    if (unshare(CLONE_NEWNS) != 0 && (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+                                      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0))
         GTEST_SKIP() << "no mount namespace of our own here";
     mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
     MakeDir("source");
@@ -104,7 +103,8 @@ TEST_F(TShellVolumesTest, AVolumeMountedAndUnmountedWhileAListShowsTheComputer) 
 
     ASSERT_EQ(mount((Home + "/source").c_str(), (Home + "/stick").c_str(), nullptr, MS_BIND, nullptr), 0);
     const std::vector<TVolume> table = ReadMountTable();
-    if (std::none_of(table.begin(), table.end(), [&](const TVolume& v) { return v.MountPoint == Home + "/stick"; }))
+    if (std::none_of(table.begin(), table.end(),
+                     [&](const TVolume& v) { return v.MountPoint == Home + "/stick"; }))
         GTEST_SKIP() << "a bind mount of this file system is no volume to show";
     EXPECT_TRUE(Session.RunUntil(shown, 1000));
     ASSERT_EQ(umount2((Home + "/stick").c_str(), MNT_DETACH), 0);
