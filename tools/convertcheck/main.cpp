@@ -87,8 +87,8 @@ public:
 
     std::optional<std::string> OpenFile() override { return std::nullopt; }
     std::optional<std::vector<std::string>> OpenFiles() override { return Files; }
-    std::optional<std::string> SelectDirectory() override { return std::nullopt; }
-    std::optional<std::string> SelectOutputDirectory() override { return std::nullopt; }
+    std::optional<std::string> SelectDirectory(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> SelectOutputDirectory(const std::string&) override { return std::nullopt; }
     void SetOpenFilter(const std::string&, int) override {}
     void ShowInformation(const std::string& AText) override { std::cerr << AText << "\n"; }
     void ShowTaskFailure(const std::string& AText) override {

@@ -44,8 +44,8 @@ const TTempFolder& Folder() {
 struct TBenchDialogs : IConversionDialogs {
     std::optional<std::string> OpenFile() override { return std::nullopt; }
     std::optional<std::vector<std::string>> OpenFiles() override { return std::nullopt; }
-    std::optional<std::string> SelectDirectory() override { return Folder().Path() + "in"; }
-    std::optional<std::string> SelectOutputDirectory() override { return std::nullopt; }
+    std::optional<std::string> SelectDirectory(const std::string&) override { return Folder().Path() + "in"; }
+    std::optional<std::string> SelectOutputDirectory(const std::string&) override { return std::nullopt; }
     void SetOpenFilter(const std::string&, int) override {}
     void ShowInformation(const std::string&) override {}
     void ShowTaskFailure(const std::string& AText) override { throw std::runtime_error(AText); }
