@@ -258,7 +258,9 @@ void Play(uint32_t type, const TMetafileBytes& r, TMetafilePlayer& player) {
     case 46: // CHORD
     case 47: // PIE
         player.Arc(Point32(r, 8), Point32(r, 16), Point32(r, 24), Point32(r, 32),
-                   type == 45 ? TArcKind::akArc : type == 46 ? TArcKind::akChord : TArcKind::akPie);
+                   type == 45   ? TArcKind::akArc
+                   : type == 46 ? TArcKind::akChord
+                                : TArcKind::akPie);
         break;
     case 83:   // EXTTEXTOUTA
     case 84: { // EXTTEXTOUTW
@@ -276,7 +278,7 @@ void Play(uint32_t type, const TMetafileBytes& r, TMetafilePlayer& player) {
                       false, player);
         break;
     }
-    case 81: // STRETCHDIBITS
+    case 81:                // STRETCHDIBITS
         if (r.U32(64) == 0) // colours in the bitmap, not palette indexes
             StretchRecord(r, Point32(r, 24), {double(r.I32(72)), double(r.I32(76))}, r.I32(32), r.I32(36),
                           r.I32(40), r.I32(44), 48, r.U32(68), true, player);

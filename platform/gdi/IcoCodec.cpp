@@ -73,7 +73,8 @@ void DecodeIconBitmap(std::string_view dib, TBitmap& out) {
 } // namespace
 
 bool IsIcoSignature(std::string_view d) {
-    return d.size() >= DirectoryBytes && U16(d, 0) == 0 && (U16(d, 2) == 1 || U16(d, 2) == 2) && U16(d, 4) > 0;
+    return d.size() >= DirectoryBytes && U16(d, 0) == 0 && (U16(d, 2) == 1 || U16(d, 2) == 2) &&
+           U16(d, 4) > 0;
 }
 
 void DecodeIco(std::string_view data, TBitmap& out) {

@@ -161,8 +161,9 @@ void TMetafilePlayer::SetObjectCount(size_t Count) {
 
 void TMetafilePlayer::CreateObject(long Index, TMfObject Object) {
     if (Index < 0) {
-        auto free = std::find_if(FObjects.begin(), FObjects.end(),
-                                 [](const TMfObject& o) { return std::holds_alternative<std::monostate>(o); });
+        auto free = std::find_if(FObjects.begin(), FObjects.end(), [](const TMfObject& o) {
+            return std::holds_alternative<std::monostate>(o);
+        });
         if (free != FObjects.end()) *free = std::move(Object);
         return;
     }
@@ -178,7 +179,8 @@ void TMetafilePlayer::SelectObject(long Index) {
 }
 
 void TMetafilePlayer::SelectStockObject(int Stock) {
-    static constexpr TColor Greys[] = {clWhite, TColor(0xC0C0C0), TColor(0x808080), TColor(0x404040), clBlack};
+    static constexpr TColor Greys[] = {clWhite, TColor(0xC0C0C0), TColor(0x808080), TColor(0x404040),
+                                       clBlack};
     if (Stock >= 0 && Stock <= 4) FState.Brush = {false, Greys[Stock]};
     if (Stock == 5) FState.Brush = {true, clWhite};
     if (Stock == 6) FState.Pen = {0, 0, clWhite};
@@ -264,7 +266,8 @@ void TMetafilePlayer::FillCanvas(const std::vector<std::vector<TPointD>>& Polygo
             }
             counts.push_back(count);
         }
-        const double rows = std::max(0.0, std::min(bottom, double(FClip.Bottom)) - std::max(top, double(FClip.Top)));
+        const double rows =
+            std::max(0.0, std::min(bottom, double(FClip.Bottom)) - std::max(top, double(FClip.Top)));
         Charge((rows + 1) * double(points.size() + 1) + rows * FClip.Width());
         ApplyBrush();
         FCanvas.Pen()->SetStyle(psClear);
@@ -366,8 +369,9 @@ void TMetafilePlayer::PolyBezier(const std::vector<TPointD>& Points, bool FromCu
                       p3 = Map(controls[i + 3]);
         for (int s = 1; s <= Steps; ++s) {
             const double t = double(s) / Steps, u = 1 - t;
-            flat.push_back({u * u * u * p0.X + 3 * u * u * t * p1.X + 3 * u * t * t * p2.X + t * t * t * p3.X,
-                            u * u * u * p0.Y + 3 * u * u * t * p1.Y + 3 * u * t * t * p2.Y + t * t * t * p3.Y});
+            flat.push_back(
+                {u * u * u * p0.X + 3 * u * u * t * p1.X + 3 * u * t * t * p2.X + t * t * t * p3.X,
+                 u * u * u * p0.Y + 3 * u * u * t * p1.Y + 3 * u * t * t * p2.Y + t * t * t * p3.Y});
         }
         if (FromCurrent) FState.Current = controls[i + 3];
     }
@@ -423,7 +427,8 @@ void TMetafilePlayer::Ellipse(TPointD A, TPointD B) {
 }
 
 void TMetafilePlayer::RoundRect(TPointD A, TPointD B, double CornerW, double CornerH) {
-    const double l = std::min(A.X, B.X), r = std::max(A.X, B.X), t = std::min(A.Y, B.Y), b = std::max(A.Y, B.Y);
+    const double l = std::min(A.X, B.X), r = std::max(A.X, B.X), t = std::min(A.Y, B.Y),
+                 b = std::max(A.Y, B.Y);
     const double cw = std::min(std::abs(CornerW), r - l), ch = std::min(std::abs(CornerH), b - t);
     if (!(cw > 0 && ch > 0)) {
         Rectangle(A, B);
@@ -500,19 +505,23 @@ void TMetafilePlayer::TextOut(TPointD P, std::string_view Utf8) {
 }
 
 void TMetafilePlayer::StretchBitmap(TPointD A, TPointD B, const TBitmap* Src, int SrcX, int SrcY, int SrcW,
-                                   int SrcH, uint32_t Rop) {
+                                    int SrcH, uint32_t Rop) {
     if (FInPath) return;
     const TPointD a = Map(A), b = Map(B);
     if (!Finite(a) || !Finite(b)) return;
-    const double l = std::min(a.X, b.X), r = std::max(a.X, b.X), t = std::min(a.Y, b.Y), bt = std::max(a.Y, b.Y);
-    const TRect shown{Within(std::floor(l), FClip.Left, FClip.Right), Within(std::floor(t), FClip.Top, FClip.Bottom),
-                      Within(std::ceil(r), FClip.Left, FClip.Right), Within(std::ceil(bt), FClip.Top, FClip.Bottom)};
+    const double l = std::min(a.X, b.X), r = std::max(a.X, b.X), t = std::min(a.Y, b.Y),
+                 bt = std::max(a.Y, b.Y);
+    const TRect shown{
+        Within(std::floor(l), FClip.Left, FClip.Right), Within(std::floor(t), FClip.Top, FClip.Bottom),
+        Within(std::ceil(r), FClip.Left, FClip.Right), Within(std::ceil(bt), FClip.Top, FClip.Bottom)};
     if (shown.IsEmpty() || r - l <= 0 || bt - t <= 0) return;
     Charge(double(shown.Width()) * shown.Height());
     if (!Src) {
         if (Rop != kPatCopy && Rop != kBlackness && Rop != kWhiteness) return;
         FCanvas.Brush()->SetStyle(bsSolid);
-        FCanvas.Brush()->SetColor(Rop == kPatCopy ? FState.Brush.Color : Rop == kBlackness ? clBlack : clWhite);
+        FCanvas.Brush()->SetColor(Rop == kPatCopy     ? FState.Brush.Color
+                                  : Rop == kBlackness ? clBlack
+                                                      : clWhite);
         if (Rop != kPatCopy || !FState.Brush.Hollow) FCanvas.FillRect(shown);
         return;
     }

@@ -196,8 +196,8 @@ bool Play(uint16_t function, const TMetafileBytes& p, TMetafilePlayer& player, T
         player.RoundRect(a, b, p.I16(2), p.I16(0));
         break;
     }
-    case 0x0817: // ARC
-    case 0x081A: // PIE
+    case 0x0817:   // ARC
+    case 0x081A:   // PIE
     case 0x0830: { // CHORD
         const auto [a, b] = Box(p, 4);
         const auto kind = function == 0x0817   ? TMetafilePlayer::TArcKind::akArc
@@ -252,7 +252,7 @@ bool Play(uint16_t function, const TMetafileBytes& p, TMetafilePlayer& player, T
     case 0x0127: // RESTOREDC
         player.RestoreDC(p.I16(0));
         break;
-    case 0x0F43: // STRETCHDIB
+    case 0x0F43:           // STRETCHDIB
         if (p.U16(4) == 0) // colours in the bitmap, not palette indexes
             Bitmap(p, 22, YX(p, 9), {double(p.I16(16)), double(p.I16(14))}, p.I16(12), p.I16(10), p.I16(8),
                    p.I16(6), p.U32(0), player);
@@ -311,9 +311,8 @@ void PlayWmf(std::string_view data, TMetafilePlayer& player) {
         winExt = {double(h.Right - h.Left), double(h.Bottom - h.Top)};
     }
     player.SetFrame(winOrg.X, winOrg.Y, winExt.X, winExt.Y);
-    ForEachRecord(data, h.Records,
-                  [&](uint16_t function, const TMetafileBytes& p) {
-                      player.Charge(1);
-                      return Play(function, p, player, winOrg, winExt);
-                  });
+    ForEachRecord(data, h.Records, [&](uint16_t function, const TMetafileBytes& p) {
+        player.Charge(1);
+        return Play(function, p, player, winOrg, winExt);
+    });
 }

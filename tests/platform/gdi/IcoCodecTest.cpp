@@ -19,7 +19,8 @@ TBitmap IconArt(int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             uint32_t alpha = x < 3 && y < 3 ? 0 : y == size - 1 ? 0x80 : 0xFF;
-            b.ScanLine(y)[x] = alpha << 24 | uint32_t(x * 255 / size) << 16 | uint32_t(y * 255 / size) << 8 | 0x40;
+            b.ScanLine(y)[x] =
+                alpha << 24 | uint32_t(x * 255 / size) << 16 | uint32_t(y * 255 / size) << 8 | 0x40;
         }
     return b;
 }
@@ -43,12 +44,16 @@ TEST(IcoCodec, TheLargestPictureIsShownWhateverItsKind) {
         int BitCount;
     };
     const Case cases[] = {
-        {"bitmaps and a PNG", {IconBitmapPicture(small, 24), IconPngPicture(large), IconBitmapPicture(middle, 32)},
-         &large, 32},
+        {"bitmaps and a PNG",
+         {IconBitmapPicture(small, 24), IconPngPicture(large), IconBitmapPicture(middle, 32)},
+         &large,
+         32},
         {"bitmaps only", {IconBitmapPicture(small, 24), IconBitmapPicture(middle, 32)}, &middle, 32},
         {"one 24-bit bitmap with its mask", {IconBitmapPicture(middle, 24)}, &middle, 24},
-        {"a deeper picture of equal size wins", {IconBitmapPicture(middle, 24), IconBitmapPicture(middle, 32)},
-         &middle, 32},
+        {"a deeper picture of equal size wins",
+         {IconBitmapPicture(middle, 24), IconBitmapPicture(middle, 32)},
+         &middle,
+         32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -87,7 +92,8 @@ TEST(IcoCodec, DamagedIconsAreRefusedNeverReadOutside) {
         {"huge bitmap", withU32(offset + 4, 0x40000000u)},
         {"odd doubled height", withU32(offset + 8, 65)},
         {"compressed bitmap", withU32(offset + 16, 1)},
-        {"palette larger than the depth", [&] {
+        {"palette larger than the depth",
+         [&] {
              std::string f = withU32(offset + 14, 0);
              f[offset + 14] = 4; // 4 bits
              std::memcpy(f.data() + offset + 32, "\x20\0\0\0", 4);

@@ -40,7 +40,8 @@ TIconPicture IconBitmapPicture(const TBitmap& Bitmap, int BitCount) {
         std::string row(maskStride, '\0');
         const uint32_t* px = Bitmap.ScanLine(y);
         for (int x = 0; x < w; ++x)
-            if ((px[x] >> 24) < 128) row[size_t(x) / 8] = char(uint8_t(row[size_t(x) / 8]) | (0x80 >> (x % 8)));
+            if ((px[x] >> 24) < 128)
+                row[size_t(x) / 8] = char(uint8_t(row[size_t(x) / 8]) | (0x80 >> (x % 8)));
         s += row;
     }
     return p;

@@ -137,17 +137,17 @@ std::string SampleWmf() {
     const auto red = colour(0xFF0000), blue = colour(0x0000FF), green = colour(0x00FF00);
     const std::string text = "Hi";
     TWmfWriter w;
-    w.Record(0x020B, {0, 0})      // SETWINDOWORG
-        .Record(0x020C, {100, 200}) // SETWINDOWEXT
-        .Record(0x0103, {1})       // SETBKMODE transparent
-        .Record(0x02FC, {0, red.first, red.second, 0})      // brush 0
-        .Record(0x02FA, {5, 0, 0, 0, 0})                    // pen 1: none
+    w.Record(0x020B, {0, 0})                           // SETWINDOWORG
+        .Record(0x020C, {100, 200})                    // SETWINDOWEXT
+        .Record(0x0103, {1})                           // SETBKMODE transparent
+        .Record(0x02FC, {0, red.first, red.second, 0}) // brush 0
+        .Record(0x02FA, {5, 0, 0, 0, 0})               // pen 1: none
         .Record(0x012D, {0})
         .Record(0x012D, {1})
-        .Record(0x041B, {40, 60, 10, 10}) // RECTANGLE
-        .Record(0x02FC, {0, blue.first, blue.second, 0})     // brush 2
+        .Record(0x041B, {40, 60, 10, 10})                // RECTANGLE
+        .Record(0x02FC, {0, blue.first, blue.second, 0}) // brush 2
         .Record(0x012D, {2})
-        .Record(0x0418, {70, 140, 10, 80}) // ELLIPSE
+        .Record(0x0418, {70, 140, 10, 80})                    // ELLIPSE
         .Record(0x02FA, {0, 3, 0, green.first, green.second}) // pen 3: green, 3 wide
         .Record(0x012D, {3})
         .Record(0x0325, {3, 150, 10, 190, 10, 190, 90}) // POLYLINE
@@ -166,26 +166,27 @@ std::string SampleEmf() {
     const std::string text(reinterpret_cast<const char*>(hi.data()), hi.size() * 2);
     const std::string info = BitmapInfo24(2, 2), rows = BitmapRows24(2, 2, 0xFFFF00);
     TEmfWriter e;
-    e.Record(18, {1})                                   // SETBKMODE transparent
-        .Record(39, {1, 0, ref(0xFF0000), 0})           // CREATEBRUSHINDIRECT 1: red
-        .Record(37, {1})                                // SELECTOBJECT
-        .Record(37, {0x80000008})                       // the stock null pen
-        .Record(43, {10, 10, 60, 40})                   // RECTANGLE
-        .Record(39, {2, 0, ref(0x0000FF), 0})           // brush 2: blue
+    e.Record(18, {1})                         // SETBKMODE transparent
+        .Record(39, {1, 0, ref(0xFF0000), 0}) // CREATEBRUSHINDIRECT 1: red
+        .Record(37, {1})                      // SELECTOBJECT
+        .Record(37, {0x80000008})             // the stock null pen
+        .Record(43, {10, 10, 60, 40})         // RECTANGLE
+        .Record(39, {2, 0, ref(0x0000FF), 0}) // brush 2: blue
         .Record(37, {2})
-        .Record(42, {80, 10, 140, 70})                  // ELLIPSE
-        .Record(38, {3, 0, 3, 0, ref(0x00FF00)})         // CREATEPEN 3: green, 3 wide
+        .Record(42, {80, 10, 140, 70})           // ELLIPSE
+        .Record(38, {3, 0, 3, 0, ref(0x00FF00)}) // CREATEPEN 3: green, 3 wide
         .Record(37, {3})
         .Record(87, {150, 10, 190, 90, 3, 10 << 16 | 150, 10 << 16 | 190, 90 << 16 | 190}) // POLYLINE16
-        .Record(39, {4, 0, ref(0xFF00FF), 0})           // brush 4: magenta
+        .Record(39, {4, 0, ref(0xFF00FF), 0})                                              // brush 4: magenta
         .Record(37, {4})
         .Record(37, {0x80000008})
-        .Record(59, {})                                 // BEGINPATH
+        .Record(59, {})                                                                    // BEGINPATH
         .Record(86, {150, 50, 190, 90, 3, 50 << 16 | 150, 90 << 16 | 190, 90 << 16 | 150}) // POLYGON16
-        .Record(60, {})                                 // ENDPATH
-        .Record(62, {150, 50, 190, 90})                 // FILLPATH
-        .Record(81, {10, 60, 50, 90, 10, 60, 0, 0, 2, 2, 80, int64_t(info.size()), int64_t(80 + info.size()),
-                     int64_t(rows.size()), 0, 0x00CC0020, 40, 30},
+        .Record(60, {})                                                                    // ENDPATH
+        .Record(62, {150, 50, 190, 90})                                                    // FILLPATH
+        .Record(81,
+                {10, 60, 50, 90, 10, 60, 0, 0, 2, 2, 80, int64_t(info.size()), int64_t(80 + info.size()),
+                 int64_t(rows.size()), 0, 0x00CC0020, 40, 30},
                 info + rows) // STRETCHDIBITS
         .Record(84, {100, 75, 130, 95, 1, FloatBits(1), FloatBits(1), 100, 75, 2, 76, 0, 0, 0, 0, 0, 0},
                 text); // EXTTEXTOUTW

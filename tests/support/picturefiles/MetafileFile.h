@@ -29,7 +29,8 @@ public:
     // The file: the header (bounds in pixels, frame in hundredths of a
     // millimetre, a reference device of 96 pixels per inch), the records and
     // the end record.
-    std::string File(int Left, int Top, int Right, int Bottom, int FrameRight, int FrameBottom, int Handles) const;
+    std::string File(int Left, int Top, int Right, int Bottom, int FrameRight, int FrameBottom,
+                     int Handles) const;
 
 private:
     std::string FRecords;
