@@ -19,7 +19,7 @@ constexpr int kMaxPenPixels = 32;
 constexpr int kMaxFontPixels = 1024;
 constexpr double kFar = double(1 << 24); // canvas coordinates are clamped to this
 
-constexpr int kMapText = 1, kMapIsotropic = 7, kMapAnisotropic = 8;
+constexpr int kMapIsotropic = 7, kMapAnisotropic = 8;
 constexpr int kPsNull = 5;
 constexpr int kTransparent = 1;
 constexpr int kTaUpdateCp = 1, kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
