@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
@@ -27,12 +27,12 @@ std::string WithoutTrailingSlash(std::string path) {
 std::vector<TUserDir> ParseUserDirs(std::string_view text, const std::string& home) {
     std::vector<TUserDir> dirs;
     for (std::string_view piece : SplitText(text, '\n')) {
-        std::string_view line = Trim(piece);
+        std::string_view line = TrimBlanks(piece);
         if (line.empty() || line.front() == '#') continue;
         size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        std::string_view name = Trim(line.substr(0, eq));
-        std::string_view value = Trim(line.substr(eq + 1));
+        std::string_view name = TrimBlanks(line.substr(0, eq));
+        std::string_view value = TrimBlanks(line.substr(eq + 1));
         if (!name.starts_with("XDG_") || !name.ends_with("_DIR") || name.size() <= 8) continue;
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
         value = value.substr(1, value.size() - 2);

@@ -5,10 +5,10 @@
 
 namespace {
 
-void Put32(std::string& s, uint32_t v) {
+void IconPut32(std::string& s, uint32_t v) {
     s.append(reinterpret_cast<const char*>(&v), 4);
 }
-void Put16(std::string& s, uint16_t v) {
+void IconPut16(std::string& s, uint16_t v) {
     s.append(reinterpret_cast<const char*>(&v), 2);
 }
 
@@ -19,13 +19,13 @@ TIconPicture IconBitmapPicture(const TBitmap& Bitmap, int BitCount) {
     const int bpp = BitCount == 24 ? 24 : 32;
     TIconPicture p{w, h, bpp, {}};
     std::string& s = p.Data;
-    Put32(s, 40);
-    Put32(s, uint32_t(w));
-    Put32(s, uint32_t(2 * h));
-    Put16(s, 1);
-    Put16(s, uint16_t(bpp));
+    IconPut32(s, 40);
+    IconPut32(s, uint32_t(w));
+    IconPut32(s, uint32_t(2 * h));
+    IconPut16(s, 1);
+    IconPut16(s, uint16_t(bpp));
     for (int i = 0; i < 6; ++i)
-        Put32(s, 0);
+        IconPut32(s, 0);
     const size_t stride = ((size_t(w) * bpp + 31) / 32) * 4;
     for (int y = h - 1; y >= 0; --y) {
         std::string row(stride, '\0');
@@ -53,19 +53,19 @@ TIconPicture IconPngPicture(const TBitmap& Bitmap) {
 
 std::string MakeIconFile(const std::vector<TIconPicture>& Pictures) {
     std::string s;
-    Put16(s, 0);
-    Put16(s, 1);
-    Put16(s, uint16_t(Pictures.size()));
+    IconPut16(s, 0);
+    IconPut16(s, 1);
+    IconPut16(s, uint16_t(Pictures.size()));
     uint32_t offset = uint32_t(6 + 16 * Pictures.size());
     for (const TIconPicture& p : Pictures) {
         s += char(p.Width >= 256 ? 0 : p.Width);
         s += char(p.Height >= 256 ? 0 : p.Height);
         s += '\0';
         s += '\0';
-        Put16(s, 1);
-        Put16(s, uint16_t(p.BitCount));
-        Put32(s, uint32_t(p.Data.size()));
-        Put32(s, offset);
+        IconPut16(s, 1);
+        IconPut16(s, uint16_t(p.BitCount));
+        IconPut32(s, uint32_t(p.Data.size()));
+        IconPut32(s, offset);
         offset += uint32_t(p.Data.size());
     }
     for (const TIconPicture& p : Pictures)

@@ -6,11 +6,11 @@
 
 namespace {
 
-void Put16(std::string& s, int v) {
+void RecordPut16(std::string& s, int v) {
     const uint16_t w = uint16_t(v);
     s.append(reinterpret_cast<const char*>(&w), 2);
 }
-void Put32(std::string& s, int64_t v) {
+void RecordPut32(std::string& s, int64_t v) {
     const uint32_t w = uint32_t(v);
     s.append(reinterpret_cast<const char*>(&w), 4);
 }
@@ -20,12 +20,12 @@ void Put32(std::string& s, int64_t v) {
 TWmfWriter& TWmfWriter::Record(uint16_t Function, std::initializer_list<int> Words, std::string_view Bytes) {
     std::string body;
     for (int w : Words)
-        Put16(body, w);
+        RecordPut16(body, w);
     body.append(Bytes);
     if (body.size() % 2) body += '\0';
     const uint32_t size = uint32_t(3 + body.size() / 2);
-    Put32(FRecords, size);
-    Put16(FRecords, Function);
+    RecordPut32(FRecords, size);
+    RecordPut16(FRecords, Function);
     FRecords += body;
     FLargest = std::max(FLargest, size);
     return *this;
@@ -35,40 +35,40 @@ std::string TWmfWriter::File(bool Placeable, int Left, int Top, int Right, int B
                              int Objects) const {
     std::string s;
     if (Placeable) {
-        Put32(s, 0x9AC6CDD7);
-        Put16(s, 0);
+        RecordPut32(s, 0x9AC6CDD7);
+        RecordPut16(s, 0);
         for (int v : {Left, Top, Right, Bottom})
-            Put16(s, v);
-        Put16(s, Inch);
-        Put32(s, 0);
+            RecordPut16(s, v);
+        RecordPut16(s, Inch);
+        RecordPut32(s, 0);
         uint16_t sum = 0;
         for (size_t i = 0; i < s.size(); i += 2) {
             uint16_t w;
             std::memcpy(&w, s.data() + i, 2);
             sum ^= w;
         }
-        Put16(s, sum);
+        RecordPut16(s, sum);
     }
     const std::string end("\3\0\0\0\0\0", 6);
-    Put16(s, 1);
-    Put16(s, 9);
-    Put16(s, 0x0300);
-    Put32(s, int64_t(9 + (FRecords.size() + end.size()) / 2));
-    Put16(s, Objects);
-    Put32(s, FLargest);
-    Put16(s, 0);
+    RecordPut16(s, 1);
+    RecordPut16(s, 9);
+    RecordPut16(s, 0x0300);
+    RecordPut32(s, int64_t(9 + (FRecords.size() + end.size()) / 2));
+    RecordPut16(s, Objects);
+    RecordPut32(s, FLargest);
+    RecordPut16(s, 0);
     return s + FRecords + end;
 }
 
 TEmfWriter& TEmfWriter::Record(uint32_t Type, std::initializer_list<int64_t> Values, std::string_view Bytes) {
     std::string body;
     for (int64_t v : Values)
-        Put32(body, v);
+        RecordPut32(body, v);
     body.append(Bytes);
     while (body.size() % 4)
         body += '\0';
-    Put32(FRecords, Type);
-    Put32(FRecords, int64_t(8 + body.size()));
+    RecordPut32(FRecords, Type);
+    RecordPut32(FRecords, int64_t(8 + body.size()));
     FRecords += body;
     ++FCount;
     return *this;
@@ -78,21 +78,21 @@ std::string TEmfWriter::File(int Left, int Top, int Right, int Bottom, int Frame
                              int Handles) const {
     std::string end;
     for (int64_t v : {14, 20, 0, 16, 20})
-        Put32(end, v);
+        RecordPut32(end, v);
     std::string s;
-    Put32(s, 1);
-    Put32(s, 88);
+    RecordPut32(s, 1);
+    RecordPut32(s, 88);
     for (int64_t v : {Left, Top, Right, Bottom, 0, 0, FrameRight, FrameBottom})
-        Put32(s, v);
-    Put32(s, 0x464D4520);
-    Put32(s, 0x10000);
-    Put32(s, int64_t(88 + FRecords.size() + end.size()));
-    Put32(s, FCount + 2);
-    Put16(s, Handles);
-    Put16(s, 0);
+        RecordPut32(s, v);
+    RecordPut32(s, 0x464D4520);
+    RecordPut32(s, 0x10000);
+    RecordPut32(s, int64_t(88 + FRecords.size() + end.size()));
+    RecordPut32(s, FCount + 2);
+    RecordPut16(s, Handles);
+    RecordPut16(s, 0);
     // No description or palette; a reference device of 960 pixels on 254 mm.
     for (int64_t v : {0, 0, 0, 960, 960, 254, 254})
-        Put32(s, v);
+        RecordPut32(s, v);
     return s + FRecords + end;
 }
 
@@ -105,11 +105,11 @@ int64_t FloatBits(float Value) {
 std::string BitmapInfo24(int Width, int Height) {
     std::string s;
     for (int64_t v : {40, Width, Height})
-        Put32(s, v);
-    Put16(s, 1);
-    Put16(s, 24);
+        RecordPut32(s, v);
+    RecordPut16(s, 1);
+    RecordPut16(s, 24);
     for (int i = 0; i < 6; ++i)
-        Put32(s, 0);
+        RecordPut32(s, 0);
     return s;
 }
 
