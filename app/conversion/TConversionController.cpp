@@ -212,7 +212,7 @@ void TConversionController::lxSkinButton5Click() {
     TWindowCall call(*this);
     if (!Commands().Settings) return;
     // Cancel, or a folder that is gone, changes nothing.
-    const auto folder = FDialogs.SelectOutputDirectory(OutputFolder);
+    const auto folder = FDialogs.SelectOutputDirectory(FOutputFolder);
     std::error_code ec;
     if (!folder || folder->empty() || !std::filesystem::is_directory(*folder, ec)) return;
     SetOutputFolder(*folder);

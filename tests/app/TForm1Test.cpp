@@ -611,7 +611,7 @@ TEST_F(TForm1Fixture, TheFolderDialogsOpenOnAFolderThatOkTakesAtOnce) {
     TShown browse = look([&] { ClickOn(Form->lxSkinButton5); }, true);
     EXPECT_EQ(browse.Path, Folder.Path() + "out");
     EXPECT_TRUE(browse.OkEnabled);
-    EXPECT_EQ(Form->Controller().OutputFolder, Folder.Path() + "out");
+    EXPECT_EQ(Form->Controller().OutputFolder(), Folder.Path() + "out");
 
     ClickOn(Form->lxSkinMenuSpeedButton1);
     TShown add = look([&] { ClickMenuRow(2); }, false);

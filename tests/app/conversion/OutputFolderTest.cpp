@@ -35,7 +35,7 @@ TEST_F(OutputFolder, ANewFolderGivesEveryRowANameFreeThereAndNeverAnInput) {
 
 // "浏览" opens on the current output folder, the chosen one next time.
 TEST_F(OutputFolder, BrowseOpensOnTheCurrentOutputFolder) {
-    const std::string first = Controller.OutputFolder;
+    const std::string first = Controller.OutputFolder();
     ASSERT_FALSE(first.empty());
     Dialogs.OutputDirectory = (Dir / "in").string();
     Controller.lxSkinButton5Click();
