@@ -564,10 +564,10 @@ void TlxSkinCustomComboBox::CreateEditControl() {
     if (!Skinned()) {
         f->Assign(*Font());
     } else {
-        f->SetName(FontName);
-        f->SetStyle(FontStyle);
-        f->SetHeight(FontHeight);
-        f->SetColor(FontColor);
+        f->SetName(Skin().FontName);
+        f->SetStyle(Skin().FontStyle);
+        f->SetHeight(Skin().FontHeight);
+        f->SetColor(Skin().FontColor);
     }
     edit->SetEditTransparent(Skinned());
     CalcRects();
@@ -581,19 +581,19 @@ void TlxSkinCustomComboBox::EditFontColour(TColor Colour) {
 
 void TlxSkinCustomComboBox::EditWindowProc(TMessage& Message) {
     TKeepAlive alive(this);
-    const bool active = Skinned() && !ActiveSkinRect.IsEmpty();
+    const bool active = Skinned() && !Skin().ActiveSkinRect.IsEmpty();
     auto passOn = [&] {
         if (FEditWindowProc) FEditWindowProc(Message);
     };
     switch (Message.Msg) {
     case WM_SETFOCUS:
-        if (active) EditFontColour(ActiveFontColor);
+        if (active) EditFontColour(Skin().ActiveFontColor);
         passOn();
         return;
     case WM_KILLFOCUS:
         if (IsPopupVisible()) CloseUp(false);
         if (FreePending()) return;
-        if (active) EditFontColour(FontColor);
+        if (active) EditFontColour(Skin().FontColor);
         passOn();
         return;
     case WM_KEYDOWN: {
@@ -769,8 +769,8 @@ void TlxSkinCustomComboBox::WndProc(TMessage& Message) {
     case WM_SETFOCUS:
         if (FEdit) {
             if (FEdit->CanFocus()) FEdit->SetFocus();
-            if (Skinned() && !ActiveSkinRect.IsEmpty()) {
-                EditFontColour(ActiveFontColor);
+            if (Skinned() && !Skin().ActiveSkinRect.IsEmpty()) {
+                EditFontColour(Skin().ActiveFontColor);
                 Invalidate();
             }
             return;
@@ -784,14 +784,14 @@ void TlxSkinCustomComboBox::WndProc(TMessage& Message) {
         if (FStyle == lxcbFixedStyle && IsPopupVisible()) CloseUp(false);
         if (FreePending()) return;
         Invalidate();
-        if (FEdit && Skinned() && !ActiveSkinRect.IsEmpty()) EditFontColour(FontColor);
+        if (FEdit && Skinned() && !Skin().ActiveSkinRect.IsEmpty()) EditFontColour(Skin().FontColor);
         return;
     case CM_ENABLEDCHANGED:
         TlxSkinCustomControl::WndProc(Message);
         if (FEdit)
             EditFontColour(!Enabled()   ? GetDisabledFontColor()
                            : !Skinned() ? DefaultFont()->Color()
-                                        : FontColor);
+                                        : Skin().FontColor);
         Invalidate();
         return;
     case CM_MOUSEENTER:
@@ -805,8 +805,9 @@ void TlxSkinCustomComboBox::WndProc(TMessage& Message) {
             Button.MouseIn = false;
             Invalidate();
         }
-        const bool active = Skinned() && !ActiveSkinRect.IsEmpty();
-        if (active && FEdit && !FEdit->Focused()) EditFontColour(enter ? ActiveFontColor : FontColor);
+        const bool active = Skinned() && !Skin().ActiveSkinRect.IsEmpty();
+        if (active && FEdit && !FEdit->Focused())
+            EditFontColour(enter ? Skin().ActiveFontColor : Skin().FontColor);
         if (active || FToolButtonStyle) Invalidate();
         return;
     }
@@ -835,31 +836,15 @@ TColor TlxSkinCustomComboBox::GetDisabledFontColor() {
     return clGrayText;
 }
 
-void TlxSkinCustomComboBox::GetSkinData() {
-    TlxSkinCustomControl::GetSkinData();
-    auto* d = dynamic_cast<TlxDataSkinComboBox*>(Description());
-    if (!d) return;
-    ActiveSkinRect = d->ActiveSkinRect;
-    ActiveFontColor = d->ActiveFontColor;
-    FontName = d->FontName;
-    FontStyle = d->FontStyle;
-    FontHeight = d->FontHeight;
-    SItemRect = d->SItemRect;
-    FocusItemRect = d->FocusItemRect.IsEmpty() ? d->SItemRect : d->FocusItemRect;
-    ActiveItemRect = d->ActiveItemRect;
-    ItemLeftOffset = d->ItemLeftOffset;
-    ItemRightOffset = d->ItemRightOffset;
-    ItemTextRect = d->ItemTextRect;
-    FontColor = d->FontColor;
-    FocusFontColor = d->FocusFontColor;
-    ButtonRect = d->ButtonRect;
-    ActiveButtonRect = d->ActiveButtonRect;
-    DownButtonRect = d->DownButtonRect;
-    UnEnabledButtonRect = d->UnEnabledButtonRect;
-    ListBoxName = d->ListBoxName;
-    ItemStretchEffect = d->ItemStretchEffect;
-    FocusItemStretchEffect = d->FocusItemStretchEffect;
-    ShowFocus = d->ShowFocus;
+const TlxDataSkinComboBox& TlxSkinCustomComboBox::Skin() const {
+    static const TlxDataSkinComboBox none("");
+    auto* d = dynamic_cast<const TlxDataSkinComboBox*>(Description());
+    return d ? *d : none;
+}
+
+TRect TlxSkinCustomComboBox::FocusItemRect() const {
+    const TlxDataSkinComboBox& d = Skin();
+    return d.FocusItemRect.IsEmpty() ? d.SItemRect : d.FocusItemRect;
 }
 
 void TlxSkinCustomComboBox::ChangeSkinData() {
@@ -868,23 +853,23 @@ void TlxSkinCustomComboBox::ChangeSkinData() {
     if (FEdit) {
         TFont* f = FEdit->Font();
         if (Skinned() && FUseSkinFont) {
-            f->SetName(FontName);
-            f->SetStyle(FontStyle);
-            f->SetHeight(FontHeight);
-            f->SetColor(FontColor);
+            f->SetName(Skin().FontName);
+            f->SetStyle(Skin().FontStyle);
+            f->SetHeight(Skin().FontHeight);
+            f->SetColor(Skin().FontColor);
         } else {
             f->Assign(*DefaultFont());
-            if (Skinned()) f->SetColor(FontColor);
+            if (Skinned()) f->SetColor(Skin().FontColor);
         }
-        if (Skinned() && !ActiveSkinRect.IsEmpty() && (FEdit->Focused() || FMouseIn))
-            f->SetColor(ActiveFontColor);
+        if (Skinned() && !Skin().ActiveSkinRect.IsEmpty() && (FEdit->Focused() || FMouseIn))
+            f->SetColor(Skin().ActiveFontColor);
         f->SetCharset(GetTextCharset());
         FEdit->SetEditTransparent(Skinned());
         if (!Enabled()) f->SetColor(GetDisabledFontColor());
     }
     Invalidate();
     if (FListBox) {
-        FListBox->SetSkinDataName(Skinned() ? ListBoxName : "");
+        FListBox->SetSkinDataName(Skinned() ? Skin().ListBoxName : "");
         FListBox->SetSkinData(SkinData());
         FListBox->UpDateScrollBar();
     }
@@ -932,12 +917,12 @@ void TlxSkinCustomComboBox::CalcRects() {
             // The face grows as the picture does: the item area is the
             // client and the button goes where its part of the picture goes.
             CBItem.R = CalcSkinSize(g, w, h).NewClRect;
-            Button.R = GetNewRect(ButtonRect);
+            Button.R = GetNewRect(Skin().ButtonRect);
         } else {
             const int dw = w - g.SkinRect.Width(), dh = h - g.SkinRect.Height();
-            Button.R = ButtonRect;
+            Button.R = Skin().ButtonRect;
             // A button right of the right-top corner point keeps to the right edge.
-            if (ButtonRect.Left >= g.RTPt.X) OffsetRect(Button.R, dw, 0);
+            if (Skin().ButtonRect.Left >= g.RTPt.X) OffsetRect(Button.R, dw, 0);
             CBItem.R = g.ClRect;
             CBItem.R.Right += dw;
             Button.R.Bottom += dh;

@@ -4,12 +4,11 @@
 #include "skin/controls/TlxCustomEdit.h"
 #include "skin/controls/TlxPopupListBox.h"
 #include "skin/controls/TlxSkinCustomListBox.h"
+#include "skin/engine/DataSkinListControls.h"
 
-// The selected item's area of a combo box's face and the state it is drawn
-// with (odFocused while the control has the focus).
+// The selected item's area of a combo box's face.
 struct TlxCBItem {
     TRect R;
-    TOwnerDrawState State;
 };
 
 enum TlxSkinCustomComboBoxStyle { lxcbEditStyle, lxcbFixedStyle };
@@ -118,7 +117,6 @@ protected:
     // the drive, filter and shell combo boxes act here.
     virtual void Change() {}
 
-    void GetSkinData() override;
     void CreateControlDefaultImage(TBitmap& B) override;
     void CreateControlSkinImage(TBitmap& B) override;
     void DefaultFontChanged() override;
@@ -194,20 +192,11 @@ protected:
     TComponentRef<TlxCustomEdit> FEdit{this};
     bool FromEdit = false;
 
-    // Copies of the description ("combobox").
-    TRect ActiveSkinRect;
-    TColor ActiveFontColor = clWindowText;
-    std::string FontName;
-    TFontStyles FontStyle;
-    int FontHeight = 0;
-    TRect SItemRect, FocusItemRect, ActiveItemRect;
-    int ItemLeftOffset = 0, ItemRightOffset = 0;
-    TRect ItemTextRect;
-    TColor FontColor = clWindowText, FocusFontColor = clWindowText;
-    TRect ButtonRect, ActiveButtonRect, DownButtonRect, UnEnabledButtonRect;
-    std::string ListBoxName;
-    bool ItemStretchEffect = false, FocusItemStretchEffect = false;
-    bool ShowFocus = false;
+    // The "combobox" description the last lookup found, read in place; an
+    // empty one while the control has none of that kind.
+    const TlxDataSkinComboBox& Skin() const;
+    // The focused item's picture, the normal one when the skin has none.
+    TRect FocusItemRect() const;
 };
 
 // The published form of the skinned combo box.

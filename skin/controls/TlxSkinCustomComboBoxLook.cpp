@@ -25,7 +25,8 @@ void TlxSkinCustomComboBox::DrawItemOf(TCanvas& C, int Index, const TRect& TxtRe
                                        const std::string* AText) {
     if (OnComboBoxDrawItem) {
         TKeepAlive alive(this);
-        OnComboBoxDrawItem(&C, Index, W, H, TxtRect, CBItem.State);
+        OnComboBoxDrawItem(&C, Index, W, H, TxtRect,
+                           Focused() ? TOwnerDrawState{odFocused} : TOwnerDrawState{});
         return;
     }
     const std::string text = AText ? *AText : Index >= 0 ? Items()->Get(Index) : std::string();
@@ -41,12 +42,12 @@ void TlxSkinCustomComboBox::DrawButton(TCanvas& C) {
         return;
     }
     TRect source;
-    if (!Enabled() && !UnEnabledButtonRect.IsEmpty())
-        source = UnEnabledButtonRect;
+    if (!Enabled() && !Skin().UnEnabledButtonRect.IsEmpty())
+        source = Skin().UnEnabledButtonRect;
     else if (pressed)
-        source = DownButtonRect;
+        source = Skin().DownButtonRect;
     else if (Button.MouseIn)
-        source = ActiveButtonRect;
+        source = Skin().ActiveButtonRect;
     // The normal button is part of the background picture.
     if (!source.IsEmpty()) CopyPicturePart(C, Button.R, Picture(), source);
 }
@@ -107,51 +108,51 @@ void TlxSkinCustomComboBox::DrawSkinItem(TCanvas& C, bool Resized) {
     const int w = CBItem.R.Width(), h = CBItem.R.Height();
     if (w <= 0 || h <= 0) return;
     const bool focused = Focused();
-    const bool active = FMouseIn && !ActiveSkinRect.IsEmpty();
+    const bool active = FMouseIn && !Skin().ActiveSkinRect.IsEmpty();
     // The item picture's own height; at the skin's size it fills the item
     // area, which grows or shrinks with the box.
     const int ih = Resized ? h
-                           : (!SItemRect.IsEmpty()       ? SItemRect.Height()
-                              : !FocusItemRect.IsEmpty() ? FocusItemRect.Height()
-                                                         : h);
+                           : (!Skin().SItemRect.IsEmpty()  ? Skin().SItemRect.Height()
+                              : !FocusItemRect().IsEmpty() ? FocusItemRect().Height()
+                                                           : h);
     TBitmap* picture = Picture();
     TBitmap b(w, h);
     TCanvas& bc = *b.Canvas();
-    TRect state = focused                                 ? FocusItemRect
-                  : (active && !ActiveItemRect.IsEmpty()) ? ActiveItemRect
-                                                          : SItemRect;
+    TRect state = focused                                        ? FocusItemRect()
+                  : (active && !Skin().ActiveItemRect.IsEmpty()) ? Skin().ActiveItemRect
+                                                                 : Skin().SItemRect;
     if (state.IsEmpty()) {
         // No item picture: the face under the item shows.
         TBitmap face = ControlImageWithoutItem();
         bc.CopyRect({0, 0, w, h}, *face.Canvas(), CBItem.R);
     } else if (!Resized) {
         TBitmap strip;
-        CreateHSkinImage(ItemLeftOffset, ItemRightOffset, &strip, picture, state, w,
-                         focused ? FocusItemStretchEffect : ItemStretchEffect);
+        CreateHSkinImage(Skin().ItemLeftOffset, Skin().ItemRightOffset, &strip, picture, state, w,
+                         focused ? Skin().FocusItemStretchEffect : Skin().ItemStretchEffect);
         bc.StretchDraw({0, 0, w, h}, &strip);
     } else {
-        TRect inner = ItemTextRect;
+        TRect inner = Skin().ItemTextRect;
         if (focused) InflateRect(inner, -1, -1);
-        inner.Right -= SItemRect.Width() - state.Width();
+        inner.Right -= Skin().SItemRect.Width() - state.Width();
         CreateSkinImageByClient(&b, picture, state, inner, true);
     }
-    TRect text = ItemTextRect;
-    text.Right += w - (SItemRect.IsEmpty() ? Geometry.ClRect.Width() : SItemRect.Width());
+    TRect text = Skin().ItemTextRect;
+    text.Right += w - (Skin().SItemRect.IsEmpty() ? Geometry.ClRect.Width() : Skin().SItemRect.Width());
     text.Bottom += Resized ? Height() - Geometry.SkinRect.Height() : h - ih;
     if (FUseSkinFont) {
-        bc.Font()->SetName(FontName);
-        bc.Font()->SetStyle(FontStyle);
-        bc.Font()->SetHeight(FontHeight);
+        bc.Font()->SetName(Skin().FontName);
+        bc.Font()->SetStyle(Skin().FontStyle);
+        bc.Font()->SetHeight(Skin().FontHeight);
     } else {
         bc.Font()->Assign(*DefaultFont());
     }
     bc.Font()->SetCharset(GetTextCharset());
-    bc.Font()->SetColor(focused ? FocusFontColor : active ? ActiveFontColor : FontColor);
+    bc.Font()->SetColor(focused ? Skin().FocusFontColor : active ? Skin().ActiveFontColor : Skin().FontColor);
     // At a free size the text keeps its colour when disabled.
     if (!Enabled() && !Resized) bc.Font()->SetColor(GetDisabledFontColor());
     bc.Brush()->SetStyle(bsClear);
     const int index = ShownIndex();
-    if (!OnComboBoxDrawItem && focused && ShowFocus) DrawSkinFocusRect(&bc, {0, 0, w, h});
+    if (!OnComboBoxDrawItem && focused && Skin().ShowFocus) DrawSkinFocusRect(&bc, {0, 0, w, h});
     if (index >= 0) DrawItemOf(bc, index, text, w, h, nullptr);
     C.Draw(CBItem.R.Left, CBItem.R.Top, &b);
 }
@@ -163,7 +164,6 @@ TBitmap TlxSkinCustomComboBox::ControlImageWithoutItem() {
 }
 
 void TlxSkinCustomComboBox::CreateControlDefaultImage(TBitmap& B) {
-    CBItem.State = Focused() ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
     if (FToolButtonStyle) {
         CreateDefaultToolImage(B, nullptr);
         return;
@@ -184,26 +184,27 @@ void TlxSkinCustomComboBox::CreateControlDefaultImage(TBitmap& B) {
 }
 
 void TlxSkinCustomComboBox::CreateControlSkinImage(TBitmap& B) {
-    CBItem.State = Focused() ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
     if (FToolButtonStyle) {
         CreateSkinToolImage(B, nullptr);
         return;
     }
-    const bool active = (!ActiveSkinRect.IsEmpty() && FMouseIn) || Focused() || (FEdit && FEdit->Focused());
+    const bool active =
+        (!Skin().ActiveSkinRect.IsEmpty() && FMouseIn) || Focused() || (FEdit && FEdit->Focused());
     TCanvas& c = *B.Canvas();
     TBitmap* picture = Picture();
     if (FUseSkinSize) {
-        if (active && !ActiveSkinRect.IsEmpty()) {
+        if (active && !Skin().ActiveSkinRect.IsEmpty()) {
             // The hot picture has the geometry of the normal one and grows alike.
             TBitmap image;
-            CreateSkinControlImage(image, picture, ActiveSkinRect);
+            CreateSkinControlImage(image, picture, Skin().ActiveSkinRect);
             c.Draw(0, 0, &image);
         } else {
             TlxSkinCustomControl::CreateControlSkinImage(B);
         }
         DrawButton(c);
     } else {
-        const TRect& source = active && !ActiveSkinRect.IsEmpty() ? ActiveSkinRect : Geometry.SkinRect;
+        const TRect& source =
+            active && !Skin().ActiveSkinRect.IsEmpty() ? Skin().ActiveSkinRect : Geometry.SkinRect;
         CreateSkinImageByClient(&B, picture, source, Geometry.ClRect, true);
         DrawResizeButton(c);
     }
@@ -280,14 +281,7 @@ void TlxSkinCustomComboBox::PaintSkinTo(TCanvas* Canvas, int X, int Y, const std
     if (!Canvas) return;
     TKeepAlive alive(this);
     TBitmap b(Width(), Height());
-    GetSkinData();
-    int w = Width(), h = Height();
-    CalcSize(w, h);
-    const std::string saved = Text();
-    SetText(AText);
-    if (FreePending()) return;
     TCanvas& c = *b.Canvas();
-    CalcRects();
     if (FToolButtonStyle) {
         if (Skinned())
             CreateSkinToolImage(b, &AText);
@@ -295,7 +289,6 @@ void TlxSkinCustomComboBox::PaintSkinTo(TCanvas* Canvas, int X, int Y, const std
             CreateDefaultToolImage(b, &AText);
     } else {
         if (!Skinned()) {
-            const TlxCBItem keep = CBItem;
             c.Brush()->SetColor(clBtnShadow);
             c.FillRect({0, 0, b.Width(), b.Height()});
             c.Brush()->SetColor(clBtnFace);
@@ -303,15 +296,14 @@ void TlxSkinCustomComboBox::PaintSkinTo(TCanvas* Canvas, int X, int Y, const std
             c.Brush()->SetColor(FDefaultColor);
             c.FillRect({2, 2, b.Width() - 2, b.Height() - 2});
             DrawButton(c);
-            CBItem = keep;
             c.Font()->Assign(*DefaultFont());
         } else {
             TlxSkinCustomControl::CreateControlSkinImage(b);
             DrawButton(c);
-            c.Font()->SetName(FontName);
-            c.Font()->SetStyle(FontStyle);
-            c.Font()->SetHeight(FontHeight);
-            c.Font()->SetColor(FontColor);
+            c.Font()->SetName(Skin().FontName);
+            c.Font()->SetStyle(Skin().FontStyle);
+            c.Font()->SetHeight(Skin().FontHeight);
+            c.Font()->SetColor(Skin().FontColor);
         }
         c.Brush()->SetStyle(bsClear);
         const std::vector<int> tabs = TabStopsOf(*TabWidths());
@@ -323,5 +315,4 @@ void TlxSkinCustomComboBox::PaintSkinTo(TCanvas* Canvas, int X, int Y, const std
             TextRectVCenter(&c, AText, CBItem.R);
     }
     Canvas->Draw(X, Y, &b);
-    SetText(saved);
 }

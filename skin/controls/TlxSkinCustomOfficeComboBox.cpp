@@ -118,31 +118,15 @@ void TlxSkinCustomOfficeComboBox::DefaultFontChanged() {
 
 // ---- Skin and geometry
 
-void TlxSkinCustomOfficeComboBox::GetSkinData() {
-    TlxSkinCustomControl::GetSkinData();
-    auto* d = dynamic_cast<TlxDataSkinComboBox*>(Description());
-    if (!d) return;
-    ActiveSkinRect = d->ActiveSkinRect;
-    ActiveFontColor = d->ActiveFontColor;
-    FontName = d->FontName;
-    FontStyle = d->FontStyle;
-    FontHeight = d->FontHeight;
-    SItemRect = d->SItemRect;
-    FocusItemRect = d->FocusItemRect.IsEmpty() ? d->SItemRect : d->FocusItemRect;
-    ActiveItemRect = d->ActiveItemRect;
-    ItemLeftOffset = d->ItemLeftOffset;
-    ItemRightOffset = d->ItemRightOffset;
-    ItemTextRect = d->ItemTextRect;
-    FontColor = d->FontColor;
-    FocusFontColor = d->FocusFontColor;
-    ButtonRect = d->ButtonRect;
-    ActiveButtonRect = d->ActiveButtonRect;
-    DownButtonRect = d->DownButtonRect;
-    UnEnabledButtonRect = d->UnEnabledButtonRect;
-    ListBoxName = d->ListBoxName;
-    ItemStretchEffect = d->ItemStretchEffect;
-    FocusItemStretchEffect = d->FocusItemStretchEffect;
-    ShowFocus = d->ShowFocus;
+const TlxDataSkinComboBox& TlxSkinCustomOfficeComboBox::Skin() const {
+    static const TlxDataSkinComboBox none("");
+    auto* d = dynamic_cast<const TlxDataSkinComboBox*>(Description());
+    return d ? *d : none;
+}
+
+TRect TlxSkinCustomOfficeComboBox::FocusItemRect() const {
+    const TlxDataSkinComboBox& d = Skin();
+    return d.FocusItemRect.IsEmpty() ? d.SItemRect : d.FocusItemRect;
 }
 
 void TlxSkinCustomOfficeComboBox::CalcSize(int& W, int& H) {
@@ -161,7 +145,6 @@ void TlxSkinCustomOfficeComboBox::SetControlRegion() {
 }
 
 void TlxSkinCustomOfficeComboBox::CalcRects() {
-    GetSkinData();
     const int w = Width(), h = Height();
     if (!Skinned() || FToolButtonStyle) {
         Button.R = {w - 19, 2, w - 2, h - 2};
@@ -172,13 +155,13 @@ void TlxSkinCustomOfficeComboBox::CalcRects() {
         // The face grows as the picture does: the item area is the client and
         // the button goes where its part of the picture goes.
         CBItem.R = CalcSkinSize(Geometry, w, h).NewClRect;
-        Button.R = GetNewRect(ButtonRect);
+        Button.R = GetNewRect(Skin().ButtonRect);
         return;
     }
     const int dw = w - Geometry.SkinRect.Width();
     const int dh = h - Geometry.SkinRect.Height();
-    Button.R = ButtonRect;
-    if (ButtonRect.Left >= Geometry.SkinRect.Width() - Geometry.RTPt.X) OffsetRect(Button.R, dw, 0);
+    Button.R = Skin().ButtonRect;
+    if (Skin().ButtonRect.Left >= Geometry.SkinRect.Width() - Geometry.RTPt.X) OffsetRect(Button.R, dw, 0);
     CBItem.R = Geometry.ClRect;
     CBItem.R.Right += dw;
     Button.R.Bottom += dh;

@@ -2,13 +2,13 @@
 
 #include "skin/controls/TlxPopupOfficeListBox.h"
 #include "skin/controls/TlxSkinUpDown.h"
+#include "skin/engine/DataSkinListControls.h"
 
 #include <cstdint>
 
-// The owner-draw state of a combo box's item area.
+// The item area of an office combo box's face.
 struct TlxOfficeCBItem {
     TRect R;
-    uint32_t State = 0; // odFocused or 0
 };
 
 // A one-line box showing the selected office item, with a drop-down button,
@@ -118,7 +118,6 @@ public:
 protected:
     virtual void Change();
 
-    void GetSkinData() override;
     void CalcSize(int& W, int& H) override;
     void SetControlRegion() override;
     void DefaultFontChanged() override;
@@ -139,16 +138,11 @@ protected:
     TlxOfficeCBItem CBItem;
     TlxCBButtonX Button;
 
-    // Copies of the "combobox" description.
-    TRect ActiveSkinRect, SItemRect, FocusItemRect, ActiveItemRect, ItemTextRect;
-    TRect ButtonRect, ActiveButtonRect, DownButtonRect, UnEnabledButtonRect;
-    TColor ActiveFontColor = clBlack, FontColor = clBlack, FocusFontColor = clBlack;
-    std::string FontName;
-    TFontStyles FontStyle;
-    int FontHeight = 0;
-    int ItemLeftOffset = 0, ItemRightOffset = 0;
-    std::string ListBoxName;
-    bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
+    // The "combobox" description the last lookup found, read in place; an
+    // empty one while the control has none of that kind.
+    const TlxDataSkinComboBox& Skin() const;
+    // The focused item's picture, the normal one when the skin has none.
+    TRect FocusItemRect() const;
 
 private:
     void CalcRects();

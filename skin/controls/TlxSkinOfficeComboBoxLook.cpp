@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t OwnerDrawFocused = 0x0010;
-
 template <class D> D* Find(TlxSkinData* SD, const std::string& Name) {
     if (!SD || SD->Empty) return nullptr;
     const int i = SD->GetControlIndex(Name);
@@ -60,16 +58,12 @@ void TlxSkinCustomOfficeComboBox::CreateControlSkinImage(TBitmap& B) {
 }
 
 void TlxSkinCustomOfficeComboBox::PaintSkinTo(TCanvas* C, int X, const std::string& AText, int Y) {
-    GetSkinData();
-    int w = Width(), h = Height();
-    CalcSize(w, h);
     TBitmap b(Width(), Height());
     PaintImage(b, &AText);
     C->Draw(X, Y, &b);
 }
 
 void TlxSkinCustomOfficeComboBox::PaintImage(TBitmap& B, const std::string* Text) {
-    CalcRects();
     if (FToolButtonStyle) {
         if (Skinned())
             DrawSkinToolButton(B, Text);
@@ -178,12 +172,12 @@ void TlxSkinCustomOfficeComboBox::DrawButton(TCanvas& C) {
         return;
     }
     TRect part;
-    if (!Enabled() && !UnEnabledButtonRect.IsEmpty())
-        part = UnEnabledButtonRect;
+    if (!Enabled() && !Skin().UnEnabledButtonRect.IsEmpty())
+        part = Skin().UnEnabledButtonRect;
     else if (ButtonPressed())
-        part = DownButtonRect;
+        part = Skin().DownButtonRect;
     else if (Button.MouseIn)
-        part = ActiveButtonRect;
+        part = Skin().ActiveButtonRect;
     // The normal state is part of the skin image.
     CopyPicturePart(C, Button.R, Picture(), part);
 }
@@ -218,16 +212,16 @@ void TlxSkinCustomOfficeComboBox::DrawSkinButton(TCanvas& C) {
 
 void TlxSkinCustomOfficeComboBox::DrawClassicSkin(TBitmap& B, const std::string* Text) {
     TBitmap* picture = Picture();
-    const bool active = Hot() && !ActiveSkinRect.IsEmpty();
+    const bool active = Hot() && !Skin().ActiveSkinRect.IsEmpty();
     if (!FUseSkinSize) {
         CreateSkinImageByClient(&B, picture,
-                                ClipToPicture(active ? ActiveSkinRect : Geometry.SkinRect, picture),
+                                ClipToPicture(active ? Skin().ActiveSkinRect : Geometry.SkinRect, picture),
                                 Geometry.ClRect, true);
         DrawSkinButton(*B.Canvas());
     } else {
         // The hot picture has the geometry of the normal one and grows alike.
         if (active)
-            CreateSkinControlImage(B, picture, ClipToPicture(ActiveSkinRect, picture));
+            CreateSkinControlImage(B, picture, ClipToPicture(Skin().ActiveSkinRect, picture));
         else
             TlxSkinCustomControl::CreateControlSkinImage(B);
         DrawButton(*B.Canvas());
@@ -249,29 +243,29 @@ void TlxSkinCustomOfficeComboBox::DrawItemBitmap(TCanvas& C, const std::string* 
     } else {
         // The box's own background under the item, then the item's picture.
         bc.CopyRect({0, 0, b.Width(), b.Height()}, C, CBItem.R);
-        const TRect source = focused                              ? FocusItemRect
-                             : Hot() && !ActiveItemRect.IsEmpty() ? ActiveItemRect
-                                                                  : SItemRect;
+        const TRect source = focused                                     ? FocusItemRect()
+                             : Hot() && !Skin().ActiveItemRect.IsEmpty() ? Skin().ActiveItemRect
+                                                                         : Skin().SItemRect;
         if (!source.IsEmpty())
-            CreateSkinImageByClient(&b, Picture(), ClipToPicture(source, Picture()), ItemTextRect, true);
+            CreateSkinImageByClient(&b, Picture(), ClipToPicture(source, Picture()), Skin().ItemTextRect,
+                                    true);
         if (FUseSkinFont) {
-            bc.Font()->SetName(FontName);
-            bc.Font()->SetStyle(FontStyle);
-            bc.Font()->SetHeight(FontHeight);
+            bc.Font()->SetName(Skin().FontName);
+            bc.Font()->SetStyle(Skin().FontStyle);
+            bc.Font()->SetHeight(Skin().FontHeight);
         }
-        bc.Font()->SetColor(focused                              ? FocusFontColor
-                            : Hot() && !ActiveSkinRect.IsEmpty() ? ActiveFontColor
-                                                                 : FontColor);
+        bc.Font()->SetColor(focused                                     ? Skin().FocusFontColor
+                            : Hot() && !Skin().ActiveSkinRect.IsEmpty() ? Skin().ActiveFontColor
+                                                                        : Skin().FontColor);
     }
     bc.Font()->SetCharset(SkinCharset(sd, FDefaultFont));
-    CBItem.State = focused ? OwnerDrawFocused : 0;
     TRect text{2, 0, b.Width() - 2, b.Height()};
     if (Skinned) text.Left += 1;
     if (OnDrawItem && !Text)
         OnDrawItem(&bc, ShownIndex(), text);
     else
         DrawItemContent(bc, text, ShownIndex(), Text);
-    if (focused && (!Skinned || ShowFocus)) {
+    if (focused && (!Skinned || Skin().ShowFocus)) {
         if (Skinned && sd && sd->SkinColors()) bc.Brush()->SetColor(sd->SkinColors()->cBtnFace());
         bc.DrawFocusRect({0, 0, b.Width(), b.Height()});
     }
