@@ -5,8 +5,15 @@
 #include <chrono>
 #include <thread>
 
-// The threads of this process.
+// The threads of this process. ThreadSanitizer starts a helper thread of its
+// own with the process's first thread; one started and joined here first puts
+// that helper in every baseline taken through this function.
 inline int ThreadCount() {
+    static const bool warmed = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmed;
     int count = 0;
     if (DIR* d = opendir("/proc/self/task")) {
         while (dirent* e = readdir(d))

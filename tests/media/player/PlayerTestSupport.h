@@ -17,12 +17,7 @@
 
 class PlayerLibrariesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(FFLoader.Load(PlayerLibraries)) << FFLoader.LastErrMsg();
-        // ThreadSanitizer starts a helper thread with the process's first
-        // thread: starting one here puts it in the tests' thread baselines.
-        std::thread([] {}).join();
-    }
+    void SetUp() override { ASSERT_TRUE(FFLoader.Load(PlayerLibraries)) << FFLoader.LastErrMsg(); }
 };
 
 inline double WallSeconds() {
