@@ -1,5 +1,7 @@
 #include "platform/vcl/TApplication.h"
 
+#include "platform/vcl/TActionList.h"
+
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/THintWindow.h"
 
@@ -119,6 +121,11 @@ void TApplication::HandleMessage() {
 
 void TApplication::Idle() {
     bool done = true;
+    try {
+        UpdateActionsOnIdle();
+    } catch (...) {
+        HandleException(this);
+    }
     if (OnIdle) {
         try {
             OnIdle(this, done);

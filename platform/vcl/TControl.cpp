@@ -2,7 +2,10 @@
 
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TControlActionLink.h"
+#include "platform/vcl/TCustomAction.h"
 #include "platform/vcl/TCustomForm.h"
+#include "platform/vcl/TDragManager.h"
 #include "platform/vcl/TMenu.h"
 #include "platform/vcl/TWinControl.h"
 
@@ -117,6 +120,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+    TDragManager::Forget(this);
     ForgetMouseControl(this);
     SetPopupMenu(nullptr);
     if (FParent) FParent->RemoveControl(this);
@@ -340,6 +344,12 @@ void TControl::WndProc(TMessage& Message) {
         break;
     }
     }
+    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic &&
+        !ComponentState().Contains(csDesigning)) {
+        // The press belongs to the drag; the control itself never sees it.
+        BeginDrag(true);
+        return;
+    }
     switch (Message.Msg) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
@@ -478,9 +488,76 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TControl::Click() {
-    if (!OnClick) return;
     TKeepAlive alive(this);
-    OnClick(this);
+    // A handler of the control's own comes before its action.
+    if (OnClick)
+        OnClick(this);
+    else if (FActionLink && !ComponentState().Contains(csDesigning))
+        FActionLink->Execute(this);
+}
+
+TBasicAction* TControl::Action() const {
+    return FActionLink ? FActionLink->Action() : nullptr;
+}
+
+void TControl::SetAction(TBasicAction* Value) {
+    if (!Value) {
+        FActionLink.reset();
+        return;
+    }
+    if (Value == Action()) return;
+    if (!FActionLink) FActionLink = std::make_unique<TControlActionLink>(this);
+    FActionLink->SetAction(Value);
+    ActionChange(Value, Value->ComponentState().Contains(csLoading));
+}
+
+void TControl::BeginDrag(bool Immediate, int Threshold) {
+    TDragManager::BeginDrag(this, Immediate, Threshold);
+}
+
+void TControl::EndDrag(bool Drop) {
+    TDragManager::EndDrag(this, Drop);
+}
+
+bool TControl::Dragging() const {
+    return TDragManager::DragControl() == this;
+}
+
+void TControl::DoStartDrag(TDragObject*& DragObject) {
+    if (OnStartDrag) OnStartDrag(this, DragObject);
+}
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    Accept = false;
+    if (!OnDragOver) return;
+    Accept = true;
+    OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) {
+    if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y) {
+    if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+}
+
+void TControl::DoStartDock(TDragDockObject*& DragObject) {
+    if (OnStartDock) OnStartDock(this, DragObject);
+}
+
+void TControl::DoEndDock(TObject* Target, int X, int Y) {
+    if (OnEndDock) OnEndDock(this, Target, X, Y);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    TKeepAlive alive(this);
+    if (!CheckDefaults || FText.empty() || FText == Name()) SetCaption(action->Caption());
+    if (!CheckDefaults || FEnabled) SetEnabled(action->Enabled());
+    if (!CheckDefaults || FHint.empty()) SetHint(action->Hint());
+    if (!CheckDefaults || FVisible) SetVisible(action->Visible());
 }
 
 void TControl::DblClick() {

@@ -11,8 +11,13 @@
 #include "platform/win/WinApi.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class TBasicAction;
+class TControlActionLink;
+class TDragObject;
+class TDragDockObject;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
@@ -66,6 +71,8 @@ constexpr TCursor crSizeNS = -7;
 constexpr TCursor crSizeNWSE = -8;
 constexpr TCursor crSizeWE = -9;
 constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
 constexpr TCursor crNo = -18;
 constexpr TCursor crAppStart = -19;
 constexpr TCursor crHandPoint = -21;
@@ -96,6 +103,22 @@ private:
     int FMaxWidth = 0;
     int FMaxHeight = 0;
 };
+
+// dmAutomatic: a left press starts dragging the control.
+enum TDragMode { dmManual, dmAutomatic };
+// What a drag of the control does: dkDrag hands it to OnDragDrop, dkDock
+// moves it into a dock site.
+enum TDragKind { dkDrag, dkDock };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+// X, Y are in the client coordinates of Sender (the control asked).
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+// Target is nullptr when nothing took the drag.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
 using TMouseEvent =
@@ -207,8 +230,31 @@ public:
     void SendToBack();
     virtual void SetZOrder(bool TopMost);
 
+    // OnClick when set, else the action; a control clicks through this.
     virtual void Click();
     virtual void DblClick();
+
+    // The action the control follows (its caption, enabled, hint, visible
+    // and what each control takes besides) and runs on a click; nullptr when none.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+
+    // Dragging the control to another (dkDrag) or into a dock site (dkDock).
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind Value) { FDragKind = Value; }
+    // The cursor while the control under the pointer takes the drag.
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    // Starts a drag of this control at once, or once the pointer moved
+    // Threshold pixels (-1: the usual 5) while the button is held.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // Drops where the pointer is (Drop) or cancels.
+    void EndDrag(bool Drop);
+    bool Dragging() const;
+    // The dragged Source is dropped on this control at client X, Y.
+    virtual void DragDrop(TObject* Source, int X, int Y);
 
     void SetParentComponent(TComponent* Value) override;
     TComponent* GetParentComponent() const override;
@@ -221,8 +267,22 @@ public:
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnResize;
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
 
 protected:
+    // The drag's steps as the control takes part in them.
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    // Accept starts false and becomes true when OnDragOver is set.
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
+    virtual void DoStartDock(TDragDockObject*& DragObject);
+    virtual void DoEndDock(TObject* Target, int X, int Y);
+
     // Dispatches a message to the named handlers below; unhandled ones go to DefaultHandler.
     virtual void Dispatch(TMessage& Message);
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -235,6 +295,10 @@ protected:
     // The flags that changed; a control whose look depends on them invalidates.
     virtual void VisualStateChanged(TVisualState Changed) { (void)Changed; }
     virtual void Changed();
+    // The action changed, or was just set (CheckDefaults while a description
+    // is being read: then only properties still at their defaults follow).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    TControlActionLink* ActionLink() const { return FActionLink.get(); }
 
     virtual void WMPaint(TMessage& Message);
     void WMMouseButton(TMessage& Message, TMouseButton Button, bool Down, bool Double);
@@ -287,8 +351,14 @@ protected:
     TSize FAnchorParentSize;
     TPoint FAnchorCentre;
     bool FAnchorRulesSet = false;
+    std::unique_ptr<TControlActionLink> FActionLink;
+    TDragMode FDragMode = dmManual;
+    TDragKind FDragKind = dkDrag;
+    TCursor FDragCursor = crDrag;
 
     friend class TWinControl;
+    friend class TDragManager;
+    friend class TControlActionLink;
     friend class TSizeConstraints;
     friend class TButtonBehaviour;
 };

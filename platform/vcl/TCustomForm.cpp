@@ -1,6 +1,7 @@
 #include "platform/vcl/TCustomForm.h"
 
 #include "platform/base/ScopeGuard.h"
+#include "platform/vcl/TActionList.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TComponentReader.h"
 #include "platform/vcl/TMDIClient.h"
@@ -491,7 +492,12 @@ bool TCustomForm::IsShortCut(uint16_t Key, TShiftState Shift) {
         OnShortCut(msg, handled);
         if (handled || FreePending()) return true;
     }
-    return FMenu && FMenu->IsShortCut(::ShortCut(Key, Shift));
+    if (FMenu && FMenu->IsShortCut(::ShortCut(Key, Shift))) return true;
+    // Then the actions of the form's action lists.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* list = dynamic_cast<TActionList*>(Components(i)))
+            if (list->IsShortCut(::ShortCut(Key, Shift))) return true;
+    return false;
 }
 
 void TCustomForm::FocusFirstControl() {

@@ -34,7 +34,10 @@ int TScreen::CursorId(TCursor Cursor) const {
     case crHourGlass:
         return IDC_WAIT;
     case crNo:
+    case crNoDrop:
         return IDC_NO;
+    case crDrag:
+        return IDC_DRAG;
     case crAppStart:
         return IDC_APPSTARTING;
     case crHandPoint:

@@ -834,6 +834,20 @@ void TWinControl::DoExit() {
     if (OnExit) OnExit(this);
 }
 
+void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
+}
+
+void TWinControl::DockDrop(TDragDockObject* Source, int X, int Y) {
+    if (OnDockDrop) OnDockDrop(this, Source, X, Y);
+}
+
+bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
+    bool allow = true;
+    if (OnUnDock) OnUnDock(this, Client, NewTarget, allow);
+    return allow;
+}
+
 void TWinControl::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case WM_PAINT:

@@ -85,11 +85,23 @@ public:
     void SetParentComponent(TComponent* Value) override;
     void Loaded() override;
 
+    // Controls dragged with dkDock may be dropped here and become children.
+    bool DockSite() const { return FDockSite; }
+    void SetDockSite(bool Value) { FDockSite = Value; }
+
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    // Accept starts true; X, Y in this control's client coordinates.
+    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State,
+                       bool& Accept)>
+        OnDockOver;
+    // After the docked control became a child.
+    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)> OnDockDrop;
+    // A docked child is about to leave for NewTarget; clearing Allow keeps it.
+    std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)> OnUnDock;
 
     // The control whose window this is, or nullptr.
     static TWinControl* FindControl(HWND Wnd);
@@ -122,6 +134,10 @@ protected:
     bool DoKeyPress(TMessage& Message);
     virtual void DoEnter();
     virtual void DoExit();
+    virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+    // True when Client may leave for NewTarget.
+    virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
 
     void CMVisibleChanged(TMessage& Message);
     void CMEnabledChanged(TMessage& Message);
@@ -137,6 +153,7 @@ protected:
     std::vector<TWinControl*> FWinControls; // windowed children
     std::vector<TWinControl*> FTabList;
     bool FTabStop = false;
+    bool FDockSite = false;
     int FTabOrderWanted = -1;
     int FAlignLevel = 0;
     bool FAligning = false;
@@ -152,4 +169,5 @@ private:
     void DestroyChildHandles();
     friend class TControl;
     friend class TCustomForm;
+    friend class TDragManager;
 };

@@ -3,6 +3,8 @@
 #include "platform/base/Strings.h"
 #include "platform/vcl/ComCtrlsRegistration.h"
 #include "platform/vcl/StdCtrlsRegistration.h"
+#include "platform/vcl/TAction.h"
+#include "platform/vcl/TActionList.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TClassRegistry.h"
 #include "platform/vcl/TGraphicControl.h"
@@ -59,6 +61,26 @@ void RegisterVclClasses() {
         .Property("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true)
         .EventProperty("OnPopup", &TPopupMenu::OnPopup);
 
+    RegisterClass<TActionList>("TActionList", "TComponent")
+        .ReferenceProperty("Images", &TActionList::Images, &TActionList::SetImages)
+        .EventProperty("OnExecute", &TActionList::OnExecute)
+        .EventProperty("OnUpdate", &TActionList::OnUpdate)
+        .EventProperty("OnChange", &TActionList::OnChange);
+    RegisterClass<TBasicAction>("TBasicAction", "TComponent")
+        .EventProperty("OnExecute", &TBasicAction::OnExecute)
+        .EventProperty("OnUpdate", &TBasicAction::OnUpdate);
+    RegisterClass<TCustomAction>("TCustomAction", "TBasicAction")
+        .ReferenceProperty("ActionList", &TCustomAction::ActionList, &TCustomAction::SetActionList)
+        .Property("Caption", &TCustomAction::Caption, &TCustomAction::SetCaption)
+        .Property("Category", &TCustomAction::Category, &TCustomAction::SetCategory)
+        .Property("Checked", &TCustomAction::Checked, &TCustomAction::SetChecked)
+        .Property("Enabled", &TCustomAction::Enabled, &TCustomAction::SetEnabled, true)
+        .Property("Hint", &TCustomAction::Hint, &TCustomAction::SetHint)
+        .Property("ImageIndex", &TCustomAction::ImageIndex, &TCustomAction::SetImageIndex, -1)
+        .Property("ShortCut", &TCustomAction::ShortCut, &TCustomAction::SetShortCut)
+        .Property("Visible", &TCustomAction::Visible, &TCustomAction::SetVisible, true);
+    RegisterClass<TAction>("TAction", "TCustomAction");
+
     RegisterClass<TTimer>("TTimer", "TComponent")
         .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true)
         .Property("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000u)
@@ -92,6 +114,8 @@ void RegisterVclClasses() {
                           {alCustom, "alCustom"}});
     RegisterEnum<TAnchorKind>(
         {{akLeft, "akLeft"}, {akTop, "akTop"}, {akRight, "akRight"}, {akBottom, "akBottom"}});
+    RegisterEnum<TDragMode>({{dmManual, "dmManual"}, {dmAutomatic, "dmAutomatic"}});
+    RegisterEnum<TDragKind>({{dkDrag, "dkDrag"}, {dkDock, "dkDock"}});
     // Bounds come first so that later properties (alignment, anchors) see them.
     RegisterClass<TControl>("TControl", "TComponent")
         .Property("Left", &TControl::Left, &TControl::SetLeft)
@@ -103,6 +127,7 @@ void RegisterVclClasses() {
         .Property("Height", &TControl::Height, &TControl::SetHeight)
         .AlwaysStored()
         .Property("Align", &TControl::Align, &TControl::SetAlign)
+        .ReferenceProperty("Action", &TControl::Action, &TControl::SetAction)
         .Property("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop})
         .Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize)
         .Property("Caption", &TControl::Caption, &TControl::SetCaption)
@@ -112,6 +137,9 @@ void RegisterVclClasses() {
             &TControl::SetColor, clWindow)
         .ObjectProperty("Constraints", &TControl::Constraints)
         .Property("Cursor", &TControl::Cursor, &TControl::SetCursor)
+        .Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag)
+        .Property("DragKind", &TControl::DragKind, &TControl::SetDragKind, dkDrag)
+        .Property("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual)
         .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
         .ObjectProperty("Font", &TControl::Font)
         .Property("Hint", &TControl::Hint, &TControl::SetHint)
@@ -126,11 +154,21 @@ void RegisterVclClasses() {
         .EventProperty("OnMouseDown", &TControl::OnMouseDown)
         .EventProperty("OnMouseMove", &TControl::OnMouseMove)
         .EventProperty("OnMouseUp", &TControl::OnMouseUp)
-        .EventProperty("OnResize", &TControl::OnResize);
+        .EventProperty("OnResize", &TControl::OnResize)
+        .EventProperty("OnStartDrag", &TControl::OnStartDrag)
+        .EventProperty("OnDragOver", &TControl::OnDragOver)
+        .EventProperty("OnDragDrop", &TControl::OnDragDrop)
+        .EventProperty("OnEndDrag", &TControl::OnEndDrag)
+        .EventProperty("OnStartDock", &TControl::OnStartDock)
+        .EventProperty("OnEndDock", &TControl::OnEndDock);
     RegisterClass<TGraphicControl>("TGraphicControl", "TControl");
     RegisterClass<TWinControl>("TWinControl", "TControl")
         .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1)
         .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+        .Property("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite)
+        .EventProperty("OnDockOver", &TWinControl::OnDockOver)
+        .EventProperty("OnDockDrop", &TWinControl::OnDockDrop)
+        .EventProperty("OnUnDock", &TWinControl::OnUnDock)
         .EventProperty("OnEnter", &TWinControl::OnEnter)
         .EventProperty("OnExit", &TWinControl::OnExit)
         .EventProperty("OnKeyDown", &TWinControl::OnKeyDown)

@@ -335,6 +335,8 @@ constexpr int IDC_SIZEALL = 32646;
 constexpr int IDC_NO = 32648;
 constexpr int IDC_HAND = 32649;
 constexpr int IDC_APPSTARTING = 32650;
+// Our own shape (the system has none): an item being dragged.
+constexpr int IDC_DRAG = 32700;
 
 // Virtual-key codes; letters and digits are their ASCII capitals.
 constexpr int VK_LBUTTON = 0x01;

@@ -1,4 +1,6 @@
 #include "skin/controls/TlxSkinButton.h"
+
+#include "skin/controls/ActionGlyph.h"
 #include "skin/controls/SkinPressableParts.h"
 
 #include "platform/vcl/TCustomForm.h"
@@ -78,7 +80,14 @@ void TlxSkinButton::ButtonClick() {
     TKeepAlive alive(this);
     if (FCanFocused)
         if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
-    if (OnClick) OnClick(this);
+    // OnClick, else the action.
+    TControl::Click();
+}
+
+void TlxSkinButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TKeepAlive alive(this);
+    TlxSkinCustomControl::ActionChange(Sender, CheckDefaults);
+    if (!FreePending() && TakeActionGlyph(Sender, FGlyph)) Invalidate();
 }
 
 // ---- The shared state's timers and group

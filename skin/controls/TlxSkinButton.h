@@ -84,6 +84,8 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyUp(uint16_t& Key, TShiftState Shift) override;
+    // Besides the framework's properties, an empty glyph takes the action's image.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
     bool EffectsOn() const override;
     bool MorphOn() const override { return EffectsOn() && Morphing; }

@@ -1,6 +1,8 @@
 #include "skin/controls/TlxSkinCheckRadioBox.h"
 #include "skin/controls/SkinPressableParts.h"
 
+#include "platform/vcl/TCustomAction.h"
+
 TlxSkinCheckRadioBox::TlxSkinCheckRadioBox(TComponent* AOwner) : TlxSkinCustomControl(AOwner) {
     FControlStyle = {csCaptureMouse, csSetCaption, csOpaque, csDoubleClicks, csReplicatable};
     SetTabStop(false);
@@ -10,8 +12,19 @@ TlxSkinCheckRadioBox::TlxSkinCheckRadioBox(TComponent* AOwner) : TlxSkinCustomCo
 
 bool TlxSkinCheckRadioBox::DoClick() {
     TKeepAlive alive(this);
-    if (OnClick) OnClick(this);
+    if (!FFollowingAction) TControl::Click();
     return !FreePending();
+}
+
+void TlxSkinCheckRadioBox::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TKeepAlive alive(this);
+    TlxSkinCustomControl::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action || FreePending() || (CheckDefaults && FChecked)) return;
+    // An action that runs when its Checked changes must not run again here.
+    FFollowingAction = true;
+    SetChecked(action->Checked());
+    FFollowingAction = false;
 }
 
 void TlxSkinCheckRadioBox::SetChecked(bool Value) {

@@ -70,6 +70,10 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyUp(uint16_t& Key, TShiftState Shift) override;
+    // Besides the framework's properties the box follows the action's
+    // Checked (while a description is read, only an unchecked box does);
+    // following it fires no click.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
     // Copies of the description.
     std::string FontName;
@@ -91,7 +95,7 @@ private:
     void DrawBuiltInBox(TCanvas& C, int H, TCheckBoxState State, bool Hot);
     void DrawFlat(TBitmap& B, TCheckBoxState State, bool Hot);
     void DrawFramed(TBitmap& B, TCheckBoxState State, bool Active, bool Hot);
-    // OnClick under a keep-alive; false when the control was freed.
+    // OnClick (else the action) under a keep-alive; false when the control was freed.
     bool DoClick();
     void PointerEntered() override { FButton.MouseEnter(); }
     void PointerLeft() override { FButton.MouseLeave(); }
@@ -110,4 +114,6 @@ private:
     int FGroupIndex = 0;
     bool FChecked = false;
     bool FRadio = false;
+    // Set while the box follows its action.
+    bool FFollowingAction = false;
 };

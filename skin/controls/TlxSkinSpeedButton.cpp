@@ -1,5 +1,7 @@
 #include "skin/controls/TlxSkinSpeedButton.h"
 
+#include "skin/controls/ActionGlyph.h"
+
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TWinControl.h"
 
@@ -104,8 +106,14 @@ TlxButtonLook TlxSkinSpeedButton::Look() const {
 }
 
 void TlxSkinSpeedButton::ButtonClick() {
+    // OnClick, else the action.
+    TControl::Click();
+}
+
+void TlxSkinSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     TKeepAlive alive(this);
-    if (OnClick) OnClick(this);
+    TlxGraphicSkinCustomControl::ActionChange(Sender, CheckDefaults);
+    if (!FreePending() && TakeActionGlyph(Sender, FGlyph)) Invalidate();
 }
 
 // ---- The shared state's timers and group

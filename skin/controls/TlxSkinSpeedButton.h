@@ -72,6 +72,8 @@ public:
     void ChangeSkinData() override;
 
 protected:
+    // Besides the framework's properties, an empty glyph takes the action's image.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
     // The image of one state: background from rectangle R of the picture,
     // then OnPaint and the content.
     virtual void CreateButtonImage(TBitmap& B, const TRect& R, bool IsDown, bool IsActive);

@@ -107,6 +107,8 @@ void DrawGlyphFrame(TCanvas* Canvas, int X, int Y, TBitmap* Glyph, int Count, in
     const int h = Glyph->Height();
     TBitmap frame(w, h);
     frame.Canvas()->CopyRect({0, 0, w, h}, *Glyph->Canvas(), Bounds((Index - 1) * w, 0, w, h));
+    // A glyph with a key colour of its own keeps it; else the frame's corner decides.
+    if (Glyph->TransparentMode() == tmFixed) frame.SetTransparentColor(Glyph->TransparentColor());
     frame.SetTransparent(true);
     Canvas->Draw(X, Y, &frame);
 }

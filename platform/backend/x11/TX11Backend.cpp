@@ -707,6 +707,9 @@ unsigned long TX11Backend::CursorFor(int id) {
     case IDC_HAND:
         shape = XC_hand2;
         break;
+    case IDC_DRAG:
+        shape = XC_dotbox;
+        break;
     default:
         shape = XC_left_ptr;
         break;

@@ -1,5 +1,7 @@
 #include "skin/controls/TlxSkinButton.h"
 
+#include "platform/vcl/TAction.h"
+#include "platform/vcl/TActionList.h"
 #include "platform/vcl/TCustomEdit.h"
 #include "platform/vcl/TImageList.h"
 #include "skin/engine/DataSkinControls.h"
@@ -316,4 +318,52 @@ TEST_F(TlxSkinButtonTest, SpaceAndTheAcceleratorClickAFocusableButton) {
     EXPECT_EQ(Form->Perform(CM_DIALOGCHAR, 's'), 1);
     EXPECT_TRUE(b->Focused());
     EXPECT_EQ(Clicks.size(), 2u);
+}
+
+TEST_F(TlxSkinButtonTest, AButtonFollowsItsActionAndTakesItsImageAsGlyph) {
+    auto* images = new TCustomImageList(Form);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    TBitmap image(8, 8);
+    image.Fill(0xFF2020E0);
+    images->AddMasked(&image, clNone);
+    auto* list = new TActionList(Form);
+    list->SetImages(images);
+    auto* action = new TAction(Form);
+    action->SetActionList(list);
+    action->SetCaption("Run");
+    action->SetImageIndex(0);
+    int runs = 0;
+    action->OnExecute = [&](TObject*) { ++runs; };
+
+    auto* b = Button(false);
+    b->OnClick = nullptr;
+    b->SetModalResult(mrOk);
+    b->SetAction(action);
+    EXPECT_EQ(b->Caption(), "Run");
+    ASSERT_EQ(b->Glyph()->Width(), 8);
+    EXPECT_EQ(PixelAt(*b->Glyph(), 4, 4) & 0xFFFFFF, 0x2020E0u);
+
+    Session.Click(At(b, 20, 10));
+    Session.Pump();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Form->ModalResult(), mrOk) << "the modal result still comes first";
+    // The keyboard clicks through the action too; a disabled one takes no click.
+    b->SetFocus();
+    Session.Key(VK_SPACE);
+    Session.Pump();
+    EXPECT_EQ(runs, 2);
+    action->SetEnabled(false);
+    EXPECT_FALSE(b->Enabled());
+    Session.Click(At(b, 20, 10));
+    Session.Pump();
+    EXPECT_EQ(runs, 2);
+
+    // A glyph of the button's own stays.
+    TBitmap own(4, 4);
+    own.Fill(0xFF20E020);
+    auto* other = Button(false, 100, 10);
+    other->SetGlyph(own);
+    other->SetAction(action);
+    EXPECT_EQ(other->Glyph()->Width(), 4);
 }

@@ -1,5 +1,7 @@
 #include "skin/controls/TlxSkinCheckRadioBox.h"
 
+#include "platform/vcl/TAction.h"
+#include "platform/vcl/TActionList.h"
 #include "platform/vcl/TCustomEdit.h"
 #include "skin/controls/SkinControlDrawing.h"
 #include "skin/engine/DataSkinControls.h"
@@ -272,4 +274,35 @@ TEST_F(TlxSkinCheckRadioBoxTest, TheFramedLookShowsTheActiveBackgroundWhileHot) 
     b->PaintSkinTo(copy.Canvas(), 0, 0, true);
     EXPECT_EQ(Rgb(copy, 1, 1), FramedNormal);
     EXPECT_EQ(Rgb(copy, Centred(2, 16, 12) + 6, 10), CheckedRgb);
+}
+
+TEST_F(TlxSkinCheckRadioBoxTest, ABoxFollowsItsActionsCheckedAndRunsItWhenClicked) {
+    auto* action = new TAction(Form);
+    action->SetCaption("Wrap");
+    int runs = 0;
+    // Running the action flips it, as a toggling command does.
+    action->OnExecute = [&](TObject*) {
+        ++runs;
+        action->SetChecked(!action->Checked());
+    };
+    auto* b = Box(false);
+    b->OnClick = nullptr;
+    b->SetAction(action);
+    action->SetChecked(true);
+    EXPECT_TRUE(b->Checked());
+    EXPECT_EQ(runs, 0) << "following the action is no click";
+
+    ClickOn(b); // the box unchecks itself, the action runs once and agrees
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(action->Checked());
+    EXPECT_FALSE(b->Checked());
+
+    // While a description is read, a box checked there stays checked.
+    auto* read = Box(false, 10, 40);
+    read->SetChecked(true);
+    action->BeginLoading();
+    read->SetAction(action);
+    action->EndLoading();
+    EXPECT_TRUE(read->Checked());
+    EXPECT_EQ(read->Caption(), "Wrap");
 }

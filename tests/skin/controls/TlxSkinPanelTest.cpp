@@ -1,5 +1,6 @@
 #include "SkinControlProbes.h"
 
+#include "platform/vcl/TDragDockObject.h"
 #include "skin/controls/TlxSkinGroupBox.h"
 #include "skin/controls/TlxSkinPaintPanel.h"
 #include "skin/controls/TlxSkinPanel.h"
@@ -386,4 +387,42 @@ TEST_F(TlxSkinPanelTest, PaintSkinToDrawsWhatTheScreenShows) {
         EXPECT_EQ(differing, 0);
         p->Free();
     }
+}
+
+TEST_F(TlxSkinPanelTest, APanelTakesDraggedControlsAndDocksPanels) {
+    LoadSkin();
+    auto* site = Make<TlxSkinPanel>(10, 100, 200, 150);
+    site->SetSkinData(SD);
+    site->SetCaptionMode(true);
+    site->SetCaption("Dock");
+    site->SetDockSite(true);
+    auto* tool = Make<TlxSkinPanel>(250, 10, 60, 40);
+    tool->SetDragKind(dkDock);
+    tool->SetDragMode(dmAutomatic);
+    std::vector<std::string> log;
+    site->OnDockOver = [&](TObject*, TDragDockObject*, int, int, TDragState State, bool&) {
+        log.push_back(State == dsDragEnter ? "over enter" : State == dsDragMove ? "over move" : "over leave");
+    };
+    site->OnDockDrop = [&](TObject*, TDragDockObject* Source, int, int) {
+        log.push_back("docked " + std::string(Source->Control() == tool ? "tool" : "?"));
+    };
+    Session.Pump();
+
+    // Held 10,10 from its corner, let go at 60,160 of the form.
+    Session.Drag(At(tool, 10, 10), Form->ClientToScreen({60, 160}), 3);
+    Session.Pump();
+    EXPECT_EQ(tool->Parent(), site);
+    EXPECT_EQ(site->ScreenToClient(tool->ClientToScreen({0, 0})), (TPoint{40, 50}));
+    EXPECT_EQ(log, (std::vector<std::string>{"over enter", "over move", "docked tool"}));
+
+    // Controls dragged onto it reach its OnDragDrop and stay where they are.
+    auto* label = Make<TlxSkinPanel>(250, 60, 40, 20);
+    label->SetDragMode(dmAutomatic);
+    TObject* dropped = nullptr;
+    site->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; };
+    site->OnDragDrop = [&](TObject*, TObject* Source, int, int) { dropped = Source; };
+    Session.Drag(At(label, 5, 5), At(site, 150, 100));
+    Session.Pump();
+    EXPECT_EQ(dropped, label);
+    EXPECT_EQ(label->Parent(), Form) << "a plain drag moves nothing";
 }

@@ -1,5 +1,7 @@
 #include "skin/controls/TlxSkinSpeedButton.h"
 
+#include "platform/vcl/TAction.h"
+#include "platform/vcl/TActionList.h"
 #include "platform/vcl/TImageList.h"
 #include "skin/controls/TlxSkinPaintPanel.h"
 #include "skin/engine/DataSkinControls.h"
@@ -211,4 +213,38 @@ TEST_F(TlxSkinSpeedButtonTest, ImagesComeFromTheOwnListWhileTheGlyphIsEmpty) {
     EXPECT_EQ(Rgb(Shot(b), 12, 12), 0x2020E0u); // index 0 by default
     b->SetGlyph(glyph);
     EXPECT_EQ(Rgb(Shot(b), 12, 12), 0x20E020u);
+}
+
+TEST_F(TlxSkinSpeedButtonTest, ASpeedButtonRunsItsActionAndShowsItsImage) {
+    auto* images = new TCustomImageList(Form);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    TBitmap image(8, 8);
+    image.Fill(0xFF2020E0);
+    images->AddMasked(&image, clNone);
+    auto* list = new TActionList(Form);
+    list->SetImages(images);
+    auto* action = new TAction(Form);
+    action->SetActionList(list);
+    action->SetHint("Runs it");
+    int runs = 0;
+    action->OnExecute = [&](TObject*) { ++runs; };
+
+    auto* b = Button(false);
+    b->OnClick = nullptr;
+    b->SetAction(action);
+    EXPECT_EQ(b->Hint(), "Runs it");
+    EXPECT_TRUE(b->Glyph()->Empty()) << "no image index yet";
+    action->SetImageIndex(0);
+    EXPECT_EQ(Rgb(Shot(b), 12, 12), 0x2020E0u);
+
+    Session.Click(At(b, 12, 12));
+    Session.Pump();
+    EXPECT_EQ(runs, 1);
+    // A handler of the button's own comes before the action.
+    b->OnClick = [this](TObject*) { Clicks.push_back("own"); };
+    Session.Click(At(b, 12, 12));
+    Session.Pump();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Clicks, (std::vector<std::string>{"own"}));
 }
