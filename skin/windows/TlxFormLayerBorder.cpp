@@ -9,6 +9,7 @@
 #include "skin/engine/StackBlur.h"
 #include "skin/engine/TlxBitmap.h"
 #include "skin/engine/TlxLayerManager.h"
+#include "skin/windows/FormShadow.h"
 #include "skin/windows/TlxFormLayerWindow.h"
 #include "skin/windows/TlxLumivex.h"
 
@@ -80,6 +81,15 @@ void TlxFormLayerBorder::InitFrame(TlxSkinData* ASkinData, TCustomForm* AForm) {
     FSD = ASkinData;
     TlxDataSkinLayerFrame* data = FSD && !FSD->Empty ? FSD->LayerFrame.get() : nullptr;
     if (data && data->PictureIndex == -1) data = nullptr;
+    if (!data && FShadow) {
+        if (!FShadowData) FShadowData = std::make_unique<TlxDataSkinLayerFrame>();
+        FSourceBitmap = FormShadowPicture(*FShadowData);
+        FSourceInActiveBitMap.reset();
+        FData = FShadowData.get();
+        FCurrentAlphaBlendValue = FCurrentInActiveAlphaBlendValue = 255;
+        LeftSize = TopSize = RightSize = BottomSize = 0;
+        return;
+    }
     if (!data) {
         Hide();
         FData = nullptr;

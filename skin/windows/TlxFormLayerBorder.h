@@ -30,8 +30,14 @@ public:
     explicit TlxFormLayerBorder(TlxLumivex* AOwner);
     ~TlxFormLayerBorder() override;
 
-    // Takes the skin's description and prepares the source pictures.
+    // Takes the skin's description and prepares the source pictures; a skin
+    // without a layered frame gives the form's drop shadow while Shadow is on.
     void InitFrame(TlxSkinData* ASkinData, TCustomForm* AForm);
+    bool Shadow() const { return FShadow; }
+    // Takes effect at the next InitFrame.
+    void SetShadow(bool Value) { FShadow = Value; }
+    // The frame drawn is the drop shadow.
+    bool ShowsShadow() const { return FData && FData == FShadowData.get(); }
 
     // Shows the border at, moves and reshapes it to, and removes, an outer
     // rectangle in screen coordinates.
@@ -111,6 +117,8 @@ private:
     TCustomForm* FForm = nullptr;
     TlxSkinData* FSD = nullptr;
     TlxDataSkinLayerFrame* FData = nullptr;
+    bool FShadow = false;
+    std::unique_ptr<TlxDataSkinLayerFrame> FShadowData;
     std::unique_ptr<TlxBitmap> FSourceBitmap, FSourceInActiveBitMap;
     std::unique_ptr<TlxBitmap> FTopImage, FBottomImage, FLeftImage, FRightImage;
     bool FVisible = false;

@@ -62,6 +62,11 @@ TlxLumivex::TlxLumivex(TComponent* AOwner) : TComponent(AOwner) {
     FSysMenu = new TPopupMenu(this);
     CreateTrayMenu();
     SkinMenu = new TlxSkinMenu(this, FForm);
+    // The component's defaults, not the engine's own.
+    SkinMenu->AlphaBlend = FMenusAlphaBlend;
+    SkinMenu->AlphaBlendAnimation = FMenusAlphaBlendAnimation;
+    SkinMenu->AlphaBlendValue = FMenusAlphaBlendValue;
+    SkinMenu->MaxMenuItemsInWindow = FMaxMenuItemsInWindow;
 
     if (Designing()) return;
     OldWindowProc = FForm->WindowProc;

@@ -10,6 +10,7 @@
 #include "platform/vcl/TMenu.h"
 #include "skin/controls/TlxSkinHint.h"
 #include "skin/controls/TlxSkinMenuHost.h"
+#include "skin/controls/TlxSkinStatusBar.h"
 #include "skin/engine/SkinData.h"
 #include "skin/windows/TlxActiveSkinObject.h"
 #include "skin/windows/TlxQuickButtonItem.h"
@@ -148,8 +149,9 @@ public:
     void SetSystemMenu(TPopupMenu* Value) { FSystemMenu.Set(Value); }
     bool UseDefaultSysMenu() const { return FUseDefaultSysMenu; }
     void SetUseDefaultSysMenu(bool Value) { FUseDefaultSysMenu = Value; }
-    TControl* StatusBar() const { return FStatusBar; }
-    void SetStatusBar(TControl* Value) { FStatusBar.Set(Value); }
+    // Its size grip hides while the form is maximized.
+    TlxSkinStatusBar* StatusBar() const { return FStatusBar; }
+    void SetStatusBar(TlxSkinStatusBar* Value) { FStatusBar.Set(Value); }
     bool AlphaBlend() const { return FAlphaBlend; }
     void SetAlphaBlend(bool Value);
     bool AlphaBlendAnimation() const { return FAlphaBlendAnimation; }
@@ -158,6 +160,34 @@ public:
     void SetAlphaBlendValue(int Value);
     bool UseRibbon() const { return FUseRibbon; }
     void SetUseRibbon(bool Value);
+
+    // The menu engine's settings, passed to it at once (TlxLumivexMenus.cpp).
+    bool MenusAlphaBlend() const { return FMenusAlphaBlend; }
+    void SetMenusAlphaBlend(bool Value);
+    bool MenusAlphaBlendAnimation() const { return FMenusAlphaBlendAnimation; }
+    void SetMenusAlphaBlendAnimation(bool Value);
+    Byte MenusAlphaBlendValue() const { return FMenusAlphaBlendValue; }
+    void SetMenusAlphaBlendValue(Byte Value);
+    int MaxMenuItemsInWindow() const { return FMaxMenuItemsInWindow; }
+    // Negative values are ignored.
+    void SetMaxMenuItemsInWindow(int Value);
+    bool UseSkinFontInMenu() const;
+    void SetUseSkinFontInMenu(bool Value);
+    int DefMenuItemHeight() const;
+    // Values below 1 are ignored.
+    void SetDefMenuItemHeight(int Value);
+    TFont* DefMenuItemFont();
+    void SetDefMenuItemFont(const TFont& Value);
+
+    // The form's border style and style (only fsNormal and fsStayOnTop), then
+    // every skinned control of the form looks at its skin again.
+    void SetFormBorderStyle(TFormBorderStyle Value);
+    void SetFormStyle(TFormStyle FS);
+    // A drop shadow round the form, drawn in the layered border where the
+    // skin brings no layered frame of its own; only where the display
+    // composites. AHideFormBefore hides a shown form while it changes.
+    void EnableShadow(bool AShowShadow, bool AHideFormBefore);
+    bool HaveShadow() const { return FHaveShadow; }
 
     // ---- Public properties
     TWindowState WindowState() const { return FWindowState; }
@@ -550,10 +580,14 @@ private:
     TlxPositionInMonitor FPositionInMonitor = lxpDefault;
     TComponentRef<TPopupMenu> FSystemMenu{this};
     bool FUseDefaultSysMenu = true;
-    TComponentRef<TControl> FStatusBar{this};
+    TComponentRef<TlxSkinStatusBar> FStatusBar{this};
     bool FAlphaBlend = false, FAlphaBlendAnimation = false;
     int FAlphaBlendValue = 200;
     bool FUseRibbon = false;
+    bool FMenusAlphaBlend = false, FMenusAlphaBlendAnimation = false;
+    Byte FMenusAlphaBlendValue = 200;
+    int FMaxMenuItemsInWindow = 0;
+    bool FHaveShadow = false;
     TPopupMenu* FSysMenu = nullptr;
     TComponentRef<TlxTrayIcon> FTrayIcon{this};
     bool FAlwaysShowInTray = false;

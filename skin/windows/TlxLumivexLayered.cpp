@@ -14,8 +14,11 @@ constexpr uint32_t CM_SMARTEFFECTSSHOW = 45492;
 } // namespace
 
 bool TlxLumivex::UseLayeredBorder() const {
-    return FBorderLayer && HasSkin() && FSD->ShowLayeredBorders() && FSD->LayerFrame &&
-           FSD->LayerFrame->PictureIndex != -1 && LayeredWindowsSupported() && FSkinnableForm &&
+    const bool skinFrame =
+        HasSkin() && FSD->ShowLayeredBorders() && FSD->LayerFrame && FSD->LayerFrame->PictureIndex != -1;
+    // Without a frame of the skin's the border may carry the drop shadow.
+    const bool shadow = FHaveShadow && FBorderLayer && FBorderLayer->ShowsShadow();
+    return FBorderLayer && (skinFrame || shadow) && LayeredWindowsSupported() && FSkinnableForm &&
            !AlwaysDisableLayeredFrames && !PreviewMode && HasBorder() && !IsMDIChild() &&
            !FSmartEffectsShow && !Designing();
 }
@@ -27,8 +30,18 @@ bool TlxLumivex::CanResizeByBorder() const {
 void TlxLumivex::ApplyLayeredBorder() {
     if (!FBorderLayer) return;
     FBorderLayer->Hide();
+    FBorderLayer->SetShadow(FHaveShadow);
     FBorderLayer->InitFrame(FSD, FForm);
     SyncLayeredBorder(true);
+}
+
+void TlxLumivex::EnableShadow(bool AShowShadow, bool AHideFormBefore) {
+    if (!LayeredWindowsSupported() || AShowShadow == FHaveShadow) return;
+    FHaveShadow = AShowShadow;
+    const bool hide = AHideFormBefore && FForm->Visible();
+    if (hide) FForm->Hide();
+    ApplyLayeredBorder();
+    if (hide) FForm->Show();
 }
 
 // Shown exactly while the form shows on the screen (hidden to the tray or

@@ -124,3 +124,50 @@ void TlxLumivex::PopupSystemMenuFromRect(const TRect& R) {
     if (!items) return;
     engine->PopupMenuItems(items, R, false, engine->SkinDataForMenus());
 }
+
+// ---- The menu engine's settings
+
+void TlxLumivex::SetMenusAlphaBlend(bool Value) {
+    FMenusAlphaBlend = Value;
+    SkinMenu->AlphaBlend = Value;
+}
+
+void TlxLumivex::SetMenusAlphaBlendAnimation(bool Value) {
+    FMenusAlphaBlendAnimation = Value;
+    SkinMenu->AlphaBlendAnimation = Value;
+}
+
+void TlxLumivex::SetMenusAlphaBlendValue(Byte Value) {
+    FMenusAlphaBlendValue = Value;
+    SkinMenu->AlphaBlendValue = Value;
+}
+
+void TlxLumivex::SetMaxMenuItemsInWindow(int Value) {
+    if (Value < 0) return;
+    FMaxMenuItemsInWindow = Value;
+    SkinMenu->MaxMenuItemsInWindow = Value;
+}
+
+bool TlxLumivex::UseSkinFontInMenu() const {
+    return SkinMenu->UseSkinFont();
+}
+
+void TlxLumivex::SetUseSkinFontInMenu(bool Value) {
+    SkinMenu->SetUseSkinFont(Value);
+}
+
+int TlxLumivex::DefMenuItemHeight() const {
+    return SkinMenu->DefaultMenuItemHeight();
+}
+
+void TlxLumivex::SetDefMenuItemHeight(int Value) {
+    if (Value >= 1) SkinMenu->SetDefaultMenuItemHeight(Value);
+}
+
+TFont* TlxLumivex::DefMenuItemFont() {
+    return SkinMenu->DefaultMenuItemFont();
+}
+
+void TlxLumivex::SetDefMenuItemFont(const TFont& Value) {
+    SkinMenu->SetDefaultMenuItemFont(Value);
+}

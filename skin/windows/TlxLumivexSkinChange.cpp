@@ -431,3 +431,16 @@ void TlxLumivex::EndFade() {
 void TlxLumivex::EndShowEffects() {
     EndFade();
 }
+
+// ---- Form styles
+
+void TlxLumivex::SetFormBorderStyle(TFormBorderStyle Value) {
+    FForm->SetBorderStyle(Value);
+    CallChangeSkinData(nullptr);
+}
+
+void TlxLumivex::SetFormStyle(TFormStyle FS) {
+    if (FS != fsNormal && FS != fsStayOnTop) return;
+    FForm->SetFormStyle(FS);
+    CallChangeSkinData(nullptr);
+}

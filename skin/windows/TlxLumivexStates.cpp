@@ -542,6 +542,7 @@ void TlxLumivex::MaximizeForm() {
     FForm->SetBoundsRect(area);
     if (FForm->BoundsRect().Width() == before.Width() && FForm->BoundsRect().Height() == before.Height())
         NudgeFormWidth();
+    if (FStatusBar && FStatusBar->SizeGrip()) FStatusBar->SetShowGrip(false);
     if (OnMaximize) OnMaximize(this);
 }
 
@@ -563,6 +564,7 @@ void TlxLumivex::RestoreForm() {
     if (FForm->HandleAllocated()) FForm->Invalidate();
     if (IsMDIChild()) MDIChildRestored();
     OldBoundsRect = TRect{};
+    if (FStatusBar) FStatusBar->SetShowGrip(true);
     if (OnRestore) OnRestore(this);
 }
 

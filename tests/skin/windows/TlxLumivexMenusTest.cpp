@@ -193,3 +193,53 @@ TEST_F(TlxLumivexMenusTest, MenuHooksOfComponentsFreedInEitherOrder) {
     }
     Application->OnMessage = nullptr;
 }
+
+TEST_F(TlxLumivexMenusTest, TheMenuSettingsReachTheEngineWithTheComponentsDefaults) {
+    auto* menu = new TPopupMenu(Form);
+    for (int i = 0; i < 5; ++i) {
+        auto* item = new TMenuItem(Form);
+        item->SetCaption("Entry " + std::to_string(i));
+        menu->Items()->Add(item);
+    }
+    // The height and alpha of the menu window as it opens now.
+    auto open = [&](int* Alpha = nullptr) {
+        Lumivex->DoPopupMenu(menu, 100, 120);
+        Session.Pump();
+        EXPECT_EQ(Lumivex->SkinMenu->WindowCount(), 1);
+        TlxSkinPopupWindow* w = Lumivex->SkinMenu->Windows(0);
+        const int height = w->Height();
+        Byte a = 255;
+        GetLayeredWindowAttributes(w->Handle(), nullptr, &a, nullptr);
+        if (Alpha) *Alpha = a;
+        Session.Key(VK_ESCAPE);
+        Session.Pump();
+        return height;
+    };
+
+    EXPECT_EQ(Lumivex->MenusAlphaBlendValue(), 200);
+    Lumivex->SetMenusAlphaBlend(true);
+    int alpha = 0;
+    const int plain = open(&alpha);
+    EXPECT_EQ(alpha, 200) << "not the engine's own 150";
+    Lumivex->SetMenusAlphaBlendValue(120);
+    open(&alpha);
+    EXPECT_EQ(alpha, 120);
+
+    // Taller rows make a taller window; a limit of rows a shorter one.
+    Lumivex->SetDefMenuItemHeight(0); // ignored
+    EXPECT_EQ(Lumivex->DefMenuItemHeight(), 20);
+    Lumivex->SetDefMenuItemHeight(30);
+    EXPECT_EQ(open(), plain + 5 * 10);
+    Lumivex->SetDefMenuItemHeight(20);
+    Lumivex->SetMaxMenuItemsInWindow(-1); // ignored
+    EXPECT_EQ(Lumivex->MaxMenuItemsInWindow(), 0);
+    Lumivex->SetMaxMenuItemsInWindow(2);
+    EXPECT_LT(open(), plain);
+
+    Lumivex->SetUseSkinFontInMenu(false);
+    EXPECT_FALSE(Lumivex->SkinMenu->UseSkinFont());
+    TFont font;
+    font.SetHeight(17);
+    Lumivex->SetDefMenuItemFont(font);
+    EXPECT_EQ(Lumivex->DefMenuItemFont()->Height(), 17);
+}

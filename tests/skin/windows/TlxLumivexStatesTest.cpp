@@ -182,3 +182,32 @@ TEST_F(TlxLumivexStatesTest, SizeLimits) {
 }
 
 } // namespace
+
+TEST_F(TlxLumivexStatesTest, TheStatusBarsGripHidesWhileTheFormIsMaximized) {
+    auto* bar = new TlxSkinStatusBar(Form);
+    bar->SetParent(Form);
+    bar->SetSizeGrip(true);
+    LVX->SetStatusBar(bar);
+    Session.Pump();
+    ASSERT_FALSE(bar->GripRect().IsEmpty());
+    auto doubleClick = [&] {
+        const TPoint caption = Screen(60, 12);
+        Session.MouseMove(caption);
+        Session.Click(caption);
+        Session.Click(caption);
+        Session.Pump();
+        Session.Advance(1000);
+    };
+    doubleClick();
+    ASSERT_EQ(LVX->WindowState(), wsMaximized);
+    EXPECT_TRUE(bar->GripRect().IsEmpty()) << "a maximized form cannot be sized by its grip";
+    doubleClick();
+    ASSERT_EQ(LVX->WindowState(), wsNormal);
+    EXPECT_FALSE(bar->GripRect().IsEmpty());
+
+    // A bar that goes is forgotten.
+    bar->Free();
+    EXPECT_EQ(LVX->StatusBar(), nullptr);
+    LVX->SetWindowState(wsMaximized);
+    LVX->SetWindowState(wsNormal);
+}
