@@ -358,18 +358,22 @@ void TForm1::ShowProfiles() {
         lxSkinOfficeComboBox1->SetItemIndex(c.ProfileIndex());
 }
 
-// The profile box's rows show the chosen category's picture.
+// The profile box's rows show the chosen category's picture, the rows in
+// between (picture 1) its light counterpart; the list's pictures alternate.
 void TForm1::ShowProfilePictures() {
     const int list = CategoryMenuMap(FController->CategoryIndex());
     if (!lxPngImageList7 || list == FShownProfileList) return;
     FShownProfileList = list;
-    TBitmap picture;
-    if (!LoadEmbeddedPicture("profile-" + std::to_string(list), picture)) return;
-    picture.SetPixelFormat(pf32bit);
-    picture.SetAlphaFormat(afDefined);
+    const std::string name = "profile-" + std::to_string(list);
+    TBitmap pictures[2];
+    if (!LoadEmbeddedPicture(name, pictures[0]) || !LoadEmbeddedPicture(name + "-light", pictures[1])) return;
+    for (TBitmap& picture : pictures) {
+        picture.SetPixelFormat(pf32bit);
+        picture.SetAlphaFormat(afDefined);
+    }
     lxPngImageList7->Clear();
     for (int i = 0; i < ProfilePictureCount; ++i)
-        lxPngImageList7->Add(&picture, nullptr);
+        lxPngImageList7->Add(&pictures[i % 2], nullptr);
 }
 
 void TForm1::ShowBoxes() {

@@ -45,6 +45,7 @@
 #include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
 #include "tests/support/pictures/GoldenPicture.h"
+#include "tests/support/pictures/PixelArt.h"
 #include "tests/support/skin/SkinnedControls.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,22 @@ TEST_F(TForm1Fixture, TheCategoryButtonShowsTheChosenEntryOfTheImagesMenu) {
     EXPECT_GE(profiles->Images()->Count(), 2);
     for (int row = 0; row < profiles->Items()->Count(); ++row)
         EXPECT_EQ(profiles->Items()->Items(row)->ImageIndex(), row % 2) << row;
+    // Opened, the rows show their own pictures: row 1's differs from rows 0 and 2.
+    ASSERT_GE(profiles->Items()->Count(), 3);
+    ClickOn(profiles);
+    ASSERT_TRUE(profiles->IsPopupVisible());
+    TlxPopupOfficeListBox* rows = profiles->ListBox();
+    rows->CalcItemRects();
+    const TBitmap shot = Session.WindowShot(rows->Handle());
+    const auto tile = [&](int Row) {
+        // Inside the picture at the row's left, clear of its pictogram.
+        const TRect r = rows->Items()->Items(Row)->ItemRect;
+        return PixelAt(shot, r.Left + 2 + 5, r.Top + r.Height() / 2) & 0xFFFFFF;
+    };
+    EXPECT_EQ(tile(0), tile(2));
+    EXPECT_NE(tile(0), tile(1));
+    Session.Key(VK_ESCAPE);
+    Session.Pump();
 
     // Choosing the entry already chosen changes nothing; the grid closes.
     ClickOn(Form->lxSkinMenuSpeedButton2);

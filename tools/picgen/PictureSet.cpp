@@ -47,6 +47,24 @@ TBitmap CategoryTile(const TCategoryLook& Look, int Size) {
     return AlphaPicture(Size, Size, [&](TSkinPainter& p) { DrawCategoryTile(p, Look, 0, 0, Size); });
 }
 
+// The same tile the other way round, for the profile rows between: a pale
+// tile edged in the category's colour with its pictogram in that colour.
+TBitmap LightCategoryTile(const TCategoryLook& Look, int Size) {
+    return AlphaPicture(Size, Size, [&](TSkinPainter& p) {
+        const int inset = Size / 16;
+        TBoxStyle s;
+        s.Top = Lighter(Look.Color, 0.92);
+        s.Bottom = Lighter(Look.Color, 0.8);
+        s.Border = Look.Color;
+        s.Gloss = 0xFFFFFF;
+        s.GlossAmount = 0.2;
+        s.Radius = Size / 6;
+        p.Box({inset, inset, Size - inset, Size - inset}, s);
+        const double m = Size * 0.16;
+        DrawPictogram(p, Look.Kind, m, m, Size - 2 * m, Darker(Look.Color, 0.1), Mix(s.Top, s.Bottom, 0.5));
+    });
+}
+
 // The empty file list: a dashed frame around a film with a plus badge, in the
 // quiet grays of a list's background.
 TBitmap ListPlaceholder() {
@@ -185,6 +203,7 @@ std::vector<TNamedPicture> PictureSet() {
     for (const TCategoryLook& look : kCategories) {
         set.push_back({"category-" + std::to_string(look.Id), CategoryTile(look, 48)});
         set.push_back({"profile-" + std::to_string(look.Id), CategoryTile(look, 32)});
+        set.push_back({"profile-" + std::to_string(look.Id) + "-light", LightCategoryTile(look, 32)});
     }
     set.push_back({"link-normal", LinkPicture(0x2F74C0, 0)});
     set.push_back({"link-hot", LinkPicture(0x4A9BE8, 0)});

@@ -42,6 +42,7 @@ TEST(EmbeddedPictures, EveryPictureTheWindowNamesExistsInItsSize) {
     for (const TCategoryMenuEntry& e : CategoryMenu()) {
         cases.push_back({"category-" + std::to_string(e.CategoryListId), 48, 48});
         cases.push_back({"profile-" + std::to_string(e.CategoryListId), 32, 32});
+        cases.push_back({"profile-" + std::to_string(e.CategoryListId) + "-light", 32, 32});
     }
     for (const char* p : {"play", "pause", "stop", "mute", "unmute", "snapshot", "settings"})
         for (const char* state : {"", "-hot", "-down"})
