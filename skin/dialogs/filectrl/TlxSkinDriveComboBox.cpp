@@ -47,6 +47,8 @@ const TBitmap* TlxSkinDriveComboBox::ItemGlyph(int Index) const {
         return &CDROMBMP;
     case vkNetwork:
         return &NetworkBMP;
+    case vkRamDisk:
+        return &RAMBMP;
     default:
         return &FixedBMP;
     }

@@ -12,11 +12,11 @@
 namespace {
 
 constexpr std::array kPseudoTypes = {
-    "autofs",        "binfmt_misc", "bpf",      "cgroup",  "cgroup2",         "configfs",    "debugfs",
-    "devpts",        "devtmpfs",    "efivarfs", "fusectl", "hugetlbfs",       "mqueue",      "nsfs",
-    "overlay",       "proc",        "pstore",   "ramfs",   "rpc_pipefs",      "securityfs",  "selinuxfs",
-    "squashfs",      "sysfs",       "tmpfs",    "tracefs", "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs",
-    "fuse.snapfuse", "nfsd",        "devfs",
+    "autofs",      "binfmt_misc", "bpf",           "cgroup",   "cgroup2", "configfs",
+    "debugfs",     "devpts",      "devtmpfs",      "efivarfs", "fusectl", "hugetlbfs",
+    "mqueue",      "nsfs",        "overlay",       "proc",     "pstore",  "rpc_pipefs",
+    "securityfs",  "selinuxfs",   "squashfs",      "sysfs",    "tracefs", "fuse.gvfsd-fuse",
+    "fuse.portal", "fuse.lxcfs",  "fuse.snapfuse", "nfsd",     "devfs",
 };
 
 constexpr std::array kNetworkTypes = {
@@ -38,6 +38,7 @@ bool IsOctal(char c) {
 }
 
 TVolumeKind KindOf(const TVolume& v) {
+    if (v.FsType == "tmpfs" || v.FsType == "ramfs") return vkRamDisk;
     if (OneOf(v.FsType, kNetworkTypes) || v.Device.starts_with("//")) return vkNetwork;
     if (v.FsType == "iso9660" || v.FsType == "udf" || v.Device.starts_with("/dev/sr") ||
         v.Device.starts_with("/dev/cdrom"))

@@ -20,9 +20,10 @@ struct TVolume {
 // "\040" and the like back to their bytes; anything else stays as it is.
 std::string DecodeMountEscapes(std::string_view field);
 
-// The volumes in table order. Left out: the root itself (the computer lists
-// it first on its own), pseudo and memory file systems, snap images, and
-// mounts below the system's own folders. A folder mounted twice keeps its
+// The volumes in table order; a memory file system (tmpfs, ramfs) is a RAM
+// disk. Left out: the root itself (the computer lists it first on its own),
+// pseudo file systems, snap images, and mounts below the system's own
+// folders (the memory file systems of /run and /dev among them). A folder mounted twice keeps its
 // last entry. Never touches the file system: a network mount is not stat'ed.
 std::vector<TVolume> ParseMountTable(std::string_view text);
 

@@ -126,6 +126,13 @@ void Draw(TShellIcon icon, TIconPainter& p) {
         p.Rect(1, 1, 15, 6, 0x00000000);
         p.Box(1, 2, 15, 6, 0xFF78A8D8, kMetalDark);
         break;
+    case siRamDrive: // a memory module: a green board, its chips and contacts
+        p.Box(1, 4, 15, 11, 0xFF2E8B57, 0xFF1E5A3A);
+        for (int x = 2; x < 14; x += 4)
+            p.Rect(x + 0.5, 5.5, x + 3, 9, 0xFF2A2A2A);
+        for (int x = 2; x < 15; x += 2)
+            p.Rect(x, 11, x + 1, 13, 0xFFD4AF37);
+        break;
     case siFolder:
         DrawFolder(p, false);
         break;
@@ -204,6 +211,8 @@ TShellIcon ShellIconOf(const TShellItem& item, const TMimeDatabase* types, bool 
             return siOpticalDrive;
         case vkNetwork:
             return siNetworkDrive;
+        case vkRamDisk:
+            return siRamDrive;
         case vkNone:
             break;
         }

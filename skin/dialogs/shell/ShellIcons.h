@@ -22,9 +22,10 @@ enum class TShellIcon {
     siAudio,
     siImage,
     siText,
+    siRamDrive,
 };
 using enum TShellIcon;
-constexpr int ShellIconCount = static_cast<int>(TShellIcon::siText) + 1;
+constexpr int ShellIconCount = static_cast<int>(TShellIcon::siRamDrive) + 1;
 
 // The icon at 16 or 32 pixels (any other size gets the nearer of the two).
 // Drawn on first use and kept; GUI thread only.

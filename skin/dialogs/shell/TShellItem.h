@@ -9,7 +9,8 @@
 enum class TShellItemKind { ikPlaces, ikComputer, ikDirectory, ikFile };
 using enum TShellItemKind;
 
-enum class TVolumeKind { vkNone, vkRoot, vkFixed, vkRemovable, vkOptical, vkNetwork };
+// vkRamDisk: a file system kept in memory (tmpfs, ramfs).
+enum class TVolumeKind { vkNone, vkRoot, vkFixed, vkRemovable, vkOptical, vkNetwork, vkRamDisk };
 using enum TVolumeKind;
 
 // What stat told when the item was listed. Sorting and details read only this,

@@ -52,9 +52,10 @@ TEST_F(TlxSkinDriveComboBoxTest, ListsThePlacesByLabelCasedWithTheGlyphOfTheirKi
         {"films", "FILMS", &c->CDROMBMP, "/media/me/FILMS"},
         {"share", "SHARE", &c->NetworkBMP, "/mnt/Share"},
         {"data", "DATA", &c->FixedBMP, "/data"},
+        {"tmp", "TMP", &c->RAMBMP, "/tmp"}, // in memory: the RAM disk's glyph
     };
-    ASSERT_EQ(c->Items()->Count(), 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(c->Items()->Count(), 7);
+    for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(c->Items()->Get(i), rows[i].Lower);
         EXPECT_EQ(c->ItemGlyph(i), rows[i].Glyph);
@@ -62,7 +63,7 @@ TEST_F(TlxSkinDriveComboBoxTest, ListsThePlacesByLabelCasedWithTheGlyphOfTheirKi
     }
     c->SetDrive("/mnt/Share");
     c->SetTextCase(tcUpperCase);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(c->Items()->Get(i), rows[i].Upper);
     EXPECT_EQ(c->ItemIndex(), 4) << "the place stays selected after the refill";
     EXPECT_EQ(c->Drive(), "/mnt/Share");

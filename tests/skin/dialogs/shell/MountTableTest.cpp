@@ -29,7 +29,9 @@ TEST(MountTable, KeepsUserVolumesWithTheirKinds) {
                         "/dev/sdd1 /data xfs rw 0 0\n"
                         "broken line\n"
                         "\n"
-                        "/dev/sdd2 /data ext4 rw 0 0\n"; // mounted over: the last entry holds
+                        "/dev/sdd2 /data ext4 rw 0 0\n" // mounted over: the last entry holds
+                        "tmpfs /dev/shm tmpfs rw 0 0\n"
+                        "none /mnt/scratch ramfs rw 0 0\n";
     std::vector<TVolume> volumes = ParseMountTable(table);
     struct Expected {
         const char* MountPoint;
@@ -37,6 +39,7 @@ TEST(MountTable, KeepsUserVolumesWithTheirKinds) {
         const char* Label;
     };
     const Expected expected[] = {
+        {"/tmp", vkRamDisk, "tmp"},
         {"/home", vkFixed, "home"},
         {"/media/me/USB Stick", vkRemovable, "USB Stick"},
         {"/run/media/me/Backup", vkRemovable, "Backup"},
@@ -45,6 +48,7 @@ TEST(MountTable, KeepsUserVolumesWithTheirKinds) {
         {"/mnt/smb", vkNetwork, "smb"},
         {"/mnt/ssh", vkNetwork, "ssh"},
         {"/data", vkFixed, "data"},
+        {"/mnt/scratch", vkRamDisk, "scratch"},
     };
     ASSERT_EQ(volumes.size(), std::size(expected));
     for (size_t i = 0; i < volumes.size(); ++i) {
@@ -52,7 +56,7 @@ TEST(MountTable, KeepsUserVolumesWithTheirKinds) {
         EXPECT_EQ(volumes[i].Kind, expected[i].Kind) << expected[i].MountPoint;
         EXPECT_EQ(volumes[i].Label, expected[i].Label);
     }
-    EXPECT_EQ(volumes.back().FsType, "ext4");
+    EXPECT_EQ(volumes[volumes.size() - 2].FsType, "ext4");
 }
 
 TEST(MountTable, NonUtf8MountPointKeepsItsBytesAndShowsAReplacement) {

@@ -52,6 +52,7 @@ TEST(ShellIcons, IconOfAnItem) {
         {item(ikDirectory, "/media/x", vkRemovable), false, siRemovableDrive},
         {item(ikDirectory, "/media/cd", vkOptical), false, siOpticalDrive},
         {item(ikDirectory, "/mnt/nas", vkNetwork), false, siNetworkDrive},
+        {item(ikDirectory, "/tmp", vkRamDisk), false, siRamDrive},
         {item(ikDirectory, "/home"), false, siFolder},
         {item(ikDirectory, "/home"), true, siOpenFolder},
         {item(ikFile, "/a/Movie.MKV"), false, siVideo},
