@@ -1,7 +1,6 @@
 #include "skin/controls/TlxSkinButton.h"
+#include "ImageAction.h"
 
-#include "platform/vcl/TAction.h"
-#include "platform/vcl/TActionList.h"
 #include "platform/vcl/TCustomEdit.h"
 #include "platform/vcl/TImageList.h"
 #include "skin/engine/DataSkinControls.h"
@@ -321,16 +320,7 @@ TEST_F(TlxSkinButtonTest, SpaceAndTheAcceleratorClickAFocusableButton) {
 }
 
 TEST_F(TlxSkinButtonTest, AButtonFollowsItsActionAndTakesItsImageAsGlyph) {
-    auto* images = new TCustomImageList(Form);
-    images->SetWidth(8);
-    images->SetHeight(8);
-    TBitmap image(8, 8);
-    image.Fill(0xFF2020E0);
-    images->AddMasked(&image, clNone);
-    auto* list = new TActionList(Form);
-    list->SetImages(images);
-    auto* action = new TAction(Form);
-    action->SetActionList(list);
+    auto* action = ImageAction(Form, 0xFF2020E0);
     action->SetCaption("Run");
     action->SetImageIndex(0);
     int runs = 0;

@@ -1,7 +1,6 @@
 #include "skin/controls/TlxSkinSpeedButton.h"
+#include "ImageAction.h"
 
-#include "platform/vcl/TAction.h"
-#include "platform/vcl/TActionList.h"
 #include "platform/vcl/TImageList.h"
 #include "skin/controls/TlxSkinPaintPanel.h"
 #include "skin/engine/DataSkinControls.h"
@@ -216,16 +215,7 @@ TEST_F(TlxSkinSpeedButtonTest, ImagesComeFromTheOwnListWhileTheGlyphIsEmpty) {
 }
 
 TEST_F(TlxSkinSpeedButtonTest, ASpeedButtonRunsItsActionAndShowsItsImage) {
-    auto* images = new TCustomImageList(Form);
-    images->SetWidth(8);
-    images->SetHeight(8);
-    TBitmap image(8, 8);
-    image.Fill(0xFF2020E0);
-    images->AddMasked(&image, clNone);
-    auto* list = new TActionList(Form);
-    list->SetImages(images);
-    auto* action = new TAction(Form);
-    action->SetActionList(list);
+    auto* action = ImageAction(Form, 0xFF2020E0);
     action->SetHint("Runs it");
     int runs = 0;
     action->OnExecute = [&](TObject*) { ++runs; };
