@@ -8,6 +8,7 @@
 #include "skin/controls/TlxSkinPopupMenu.h"
 #include "skin/engine/SkinData.h"
 #include "skin/engine/TlxLayerManager.h"
+#include "skin/windows/LumivexMessages.h"
 #include "skin/windows/TlxClientInActivePanel.h"
 #include "skin/windows/TlxFormLayerBorder.h"
 #include "skin/windows/TlxSkinAnimateObject.h"
@@ -375,12 +376,6 @@ bool TlxLumivex::MenuHook(TMsg& Msg) {
 
 // ---- Dispatch: true when the message was handled (the old procedure called
 // inside where it applies); false sends it on to the old procedure.
-
-namespace {
-constexpr uint32_t CM_QUERYSKINNABLEFORM = 45490;
-constexpr uint32_t CM_SMARTEFFECTSPREPARE = 45491;
-constexpr uint32_t CM_SMARTEFFECTSSHOW = 45492;
-} // namespace
 
 bool TlxLumivex::Dispatch(TMessage& M) {
     const bool skinnable = FSkinnableForm;

@@ -5,13 +5,9 @@
 #include "platform/vcl/TApplication.h"
 #include "skin/engine/SkinData.h"
 #include "skin/engine/SkinMessages.h"
+#include "skin/windows/LumivexMessages.h"
 #include "skin/windows/TlxFormLayerBorder.h"
 #include "skin/windows/TlxLumivex.h"
-
-namespace {
-constexpr uint32_t CM_SMARTEFFECTSPREPARE = 45491;
-constexpr uint32_t CM_SMARTEFFECTSSHOW = 45492;
-} // namespace
 
 bool TlxLumivex::UseLayeredBorder() const {
     const bool skinFrame =
