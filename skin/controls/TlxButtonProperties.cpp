@@ -1,5 +1,9 @@
 #include "skin/controls/TlxButtonProperties.h"
 
+#include "platform/gdi/TCanvas.h"
+#include "platform/vcl/TActionList.h"
+#include "platform/vcl/TCustomAction.h"
+
 #include <algorithm>
 
 TlxButtonProperties::TlxButtonProperties(TControl* AControl, TlxButtonState::THost& AHost, int AImageIndex)
@@ -41,5 +45,20 @@ void TlxButtonProperties::SetSpacing(int Value) {
 void TlxButtonProperties::SetLayout(TlxButtonLayout Value) {
     if (FLayout == Value) return;
     FLayout = Value;
+    FControl->Invalidate();
+}
+
+void TlxButtonProperties::TakeActionImage(TObject* Sender) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action || !FGlyph.Empty() || !action->ActionList()) return;
+    TCustomImageList* images = action->ActionList()->Images();
+    const int index = action->ImageIndex();
+    if (!images || index < 0 || index >= images->Count()) return;
+    FGlyph.SetSize(images->Width(), images->Height());
+    TCanvas* c = FGlyph.Canvas();
+    c->Brush()->SetColor(RGB(255, 0, 255));
+    c->FillRect({0, 0, images->Width(), images->Height()});
+    images->Draw(c, 0, 0, index);
+    FGlyph.SetTransparentColor(RGB(255, 0, 255));
     FControl->Invalidate();
 }

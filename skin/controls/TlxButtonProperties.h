@@ -60,6 +60,12 @@ protected:
     TlxButtonProperties(TControl* AControl, TlxButtonState::THost& AHost, int AImageIndex);
     ~TlxButtonProperties() = default;
 
+    // The button's action changed (Sender): an empty glyph takes the image
+    // at the action's ImageIndex in its list's images, drawn on the key
+    // colour magenta, which stays its transparent colour; a glyph of the
+    // button's own stays.
+    void TakeActionImage(TObject* Sender);
+
     TlxButtonState FButton;
     TBitmap FGlyph;
     int FNumGlyphs = 1;

@@ -1,6 +1,4 @@
 #include "skin/controls/TlxSkinButton.h"
-
-#include "skin/controls/ActionGlyph.h"
 #include "skin/controls/SkinPressableParts.h"
 
 #include "platform/vcl/TCustomForm.h"
@@ -87,7 +85,7 @@ void TlxSkinButton::ButtonClick() {
 void TlxSkinButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     TKeepAlive alive(this);
     TlxSkinCustomControl::ActionChange(Sender, CheckDefaults);
-    if (!FreePending() && TakeActionGlyph(Sender, FGlyph)) Invalidate();
+    if (!FreePending()) TakeActionImage(Sender);
 }
 
 // ---- The shared state's timers and group

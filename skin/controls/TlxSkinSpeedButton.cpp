@@ -1,7 +1,5 @@
 #include "skin/controls/TlxSkinSpeedButton.h"
 
-#include "skin/controls/ActionGlyph.h"
-
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TWinControl.h"
 
@@ -113,7 +111,7 @@ void TlxSkinSpeedButton::ButtonClick() {
 void TlxSkinSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     TKeepAlive alive(this);
     TlxGraphicSkinCustomControl::ActionChange(Sender, CheckDefaults);
-    if (!FreePending() && TakeActionGlyph(Sender, FGlyph)) Invalidate();
+    if (!FreePending()) TakeActionImage(Sender);
 }
 
 // ---- The shared state's timers and group

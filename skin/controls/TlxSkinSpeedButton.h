@@ -32,7 +32,7 @@ public:
     // look's grey. A glyph drawn for the disabled state takes it too.
     TColor DisabledCaptionColor() const { return Skinned() ? DisabledFontColor : clBtnShadow; }
 
-    // Performs the click: OnClick.
+    // Performs the click: OnClick, else the action.
     void ButtonClick() override;
 
     void SetGroupIndex(int Value) { FButton.SetGroupIndex(Value); }

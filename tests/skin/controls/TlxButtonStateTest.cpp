@@ -7,6 +7,8 @@
 #include "skin/controls/TlxSkinSpeedButton.h"
 #include "skin/engine/DataSkinControls.h"
 #include "tests/skin/controls/ButtonFixture.h"
+#include "tests/skin/controls/ImageAction.h"
+#include "tests/support/pictures/PixelArt.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <functional>
@@ -261,3 +263,46 @@ TYPED_TEST(TlxButtonStateTest, AHandlerMayFreeTheButtonsFormFromOnClick) {
 }
 
 } // namespace
+
+TYPED_TEST(TlxButtonStateTest, AButtonFollowsItsActionAndRunsItWithoutAHandlerOfItsOwn) {
+    auto* action = ImageAction(this->Form, 0xFF2020E0);
+    action->SetCaption("Run");
+    action->SetHint("Runs it");
+    int runs = 0;
+    action->OnExecute = [&](TObject*) { ++runs; };
+    auto* b = this->Button(false);
+    const TNotifyEvent logged = b->OnClick;
+    b->OnClick = nullptr;
+    b->SetAction(action);
+    EXPECT_EQ(b->Caption(), "Run");
+    EXPECT_EQ(b->Hint(), "Runs it");
+    EXPECT_TRUE(b->Glyph()->Empty()) << "no image index yet";
+    action->SetImageIndex(0);
+    ASSERT_EQ(b->Glyph()->Width(), 8);
+    EXPECT_EQ(PixelAt(*b->Glyph(), 4, 4) & 0xFFFFFF, 0x2020E0u);
+
+    this->Session.Click(this->Centre(b));
+    this->Session.Pump();
+    EXPECT_EQ(runs, 1);
+    // A disabled action disables the button, which takes no click.
+    action->SetEnabled(false);
+    EXPECT_FALSE(b->Enabled());
+    this->Session.Click(this->Centre(b));
+    this->Session.Pump();
+    EXPECT_EQ(runs, 1);
+    // A handler of the button's own comes instead of the action.
+    action->SetEnabled(true);
+    b->OnClick = logged;
+    this->Session.Click(this->Centre(b));
+    this->Session.Pump();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(this->Clicks, (std::vector<std::string>{"click"}));
+
+    // A glyph of the button's own stays.
+    TBitmap own(4, 4);
+    own.Fill(0xFF20E020);
+    auto* other = this->Button(false, 100, 10);
+    other->SetGlyph(own);
+    other->SetAction(action);
+    EXPECT_EQ(other->Glyph()->Width(), 4);
+}
