@@ -18,6 +18,15 @@ protected:
         Others.push_back(f);
         return f;
     }
+    // Double-clicks the form's caption and lets the click timer run out.
+    void DoubleClickCaption() {
+        const TPoint caption = Screen(60, 12);
+        Session.MouseMove(caption);
+        Session.Click(caption);
+        Session.Click(caption);
+        Session.Pump();
+        Session.Advance(1000);
+    }
     void TearDown() override {
         for (TForm* f : Others)
             f->Free();
@@ -112,18 +121,10 @@ TEST_F(TlxLumivexStatesTest, RollUpKeptAcrossMaximizeAndRestore) {
 }
 
 TEST_F(TlxLumivexStatesTest, CaptionDoubleClickMaximizesAndRestores) {
-    auto doubleClick = [&] {
-        const TPoint caption = Screen(60, 12);
-        Session.MouseMove(caption);
-        Session.Click(caption);
-        Session.Click(caption);
-        Session.Pump();
-        Session.Advance(1000);
-    };
-    doubleClick();
+    DoubleClickCaption();
     EXPECT_EQ(LVX->WindowState(), wsMaximized);
     EXPECT_FALSE(IsZoomed(Form->Handle())) << "the platform's maximize must not act as well";
-    doubleClick();
+    DoubleClickCaption();
     EXPECT_EQ(LVX->WindowState(), wsNormal);
     EXPECT_EQ(Form->BoundsRect(), (TRect{50, 40, 210, 130}));
 }
@@ -190,18 +191,10 @@ TEST_F(TlxLumivexStatesTest, TheStatusBarsGripHidesWhileTheFormIsMaximized) {
     LVX->SetStatusBar(bar);
     Session.Pump();
     ASSERT_FALSE(bar->GripRect().IsEmpty());
-    auto doubleClick = [&] {
-        const TPoint caption = Screen(60, 12);
-        Session.MouseMove(caption);
-        Session.Click(caption);
-        Session.Click(caption);
-        Session.Pump();
-        Session.Advance(1000);
-    };
-    doubleClick();
+    DoubleClickCaption();
     ASSERT_EQ(LVX->WindowState(), wsMaximized);
     EXPECT_TRUE(bar->GripRect().IsEmpty()) << "a maximized form cannot be sized by its grip";
-    doubleClick();
+    DoubleClickCaption();
     ASSERT_EQ(LVX->WindowState(), wsNormal);
     EXPECT_FALSE(bar->GripRect().IsEmpty());
 
