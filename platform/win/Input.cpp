@@ -284,6 +284,10 @@ bool ConvertRawInput(const TRawInput& in, TMsg& out) {
         out.pt = ws.FCursorPos;
         return true;
     }
+    case TRawInputKind::riKeyReleasedElsewhere:
+        SetKey(in.VKey, false);
+        ws.FMenuKeyAlone = false;
+        return false;
     case TRawInputKind::riChar: {
         HWND target = W(ws.FFocus) ? ws.FFocus : ws.FActive;
         if (!W(target)) return false;
@@ -304,7 +308,9 @@ bool ConvertRawInput(const TRawInput& in, TMsg& out) {
             HWND old = ws.FActive;
             ActivateWindow(nullptr, WA_INACTIVE);
             ws.FAppActive = false;
-            ws.FLastActive = old;
+            // Minimizing may already have left no window active: the one
+            // active last is still the one to come back to.
+            if (old) ws.FLastActive = old;
             for (HWND t : GetChildWindows(nullptr))
                 SendMessage(t, WM_ACTIVATEAPP, 0);
         } else if (W(ws.FLastActive)) {

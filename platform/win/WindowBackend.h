@@ -52,6 +52,9 @@ enum class TRawInputKind {
     riWheel,
     riKeyDown,
     riKeyUp,
+    // A key went up while another program's window had the focus: the key
+    // state follows, no window hears of it.
+    riKeyReleasedElsewhere,
     riChar,
     // The display took the input focus away from this program or gave it back.
     riAppDeactivate,

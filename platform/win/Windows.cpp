@@ -581,11 +581,17 @@ bool ShowWindow(HWND wnd, int cmd) {
     case SW_RESTORE:
         if (w->ShowState != TShowState::ssNormal) {
             TRect r = w->RestoreRect;
+            const bool wasMinimized = (w->Style & WS_MINIMIZE) != 0;
             w->ShowState = TShowState::ssNormal;
             w->Style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
             if (!wasVisible) SendMessage(wnd, WM_SHOWWINDOW, 1);
             SetWindowPos(wnd, nullptr, r.Left, r.Top, r.Width(), r.Height(),
                          SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+            // A window given back from the task bar is the one the user
+            // works in again: active, its focused control with it.
+            if ((w = W(wnd)) != nullptr && wasMinimized && !w->IsChild() && w->Enabled() &&
+                !(w->ExStyle & WS_EX_NOACTIVATE))
+                ActivateWindow(wnd, WA_ACTIVE);
             SendSizeState(wnd, SIZE_RESTORED);
             break;
         }

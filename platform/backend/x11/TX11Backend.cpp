@@ -198,6 +198,7 @@ TX11Backend::~TX11Backend() {
 void TX11Backend::Forget(TX11Surface* s) {
     std::erase(FSurfaces, s);
     std::erase(FStackOrder, s);
+    std::erase(FRestacked, s->XWindow());
     if (FGrab == s) FGrab = nullptr;
     if (FWantActive == s) FWantActive = nullptr;
 }
@@ -225,14 +226,19 @@ void TX11Backend::Restack(const std::vector<TBackendSurface*>& topFirst) {
     for (auto* b : topFirst)
         for (auto* s : FSurfaces)
             if (s == b && s->Mapped()) order.push_back(s->XWindow());
-    if (order.size() > 1)
-        XRestackWindows(FDisplay, order.data(), static_cast<int>(order.size()));
-    else if (order.size() == 1)
-        XRaiseWindow(FDisplay, order[0]);
     FStackOrder.clear();
     for (auto* b : topFirst)
         for (auto* s : FSurfaces)
             if (s == b) FStackOrder.push_back(s);
+    // The window system restacks after every move of any window; only a
+    // changed order goes to the server (under a window manager each request
+    // is one to the manager).
+    if (order == FRestacked) return;
+    FRestacked = order;
+    if (order.size() > 1)
+        XRestackWindows(FDisplay, order.data(), static_cast<int>(order.size()));
+    else if (order.size() == 1)
+        XRaiseWindow(FDisplay, order[0]);
     std::vector<TX11Surface*> owners;
     for (auto* s : FStackOrder)
         if (s->OverrideRedirect() && s->Mapped())
@@ -486,12 +492,19 @@ void TX11Backend::HandleEvent(XEvent& ev) {
         }
         break;
     case ConfigureNotify:
-        // A window manager tells where it put a window with a synthetic
-        // event in root coordinates; one older than our last move of the
-        // window is stale.
-        if (s && ev.xconfigure.send_event && !s->OverrideRedirect() &&
+        // The window moved: another program moved it, or a window manager
+        // tells where it put it (a synthetic event, in root coordinates). A
+        // real event of a reparented window is relative to the manager's
+        // frame. One older than our last move of the window is stale.
+        if (s && ev.xconfigure.window == s->XWindow() && !s->OverrideRedirect() &&
             ev.xconfigure.serial >= s->FMoveSerial) {
             TPoint p{ev.xconfigure.x, ev.xconfigure.y};
+            if (!ev.xconfigure.send_event && s->FFrame) {
+                int x = 0, y = 0;
+                Window child = 0;
+                if (!XTranslateCoordinates(FDisplay, s->XWindow(), FRoot, 0, 0, &x, &y, &child)) break;
+                p = {x, y};
+            }
             if (p != s->Bounds().TopLeft()) {
                 s->Moved(p);
                 SetWindowPos(s->Wnd(), nullptr, p.X, p.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -553,6 +566,7 @@ void TX11Backend::HandleKey(XEvent& ev, TX11Surface* s) {
     // Text an input method composed comes without a key.
     int vk = k.keycode ? KeySymToVKey(XLookupKeysym(&k, 0)) : 0;
     if (ev.type == KeyRelease) {
+        FKeysDown.erase(k.keycode);
         if (vk) {
             TRawInput in;
             in.Kind = TRawInputKind::riKeyUp;
@@ -562,6 +576,7 @@ void TX11Backend::HandleKey(XEvent& ev, TX11Surface* s) {
         return;
     }
     if (vk) {
+        FKeysDown[k.keycode] = vk;
         TRawInput in;
         in.Kind = TRawInputKind::riKeyDown;
         in.VKey = vk;
@@ -610,11 +625,32 @@ void TX11Backend::CheckFocus() {
         for (auto* c : s->FChildren)
             if (c->WindowId() == focus) ours = true;
     }
+    // A window of ours closed under a held key (Alt+F4) sends its release
+    // wherever the focus went meanwhile.
+    if (ours) ReleaseKeysLetGoElsewhere();
     if (ours == FHaveFocus) return;
     FHaveFocus = ours;
     TRawInput in;
     in.Kind = ours ? TRawInputKind::riAppActivate : TRawInputKind::riAppDeactivate;
     QueueRawInput(in);
+}
+
+void TX11Backend::ReleaseKeysLetGoElsewhere() {
+    if (FKeysDown.empty()) return;
+    char held[32] = {};
+    XQueryKeymap(FDisplay, held);
+    for (auto it = FKeysDown.begin(); it != FKeysDown.end();) {
+        const unsigned code = it->first;
+        if (code < 256 && (held[code / 8] & (1 << (code % 8)))) {
+            ++it;
+            continue;
+        }
+        TRawInput in;
+        in.Kind = TRawInputKind::riKeyReleasedElsewhere;
+        in.VKey = it->second;
+        QueueRawInput(in);
+        it = FKeysDown.erase(it);
+    }
 }
 
 bool TX11Backend::WindowManagerRunning() {
@@ -645,6 +681,9 @@ void TX11Backend::Focus(TX11Surface* s) {
         ev.xclient.data.l[1] = CurrentTime;
         XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     } else {
+        // Without a manager the active window comes to the front here.
+        XRaiseWindow(FDisplay, s->XWindow());
+        StackOwnedAbove(s);
         XSetInputFocus(FDisplay, s->XWindow(), RevertToParent, CurrentTime);
     }
     XFlush(FDisplay);

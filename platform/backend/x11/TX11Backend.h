@@ -101,6 +101,9 @@ private:
     // A surface was mapped: it takes the focus if it was waiting for that.
     void SurfaceMapped(TX11Surface* s);
     void CheckFocus();
+    // Keys we heard go down and not up are told as released when the
+    // keyboard no longer holds them (their release went to another window).
+    void ReleaseKeysLetGoElsewhere();
     unsigned long CursorFor(int cursorId);
 
     _XDisplay* FDisplay = nullptr;
@@ -119,6 +122,8 @@ private:
     int FFixesEvent = 0;
     // The surfaces of the last restack, topmost first.
     std::vector<TX11Surface*> FStackOrder;
+    // The mapped windows of the last order sent to the server, topmost first.
+    std::vector<unsigned long> FRestacked;
     void* FInputMethod = nullptr; // XIM
     // A hidden window of ours: owns the selection, receives conversions.
     unsigned long FHelper = 0;
@@ -131,8 +136,9 @@ private:
     TX11Surface* FGrab = nullptr;
     TX11Surface* FWantActive = nullptr;
 
-    bool FFocusSeen = false; // a focus event came in this batch
-    bool FHaveFocus = false; // the X input focus is in one of our windows
+    bool FFocusSeen = false;           // a focus event came in this batch
+    bool FHaveFocus = false;           // the X input focus is in one of our windows
+    std::map<unsigned, int> FKeysDown; // key code -> virtual key, pressed in our windows
     bool FPointerKnown = false;
     TPoint FPointer; // where the window system last heard the pointer was
     bool FLeavePending = false;

@@ -273,3 +273,32 @@ TEST_F(TX11Input, KeyOfAnotherLayoutGivesItsCharacterAlone) {
     ASSERT_EQ(rec.Msgs(), (std::vector<uint32_t>{WM_CHAR}));
     EXPECT_EQ(rec.Messages()[0].WParam, 0xE9u);
 }
+
+TEST_F(TX11Input, AKeyLetGoWhileAnotherProgramHasTheFocusIsUpWhenTheFocusComesBack) {
+    // As when Alt+F4 closes a window under the held Alt: its release goes
+    // wherever the focus went meanwhile.
+    HWND form = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 300, 300));
+    Pump();
+    SetFocus(form);
+    Pump();
+    KeyDown(XK_Alt_L);
+    Pump();
+    ASSERT_LT(GetKeyState(VK_MENU), 0);
+    Display* dpy = Other();
+    const Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 500, 500, 50, 50, 0, 0, 0);
+    XMapWindow(dpy, other);
+    XSync(dpy, False);
+    XSetInputFocus(dpy, other, RevertToNone, CurrentTime);
+    Pump();
+    KeyUp(XK_Alt_L);
+    Pump();
+    TMessageRecorder rec({form}, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP});
+    XSetInputFocus(dpy, Backend().WindowOf(form), RevertToNone, CurrentTime);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), form);
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    EXPECT_EQ(rec.Msgs(), std::vector<uint32_t>{}) << "the release is no key of this window's";
+    Key(XK_Down);
+    Pump();
+    EXPECT_EQ(rec.Msgs(), (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYUP}));
+}

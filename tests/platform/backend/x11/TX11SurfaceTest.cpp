@@ -200,3 +200,28 @@ TEST_F(TX11Surfaces, StayOnTopAndHiddenWindowsShowOnTheServer) {
     XGetWindowAttributes(Other(), fw, &wa);
     EXPECT_EQ(wa.map_state, IsViewable);
 }
+
+TEST_F(TX11Surfaces, AMoveByAnotherProgramIsFollowedInRootCoordinates) {
+    HWND form = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(10, 10, 200, 150));
+    Pump();
+    const Window w = Backend().WindowOf(form);
+    Display* dpy = Other();
+    auto placed = [&] {
+        TRect r;
+        GetWindowRect(form, r);
+        return r.TopLeft();
+    };
+    // No window manager: a program moves the window (xdotool windowmove).
+    XMoveWindow(dpy, w, 300, 200);
+    Pump();
+    EXPECT_EQ(placed(), (TPoint{300, 200}));
+    // In a frame of another program's, as a window manager holds it: its
+    // moves inside the frame count from the frame's place.
+    const Window frame = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 50, 60, 400, 300, 0, 0, 0);
+    XMapWindow(dpy, frame);
+    XReparentWindow(dpy, w, frame, 7, 9);
+    Pump();
+    XMoveWindow(dpy, w, 11, 13);
+    Pump();
+    EXPECT_EQ(placed(), (TPoint{61, 73}));
+}

@@ -14,18 +14,22 @@
 
 extern char** environ;
 
-bool TXvfbServer::Installed() {
+bool ProgramInstalled(const std::string& AName) {
     const char* path = getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
     size_t start = 0;
     while (start <= dirs.size()) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
-        std::string file = dirs.substr(start, end - start) + "/Xvfb";
+        std::string file = dirs.substr(start, end - start) + "/" + AName;
         if (access(file.c_str(), X_OK) == 0) return true;
         start = end + 1;
     }
     return false;
+}
+
+bool TXvfbServer::Installed() {
+    return ProgramInstalled("Xvfb");
 }
 
 TXvfbServer::TXvfbServer() {

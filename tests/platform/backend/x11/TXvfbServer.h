@@ -3,6 +3,9 @@
 #include <string>
 #include <sys/types.h>
 
+// Whether a program of that name is on the PATH.
+bool ProgramInstalled(const std::string& AName);
+
 // A private X server for one test: Xvfb picks a free display itself and
 // tells its number once it accepts connections; it is stopped on destruction.
 class TXvfbServer {
