@@ -178,15 +178,17 @@ void TlxLumivex::TestActive(int X, int Y, bool InFrame) {
 }
 
 void TlxLumivex::MouseTimerProc() {
-    if (!GetFormActive()) return;
     HWND h = FormHandle();
     TPoint c;
     GetCursorPos(c);
+    // The timer runs only while the pointer is over the form, active or not:
+    // an idle program sleeps. Hit-testing starts it again.
     if (!h || GetTopLevelWindow(WindowFromPoint(c)) != h) {
         MouseTimer->SetEnabled(false);
         TestActive(-1, -1, false);
         return;
     }
+    if (!GetFormActive()) return;
     if (FSizeMove) {
         MouseTimer->SetEnabled(false);
         return;

@@ -430,7 +430,16 @@ void TlxSkinPopupWindow::Paint() {
 
 void TlxSkinPopupWindow::DrawItemNow(TlxSkinMenuItem* Row) {
     if (!HandleAllocated() || !FVisible || !Row->FVisible) return;
-    Row->Draw(Canvas());
+    // A context of its own, given back at once: giving it back is what puts
+    // the row on the screen.
+    const HWND wnd = Handle();
+    HDC dc = GetDC(wnd);
+    if (!dc) return;
+    {
+        TCanvas canvas(dc);
+        Row->Draw(&canvas);
+    }
+    ReleaseDC(wnd, dc);
 }
 
 // ---- messages and the mouse

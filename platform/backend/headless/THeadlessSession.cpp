@@ -100,13 +100,15 @@ void THeadlessSession::Pump() {
     PumpPendingMessages(false);
 }
 
-void THeadlessSession::Advance(uint64_t ms) {
+int THeadlessSession::Advance(uint64_t ms) {
     uint64_t target = FBackend->TickCount() + ms;
+    int wakeUps = 0;
     for (;;) {
         Pump();
         if (QuitPending()) break;
         uint64_t due = NextTimerDue();
         if (due > target) break;
+        ++wakeUps;
         FBackend->SetTime(std::max(due, FBackend->TickCount()));
         // Timers are made only when the queue is empty: one pass takes them all.
         Pump();
@@ -115,6 +117,7 @@ void THeadlessSession::Advance(uint64_t ms) {
     }
     FBackend->SetTime(std::max(target, FBackend->TickCount()));
     Pump();
+    return wakeUps;
 }
 
 void THeadlessSession::Skip(uint64_t ms) {

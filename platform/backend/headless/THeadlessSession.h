@@ -38,8 +38,9 @@ public:
     // Dispatches until nothing is left (a quit request stops it and stays pending).
     void Pump();
     // Moves the virtual clock on by ms, stopping at each timer's due time to
-    // let it tick, and pumps.
-    void Advance(uint64_t ms);
+    // let it tick, and pumps. Returns the stops: the times a real loop would
+    // have woken for a timer.
+    int Advance(uint64_t ms);
     // Moves the virtual clock only; nothing runs.
     void Skip(uint64_t ms);
     // Pumps and serves queued calls until done() holds or timeoutMs of real

@@ -1,6 +1,7 @@
 #include "FrameTest.h"
 
 #include "platform/vcl/THintWindow.h"
+#include "platform/vcl/TTimer.h"
 #include "platform/win/WindowBackend.h"
 #include "skin/controls/TlxSkinHint.h"
 #include "skin/controls/TlxSkinHintWindow.h"
@@ -313,3 +314,25 @@ TEST_F(TlxLumivexObjectsTest, CloseRequestOfTheDisplayClosesTheForm) {
 }
 
 } // namespace
+
+// The mouse timer runs while the pointer is over the form: once it leaves,
+// active or not, the program sleeps.
+TEST_F(TlxLumivexObjectsTest, TheMouseTimerStopsWhenThePointerLeavesAnInactiveForm) {
+    TFrameSkin skin;
+    Load(skin);
+    Session.MouseMove(Screen(146, 10)); // the close button
+    Session.Advance(100);
+    ASSERT_TRUE(LVX->MouseTimer->Enabled());
+    ASSERT_TRUE(Object("close")->Active);
+    // Another program takes the focus; the pointer goes to it.
+    TRawInput away;
+    away.Kind = TRawInputKind::riAppDeactivate;
+    QueueRawInput(away);
+    Session.MouseMove({900, 700});
+    Session.Pump();
+    ASSERT_FALSE(Form->Active());
+    Session.Advance(100); // a tick notices
+    EXPECT_EQ(Session.Advance(10000), 0) << "timer wake-ups in 10 s";
+    EXPECT_FALSE(LVX->MouseTimer->Enabled());
+    EXPECT_FALSE(Object("close")->Active) << "the hover goes with the pointer";
+}
