@@ -203,6 +203,25 @@ void TForm1::HintMouseMove(TObject* Sender, TShiftState, int, int) {
     if (lxSkinStatusPanel1->Caption() != text) lxSkinStatusPanel1->SetCaption(text);
 }
 
+void TForm1::WndProc(TMessage& Message) {
+    TForm::WndProc(Message);
+    // Every control's leave comes up to the form.
+    if (Message.Msg == CM_MOUSELEAVE) HintControlLeft(Message.LParam);
+}
+
+void TForm1::HintControlLeft(LPARAM AControl) {
+    // A command's hint goes with the mouse, also where no control clears it
+    // (off the window, onto its frame).
+    if (!lxSkinStatusPanel1) return;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(Components(i));
+        if (!control || reinterpret_cast<LPARAM>(control) != AControl) continue;
+        const std::string_view hint = StatusHint(control->Name());
+        if (!hint.empty() && lxSkinStatusPanel1->Caption() == hint) lxSkinStatusPanel1->SetCaption("");
+        return;
+    }
+}
+
 TlxSkinComboBox* TForm1::BoxControl(TParameterBox ABox) const {
     switch (ABox) {
     case TParameterBox::Resolution:

@@ -248,7 +248,12 @@ public:
     void N24Click(TObject* Sender);
     void lxSkinButton19Click(TObject* Sender);
 
+protected:
+    void WndProc(TMessage& Message) override;
+
 private:
+    // The mouse left AControl (a CM_MOUSELEAVE's control).
+    void HintControlLeft(LPARAM AControl);
     void PrepareSkins();
     void ShowSkinFailure(const std::string& AWhy);
     void BeginRename(bool AFromDoubleClick);

@@ -27,19 +27,46 @@ FT_Library Library() {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
 
+// Underline and strike-out are drawn from the face's own LOGFONT, so they
+// are part of the key.
+using TFaceKey = std::tuple<std::string, int, bool, bool, int, bool, bool>;
+
+// The faces made so far, each with the release round in which it was last
+// asked for. Guarded by FontMutex.
+struct TCachedFace {
+    std::shared_ptr<TFontFace> Face;
+    uint64_t LastRound = 0;
+};
+std::map<TFaceKey, TCachedFace>& FaceCache() {
+    static auto* cache = new std::map<TFaceKey, TCachedFace>;
+    return *cache;
+}
+uint64_t ReleaseRound = 0; // guarded by FontMutex
+
 } // namespace
 
 std::shared_ptr<TFontFace> TFontFace::Get(const LOGFONT& lf) {
     std::lock_guard lock(FontMutex());
-    // Underline and strike-out are drawn from the face's own LOGFONT, so
-    // they are part of the key.
-    using Key = std::tuple<std::string, int, bool, bool, int, bool, bool>;
-    static auto* cache = new std::map<Key, std::shared_ptr<TFontFace>>;
-    Key key{LowerCase(lf.lfFaceName), lf.lfHeight,        lf.lfWeight >= 600, lf.lfItalic != 0, lf.lfCharSet,
-            lf.lfUnderline != 0,      lf.lfStrikeOut != 0};
-    auto& slot = (*cache)[key];
-    if (!slot) slot = std::shared_ptr<TFontFace>(new TFontFace(lf));
-    return slot;
+    TFaceKey key{LowerCase(lf.lfFaceName), lf.lfHeight,  lf.lfWeight >= 600,
+                 lf.lfItalic != 0,         lf.lfCharSet, lf.lfUnderline != 0,
+                 lf.lfStrikeOut != 0};
+    TCachedFace& slot = FaceCache()[key];
+    if (!slot.Face) slot.Face = std::shared_ptr<TFontFace>(new TFontFace(lf));
+    slot.LastRound = ReleaseRound;
+    return slot.Face;
+}
+
+int TFontFace::ReleaseUnused() {
+    std::lock_guard lock(FontMutex());
+    // A count of one is the cache's own reference: no font holds the face,
+    // and none can take it while the lock is held. A face asked for since the
+    // last round stays one more: fonts made for a moment while painting ask
+    // for theirs on every paint.
+    const size_t released = std::erase_if(FaceCache(), [](const auto& entry) {
+        return entry.second.Face.use_count() == 1 && entry.second.LastRound < ReleaseRound;
+    });
+    ++ReleaseRound;
+    return static_cast<int>(released);
 }
 
 TFontFace::TFontFace(const LOGFONT& lf) : FLogFont(lf) {

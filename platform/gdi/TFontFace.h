@@ -24,8 +24,13 @@ struct FT_FaceRec_;
 // face that has it; only a character no face has shows the face's box.
 class TFontFace {
 public:
-    // The shared face for a description (made on first use, kept for the process).
+    // The shared face for a description (made on first use, kept until
+    // ReleaseUnused finds it unused).
     static std::shared_ptr<TFontFace> Get(const LOGFONT& lf);
+    // Frees the faces no font holds and nobody asked for since the previous
+    // call (their files, glyphs and sizes); a later Get makes them anew.
+    // Returns how many went.
+    static int ReleaseUnused();
     ~TFontFace();
     TFontFace(const TFontFace&) = delete;
     TFontFace& operator=(const TFontFace&) = delete;

@@ -576,6 +576,12 @@ void TCustomForm::Dispatch(TMessage& Message) {
         if (FVisible) {
             HandleNeeded();
             DoShow();
+            // Placed again at the size it shows with: the handle was placed
+            // before OnCreate and the frame settled the size.
+            if (!FShownBefore) {
+                FShownBefore = true;
+                PlaceByPosition();
+            }
             ShowWindow(FHandle, SW_SHOW);
             if (TMDIClient* client = ParentMDIClient()) client->ActivateChild(this);
         } else {

@@ -180,6 +180,7 @@ private:
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
     TPosition FPosition = poDesigned;
+    bool FShownBefore = false; // placed by Position at its first showing
     bool FKeyPreview = false;
     bool FActive = false;
     bool FDestroyDone = false;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/SysUtils.h"
+#include "platform/gdi/TFontFace.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/win/WinApi.h"
@@ -250,6 +251,8 @@ void TlxSkinData::Replace(TlxSkinContent* Staged) {
         SendSkinDataMessage(WM_CHANGESKINDATA);
         ChangeSkinDataProcess = false;
         SendSkinDataMessage(WM_AFTERCHANGESKINDATA);
+        // Every form holds the new skin's fonts now: the faces of the old one go.
+        TFontFace::ReleaseUnused();
     } catch (...) {
         // A handler failed: the skin stays consistent and no change is left
         // half-announced as running.
@@ -293,6 +296,7 @@ void TlxSkinData::ClearSkin() {
         ClearAll();
         SendSkinDataMessage(WM_CHANGESKINDATA);
         SendSkinDataMessage(WM_AFTERCHANGESKINDATA);
+        TFontFace::ReleaseUnused();
     });
 }
 

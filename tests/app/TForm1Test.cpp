@@ -1001,3 +1001,39 @@ TEST_F(TForm1Fixture, RenamingEditsTheOutputNameInPlace) {
     EXPECT_FALSE(Form->edt->Visible());
     EXPECT_EQ(Form->lvFiles->Items()->Item(0)->SubItems()->Strings(fcOutputFile - 1), "renamed.mp4");
 }
+
+TEST_F(TForm1Fixture, TheWholeWindowIsCentredOnTheScreen) {
+    const TRect r = Form->BoundsRect();
+    EXPECT_EQ(r.Width(), 870 + 8) << "the client size inside the frame";
+    EXPECT_EQ(r.Left, Screen->Width() / 2 - r.Width() / 2);
+    EXPECT_EQ(r.Top, Screen->Height() / 2 - r.Height() / 2);
+}
+
+TEST_F(TForm1Fixture, ACommandsHintGoesWhenTheMouseLeavesIt) {
+    // Off the window and onto its frame, where no control clears it.
+    for (const TPoint away : {TPoint{2, 2}, Form->ClientToScreen({Form->ClientWidth() / 2, -10})}) {
+        Session.MouseMove(Centre(Form->lxSkinButton9));
+        Session.Pump();
+        ASSERT_EQ(StatusText(), "软件皮肤设置");
+        Session.MouseMove(away);
+        Session.Pump();
+        EXPECT_EQ(StatusText(), "") << away.X << "," << away.Y;
+    }
+}
+
+TEST_F(TForm1Fixture, AnIdleWindowSleeps) {
+    // The pointer passes over the frame's buttons and the commands, then
+    // another program takes the focus.
+    const TRect r = Form->BoundsRect();
+    for (const TPoint p : {TPoint{r.Right - 10, r.Top + 10}, TPoint{r.Right - 40, r.Top + 10},
+                           Centre(Form->lxSkinButton9), Centre(Form->lvFiles)}) {
+        Session.MouseMove(p);
+        Session.Advance(200);
+    }
+    TRawInput away;
+    away.Kind = TRawInputKind::riAppDeactivate;
+    QueueRawInput(away);
+    Session.MouseMove({2, 2});
+    Session.Advance(1000); // what is under way ends
+    EXPECT_EQ(Session.Advance(10000), 0) << "timer wake-ups in 10 s";
+}

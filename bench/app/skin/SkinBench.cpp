@@ -6,6 +6,12 @@
 // resident set once the program is made in its stored skin and idle. "mb" is
 // that resident set, "baseline_mb" the process's before the program was made
 // (registrations done), "ratio" the one over the other. Goal: under 80 MB.
+// BM_SkinCycleMemory: what a round of the eleven skins leaves behind. The
+// program starts in the first skin and switches through every other one and
+// back, twice. "start_mb" is the resident set before, "cycle_mb" after the
+// first round, "growth_mb" the difference, "second_growth_mb" what the second
+// round adds, "ratio" cycle_mb over start_mb. Goal: growth under 10 MB (the
+// skins no longer shown, and their fonts, are released).
 // BM_SkinSwitch: one switch to another of the program's skins, as the skin
 // command makes it (load, announcement to every form and control, frames and
 // repaint), round the eleven skins. "ms" is one switch, "ratio" its time over
@@ -115,6 +121,32 @@ void BM_IdleMemory(benchmark::State& state) {
     state.counters["ratio"] = before > 0 ? after / before : 0;
 }
 BENCHMARK(BM_IdleMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_SkinCycleMemory(benchmark::State& state) {
+    Prepare("0");
+    THeadlessSession session(false);
+    TProgram program(session);
+    auto round = [&] {
+        for (int skin = 1; skin <= 11; ++skin) {
+            if (!program.Main().ApplySkin(skin % 11)) state.SkipWithError("a skin did not load");
+            session.Pump();
+        }
+    };
+    double start = 0, first = 0, second = 0;
+    for (auto _ : state) {
+        start = ResidentMb();
+        round();
+        first = ResidentMb();
+        round();
+        second = ResidentMb();
+    }
+    state.counters["start_mb"] = start;
+    state.counters["cycle_mb"] = first;
+    state.counters["growth_mb"] = first - start;
+    state.counters["second_growth_mb"] = second - first;
+    state.counters["ratio"] = start > 0 ? first / start : 0;
+}
+BENCHMARK(BM_SkinCycleMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 double TimeRepaint(THeadlessSession& ASession, TForm* AForm) {
     const auto start = TClock::now();

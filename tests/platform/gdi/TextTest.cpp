@@ -77,6 +77,21 @@ TEST(TFontFace, FamiliesResolveToThePinnedFiles) {
     EXPECT_EQ(TFontFace::Get(lf), TFontFace::Get(lf)); // one face (and glyph cache) per font and size
 }
 
+TEST(TFontFace, AFaceNoFontHoldsGoesAfterAWholeRoundUnused) {
+    LOGFONT held, dropped;
+    held.lfFaceName = dropped.lfFaceName = "Arial";
+    held.lfHeight = 31;
+    dropped.lfHeight = 33;
+    const std::shared_ptr<TFontFace> keep = TFontFace::Get(held);
+    const std::weak_ptr<TFontFace> gone = TFontFace::Get(dropped);
+    TFontFace::ReleaseUnused(); // asked for in this round: kept
+    ASSERT_FALSE(gone.expired());
+    TFontFace::ReleaseUnused(); // a round without: freed
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(TFontFace::Get(held), keep) << "a held face stays";
+    EXPECT_EQ(TFontFace::Get(dropped)->CellHeight(), 33) << "made anew when asked again";
+}
+
 TEST(TFontFace, PositiveHeightIsTheCellNegativeTheCharacterHeight) {
     // Liberation Sans: Windows ascent 1854, descent 434, 2048 units per em, capitals 1409 high.
     struct Case {

@@ -3,6 +3,7 @@
 #include "SkinStreams.h"
 
 #include "platform/base/MemoryStream.h"
+#include "platform/gdi/TFontFace.h"
 #include "platform/vcl/TComponentReader.h"
 #include "platform/vcl/TComponentWriter.h"
 #include "skin/engine/CompressedSkinList.h"
@@ -411,4 +412,19 @@ TEST_F(TlxSkinDataForms, AFormDescriptionLoadsTheListedSkinOnceAfterReading) {
     late->Loaded();
     EXPECT_EQ(LoggedMessages(), "before, change, after");
     EXPECT_EQ(late->SkinName, "L2");
+}
+
+// The fonts of a skin no longer shown go with it: the faces no font holds
+// after two changes are freed.
+TEST_F(TlxSkinDataForms, SkinChangesReleaseTheFacesOfFontsNoLongerUsed) {
+    World w(MakeForm("Main"));
+    w.SD->SetSkinList(w.List);
+    LOGFONT lf;
+    lf.lfFaceName = "Arial";
+    lf.lfHeight = 37; // a size of no skin's
+    const std::weak_ptr<TFontFace> face = TFontFace::Get(lf);
+    w.SD->SetSkinIndex(1);
+    w.SD->SetSkinIndex(0);
+    EXPECT_TRUE(face.expired());
+    w.Main->Free();
 }
