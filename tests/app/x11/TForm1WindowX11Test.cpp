@@ -16,6 +16,7 @@
 #include "skin/windows/TlxSkinMenu.h"
 #include "skin/windows/TlxSkinMenuItem.h"
 #include "skin/windows/TlxSkinPopupWindow.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TTempFolder.h"
 
 namespace {
@@ -79,12 +80,20 @@ TEST_F(TForm1WindowX11Test, ASkinSwitchAsksTheWindowManagerOnlyForChangedGeometr
 
 TEST_F(TForm1WindowX11Test, MinimizedThroughItsFrameAndGivenBackTheWindowKeepsTheKeyboard) {
     REQUIRE_WINDOW_MANAGER();
+    // After another case in this process the manager at times never maps the
+    // new window.
+    if (RunCaseInFreshProcess()) return;
     TWindowManager manager(DisplayName());
     Show();
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }, 5000));
+    const unsigned long window = Backend().WindowOf(Form->Handle());
+    // Taken and focused by the manager first: it ignores a minimize asked of
+    // a window it has not taken yet.
+    ASSERT_TRUE(PumpUntil([&] { return WindowViewable(window); }, 5000));
+    RequestActivation(Other(), window);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return GetActiveWindow() == Form->Handle() && FocusedWindow(Other()) == window; }, 5000));
     Form->lxSkinButton9->SetFocus(); // the skin button, as a user leaves it
     Pump();
-    const unsigned long window = Backend().WindowOf(Form->Handle());
 
     // The frame's minimize command, as the system menu runs it; the task
     // bar's activation gives the window back.
