@@ -32,9 +32,9 @@ TlxSkinMDITabsBar::TlxSkinMDITabsBar(TComponent* AOwner) : TlxSkinControl(AOwner
 }
 
 TlxSkinMDITabsBar::~TlxSkinMDITabsBar() {
-    for (auto& t : ObjectList)
+    for (auto& t : FTabs)
         if (t->Child) t->Child->RemoveFreeNotification(this);
-    ObjectList.clear();
+    FTabs.clear();
 }
 
 // ---- Properties
@@ -48,11 +48,24 @@ void TlxSkinMDITabsBar::SetShowCloseButtons(bool Value) {
 void TlxSkinMDITabsBar::SetTabKind(TlxSkinMDITabKind Value) {
     if (FTabKind == Value) return;
     FTabKind = Value;
-    if (Skinned()) ChangeSkinData();
+    if (Skinned())
+        ChangeSkinData();
+    else
+        UpdateLayout();
 }
 
 void TlxSkinMDITabsBar::SetLumivex(TlxLumivex* Value) {
     FLumivex.Set(Value);
+}
+
+void TlxSkinMDITabsBar::SetDefaultTabWidth(int Value) {
+    FDefaultTabWidth = Value;
+    UpdateLayout();
+}
+
+void TlxSkinMDITabsBar::SetMinTabWidth(int Value) {
+    FMinTabWidth = Value;
+    UpdateLayout();
 }
 
 void TlxSkinMDITabsBar::SetDefaultHeight(int Value) {
@@ -65,12 +78,16 @@ bool TlxSkinMDITabsBar::Skinned() const {
 }
 
 int TlxSkinMDITabsBar::TabHeight() const {
-    return FTabKind == lxtkButton ? Height() : Height() - FBottomOffset;
+    return FTabKind == lxtkButton ? Height() : Height() - FTabSkin.BottomOffset;
 }
 
 int TlxSkinMDITabsBar::GetCloseSize() const {
-    if (!Skinned() || CloseButtonRect.IsEmpty()) return 14;
-    return CloseButtonRect.Width();
+    if (!Skinned() || FTabSkin.CloseButtonRect.IsEmpty()) return 14;
+    return FTabSkin.CloseButtonRect.Width();
+}
+
+TBitmap* TlxSkinMDITabsBar::TabPicture() const {
+    return SkinPicture(FTabSkin.PictureIndex);
 }
 
 // ---- Skin
@@ -80,46 +97,40 @@ void TlxSkinMDITabsBar::GetSkinData() {
     auto* d = dynamic_cast<TlxDataSkinTabControl*>(Description());
     if (!d) {
         FIndex = -1;
-        Picture = nullptr;
-        FBottomOffset = FActiveTabOffset = 0;
+        FTabSkin = {};
         return;
     }
-    Picture = SkinPicture(d->PictureIndex);
-    TabRect = d->TabRect;
-    ActiveTabRect = d->ActiveTabRect.IsEmpty() ? d->TabRect : d->ActiveTabRect;
-    MouseInTabRect = d->MouseInTabRect.IsEmpty() ? d->TabRect : d->MouseInTabRect;
-    TabsBGRect = d->TabsBGRect;
-    TabLeftOffset = d->TabLeftOffset;
-    TabRightOffset = d->TabRightOffset;
-    FontName = d->FontName;
-    FontStyle = d->FontStyle;
-    FontHeight = d->FontHeight;
-    FontColor = d->FontColor;
+    TlxMDITabsSkin& k = FTabSkin;
+    k.PictureIndex = d->PictureIndex;
+    k.TabRect = d->TabRect;
+    k.ActiveTabRect = d->ActiveTabRect.IsEmpty() ? d->TabRect : d->ActiveTabRect;
+    k.MouseInTabRect = d->MouseInTabRect.IsEmpty() ? d->TabRect : d->MouseInTabRect;
+    k.TabsBGRect = d->TabsBGRect;
+    k.TabLeftOffset = d->TabLeftOffset;
+    k.TabRightOffset = d->TabRightOffset;
+    k.FontName = d->FontName;
+    k.FontStyle = d->FontStyle;
+    k.FontHeight = d->FontHeight;
+    k.FontColor = d->FontColor;
     // The active tab takes the focused colour of the description.
-    ActiveFontColor = d->FocusFontColor;
-    MouseInFontColor = d->MouseInFontColor;
-    TabStretchEffect = d->TabStretchEffect;
-    CloseButtonRect = d->CloseButtonRect;
-    ClosebuttonActiveRect =
+    k.ActiveFontColor = d->FocusFontColor;
+    k.MouseInFontColor = d->MouseInFontColor;
+    k.TabStretchEffect = d->TabStretchEffect;
+    k.CloseButtonRect = d->CloseButtonRect;
+    k.CloseButtonActiveRect =
         d->CloseButtonActiveRect.IsEmpty() ? d->CloseButtonRect : d->CloseButtonActiveRect;
-    CloseButtonDownRect = d->CloseButtonDownRect.IsEmpty() ? ClosebuttonActiveRect : d->CloseButtonDownRect;
-    ButtonTransparent = d->ButtonTransparent;
-    ButtonTransparentColor = d->ButtonTransparentColor;
-    LTPoint = d->LTPoint;
-    RTPoint = d->RTPoint;
-    LBPoint = d->LBPoint;
-    RBPoint = d->RBPoint;
-    ClRect = d->ClRect;
-    SkinRect = d->SkinRect;
-    LeftStretch = d->LeftStretch;
-    TopStretch = d->TopStretch;
-    RightStretch = d->RightStretch;
-    BottomStretch = d->BottomStretch;
-    StretchEffect = d->StretchEffect;
-    StretchType = d->StretchType;
+    k.CloseButtonDownRect =
+        d->CloseButtonDownRect.IsEmpty() ? k.CloseButtonActiveRect : d->CloseButtonDownRect;
+    k.ButtonTransparent = d->ButtonTransparent;
+    k.ButtonTransparentColor = d->ButtonTransparentColor;
+    k.LTPoint = d->LTPoint;
+    k.RTPoint = d->RTPoint;
+    k.ClRect = d->ClRect;
+    k.SkinRect = d->SkinRect;
+    k.TopStretch = d->TopStretch;
     // A skin's numbers are untrusted: no negative strip under the tabs.
-    FBottomOffset = std::max(ClRect.Top, 0);
-    FActiveTabOffset = std::max(ActiveTabRect.Height() - TabRect.Height(), 0);
+    k.BottomOffset = std::max(k.ClRect.Top, 0);
+    k.ActiveTabOffset = std::max(k.ActiveTabRect.Height() - k.TabRect.Height(), 0);
 }
 
 void TlxSkinMDITabsBar::ChangeSkinData() {
@@ -128,13 +139,14 @@ void TlxSkinMDITabsBar::ChangeSkinData() {
     ApplyHeight();
     for (TlxSkinMenuSpeedButton* b : {FListButton, FHideListButton})
         if (b) b->SetSkinData(SkinData());
+    UpdateLayout();
     Invalidate();
     Realign();
 }
 
 void TlxSkinMDITabsBar::ApplyHeight() {
     if (Skinned() && FUseSkinSize) {
-        const int h = TabRect.Height() + (FTabKind == lxtkTab ? FBottomOffset : 0);
+        const int h = FTabSkin.TabRect.Height() + (FTabKind == lxtkTab ? FTabSkin.BottomOffset : 0);
         if (h > 0) SetHeight(h);
     } else if (FDefaultHeight > 0) {
         SetHeight(FDefaultHeight);
@@ -143,7 +155,12 @@ void TlxSkinMDITabsBar::ApplyHeight() {
 
 void TlxSkinMDITabsBar::AdjustClientRect(TRect& Rect) {
     TlxSkinControl::AdjustClientRect(Rect);
-    if (Skinned() && FTabKind == lxtkTab) Rect.Bottom -= FBottomOffset;
+    if (Skinned() && FTabKind == lxtkTab) Rect.Bottom -= FTabSkin.BottomOffset;
+}
+
+void TlxSkinMDITabsBar::Resize() {
+    UpdateLayout();
+    TlxSkinControl::Resize();
 }
 
 void TlxSkinMDITabsBar::Notification(TComponent* AComponent, TOperation Operation) {
@@ -155,10 +172,10 @@ void TlxSkinMDITabsBar::Notification(TComponent* AComponent, TOperation Operatio
     if (AComponent == FHideListMenu) FHideListMenu = nullptr;
     // A child freed without its tab being deleted takes the tab with it.
     if (auto* form = dynamic_cast<TCustomForm*>(AComponent)) {
-        const bool had = std::any_of(ObjectList.begin(), ObjectList.end(),
-                                     [form](const auto& t) { return t->Child == form; });
-        while (had && std::any_of(ObjectList.begin(), ObjectList.end(),
-                                  [form](const auto& t) { return t->Child == form; }))
+        const bool had =
+            std::any_of(FTabs.begin(), FTabs.end(), [form](const auto& t) { return t->Child == form; });
+        while (had &&
+               std::any_of(FTabs.begin(), FTabs.end(), [form](const auto& t) { return t->Child == form; }))
             DeleteTab(form);
     }
 }
@@ -182,7 +199,7 @@ void TlxSkinMDITabsBar::Dispatch(TMessage& Message) {
 
 void TlxSkinMDITabsBar::AddTab(TCustomForm* Child) {
     if (!Child) return;
-    ObjectList.push_back(std::make_unique<TlxMDITab>(this, Child));
+    FTabs.push_back(std::make_unique<TlxMDITab>(this, Child));
     Child->FreeNotification(this);
     if (!FListButton) {
         FListButton = new TlxSkinMenuSpeedButton(this);
@@ -196,34 +213,33 @@ void TlxSkinMDITabsBar::AddTab(TCustomForm* Child) {
         FListButton->SetSkinPopupMenu(FListMenu);
         FListButton->OnShowTrackMenu = [this](TObject*) { RebuildMenu(FListMenu, false); };
     }
+    UpdateLayout();
     Invalidate();
 }
 
 void TlxSkinMDITabsBar::DeleteTab(TCustomForm* Child) {
-    auto it = std::find_if(ObjectList.begin(), ObjectList.end(),
-                           [Child](const auto& t) { return t->Child == Child; });
-    if (it == ObjectList.end()) return;
-    if (ActiveTabIndex >= 0 && ActiveTabIndex < TabCount() && ObjectList[ActiveTabIndex]->Child == Child) {
-        if (OnTabMouseLeave) OnTabMouseLeave(ObjectList[ActiveTabIndex].get());
-        ActiveTabIndex = OldTabIndex = -1;
-        it = std::find_if(ObjectList.begin(), ObjectList.end(),
-                          [Child](const auto& t) { return t->Child == Child; });
-        if (it == ObjectList.end()) return;
+    auto it = std::find_if(FTabs.begin(), FTabs.end(), [Child](const auto& t) { return t->Child == Child; });
+    if (it == FTabs.end()) return;
+    if (FActiveTabIndex >= 0 && FActiveTabIndex < TabCount() && FTabs[FActiveTabIndex]->Child == Child) {
+        if (OnTabMouseLeave) OnTabMouseLeave(FTabs[FActiveTabIndex].get());
+        FActiveTabIndex = FOldTabIndex = -1;
+        it = std::find_if(FTabs.begin(), FTabs.end(), [Child](const auto& t) { return t->Child == Child; });
+        if (it == FTabs.end()) return;
     }
     // A drag in progress ends: its tab indexes no longer hold.
-    FDown = IsDrag = false;
-    DragIndex = -1;
-    DX = TabDX = 0;
-    ObjectList.erase(it);
-    if (ActiveTabIndex >= TabCount()) ActiveTabIndex = OldTabIndex = -1;
-    if (std::none_of(ObjectList.begin(), ObjectList.end(),
-                     [Child](const auto& t) { return t->Child == Child; }))
+    FDown = FIsDrag = false;
+    FDragIndex = -1;
+    FDX = FTabDX = 0;
+    FTabs.erase(it);
+    if (FActiveTabIndex >= TabCount()) FActiveTabIndex = FOldTabIndex = -1;
+    if (std::none_of(FTabs.begin(), FTabs.end(), [Child](const auto& t) { return t->Child == Child; }))
         Child->RemoveFreeNotification(this);
-    if (ObjectList.empty() && FListButton) {
+    if (FTabs.empty() && FListButton) {
         TlxSkinMenuSpeedButton* b = FListButton;
         FListButton = nullptr;
         b->Free();
     }
+    UpdateLayout();
     Invalidate();
 }
 
@@ -231,20 +247,19 @@ void TlxSkinMDITabsBar::UpdateActiveTab() {
     TCustomForm* main = Application ? Application->MainForm() : nullptr;
     TCustomForm* active = main ? main->ActiveMDIChild() : nullptr;
     if (!active) return;
-    for (auto& t : ObjectList)
+    for (auto& t : FTabs)
         t->Active = t->Child == active;
     Invalidate();
 }
 
 void TlxSkinMDITabsBar::RefreshTab(TCustomForm* Child) {
-    if (std::any_of(ObjectList.begin(), ObjectList.end(),
-                    [Child](const auto& t) { return t->Child == Child; }))
+    if (std::any_of(FTabs.begin(), FTabs.end(), [Child](const auto& t) { return t->Child == Child; }))
         Invalidate();
 }
 
 int TlxSkinMDITabsBar::GetTabIndex(int X, int Y) const {
     for (int i = 0; i < TabCount(); ++i) {
-        const TlxMDITab* t = ObjectList[i].get();
+        const TlxMDITab* t = FTabs[i].get();
         const TRect& r = t->ObjectRect;
         if (t->Visible && X >= r.Left && X <= r.Right && Y >= r.Top && Y <= r.Bottom) return i;
     }
@@ -253,21 +268,27 @@ int TlxSkinMDITabsBar::GetTabIndex(int X, int Y) const {
 
 TlxMDITab* TlxSkinMDITabsBar::GetTab(int X, int Y) const {
     const int i = GetTabIndex(X, Y);
-    return i < 0 ? nullptr : ObjectList[i].get();
+    return i < 0 ? nullptr : FTabs[i].get();
 }
 
 // ---- Layout
 
+void TlxSkinMDITabsBar::UpdateLayout() {
+    if (ComponentState().Contains(csDestroying)) return;
+    CalcTabRects();
+    SetButtons();
+}
+
 void TlxSkinMDITabsBar::CalcTabRects() {
-    if (ObjectList.empty()) return;
     FInVisibleCount = 0;
+    if (FTabs.empty()) return;
     const int n = TabCount();
     const int W = Width(), TH = TabHeight();
     const int w = std::min((W - ListButtonWidth) / n, FDefaultTabWidth);
     if (FMinTabWidth != 0 && w < FMinTabWidth) {
         const int fit = (W - 2 * ListButtonWidth) / FMinTabWidth;
         for (int i = 0; i < n; ++i) {
-            TlxMDITab* t = ObjectList[i].get();
+            TlxMDITab* t = FTabs[i].get();
             t->Visible = i < fit;
             if (t->Visible) {
                 t->ObjectRect = {ListButtonWidth + i * FMinTabWidth, 0,
@@ -280,40 +301,33 @@ void TlxSkinMDITabsBar::CalcTabRects() {
         FDragLimit = W - ListButtonWidth;
     } else {
         for (int i = 0; i < n; ++i) {
-            ObjectList[i]->Visible = true;
-            ObjectList[i]->ObjectRect = {ListButtonWidth + i * w, 0, ListButtonWidth + (i + 1) * w, TH};
+            FTabs[i]->Visible = true;
+            FTabs[i]->ObjectRect = {ListButtonWidth + i * w, 0, ListButtonWidth + (i + 1) * w, TH};
         }
-        if (w < FDefaultTabWidth) ObjectList.back()->ObjectRect.Right = W;
+        if (w < FDefaultTabWidth) FTabs.back()->ObjectRect.Right = W;
         FDragLimit = W;
     }
-    if (IsDrag && DragIndex >= 0 && DragIndex < n) {
-        TRect& r = ObjectList[DragIndex]->ObjectRect;
-        OffsetRect(r, TabDX, 0);
+    if (FIsDrag && FDragIndex >= 0 && FDragIndex < n) {
+        TRect& r = FTabs[FDragIndex]->ObjectRect;
+        OffsetRect(r, FTabDX, 0);
         if (r.Right > FDragLimit) OffsetRect(r, FDragLimit - r.Right, 0);
         if (r.Left < 0) OffsetRect(r, -r.Left, 0);
     }
 }
 
 int TlxSkinMDITabsBar::GetDropIndex() const {
-    if (ObjectList.empty() || TabDX == 0 || DragIndex < 0 || DragIndex >= TabCount()) return -1;
-    const TRect& dragged = ObjectList[DragIndex]->ObjectRect;
+    if (FTabs.empty() || FTabDX == 0 || FDragIndex < 0 || FDragIndex >= TabCount()) return -1;
+    const TRect& dragged = FTabs[FDragIndex]->ObjectRect;
     auto middle = [](const TRect& r) { return r.Left + r.Width() / 2; };
     int found = -1;
-    if (TabDX > 0) {
-        for (int i = DragIndex + 1; i < TabCount(); ++i)
-            if (ObjectList[i]->Visible && middle(ObjectList[i]->ObjectRect) < dragged.Right) found = i;
+    if (FTabDX > 0) {
+        for (int i = FDragIndex + 1; i < TabCount(); ++i)
+            if (FTabs[i]->Visible && middle(FTabs[i]->ObjectRect) < dragged.Right) found = i;
     } else {
-        for (int i = DragIndex - 1; i >= 0; --i)
-            if (ObjectList[i]->Visible && middle(ObjectList[i]->ObjectRect) > dragged.Left) found = i;
+        for (int i = FDragIndex - 1; i >= 0; --i)
+            if (FTabs[i]->Visible && middle(FTabs[i]->ObjectRect) > dragged.Left) found = i;
     }
     return found;
-}
-
-// ---- Painting
-
-void TlxSkinMDITabsBar::Paint() {
-    TlxSkinControl::Paint();
-    SetButtons();
 }
 
 void TlxSkinMDITabsBar::SetButtons() {
@@ -335,6 +349,8 @@ void TlxSkinMDITabsBar::SetButtons() {
     }
 }
 
+// ---- Painting
+
 void TlxSkinMDITabsBar::CreateControlDefaultImage(TBitmap& B) {
     TCanvas* c = B.Canvas();
     c->Brush()->SetColor(clBtnFace);
@@ -345,39 +361,40 @@ void TlxSkinMDITabsBar::CreateControlDefaultImage(TBitmap& B) {
 void TlxSkinMDITabsBar::CreateControlSkinImage(TBitmap& B) {
     TCanvas* c = B.Canvas();
     const int W = B.Width(), H = B.Height(), TH = TabHeight();
+    const TlxMDITabsSkin& k = FTabSkin;
+    TBitmap* picture = TabPicture();
     if (SkinData() && SkinData()->MDITabsTransparent) {
         DrawParentImage(this, c);
-    } else if (Picture && !TabsBGRect.IsEmpty() && !TabRect.IsEmpty() && TH > 0) {
-        TBitmap cell(TabRect.Width(), TabRect.Height());
-        cell.Canvas()->CopyRect({0, 0, cell.Width(), cell.Height()}, *Picture->Canvas(), TabsBGRect);
-        const int bw = TabsBGRect.Width();
+    } else if (picture && !k.TabsBGRect.IsEmpty() && !k.TabRect.IsEmpty() && TH > 0) {
+        TBitmap cell(k.TabRect.Width(), k.TabRect.Height());
+        cell.Canvas()->CopyRect({0, 0, cell.Width(), cell.Height()}, *picture->Canvas(), k.TabsBGRect);
+        const int bw = k.TabsBGRect.Width();
         for (int i = 0; i <= W / bw; ++i)
             c->StretchDraw({i * bw, 0, (i + 1) * bw, TH}, &cell);
     }
-    if (FTabKind == lxtkTab && !SkinRect.IsEmpty() && Picture && FBottomOffset > 0) {
+    if (FTabKind == lxtkTab && !k.SkinRect.IsEmpty() && picture && k.BottomOffset > 0) {
         TBitmap strip(0, 0);
-        const TRect r{SkinRect.Left + LTPoint.X, SkinRect.Top, SkinRect.Left + RTPoint.X,
-                      SkinRect.Top + ClRect.Top};
-        CreateHSkinImage(LTPoint.X, SkinRect.Width() - RTPoint.X, &strip, Picture, r, W, TopStretch);
-        if (!strip.Empty()) c->Draw(0, H - FBottomOffset, &strip);
+        const TRect r{k.SkinRect.Left + k.LTPoint.X, k.SkinRect.Top, k.SkinRect.Left + k.RTPoint.X,
+                      k.SkinRect.Top + k.ClRect.Top};
+        CreateHSkinImage(k.LTPoint.X, k.SkinRect.Width() - k.RTPoint.X, &strip, picture, r, W, k.TopStretch);
+        if (!strip.Empty()) c->Draw(0, H - k.BottomOffset, &strip);
     }
     DrawTabs(c);
 }
 
 void TlxSkinMDITabsBar::DrawTabs(TCanvas* C) {
-    CalcTabRects();
-    const bool dragging = FDown && DragIndex >= 0 && DragIndex < TabCount();
+    const bool dragging = FDown && FDragIndex >= 0 && FDragIndex < TabCount();
     for (int i = 0; i < TabCount(); ++i)
-        if (ObjectList[i]->Visible && !(dragging && i == DragIndex)) ObjectList[i]->Draw(C);
-    if (dragging && ObjectList[DragIndex]->Visible) ObjectList[DragIndex]->Draw(C);
-    if (IsDrag) DrawDropMark(C);
+        if (FTabs[i]->Visible && !(dragging && i == FDragIndex)) FTabs[i]->Draw(C);
+    if (dragging && FTabs[FDragIndex]->Visible) FTabs[FDragIndex]->Draw(C);
+    if (FIsDrag) DrawDropMark(C);
 }
 
-void TlxSkinMDITabsBar::DrawDropMark(TCanvas* C) {
+void TlxSkinMDITabsBar::DrawDropMark(TCanvas* C) const {
     const int i = GetDropIndex();
     if (i < 0) return;
-    const TRect& r = ObjectList[i]->ObjectRect;
-    const int x = TabDX < 1 ? r.Left : r.Right;
+    const TRect& r = FTabs[i]->ObjectRect;
+    const int x = FTabDX < 1 ? r.Left : r.Right;
     const int m = Height() / 2;
     C->Pen()->SetMode(TPenMode::pmNot);
     for (int dx = -1; dx <= 1; ++dx) {
@@ -394,30 +411,29 @@ void TlxSkinMDITabsBar::DrawDropMark(TCanvas* C) {
 // ---- Mouse
 
 void TlxSkinMDITabsBar::TestTabs(int X, int Y) {
-    CalcTabRects();
-    ActiveTabIndex = GetTabIndex(X, Y);
+    FActiveTabIndex = GetTabIndex(X, Y);
     bool repaint = false;
-    if (ActiveTabIndex != OldTabIndex) {
-        if (OldTabIndex >= 0 && OldTabIndex < TabCount() && ObjectList[OldTabIndex]->Visible) {
-            TlxMDITab* old = ObjectList[OldTabIndex].get();
+    if (FActiveTabIndex != FOldTabIndex) {
+        if (FOldTabIndex >= 0 && FOldTabIndex < TabCount() && FTabs[FOldTabIndex]->Visible) {
+            TlxMDITab* old = FTabs[FOldTabIndex].get();
             old->MouseIn = false;
             if (OnTabMouseLeave) OnTabMouseLeave(old);
         }
-        if (ActiveTabIndex >= 0 && ObjectList[ActiveTabIndex]->Visible) {
-            TlxMDITab* now = ObjectList[ActiveTabIndex].get();
+        if (FActiveTabIndex >= 0 && FTabs[FActiveTabIndex]->Visible) {
+            TlxMDITab* now = FTabs[FActiveTabIndex].get();
             now->MouseIn = true;
             if (OnTabMouseEnter) OnTabMouseEnter(now);
         }
         if (FShowCloseButtons)
             for (int i = 0; i < TabCount(); ++i)
-                if (i != ActiveTabIndex && ObjectList[i]->ButtonMouseIn)
-                    ObjectList[i]->ButtonMouseIn = ObjectList[i]->ButtonMouseDown = false;
-        OldTabIndex = ActiveTabIndex;
+                if (i != FActiveTabIndex && FTabs[i]->ButtonMouseIn)
+                    FTabs[i]->ButtonMouseIn = FTabs[i]->ButtonMouseDown = false;
+        FOldTabIndex = FActiveTabIndex;
         repaint = true;
     }
-    if (FShowCloseButtons && ActiveTabIndex >= 0 && ActiveTabIndex < TabCount()) {
-        TlxMDITab* t = ObjectList[ActiveTabIndex].get();
-        TRect b = t->ButtonRect;
+    if (FShowCloseButtons && FActiveTabIndex >= 0 && FActiveTabIndex < TabCount()) {
+        TlxMDITab* t = FTabs[FActiveTabIndex].get();
+        TRect b = t->CloseButtonRect();
         OffsetRect(b, t->ObjectRect.Left, t->ObjectRect.Top);
         const bool in = b.Contains({X, Y});
         if (in != t->ButtonMouseIn) {
@@ -443,12 +459,11 @@ void TlxSkinMDITabsBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     TKeepAlive alive(this);
     TlxSkinControl::MouseDown(Button, Shift, X, Y);
     if (FreePending()) return;
-    CalcTabRects();
     const int i = GetTabIndex(X, Y);
     if (i < 0) return;
-    TlxMDITab* tab = ObjectList[i].get();
+    TlxMDITab* tab = FTabs[i].get();
     auto stillThere = [this](TlxMDITab* t) {
-        return std::any_of(ObjectList.begin(), ObjectList.end(), [t](const auto& o) { return o.get() == t; });
+        return std::any_of(FTabs.begin(), FTabs.end(), [t](const auto& o) { return o.get() == t; });
     };
     if (Button == TMouseButton::mbLeft) {
         TCustomForm* child = tab->Child;
@@ -460,18 +475,18 @@ void TlxSkinMDITabsBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         }
         if (FreePending() || !stillThere(tab)) return;
         FDown = true;
-        if (FMoveTabs) DragIndex = i;
-        DX = X;
-        TabDX = 0;
+        if (FMoveTabs) FDragIndex = i;
+        FDX = X;
+        FTabDX = 0;
         if (OnTabMouseDown) OnTabMouseDown(Button, Shift, tab);
         if (FreePending() || !stillThere(tab)) return;
         if (FShowCloseButtons) {
-            TRect b = tab->ButtonRect;
+            TRect b = tab->CloseButtonRect();
             OffsetRect(b, tab->ObjectRect.Left, tab->ObjectRect.Top);
             const bool onClose = b.Contains({X, Y});
             if (onClose) {
                 FDown = false;
-                DragIndex = -1;
+                FDragIndex = -1;
             }
             tab->ButtonMouseIn = tab->ButtonMouseDown = onClose;
             Invalidate();
@@ -485,9 +500,10 @@ void TlxSkinMDITabsBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
 
 void TlxSkinMDITabsBar::MouseMove(TShiftState Shift, int X, int Y) {
     TlxSkinControl::MouseMove(Shift, X, Y);
-    if (FDown && DragIndex >= 0 && X != DX) IsDrag = true;
-    if (IsDrag) {
-        TabDX = X - DX;
+    if (FDown && FDragIndex >= 0 && X != FDX) FIsDrag = true;
+    if (FIsDrag) {
+        FTabDX = X - FDX;
+        UpdateLayout();
         Invalidate();
     } else {
         TestTabs(X, Y);
@@ -502,26 +518,25 @@ void TlxSkinMDITabsBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
     TlxSkinControl::MouseUp(Button, Shift, X, Y);
     if (FreePending()) return;
     FDown = false;
-    if (IsDrag) {
-        CalcTabRects();
+    if (FIsDrag) {
         const int drop = GetDropIndex();
-        IsDrag = false;
-        if (drop != -1 && drop != DragIndex) {
-            auto moving = std::move(ObjectList[DragIndex]);
-            ObjectList.erase(ObjectList.begin() + DragIndex);
-            ObjectList.insert(ObjectList.begin() + drop, std::move(moving));
+        FIsDrag = false;
+        if (drop != -1 && drop != FDragIndex) {
+            auto moving = std::move(FTabs[FDragIndex]);
+            FTabs.erase(FTabs.begin() + FDragIndex);
+            FTabs.insert(FTabs.begin() + drop, std::move(moving));
         }
-        DragIndex = -1;
-        DX = TabDX = 0;
-        ActiveTabIndex = OldTabIndex = -1;
-        for (auto& t : ObjectList)
+        FDragIndex = -1;
+        FDX = FTabDX = 0;
+        FActiveTabIndex = FOldTabIndex = -1;
+        for (auto& t : FTabs)
             t->ButtonMouseDown = false;
+        UpdateLayout();
         Repaint();
         TestTabs(X, Y);
         return;
     }
-    DragIndex = -1;
-    CalcTabRects();
+    FDragIndex = -1;
     TlxMDITab* tab = GetTab(X, Y);
     if (tab && OnTabMouseUp) {
         OnTabMouseUp(Button, Shift, tab);
@@ -531,12 +546,12 @@ void TlxSkinMDITabsBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
     if (!FShowCloseButtons || Button != TMouseButton::mbLeft) return;
     bool close = false;
     if (tab) {
-        TRect b = tab->ButtonRect;
+        TRect b = tab->CloseButtonRect();
         OffsetRect(b, tab->ObjectRect.Left, tab->ObjectRect.Top);
         close = tab->ButtonMouseDown && b.Contains({X, Y});
         tab->ButtonMouseIn = b.Contains({X, Y});
     }
-    for (auto& t : ObjectList)
+    for (auto& t : FTabs)
         t->ButtonMouseDown = false;
     Invalidate();
     if (close) {
@@ -550,9 +565,8 @@ void TlxSkinMDITabsBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 
 void TlxSkinMDITabsBar::RebuildMenu(TlxSkinPopupMenu* Menu, bool HiddenOnly) {
     if (!Menu) return;
-    CalcTabRects();
     Menu->Items()->Clear();
-    for (auto& t : ObjectList) {
+    for (auto& t : FTabs) {
         if (HiddenOnly && t->Visible) continue;
         auto* item = new TMenuItem(nullptr);
         item->SetName(t->Child->Name() + (HiddenOnly ? HideItemSuffix : BarItemSuffix));

@@ -28,21 +28,43 @@ public:
     bool Visible = false;
     bool Active = false;
     bool MouseIn = false;
-    // The close button, relative to the tab's top-left, as last drawn.
-    TRect ButtonRect{0, 0, 0, 0};
     bool ButtonMouseIn = false;
     bool ButtonMouseDown = false;
 
+    // The close button, relative to the tab's top-left, where the tab's look
+    // draws it in its present state; empty when the look has none.
+    TRect CloseButtonRect() const;
     // The tab at its place on Cnvs: the built-in look, the skin's tab look
     // (three-part or free height), or the button look.
     void Draw(TCanvas* Cnvs);
-    void ButtonDraw(TCanvas* Cnvs);
-    void ResizeDraw(TCanvas* Cnvs);
-    // The close button beside the text, in the area R of the tab's bitmap.
-    void DrawCloseButton(TCanvas* Cnvs, const TRect& R);
 
 private:
-    void DrawText(TCanvas* Cnvs, TRect R);
+    void ButtonDraw(TCanvas* Cnvs);
+    void ResizeDraw(TCanvas* Cnvs);
+    // The close button, at CloseButtonRect on the tab's bitmap.
+    void DrawCloseButton(TCanvas* Cnvs) const;
+    void DrawText(TCanvas* Cnvs, TRect R) const;
+    // The part of the tab's bitmap beside the text that holds the close button.
+    TRect CloseArea() const;
+};
+
+// What the bar and its tabs draw from, read from the skin's tab description
+// when the skin or the bar's description changes.
+struct TlxMDITabsSkin {
+    int PictureIndex = -1;
+    TRect TabRect, ActiveTabRect, MouseInTabRect, TabsBGRect, SkinRect, ClRect;
+    TRect CloseButtonRect, CloseButtonActiveRect, CloseButtonDownRect;
+    TPoint LTPoint, RTPoint;
+    int TabLeftOffset = 0, TabRightOffset = 0;
+    std::string FontName;
+    TFontStyles FontStyle;
+    int FontHeight = 0;
+    TColor FontColor = clBtnText, ActiveFontColor = clBtnText, MouseInFontColor = clBtnText;
+    bool TabStretchEffect = false, ButtonTransparent = false;
+    TColor ButtonTransparentColor = clFuchsia;
+    bool TopStretch = false;
+    // The frame strip under the tabs, and how much taller the active tab is.
+    int BottomOffset = 0, ActiveTabOffset = 0;
 };
 
 using TlxMDITabEvent = std::function<void(TlxMDITab* MDITab)>;
@@ -80,9 +102,9 @@ public:
     TFont* DefaultFont() { return &FDefaultFont; }
     void SetDefaultFont(const TFont& Value) { FDefaultFont.Assign(Value); }
     int DefaultTabWidth() const { return FDefaultTabWidth; }
-    void SetDefaultTabWidth(int Value) { FDefaultTabWidth = Value; }
+    void SetDefaultTabWidth(int Value);
     int MinTabWidth() const { return FMinTabWidth; }
-    void SetMinTabWidth(int Value) { FMinTabWidth = Value; }
+    void SetMinTabWidth(int Value);
 
     TlxMDITabEvent OnTabMouseEnter, OnTabMouseLeave;
     TlxMDITabMouseEvent OnTabMouseDown, OnTabMouseUp;
@@ -93,14 +115,13 @@ public:
     void DeleteTab(TCustomForm* Child);
     // Each tab's Active: its child is the main form's active MDI child.
     void UpdateActiveTab();
-    int TabCount() const { return static_cast<int>(ObjectList.size()); }
-    TlxMDITab* Tabs(int Index) const { return ObjectList.at(Index).get(); }
+    int TabCount() const { return static_cast<int>(FTabs.size()); }
+    TlxMDITab* Tabs(int Index) const { return FTabs.at(Index).get(); }
     // The first visible tab containing the point (edges inclusive), or -1 / nullptr.
     int GetTabIndex(int X, int Y) const;
     TlxMDITab* GetTab(int X, int Y) const;
-    int GetCloseSize() const;
-    // Lays the tabs out for the bar's size (run before every paint).
-    void CalcTabRects();
+    // The close buttons' size: the skin's close button, else 14.
+    int CloseSize() const { return FCloseSize; }
     // Where the dragged tab would go, or -1.
     int GetDropIndex() const;
     // Redraws one tab on the bar.
@@ -111,41 +132,19 @@ public:
     TlxSkinPopupMenu* HideListMenu() const { return FHideListMenu; }
     int InVisibleCount() const { return FInVisibleCount; }
 
-    // ---- State (read by the tabs)
-    std::vector<std::unique_ptr<TlxMDITab>> ObjectList;
-    int ActiveTabIndex = -1, OldTabIndex = -1;
-    bool FDown = false;
-    int DragIndex = -1;
-    bool IsDrag = false;
-    int DX = 0, TabDX = 0;
-    int FCloseSize = 14;
-
     // The bar draws from the skin: its description is a tab description.
     bool Skinned() const;
     int TabHeight() const;
-    // Copies of the tab description, taken by GetSkinData.
-    TBitmap* Picture = nullptr;
-    TRect TabRect, ActiveTabRect, MouseInTabRect, TabsBGRect, SkinRect, ClRect;
-    TRect CloseButtonRect, ClosebuttonActiveRect, CloseButtonDownRect;
-    TPoint LTPoint, RTPoint, LBPoint, RBPoint;
-    int TabLeftOffset = 0, TabRightOffset = 0;
-    std::string FontName;
-    TFontStyles FontStyle;
-    int FontHeight = 0;
-    TColor FontColor = clBtnText, ActiveFontColor = clBtnText, MouseInFontColor = clBtnText;
-    bool TabStretchEffect = false, ButtonTransparent = false;
-    TColor ButtonTransparentColor = clFuchsia;
-    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
-    bool StretchEffect = false;
-    TlxStretchType StretchType = lxstFull;
-    int FBottomOffset = 0, FActiveTabOffset = 0;
+    const TlxMDITabsSkin& TabSkin() const { return FTabSkin; }
+    // The tab description's picture, nullptr when none.
+    TBitmap* TabPicture() const;
 
 protected:
     void GetSkinData() override;
     void ChangeSkinData() override;
     void CreateControlDefaultImage(TBitmap& B) override;
     void CreateControlSkinImage(TBitmap& B) override;
-    void Paint() override;
+    void Resize() override;
     void AdjustClientRect(TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Dispatch(TMessage& Message) override;
@@ -154,10 +153,16 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+    // Lays the tabs out for the bar's size, its tabs and the tab being dragged,
+    // and shows the hide-list button while some tabs do not fit. Run whenever
+    // one of these changes: painting and hit-testing only read the layout.
+    void UpdateLayout();
+    void CalcTabRects();
+    void SetButtons();
+    int GetCloseSize() const;
     void TestTabs(int X, int Y);
     void DrawTabs(TCanvas* C);
-    void DrawDropMark(TCanvas* C);
-    void SetButtons();
+    void DrawDropMark(TCanvas* C) const;
     void RebuildMenu(TlxSkinPopupMenu* Menu, bool HiddenOnly);
     void MenuItemClick(TObject* Sender);
     void OpenChildMenu(TlxMDITab* Tab, int X, int Y);
@@ -176,6 +181,17 @@ private:
     int FMinTabWidth = 0;
     int FInVisibleCount = 0;
     int FDragLimit = 0;
+    int FCloseSize = 14;
+    TlxMDITabsSkin FTabSkin;
+    std::vector<std::unique_ptr<TlxMDITab>> FTabs;
+    // The tab under the mouse, and the one the hover events last told of.
+    int FActiveTabIndex = -1, FOldTabIndex = -1;
+    // A left press on a tab, the tab it may drag, whether it moved, the press's
+    // x and how far the tab has moved since.
+    bool FDown = false;
+    int FDragIndex = -1;
+    bool FIsDrag = false;
+    int FDX = 0, FTabDX = 0;
     TlxSkinMenuSpeedButton* FListButton = nullptr;
     TlxSkinMenuSpeedButton* FHideListButton = nullptr;
     TlxSkinPopupMenu* FListMenu = nullptr;

@@ -73,13 +73,12 @@ protected:
     }
     // A screen point of tab I (bar client X offset from its left, Y from the top).
     TPoint At(int I, int X, int Y = 10) {
-        Bar->CalcTabRects();
         const TRect& r = Bar->Tabs(I)->ObjectRect;
         return Bar->ClientToScreen({r.Left + X, r.Top + Y});
     }
     // The close button of tab I (the built-in look: 14 x 14 beside the text).
     TPoint CloseOf(int I) {
-        const TRect& b = Bar->Tabs(I)->ButtonRect;
+        const TRect b = Bar->Tabs(I)->CloseButtonRect();
         return At(I, b.Left + b.Width() / 2, b.Top + b.Height() / 2);
     }
     TBitmap BarShot() {
@@ -180,7 +179,6 @@ TEST(TlxSkinMDITabsBarLayout, TabRectsFollowTheBarWidth) {
             f->SetName("F" + std::to_string(i));
             bar->AddTab(f);
         }
-        bar->CalcTabRects();
         for (size_t i = 0; i < c.Expected.size(); ++i)
             EXPECT_EQ(bar->Tabs(static_cast<int>(i))->ObjectRect, c.Expected[i]) << i;
         EXPECT_EQ(bar->InVisibleCount(), c.Hidden);
@@ -199,6 +197,55 @@ TEST(TlxSkinMDITabsBarLayout, TabRectsFollowTheBarWidth) {
         form->Free();
         session.Pump();
     }
+}
+
+// The tabs, their close buttons and the hide-list button are laid out as tabs
+// come and go and the bar changes size: a press finds them before the bar is
+// ever painted, and a paint changes none of them.
+TEST(TlxSkinMDITabsBarLayout, HitTestingNeedsNoPaintAndPaintingChangesNothing) {
+    THeadlessSession session;
+    Application->Initialize();
+    auto* form = new TForm(nullptr);
+    auto* bar = new TlxSkinMDITabsBar(form);
+    bar->SetParent(form);
+    bar->SetMinTabWidth(60);
+    bar->SetShowCloseButtons(true);
+    bar->SetBounds(0, 0, 400, 21);
+    std::vector<TForm*> children;
+    for (int i = 0; i < 4; ++i) {
+        children.push_back(new TForm(form));
+        bar->AddTab(children.back());
+    }
+    EXPECT_EQ(bar->HideListButton(), nullptr);
+    bar->SetWidth(200); // two tabs of 60 fit
+    auto layout = [bar] {
+        std::string s = std::to_string(bar->InVisibleCount()) + (bar->HideListButton() ? " hide-list" : "");
+        for (int i = 0; i < bar->TabCount(); ++i) {
+            const TlxMDITab* t = bar->Tabs(i);
+            for (const TRect& r : {t->ObjectRect, t->CloseButtonRect()})
+                s += " " + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
+                     std::to_string(r.Right) + "," + std::to_string(r.Bottom);
+            s += t->Visible ? "" : " hidden";
+        }
+        return s;
+    };
+    EXPECT_EQ(bar->GetTabIndex(20, 10), 0);
+    EXPECT_EQ(bar->GetTabIndex(80, 10), 1);
+    EXPECT_EQ(bar->GetTabIndex(150, 10), -1);
+    EXPECT_EQ(bar->Tabs(0)->CloseButtonRect(), (TRect{41, 3, 55, 17}));
+    EXPECT_NE(bar->HideListButton(), nullptr);
+    const std::string before = layout();
+    form->Show();
+    session.Pump();
+    bar->Repaint();
+    EXPECT_EQ(layout(), before);
+    // With every tab gone no tab is hidden, and the hide-list button goes.
+    for (TForm* f : children)
+        bar->DeleteTab(f);
+    EXPECT_EQ(bar->InVisibleCount(), 0);
+    EXPECT_EQ(bar->HideListButton(), nullptr);
+    form->Free();
+    session.Pump();
 }
 
 TEST_F(TlxSkinMDITabsBarTest, ShownChildrenGetTabsUnlessRefusedAndLoseThemWhenHidden) {
@@ -339,7 +386,7 @@ TEST_F(TlxSkinMDITabsBarTest, Looks) {
     Bar->SetSkinData(SD);
     Session.Pump();
     EXPECT_EQ(Bar->Height(), 23);
-    EXPECT_EQ(Bar->FCloseSize, 10);
+    EXPECT_EQ(Bar->CloseSize(), 10);
     EXPECT_TRUE(MatchesGolden(BarShot(), "skin/windows/TlxSkinMDITabsBar/tab", 16));
     Bar->SetUseSkinSize(false);
     Bar->SetDefaultHeight(26);
