@@ -473,7 +473,6 @@ void TlxSkinMainMenuBar::CreateControlSkinImage(TBitmap& B) {
 }
 
 void TlxSkinMainMenuBar::PaintBar(TBitmap& B) {
-    CalcLayout();
     for (auto& o : ObjectList)
         o->Draw(B.Canvas());
     if (FScroll && FScrollMenu) DrawMarker(B.Canvas());

@@ -178,6 +178,34 @@ TEST_F(TlxSkinMainMenuBarTest, ItemsThatDoNotFitHideAndTheMarkerOpensExactlyThem
     EXPECT_TRUE(Bar->Items(4)->Enabled);
 }
 
+// The items and the marker are laid out when the bar's size, skin or menu
+// change: a bar never painted is laid out as one painted, and a paint changes
+// nothing of it.
+TEST_F(TlxSkinMainMenuBarTest, HitTestingNeedsNoPaintAndPaintingChangesNothing) {
+    auto layout = [](TlxSkinMainMenuBar* B) {
+        std::string s = B->Scroll() ? "scroll" : "";
+        for (int i = 0; i < B->ObjectCount(); ++i) {
+            const TlxMenuBarObject* o = B->Objects(i);
+            s += " " + std::to_string(o->ObjectRect.Left) + "," + std::to_string(o->ObjectRect.Right) +
+                 (o->Enabled ? "" : " disabled");
+        }
+        const TRect m = B->MarkerRect();
+        return s + " marker " + std::to_string(m.Left) + "," + std::to_string(m.Top);
+    };
+    Bar->SetAlign(alNone);
+    Bar->SetBounds(0, 0, Bar->Items(2)->ObjectRect.Right + 7, Bar->Height());
+    Session.Pump();
+    ASSERT_TRUE(Bar->Scroll());
+    auto* fresh = new TlxSkinMainMenuBar(Form);
+    fresh->SetMainMenu(Menu);
+    fresh->SetBounds(0, 0, Bar->Width(), Bar->Height());
+    EXPECT_EQ(layout(fresh), layout(Bar));
+    const std::string before = layout(Bar);
+    Bar->Repaint();
+    Session.Pump();
+    EXPECT_EQ(layout(Bar), before);
+}
+
 TEST_F(TlxSkinMainMenuBarTest, AltEntersMenuModeAndTheArrowsWrapOpenAndClose) {
     Press(VK_MENU);
     ASSERT_TRUE(Lumivex->InMainMenu);
