@@ -142,6 +142,11 @@ void TlxFormLayerBorder::CreateBorderImages(int W, int H) {
     FBottomImage = std::make_unique<TlxBitmap>();
     FLeftImage = std::make_unique<TlxBitmap>();
     FRightImage = std::make_unique<TlxBitmap>();
+    MakeBorderImages(W, H, *FTopImage, *FBottomImage, *FLeftImage, *FRightImage);
+}
+
+void TlxFormLayerBorder::MakeBorderImages(int W, int H, TlxBitmap& Top, TlxBitmap& Bottom, TlxBitmap& Left,
+                                          TlxBitmap& Right) const {
     const TlxBitmap* P = SourcePicture();
     if (!FData || !P || W <= 0 || H <= 0) return;
     const int PW = P->Width(), PH = P->Height();
@@ -149,22 +154,21 @@ void TlxFormLayerBorder::CreateBorderImages(int W, int H) {
 
     const int TH = std::clamp(std::max(d.LTPoint.Y, d.RTPoint.Y), 0, PH);
     if (TH > 0) {
-        FTopImage->SetSize(W, TH);
-        CopyStretch(*FTopImage, {0, 0, d.LTPoint.X, TH}, *P, {0, 0, d.LTPoint.X, TH});
-        CopyStretch(*FTopImage, {W - (PW - d.RTPoint.X), 0, W, TH}, *P, {d.RTPoint.X, 0, PW, TH});
-        CopyStretch(*FTopImage, {d.LTPoint.X, 0, W - (PW - d.RTPoint.X), TH}, *P,
-                    {d.LTPoint.X, 0, d.RTPoint.X, TH});
-        FTopImage->CheckingAlphaBlend();
+        Top.SetSize(W, TH);
+        CopyStretch(Top, {0, 0, d.LTPoint.X, TH}, *P, {0, 0, d.LTPoint.X, TH});
+        CopyStretch(Top, {W - (PW - d.RTPoint.X), 0, W, TH}, *P, {d.RTPoint.X, 0, PW, TH});
+        CopyStretch(Top, {d.LTPoint.X, 0, W - (PW - d.RTPoint.X), TH}, *P, {d.LTPoint.X, 0, d.RTPoint.X, TH});
+        Top.CheckingAlphaBlend();
     }
     const int BH = std::clamp(PH - std::min(d.LBPoint.Y, d.RBPoint.Y), 0, PH);
     if (BH > 0) {
-        FBottomImage->SetSize(W, BH);
+        Bottom.SetSize(W, BH);
         const int SY = PH - BH;
-        CopyStretch(*FBottomImage, {0, 0, d.LBPoint.X, BH}, *P, {0, SY, d.LBPoint.X, PH});
-        CopyStretch(*FBottomImage, {W - (PW - d.RBPoint.X), 0, W, BH}, *P, {d.RBPoint.X, SY, PW, PH});
-        CopyStretch(*FBottomImage, {d.LBPoint.X, 0, W - (PW - d.RBPoint.X), BH}, *P,
+        CopyStretch(Bottom, {0, 0, d.LBPoint.X, BH}, *P, {0, SY, d.LBPoint.X, PH});
+        CopyStretch(Bottom, {W - (PW - d.RBPoint.X), 0, W, BH}, *P, {d.RBPoint.X, SY, PW, PH});
+        CopyStretch(Bottom, {d.LBPoint.X, 0, W - (PW - d.RBPoint.X), BH}, *P,
                     {d.LBPoint.X, SY, d.RBPoint.X, PH});
-        FBottomImage->CheckingAlphaBlend();
+        Bottom.CheckingAlphaBlend();
     }
     // The sides repeat the picture's middle rows downwards, unscaled; a
     // picture without middle rows, or a form too low, leaves them empty.
@@ -180,8 +184,8 @@ void TlxFormLayerBorder::CreateBorderImages(int W, int H) {
         }
         B.CheckingAlphaBlend();
     };
-    side(*FLeftImage, 0, std::clamp(d.ClRect.Left, 0, PW));
-    side(*FRightImage, std::clamp(d.ClRect.Right, 0, PW), PW);
+    side(Left, 0, std::clamp(d.ClRect.Left, 0, PW));
+    side(Right, std::clamp(d.ClRect.Right, 0, PW), PW);
 }
 
 void TlxFormLayerBorder::FreeWindows() {
@@ -387,24 +391,17 @@ void TlxFormLayerBorder::StackAboveForm() {
     }
 }
 
-void TlxFormLayerBorder::Draw(TCanvas* Canvas, int X, int Y, int AWidth, int AHeight) {
+void TlxFormLayerBorder::Draw(TCanvas* Canvas, int X, int Y, int AWidth, int AHeight) const {
     if (!FData || !Canvas) return;
-    const int oldW = FWidth, oldH = FHeight;
-    FWidth = AWidth;
-    FHeight = AHeight;
-    CreateBorderImages(AWidth, AHeight);
-    const int TH = FTopImage->Height(), BH = FBottomImage->Height();
+    TlxBitmap top, bottom, left, right;
+    MakeBorderImages(AWidth, AHeight, top, bottom, left, right);
     auto draw = [&](TlxBitmap& B, int DX, int DY) {
         if (B.Empty()) return;
         B.SetAlphaBlend(true);
         B.Draw(Canvas, DX, DY);
     };
-    draw(*FTopImage, X, Y);
-    draw(*FBottomImage, X, Y + AHeight - BH);
-    draw(*FLeftImage, X, Y + TH);
-    draw(*FRightImage, X + AWidth - FRightImage->Width(), Y + TH);
-    FWidth = oldW;
-    FHeight = oldH;
-    // The shown windows keep strips of their own size.
-    if (FVisible) CreateBorderImages(FWidth, FHeight);
+    draw(top, X, Y);
+    draw(bottom, X, Y + AHeight - bottom.Height());
+    draw(left, X, Y + top.Height());
+    draw(right, X + AWidth - right.Width(), Y + top.Height());
 }

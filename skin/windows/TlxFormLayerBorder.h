@@ -71,7 +71,7 @@ public:
 
     // Cuts the strips for AWidth x AHeight and draws them with their alpha
     // onto Canvas, the outer rectangle's top-left at X, Y.
-    void Draw(TCanvas* Canvas, int X, int Y, int AWidth, int AHeight);
+    void Draw(TCanvas* Canvas, int X, int Y, int AWidth, int AHeight) const;
 
     // The outer rectangle around form bounds (screen coordinates).
     TRect OuterRect(int FL, int FT, int FW, int FH) const;
@@ -106,6 +106,9 @@ protected:
 
 private:
     void CreateBorderImages(int W, int H);
+    // The four strips of the border for a form of W x H.
+    void MakeBorderImages(int W, int H, TlxBitmap& Top, TlxBitmap& Bottom, TlxBitmap& Left,
+                          TlxBitmap& Right) const;
     void FreeWindows();
     void MoveTo(int X, int Y);
     void AnimationStep();

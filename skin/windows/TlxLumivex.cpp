@@ -125,6 +125,8 @@ HWND TlxLumivex::FormHandle() const {
 }
 
 void TlxLumivex::SendNCPaint() {
+    // Whatever changed the frame changed its layout too.
+    LayOutFrame();
     if (HWND h = FormHandle()) SendMessage(h, WM_NCPAINT, 1);
 }
 

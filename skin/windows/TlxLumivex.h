@@ -76,7 +76,7 @@ constexpr int HTOBJECT = 19;
 // follows skin changes. Exactly one lives on each skinned form, owned by it.
 //
 // The frame geometry of the current size (the New* fields) is recomputed by
-// CalcNewGeometry from FFormWidth x FFormHeight before every use.
+// LayOutFrame from FFormWidth x FFormHeight whenever the frame changes.
 class TlxLumivex : public TComponent, public TlxSkinMenuHost {
 public:
     // AOwner must be a form (EInvalidCast otherwise).
@@ -258,7 +258,7 @@ public:
     bool ObjectHintVisible() const;
     const std::string& ObjectHintText() const { return FObjectHintText; }
     // The small icon of the system-menu button at X, Y.
-    void DrawFormIcon(TCanvas* Cnvs, int X, int Y);
+    void DrawFormIcon(TCanvas* Cnvs, int X, int Y) const;
     // The item tree of the system menu, prepared for the current state.
     TMenuItem* GetSystemMenuItems();
     // The system menu at a screen point.
@@ -339,6 +339,11 @@ public:
     void MainMenuExit();
 
     // ---- Frame geometry of the current size (FFormWidth x FFormHeight)
+    // The frame's geometry and its objects' places (the default frame's
+    // objects made when missing), run whenever the size, the skin or the
+    // objects shown change: hit-testing and painting find them current, and
+    // painting only reads them.
+    void LayOutFrame();
     void CalcNewGeometry();
     void CalcObjectRects();
     // Rectangle R of the skin's frame picture placed on the frame of the
@@ -507,7 +512,9 @@ private:
     void MainMenuBarClose();
     // SC_KEYMENU: Alt or F10 alone.
     void KeyMenu();
-    void PrepareFormIcon();
+    // The form's icon, else the application's, else the system's default, at
+    // the small-icon size.
+    TBitmap SmallFormIcon() const;
     void ShowObjectHintNow();
     TRect ClientInWindow() const;
     void TrackBeforeRelease();
@@ -596,8 +603,6 @@ private:
     uint64_t FMenuHook = 0;
     // The last key was a shortcut of the form's menu.
     bool FInShortCut = false;
-    // The system-menu button's small icon, made on first use.
-    std::unique_ptr<TBitmap> FIcon;
     // The object hint: its window, the timer that shows and hides it, its text.
     THintWindow* FObjectHintWindow = nullptr;
     TTimer* FObjectHintTimer = nullptr;

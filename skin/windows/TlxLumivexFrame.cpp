@@ -91,6 +91,23 @@ void ApplyInActiveEffect(TBitmap& B, TlxInActiveEffect Effect) {
 
 // ---- Geometry
 
+void TlxLumivex::LayOutFrame() {
+    if (!FSkinnableForm) return;
+    if (FFormWidth == 0 || FFormHeight == 0) {
+        FFormWidth = FForm->Width();
+        FFormHeight = FForm->Height();
+    }
+    if (HasSkin()) {
+        CalcNewGeometry();
+        CalcObjectRects();
+        return;
+    }
+    // The default frame waits for a skin change to end.
+    if (FSD && FSD->ChangeSkinDataProcess) return;
+    if (ObjectList.empty() && !FSkinSupport) CreateDefaultObjects();
+    CalcDefRects();
+}
+
 void TlxLumivex::CalcNewGeometry() {
     if (FFormWidth == 0 || FFormHeight == 0) {
         FFormWidth = FForm->Width();
@@ -265,10 +282,10 @@ void TlxLumivex::WMNCCalcSize(TMessage& M) {
     if (!p) return;
     TRect& r = p->rgrc[0];
     if (!HasBorder()) return;
+    FFormWidth = r.Width();
+    FFormHeight = r.Height();
+    LayOutFrame();
     if (HasSkin()) {
-        FFormWidth = r.Width();
-        FFormHeight = r.Height();
-        CalcNewGeometry();
         const TlxSkinData* sd = FSD;
         r.Left += sd->ClRect.Left;
         r.Top += sd->ClRect.Top;
@@ -323,10 +340,7 @@ void TlxLumivex::SetFormRegion() {
 
 void TlxLumivex::UpdateFrame() {
     if (Designing() || !HasSkin()) return;
-    if (FSkinnableForm) {
-        CalcNewGeometry();
-        CalcObjectRects();
-    }
+    LayOutFrame();
     SetFormRegion();
     if (FSkinnableForm && HasBorder()) SendNCPaint();
     if (FSD->StretchEffect && FForm->HandleAllocated()) {
@@ -339,6 +353,18 @@ void TlxLumivex::UpdateFrame() {
 
 // ---- Painting the frame
 
+namespace {
+
+// Draws AObject as if its ObjectRect were moved by DX, DY.
+void DrawObjectOffset(TlxActiveSkinObject* AObject, TCanvas* C, int DX, int DY, bool UpDate = false) {
+    TPoint old;
+    OffsetViewportOrgEx(C->Handle(), DX, DY, &old);
+    AObject->Draw(C, UpDate);
+    SetViewportOrgEx(C->Handle(), old.X, old.Y, nullptr);
+}
+
+} // namespace
+
 void TlxLumivex::WMNCPaint(TMessage& M) {
     M.Result = 0;
     if (!HasBorder()) return;
@@ -349,13 +375,7 @@ void TlxLumivex::WMNCPaint(TMessage& M) {
 }
 
 void TlxLumivex::PaintNCSkin(HDC ADC, bool AUseExternalDC) {
-    if (FFormWidth == 0 || FFormHeight == 0) {
-        FFormWidth = FForm->Width();
-        FFormHeight = FForm->Height();
-    }
     if (!HasSkin() || FFormWidth < GetMinWidth() || FFormHeight < GetMinHeight()) return;
-    CalcNewGeometry();
-    CalcObjectRects();
     HWND h = FormHandle();
     HDC dc = AUseExternalDC ? ADC : (h ? GetWindowDC(h) : nullptr);
     if (!dc) return;
@@ -375,10 +395,8 @@ void TlxLumivex::PaintNCSkin(HDC ADC, bool AUseExternalDC) {
     for (auto& o : ObjectList) {
         if (!o->Visible) continue;
         if (o->ObjectRect.Bottom > NewClRect.Top && !bottom.Empty()) {
-            const TRect keep = o->ObjectRect;
-            OffsetRect(o->ObjectRect, 0, -NewClRect.Bottom);
-            o->Draw(bottom.Canvas(), false);
-            o->ObjectRect = keep;
+            // The bottom strip starts at the client's bottom edge.
+            DrawObjectOffset(o.get(), bottom.Canvas(), 0, -NewClRect.Bottom);
         } else if (!top.Empty()) {
             o->Draw(top.Canvas(), false);
         }
@@ -402,12 +420,6 @@ void TlxLumivex::PaintNCSkin(HDC ADC, bool AUseExternalDC) {
 
 void TlxLumivex::PaintNCDefault(HDC ADC, bool AUseExternalDC) {
     if (FSD && FSD->ChangeSkinDataProcess) return;
-    if (FFormWidth == 0 || FFormHeight == 0) {
-        FFormWidth = FForm->Width();
-        FFormHeight = FForm->Height();
-    }
-    if (ObjectList.empty() && !FSkinSupport) CreateDefaultObjects();
-    CalcDefRects();
     HWND h = FormHandle();
     HDC dc = AUseExternalDC ? ADC : (h ? GetWindowDC(h) : nullptr);
     if (!dc) return;
@@ -445,14 +457,9 @@ void TlxLumivex::PaintNCDefault(HDC ADC, bool AUseExternalDC) {
         DrawWideText(cc, text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         cc->Brush()->SetStyle(bsSolid);
     }
-    CalcDefRects();
-    for (auto& o : ObjectList) {
-        if (!o->Visible) continue;
-        const TRect keep = o->ObjectRect;
-        OffsetRect(o->ObjectRect, -DefBorder, -DefBorder);
-        o->Draw(cc, true);
-        o->ObjectRect = keep;
-    }
+    // The caption bitmap starts inside the border.
+    for (auto& o : ObjectList)
+        if (o->Visible) DrawObjectOffset(o.get(), cc, -DefBorder, -DefBorder, true);
 
     const int saved = SaveDC(dc);
     ExcludeClipRect(dc, DefBorder, CH + DefBorder, FFormWidth - DefBorder, FFormHeight - DefBorder);
@@ -648,10 +655,7 @@ TBitmap DefaultApplicationIcon() {
 
 } // namespace
 
-// The form's icon, else the application's, else the system's default, at
-// the small-icon size; made once.
-void TlxLumivex::PrepareFormIcon() {
-    if (FIcon) return;
+TBitmap TlxLumivex::SmallFormIcon() const {
     const TBitmap* source = FForm->Icon();
     if (source->Empty() && Application) source = Application->Icon();
     TBitmap fallback;
@@ -659,21 +663,22 @@ void TlxLumivex::PrepareFormIcon() {
         fallback = DefaultApplicationIcon();
         source = &fallback;
     }
-    FIcon = std::make_unique<TBitmap>(SmallIconSize, SmallIconSize);
-    FIcon->SetPixelFormat(pf32bit);
-    FIcon->SetAlphaFormat(afDefined);
+    TBitmap icon(SmallIconSize, SmallIconSize);
+    icon.SetPixelFormat(pf32bit);
+    icon.SetAlphaFormat(afDefined);
     // Nearest source pixel; a picture without alpha is opaque.
     const int sw = source->Width(), sh = source->Height();
     const uint32_t opaque = source->HasAlpha() ? 0 : 0xFF000000;
     for (int v = 0; v < SmallIconSize; ++v) {
         const uint32_t* from = source->ScanLine((2 * v + 1) * sh / (2 * SmallIconSize));
-        uint32_t* to = FIcon->ScanLine(v);
+        uint32_t* to = icon.ScanLine(v);
         for (int u = 0; u < SmallIconSize; ++u)
             to[u] = from[(2 * u + 1) * sw / (2 * SmallIconSize)] | opaque;
     }
+    return icon;
 }
 
-void TlxLumivex::DrawFormIcon(TCanvas* Cnvs, int X, int Y) {
-    PrepareFormIcon();
-    Cnvs->Draw(X, Y, FIcon.get());
+void TlxLumivex::DrawFormIcon(TCanvas* Cnvs, int X, int Y) const {
+    TBitmap icon = SmallFormIcon();
+    Cnvs->Draw(X, Y, &icon);
 }

@@ -80,7 +80,10 @@ void TlxLumivex::ChangeSkinData() {
 
     FFormWidth = FForm->Width();
     FFormHeight = FForm->Height();
-    if (FSkinSupport) UpdateFrame();
+    if (FSkinSupport)
+        UpdateFrame();
+    else
+        LayOutFrame();
     if (FForm->HandleAllocated()) FForm->Repaint();
     if (IsMDIForm() && FForm->MDIClient() && FForm->MDIClient()->HandleAllocated()) {
         RedrawWindow(FForm->MDIClient()->WindowHandle(), nullptr, nullptr,

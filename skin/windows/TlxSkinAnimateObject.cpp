@@ -57,7 +57,6 @@ void TlxSkinAnimateObject::Draw(TCanvas* Cnvs, bool) {
             DrawPart(Cnvs, ActivePicture, down);
             return;
         }
-        FFrame = CountFrames;
     } else if (!Parent->GetFormActive() && !IsNullRect(inactive)) {
         DrawPart(Cnvs, ActivePicture, inactive);
         return;
@@ -195,7 +194,9 @@ void TlxSkinAnimateObject::DoCommand() {
 void TlxSkinAnimateObject::PopupLinkedMenu() {
     // A menu that cannot open would leave the object tracking for ever.
     if (!CanPopupObjectMenu(MenuItem)) return;
+    // While its menu is open the object shows its last frame.
     FMenuTracking = true;
+    FFrame = CountFrames;
     for (TlxLayerManager* manager : {Parent->FLayerManager, Parent->FMenuLayerManager})
         if (manager && manager->IsVisible) manager->Hide();
     if (FMouseIn) ShowLayer();

@@ -64,7 +64,6 @@ void TlxSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
     if (!SkinUsable()) return;
     if (Command == cmSysMenu && Parent->ShowIcon() && SkinRectInAPicture) {
         Parent->DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
-        SetMorphKf(0);
         return;
     }
     if (Enabled && InRestoreState() && !IsNullRect(RestoreRect)) {

@@ -100,3 +100,39 @@ TEST_F(TlxLumivexHitTest, QuickButtonsAreNotCaption) {
 }
 
 } // namespace
+
+// The frame is laid out when the form's size, skin or buttons change, not by
+// painting: a form whose frame was never painted finds its buttons, and a
+// frame paint moves none of them.
+TEST(TlxLumivexLayout, HitTestingNeedsNoPaintAndPaintingChangesNothing) {
+    THeadlessSession session;
+    Application->Initialize();
+    auto* form = new TForm(nullptr);
+    form->SetBounds(50, 40, 160, 90);
+    auto* sd = new TlxSkinData(form);
+    auto* lvx = new TlxLumivex(form);
+    lvx->SetSkinData(sd);
+    form->HandleNeeded();
+    auto hit = [form](int X, int Y) {
+        TRect r;
+        GetWindowRect(form->Handle(), r);
+        return SendMessage(form->Handle(), WM_NCHITTEST, 0, PointToLParam({r.Left + X, r.Top + Y}));
+    };
+    EXPECT_EQ(hit(150, 10), HTOBJECT) << "close button";
+    EXPECT_EQ(hit(60, 12), HTCAPTION);
+    auto places = [lvx] {
+        std::string s;
+        for (int i = 0; i < lvx->ObjectCount(); ++i) {
+            const TRect& r = lvx->Objects(i)->ObjectRect;
+            s += " " + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) +
+                 "," + std::to_string(r.Bottom);
+        }
+        return s;
+    };
+    const std::string before = places();
+    ASSERT_FALSE(before.empty());
+    SendMessage(form->Handle(), WM_NCPAINT, 1, 0);
+    EXPECT_EQ(places(), before);
+    form->Free();
+    session.Pump();
+}
