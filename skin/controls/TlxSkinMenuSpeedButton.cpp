@@ -11,6 +11,12 @@ void TlxSkinMenuSpeedButton::SetTrackButtonMode(bool Value) {
     if (!Skinned()) Invalidate();
 }
 
+void TlxSkinMenuSpeedButton::ShowStandardArrow(int ArrowType) {
+    FDrawStandardArrow = true;
+    FArrowType = ArrowType;
+    Invalidate();
+}
+
 void TlxSkinMenuSpeedButton::SetTrackPosition(TlxTrackPosition Value) {
     FTrackPosition = Value;
     Invalidate();

@@ -33,10 +33,9 @@ public:
     // The part a press must hit to open the menu, in client coordinates.
     TRect TrackRect();
 
-    // A plain arrow of FArrowType (1 left, 2 right, 3 up, 4 down) in place
-    // of the skin's marker; set by the tab bar of MDI forms.
-    bool FDrawStandardArrow = false;
-    int FArrowType = 4;
+    // A plain arrow of ArrowType (1 left, 2 right, 3 up, 4 down) in place
+    // of the skin's marker, as on the tab bar of MDI forms.
+    void ShowStandardArrow(int ArrowType);
 
     TNotifyEvent OnShowTrackMenu;
     TNotifyEvent OnHideTrackMenu;
@@ -56,6 +55,8 @@ protected:
     TRect TrackButtonRect;
 
 private:
+    bool FDrawStandardArrow = false;
+    int FArrowType = 4;
     // The width (or height) of the part that holds the arrow.
     static constexpr int StripSize = 15;
     enum class TFaceKind { ResizeNew, Tool, Own, Resize };

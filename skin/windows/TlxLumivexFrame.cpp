@@ -7,11 +7,11 @@
 #include "platform/gdi/TCanvas.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/TApplication.h"
+#include "skin/engine/InActiveEffect.h"
 #include "skin/engine/SkinBorderImages.h"
 #include "skin/engine/SkinRects.h"
 #include "skin/engine/SkinRegions.h"
 #include "skin/engine/SkinText.h"
-#include "skin/engine/TlxEffectBmp.h"
 #include "skin/engine/TlxLayerManager.h"
 #include "skin/windows/SkinObjectSupport.h"
 #include "skin/windows/TlxLumivex.h"
@@ -58,34 +58,6 @@ public:
 private:
     TCanvas FCanvas;
 };
-
-void ApplyInActiveEffect(TBitmap& B, TlxInActiveEffect Effect) {
-    if (B.Empty()) return;
-    TlxEffectBmp e = TlxEffectBmp::CreateFromhWnd(B);
-    switch (Effect) {
-    case ieBrightness:
-        e.ChangeBrightness(0.5);
-        break;
-    case ieDarkness:
-        e.ChangeDarkness(0.3);
-        break;
-    case ieGrayScale:
-        e.GrayScale();
-        break;
-    case ieNoise:
-        e.AddMonoNoise(50);
-        break;
-    case ieSplitBlur:
-        e.SplitBlur(1);
-        break;
-    case ieInvert:
-        e.Invert();
-        break;
-    }
-    HDC dc = CreateBitmapDC(&B);
-    e.Draw(dc, 0, 0);
-    DeleteDC(dc);
-}
 
 } // namespace
 

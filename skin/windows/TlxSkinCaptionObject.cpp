@@ -7,6 +7,7 @@
 #include "skin/controls/SkinControlDrawing.h"
 #include "skin/engine/DataSkinObjects.h"
 #include "skin/engine/GlowText.h"
+#include "skin/engine/InActiveEffect.h"
 #include "skin/engine/SkinData.h"
 #include "skin/engine/SkinImages.h"
 #include "skin/engine/SkinRects.h"
@@ -208,29 +209,7 @@ void TlxSkinCaptionObject::CaptionImage(TBitmap& B, const TRect& R, TBitmap* Sou
 
 void TlxSkinCaptionObject::ApplyInActiveEffect(TBitmap& B) const {
     const TlxSkinData* skin = Parent->SkinData();
-    if (!skin->AutoRenderingInActiveImage || B.Empty()) return;
-    TlxEffectBmp e = TlxEffectBmp::CreateFromhWnd(B);
-    switch (skin->InActiveEffect) {
-    case ieBrightness:
-        e.ChangeBrightness(0.5);
-        break;
-    case ieDarkness:
-        e.ChangeDarkness(0.3);
-        break;
-    case ieGrayScale:
-        e.GrayScale();
-        break;
-    case ieNoise:
-        e.AddMonoNoise(50);
-        break;
-    case ieSplitBlur:
-        e.SplitBlur(1);
-        break;
-    case ieInvert:
-        e.Invert();
-        break;
-    }
-    e.ToBitmap(B);
+    if (skin->AutoRenderingInActiveImage) ::ApplyInActiveEffect(B, skin->InActiveEffect);
 }
 
 TRect TlxSkinCaptionObject::AnimationFrameRect() const {

@@ -205,8 +205,7 @@ void TlxSkinMDITabsBar::AddTab(TCustomForm* Child) {
         FListButton = new TlxSkinMenuSpeedButton(this);
         FListButton->SetSkinDataName("resizetoolbutton");
         FListButton->SetSkinData(SkinData());
-        FListButton->FDrawStandardArrow = true;
-        FListButton->FArrowType = 4;
+        FListButton->ShowStandardArrow(4);
         FListButton->SetWidth(ListButtonWidth);
         FListButton->SetAlign(alLeft);
         FListButton->SetParent(this);
@@ -335,8 +334,7 @@ void TlxSkinMDITabsBar::SetButtons() {
         FHideListButton = new TlxSkinMenuSpeedButton(this);
         FHideListButton->SetSkinDataName("resizetoolbutton");
         FHideListButton->SetSkinData(SkinData());
-        FHideListButton->FDrawStandardArrow = true;
-        FHideListButton->FArrowType = 2;
+        FHideListButton->ShowStandardArrow(2);
         FHideListButton->SetWidth(ListButtonWidth);
         FHideListButton->SetAlign(alRight);
         FHideListButton->SetParent(this);

@@ -56,4 +56,21 @@ TEST_F(TlxLumivexGoldenTest, TestSkinFrame) {
     Compare("skinned-inactive");
 }
 
+// Where the skin asks for it, the inactive frame takes the skin's effect
+// (here inverted) over its inactive picture.
+TEST_F(TlxLumivexGoldenTest, InactiveFrameTakesTheSkinsEffect) {
+    TFrameSkin skin;
+    Load(skin);
+    Deactivate();
+    auto border = [this] {
+        SendMessage(Form->Handle(), WM_NCPAINT, 1);
+        Session.Pump();
+        return Session.WindowShot(Form->Handle()).ScanLine(50)[2] & 0xFFFFFF;
+    };
+    const uint32_t plain = border();
+    SD->AutoRenderingInActiveImage = true;
+    SD->InActiveEffect = ieInvert;
+    EXPECT_EQ(border(), ~plain & 0xFFFFFF);
+}
+
 } // namespace
