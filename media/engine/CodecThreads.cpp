@@ -32,6 +32,14 @@ int TRunningConversion::Count() {
     return RunningConversions.load();
 }
 
-int CodecThreadCount() {
-    return std::max(UsableCores() / std::max(TRunningConversion::Count(), 1), 1);
+int CodecThreadShare(int ACores, int AConversions) {
+    const int cores = std::max(ACores, 1);
+    // One core has nothing to share: threads would only take turns on it.
+    if (cores == 1) return 1;
+    if (AConversions <= 1) return 0;
+    return std::max(cores / std::min(AConversions, cores), 1);
+}
+
+int CodecThreadCount(int AAtOnce) {
+    return CodecThreadShare(UsableCores(), std::max(AAtOnce, TRunningConversion::Count()));
 }

@@ -361,6 +361,16 @@ void TCustomFFmpeg::SetStartTime(int64_t AValue) {
     if (AValue != AV_NOPTS_VALUE) Fstart_time = AValue;
 }
 
+void TCustomFFmpeg::SetThreadCount(const std::string& AValue) {
+    const int value = StrToInt(AValue);
+    // A few dozen threads already outnumber any machine's use for them; more
+    // would only cost memory.
+    if (value < 0 || value > MaxThreadCount)
+        throw FFmpegException(Format("The value for threads was %s which is not within 0 - %d",
+                                     AValue.c_str(), MaxThreadCount));
+    Fthread_count = value;
+}
+
 void TCustomFFmpeg::SetProgramId(int AValue) {
     if (AValue >= 0) Fopt_programid = AValue;
 }

@@ -2,6 +2,7 @@
 // stream, copying or encoding set-up, opening the codecs, metadata maps,
 // chapters and the output headers.
 
+#include <climits>
 #include <mutex>
 
 #include "media/AVBindings.h"
@@ -337,6 +338,17 @@ void TCustomFFmpeg::SetupEncoding(TTranscodeTables& T, TAVOutputStream& ost, TAV
     SetupTwoPass(T, ost);
 }
 
+// Frame threading hands each picture out a few packets later than slices
+// do. The pictures stay in order, but a hook sees each one late, and a frame
+// limit or "shortest" ends the reading with pictures still inside the
+// decoder, which would let the other streams run on further.
+bool TCustomFFmpeg::FrameThreadsAllowed() const {
+    if (FOnCustomHook || Fusing_vhook || Fopt_shortest) return false;
+    for (int limit : Fmax_frames)
+        if (limit != INT_MAX) return false;
+    return true;
+}
+
 void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
     // 4. Encoders.
     for (auto& o : T.ost) {
@@ -353,7 +365,7 @@ void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
             throw FFmpegException(text);
         }
         TDictCopy options(setup.Options);
-        if (Fthread_count <= 0) ost.enc->thread_count = CodecThreadCount();
+        if (Fthread_count <= 0) ost.enc->thread_count = CodecThreadCount(FConversionsAtOnce);
         int r;
         {
             std::lock_guard lock(CodecLock);
@@ -400,10 +412,8 @@ void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
         if (!ist.dec || !ist.frame) throw FFmpegException("av_mallocz fail");
         av::avcodec_parameters_to_context(ist.dec, ist.st->codecpar);
         ist.dec->pkt_timebase = ist.st->time_base;
-        ist.dec->thread_count = Fthread_count > 0 ? Fthread_count : CodecThreadCount();
-        // Slices only: frame threading holds back one picture per thread, and
-        // frame limits, hooks and "shortest" count pictures as they come.
-        ist.dec->thread_type = FF_THREAD_SLICE;
+        ist.dec->thread_count = Fthread_count > 0 ? Fthread_count : CodecThreadCount(FConversionsAtOnce);
+        ist.dec->thread_type = FrameThreadsAllowed() ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
         AVDictionary* priv = nullptr;
         ApplyFFCodecOptions(FOptions, ist.dec, ist.dec->codec_type, &priv,
                             AV_OPT_FLAG_DECODING_PARAM |

@@ -93,6 +93,9 @@ public:
     // Setters called by the dispatcher and by the task component.
     void SetFormat(const std::string& AValue);
     void SetVerbose(int AValue) { Fverbose = AValue; }
+    // "threads": 0 shares the cores automatically, n gives every codec n.
+    static constexpr int MaxThreadCount = 64;
+    void SetThreadCount(const std::string& AValue);
     void SetFrameRate(const std::string& AValue);
     void SetBitrate(const std::string& AName, const std::string& AValue);
     void SetCropTop(int AValue);
@@ -287,7 +290,7 @@ public:
     bool Fexit_on_error = false;
     bool Fusing_vhook = false;
     int Fverbose = 1;
-    int Fthread_count = 0; // codec threads; 0: a share of the cores (CodecThreadCount)
+    int Fthread_count = 0; // codec threads ("threads"); 0: a share of the cores (CodecThreadCount)
     int64_t Flimit_filesize = 0;
     bool Fforce_fps = false;
     int Fpgmyuv_compatibility_hack = 0;
@@ -339,6 +342,9 @@ public:
     int64_t FTotalOutputDuration = -1;
     int64_t ReportInterval = 500000;
     int64_t PreviewInterval = 100000;
+    // How many conversions the run of this one holds at once (the task
+    // component's count): its codecs share the cores among them.
+    int FConversionsAtOnce = 1;
 
     // ---- Events ---------------------------------------------------------------
     TCustomHookEvent FOnCustomHook;
@@ -373,6 +379,7 @@ private:
     // The transcode loop and its stages.
     void Transcode();
     void SetupRun(TTranscodeTables& T);
+    bool FrameThreadsAllowed() const;
     void SelectSources(TTranscodeTables& T);
     // Join mode: the input streams of every later input that feed the output
     // streams in their turn.

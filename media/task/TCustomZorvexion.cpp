@@ -1,5 +1,6 @@
 #include "media/task/TCustomZorvexion.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -360,6 +361,7 @@ void TCustomZorvexion::Start(int AThreadCount) {
         FPendingTasks = FFFmpegList.Count();
         FTerminated = false;
         FThreadMode = threaded;
+        FThreadCount = std::max(AThreadCount, 1);
         FWorking = true;
         if (FFFmpegList.Count() == 0) FinalNotice();
         if (threaded) {
@@ -404,7 +406,19 @@ TFFmpeg* TCustomZorvexion::TakeNextTask() {
     task.RunState = TFFmpeg::TRunState::rsStarted;
     task.Engine().SetVerbose(FVerbose);
     task.Engine().SetReportInterval(static_cast<int64_t>(FProgressInterval) * 1000);
+    task.Engine().SetConversionsAtOnce(ConversionsAtOnce());
     return &task;
+}
+
+int TCustomZorvexion::ConversionsAtOnce() const {
+    if (!FThreadMode) return 1;
+    // The tasks running with this one, and those still to come while a
+    // place is free for them: the first tasks of a batch already share the
+    // cores with the ones about to start.
+    int running = 0;
+    for (int i = 0; i < FFFmpegList.Count(); ++i)
+        if (FFFmpegList.Item(i).RunState == TFFmpeg::TRunState::rsStarted) ++running;
+    return std::max(1, std::min(FThreadCount, running + FPendingTasks));
 }
 
 void TCustomZorvexion::StartNextTask() {

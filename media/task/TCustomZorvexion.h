@@ -142,6 +142,7 @@ private:
     TFFmpeg* TakeNextTask();
     void StartNextTask();
     void TaskEnded(TFFmpeg& ATask, const TTerminateInfo& AInfo);
+    int ConversionsAtOnce() const;
     void FinalNotice();
     void QueueNotice(const TTerminateInfo& AInfo);
 
@@ -183,6 +184,7 @@ private:
     int FPendingTasks = 0;
     bool FTerminated = false;
     bool FThreadMode = false;
+    int FThreadCount = 1; // tasks at once in thread mode
     bool FWorking = false;
 
     // Termination notices waiting for delivery, in the order the tasks ended.

@@ -135,6 +135,7 @@ public:
     }
 
     void SetReportInterval(int64_t AMicroseconds) override { FEngine.ReportInterval = AMicroseconds; }
+    void SetConversionsAtOnce(int ACount) override { FEngine.FConversionsAtOnce = ACount; }
 
     void StartConvert(bool AUseThread, TThreadPriority APriority) override {
         FEngine.StartConvert(AUseThread, APriority);

@@ -100,6 +100,9 @@ public:
     virtual int OpenOutputFile(const std::string& AFileName, bool AJoin) = 0;
 
     virtual void SetReportInterval(int64_t AMicroseconds) = 0;
+    // How many conversions the run holds at once while this one runs, set
+    // before it starts: its codecs take their share of the cores.
+    virtual void SetConversionsAtOnce(int ACount) = 0;
     // AUseThread: starts a worker and returns; otherwise converts inside the
     // call. A start that fails (no input, no output) ends the task at once,
     // its termination event raised inside this call.

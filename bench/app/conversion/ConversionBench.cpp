@@ -1,12 +1,19 @@
 // The conversion road (the controller over the real converter) converting
-// eight small files through one profile ("AVI - 标准音频视频交错格式").
+// eight 20 s 640x360 files through one profile ("AVI - 标准音频视频交错格式").
 //
 // BM_EightFiles: the wall time of the run with one file at a time against
 // eight at once, both measured in the same run; "speedup" is one over the
-// other (goal: at least 5 on 8 cores), "cores" the hardware threads.
+// other (goal: at least 6.5 on 8 cores), "cores" the hardware threads. One
+// file at a time runs on one processor, where its codecs get one thread
+// each, as each of eight at once does on eight cores. Every output is
+// decoded whole and checked.
+//
+// Run: build/bin/app_conversion_bench (on a quiet machine for the figures).
 
 #include "app/conversion/TConversionController.h"
 #include "app/conversion/TZorvexionConverter.h"
+#include "bench/media/OneProcessor.h"
+#include "bench/media/OutputCheck.h"
 #include "media/TFFmpegLoader.h"
 #include "media/task/TZorvexion.h"
 #include "platform/sys/MainThread.h"
@@ -34,7 +41,7 @@ const TTempFolder& Folder() {
     static const bool linked = [] {
         fs::create_directories(folder.Path() + "in");
         for (int i = 0; i < kFiles; ++i)
-            folder.Link(FixturePath("clip_3s.mkv"), "in/file" + std::to_string(i) + ".mkv");
+            folder.Link(FixturePath("long_20s.mkv"), "in/file" + std::to_string(i) + ".mkv");
         return true;
     }();
     (void)linked;
@@ -80,14 +87,24 @@ double Convert(int AThreads) {
     const auto start = std::chrono::steady_clock::now();
     if (!controller.btnStartClick()) throw std::runtime_error(controller.StatusText());
     WaitServingFor([&] { return controller.State() == TRunState::Finished; }, -1, 5, false);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int outputs = 0;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        CheckWholeOutput(entry.path().string(), 500, 20.0);
+        ++outputs;
+    }
+    if (outputs != kFiles) throw std::runtime_error(std::to_string(outputs) + " outputs");
+    return seconds;
 }
 
 void BM_EightFiles(benchmark::State& state) {
     double one = 0, eight = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        one += Convert(1);
+        {
+            const OneProcessor pinned;
+            one += Convert(1);
+        }
         state.ResumeTiming();
         eight += Convert(kFiles);
     }

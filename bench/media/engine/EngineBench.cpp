@@ -1,17 +1,23 @@
-// Converting a 20 s 640x360 clip: the engine against a minimal transcode
-// loop written here over the same library calls (same codecs, same
-// settings), measured in the same run. "ratio" is the engine's time over the
-// loop's.
-//  - BM_EngineTranscode: mpeg4 + mp2 in AVI, every codec on one thread (the
-//    process runs on one processor); the goal is at most 1.10.
-//  - BM_EngineX264Aac: libx264 + aac in MP4 on every core, the loop with the
-//    libraries' automatic threading; the goal is at most 1.05.
+// Converting a clip: the engine against a minimal transcode loop written
+// here over the same library calls (same codecs, same settings), measured in
+// the same run, interleaved. "ratio" is the median of the engine's time over
+// the loop's, pair by pair; every output is decoded whole and checked.
+//  - BM_EngineTranscode: 20 s of 640x360 to mpeg4 + mp2 in AVI, every codec
+//    on one thread (the process runs on one processor); goal at most 1.10.
+//  - BM_EngineX264Aac: the same clip to libx264 + aac in MP4 on every core,
+//    the loop with the libraries' automatic threading; goal at most 1.05.
+//  - BM_EngineX264Aac1080p: as above from an 8 s 1920x1080 MPEG-4 clip (made
+//    by the engine from the 640x360 one at the start of the run); goal at
+//    most 1.0, a single large file as fast as the libraries allow.
 //
-// The third benchmark runs four engines at once against the same four
+// BM_FourEnginesAtOnce runs four engines at once against the same four
 // conversions one after another; "ratio" is parallel over sequential time
 // (at most 0.40 on 8 cores), "cores" the machine's hardware threads.
+//
+// Run: build/bin/media_engine_bench (on a quiet machine for the figures).
 
 #include "bench/media/OneProcessor.h"
+#include "bench/media/OutputCheck.h"
 #include "media/AVBindings.h"
 #include "media/TFFmpegLoader.h"
 #include "media/engine/TCustomFFmpeg.h"
@@ -48,9 +54,16 @@ const BenchFolder& Folder() {
     return folder;
 }
 
-const std::string& Source() {
-    static const std::string source = FixturePath("long_20s.mkv");
-    return source;
+// A clip to convert: its file, and what a whole conversion of it holds.
+struct Clip {
+    std::string File;
+    int Frames;
+    double Seconds;
+};
+
+const Clip& Source() {
+    static const Clip clip{FixturePath("long_20s.mkv"), 500, 20.0};
+    return clip;
 }
 
 double Seconds(auto&& body) {
@@ -80,9 +93,9 @@ const Target X264Aac{AV_CODEC_ID_H264, AV_CODEC_ID_AAC, AV_SAMPLE_FMT_FLTP, 0, "
 // The bare loop: demux, decode, convert audio samples to the encoder's
 // format and frame size, encode, mux; encoders with the library's defaults,
 // as the engine leaves them without options.
-void MinimalTranscode(const std::string& AOutput, const Target& ATarget) {
+void MinimalTranscode(const std::string& AOutput, const Target& ATarget, const Clip& ASource = Source()) {
     AVFormatContext* ic = nullptr;
-    Check(av::avformat_open_input(&ic, Source().c_str(), nullptr, nullptr), "open input");
+    Check(av::avformat_open_input(&ic, ASource.File.c_str(), nullptr, nullptr), "open input");
     Check(av::avformat_find_stream_info(ic, nullptr), "stream info");
     AVFormatContext* oc = nullptr;
     Check(av::avformat_alloc_output_context2(&oc, nullptr, nullptr, AOutput.c_str()), "output");
@@ -142,6 +155,9 @@ void MinimalTranscode(const std::string& AOutput, const Target& ATarget) {
     auto encode = [&](Pair& p, AVFrame* f) {
         av::avcodec_send_frame(p.enc, f);
         while (av::avcodec_receive_packet(p.enc, out) >= 0) {
+            // A picture lasts one tick: without it MP4 ends its edit list
+            // at the last picture's start and hides that picture.
+            if (p.enc->codec_type == AVMEDIA_TYPE_VIDEO && out->duration <= 0) out->duration = 1;
             av::av_packet_rescale_ts(out, p.enc->time_base, p.st->time_base);
             out->stream_index = p.st->index;
             Check(av::av_interleaved_write_frame(oc, out), "write");
@@ -213,21 +229,55 @@ void MinimalTranscode(const std::string& AOutput, const Target& ATarget) {
 }
 
 // One conversion through the engine, inline or on its worker.
-std::unique_ptr<TCustomFFmpeg> PrepareEngine(const std::string& AOutput, const Target& ATarget = Mpeg4Mp2) {
+std::unique_ptr<TCustomFFmpeg> PrepareEngine(const std::string& AOutput, const Target& ATarget = Mpeg4Mp2,
+                                             const Clip& ASource = Source()) {
     auto e = std::make_unique<TCustomFFmpeg>(1);
     e->Reset();
     e->SetVerbose(0);
-    if (!e->OpenInputFile(Source())) throw std::runtime_error(e->LastErrMsg());
+    if (!e->OpenInputFile(ASource.File)) throw std::runtime_error(e->LastErrMsg());
     e->SetOption("vcodec", ATarget.VideoName);
     e->SetOption("acodec", ATarget.AudioName);
     if (e->OpenOutputFile(AOutput, false) <= 0) throw std::runtime_error(e->LastErrMsg());
     return e;
 }
 
-void EngineTranscode(const std::string& AOutput, const Target& ATarget = Mpeg4Mp2) {
-    auto e = PrepareEngine(AOutput, ATarget);
+void EngineTranscode(const std::string& AOutput, const Target& ATarget = Mpeg4Mp2,
+                     const Clip& ASource = Source()) {
+    auto e = PrepareEngine(AOutput, ATarget, ASource);
     e->StartConvert(false);
     if (e->FatalException()) throw std::runtime_error(e->FatalMessage());
+}
+
+// The large clip: the first 8 s of the source scaled to 1920x1080 as
+// good-quality MPEG-4, made once per run.
+const Clip& Source1080p() {
+    static const Clip clip = [] {
+        const std::string file = Folder().File("source1080p.mkv");
+        auto e = std::make_unique<TCustomFFmpeg>(1);
+        e->Reset();
+        e->SetVerbose(0);
+        if (!e->OpenInputFile(Source().File)) throw std::runtime_error(e->LastErrMsg());
+        for (const auto& [name, value] : {std::pair{"t", "8"},
+                                          {"s", "1920x1080"},
+                                          {"vcodec", "mpeg4"},
+                                          {"qscale", "3"},
+                                          {"acodec", "mp2"}})
+            e->SetOption(name, value);
+        if (e->OpenOutputFile(file, false) <= 0) throw std::runtime_error(e->LastErrMsg());
+        e->StartConvert(false);
+        if (e->FatalException()) throw std::runtime_error(e->FatalMessage());
+        const Clip made{file, 200, 8.0};
+        CheckWholeOutput(made.File, made.Frames, made.Seconds);
+        return made;
+    }();
+    return clip;
+}
+
+double Median(std::vector<double> AValues) {
+    if (AValues.empty()) return 0;
+    std::sort(AValues.begin(), AValues.end());
+    const size_t n = AValues.size();
+    return n % 2 ? AValues[n / 2] : (AValues[n / 2 - 1] + AValues[n / 2]) / 2;
 }
 
 bool LoadLibraries(benchmark::State& state) {
@@ -240,37 +290,58 @@ void BM_MinimalTranscodeLoop(benchmark::State& state) {
     if (!LoadLibraries(state)) return;
     for (auto _ : state)
         MinimalTranscode(Folder().File("minimal.avi"), Mpeg4Mp2);
+    CheckWholeOutput(Folder().File("minimal.avi"), Source().Frames, Source().Seconds);
 }
 BENCHMARK(BM_MinimalTranscodeLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The engine's time over the loop's for one target, in the same run.
-void CompareWithLoop(benchmark::State& state, const Target& ATarget) {
+// The engine's time over the loop's for one target, pair by pair in the same
+// run, the two taking turns at going first. The benchmark's own time is the
+// engine's.
+void CompareWithLoop(benchmark::State& state, const Target& ATarget, const Clip& (*ASource)() = Source) {
     if (!LoadLibraries(state)) return;
+    const Clip& source = ASource();
     const std::string engine_file = Folder().File(std::string("engine") + ATarget.Extension);
     const std::string loop_file = Folder().File(std::string("minimal") + ATarget.Extension);
-    double engine = 0, minimal = 0;
+    std::vector<double> ratios;
+    bool engine_first = true;
     for (auto _ : state) {
-        engine += Seconds([&] { EngineTranscode(engine_file, ATarget); });
-        state.PauseTiming();
-        minimal += Seconds([&] { MinimalTranscode(loop_file, ATarget); });
-        state.ResumeTiming();
+        double engine = 0, minimal = 0;
+        auto run_engine = [&] { engine = Seconds([&] { EngineTranscode(engine_file, ATarget, source); }); };
+        auto run_loop = [&] { minimal = Seconds([&] { MinimalTranscode(loop_file, ATarget, source); }); };
+        if (engine_first) {
+            run_engine();
+            run_loop();
+        } else {
+            run_loop();
+            run_engine();
+        }
+        engine_first = !engine_first;
+        state.SetIterationTime(engine);
+        CheckWholeOutput(engine_file, source.Frames, source.Seconds);
+        CheckWholeOutput(loop_file, source.Frames, source.Seconds);
+        ratios.push_back(minimal > 0 ? engine / minimal : 0);
     }
-    state.counters["ratio"] = minimal > 0 ? engine / minimal : 0;
+    state.counters["ratio"] = Median(ratios);
     // Similar sizes show the two made the same kind of file.
     state.counters["size_ratio"] = double(fs::file_size(engine_file)) / double(fs::file_size(loop_file));
+    state.counters["cores"] = std::thread::hardware_concurrency();
 }
 
 void BM_EngineTranscode(benchmark::State& state) {
     const OneProcessor one;
     CompareWithLoop(state, Mpeg4Mp2);
 }
-BENCHMARK(BM_EngineTranscode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_EngineTranscode)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 void BM_EngineX264Aac(benchmark::State& state) {
     CompareWithLoop(state, X264Aac);
-    state.counters["cores"] = std::thread::hardware_concurrency();
 }
-BENCHMARK(BM_EngineX264Aac)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_EngineX264Aac)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+
+void BM_EngineX264Aac1080p(benchmark::State& state) {
+    CompareWithLoop(state, X264Aac, Source1080p);
+}
+BENCHMARK(BM_EngineX264Aac1080p)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 void BM_FourEnginesAtOnce(benchmark::State& state) {
     if (!LoadLibraries(state)) return;
@@ -281,6 +352,8 @@ void BM_FourEnginesAtOnce(benchmark::State& state) {
             std::vector<std::unique_ptr<TEvent>> ended;
             for (int k = 0; k < 4; ++k) {
                 engines.push_back(PrepareEngine(Folder().File("p" + std::to_string(k) + ".avi")));
+                // As the task component tells each of four tasks started together.
+                engines.back()->FConversionsAtOnce = 4;
                 ended.push_back(std::make_unique<TEvent>(true, false));
                 TEvent* done = ended.back().get();
                 engines.back()->FOnTerminate = [done](TCustomFFmpeg*) { done->SetEvent(); };
@@ -297,6 +370,10 @@ void BM_FourEnginesAtOnce(benchmark::State& state) {
             for (int k = 0; k < 4; ++k)
                 EngineTranscode(Folder().File("s" + std::to_string(k) + ".avi"));
         });
+        for (const char* kind : {"p", "s"})
+            for (int k = 0; k < 4; ++k)
+                CheckWholeOutput(Folder().File(kind + std::to_string(k) + ".avi"), Source().Frames,
+                                 Source().Seconds);
         state.ResumeTiming();
     }
     state.counters["ratio"] = sequential > 0 ? parallel / sequential : 0;

@@ -2,16 +2,23 @@
 // (long enough that conversion, not the fixed cost of a run, is measured).
 //
 // BM_EightTasks: the wall time with one task at a time against eight at
-// once, measured in the same run; "speedup" is one over the other (the goal
-// is at least 0.8 x cores up to 8 cores), "cores" the hardware threads. Eight
-// at once get one codec thread each (the cores shared among them), so the
-// one-at-a-time pass runs on one processor to get one codec thread too.
+// once, measured in the same run; "speedup" is one over the other (goal: at
+// least 6.5 on 8 cores), "cores" the hardware threads. One task at a time
+// runs on one processor, where its codecs get one thread each, as each of
+// eight at once does on eight cores. "cpu_ratio" is the processor time the
+// eight at once burn over what one at a time burns (goal: near 1), and
+// "peak_threads" the most threads the process had during the eight at once
+// (about one per task when the cores are shared before the codecs open).
+// Every output is decoded whole and checked.
 //
 // BM_GuiCallLatency: while the eight tasks report every 100 ms, another
 // thread keeps calling into the GUI thread; "p99_ms" is the 99th percentile
 // of those calls' round trips (goal: under 50 ms).
+//
+// Run: build/bin/media_task_bench (on a quiet machine for the figures).
 
 #include "bench/media/OneProcessor.h"
+#include "bench/media/OutputCheck.h"
 #include "media/TFFmpegLoader.h"
 #include "media/task/TZorvexion.h"
 #include "platform/sys/MainThread.h"
@@ -23,8 +30,10 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -51,9 +60,35 @@ const BenchFolder& Folder() {
     return folder;
 }
 
+// The threads the process has now.
+int ThreadsNow() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+    return 0;
+}
+
+// Processor time of the whole process so far, in seconds.
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+struct RunFigures {
+    double Wall = 0, Cpu = 0;
+    int PeakThreads = 0;
+};
+
+std::string OutputFile(int AIndex) {
+    return (Folder().Path / ("out" + std::to_string(AIndex) + ".avi")).string();
+}
+
 // Runs the eight conversions with AThreads at once, serving the GUI thread
-// as the application's loop would; returns the wall time in seconds.
-double Convert(int AThreads, int AProgressInterval = 100) {
+// as the application's loop would, and checks every output.
+RunFigures Convert(int AThreads, int AProgressInterval = 100) {
     TZorvexion c;
     if (!c.LoadAVLib(FFLoader.LibraryPath())) throw std::runtime_error(c.LastErrMsg());
     c.SetProgressInterval(AProgressInterval);
@@ -68,27 +103,39 @@ double Convert(int AThreads, int AProgressInterval = 100) {
         TOutputOptions o;
         o.VideoCodec = "mpeg4";
         o.AudioCodec = "mp2";
-        if (!c.SetOutputFile(index, (Folder().Path / ("out" + std::to_string(i) + ".avi")).string(), &o))
-            throw std::runtime_error(c.LastErrMsg());
+        if (!c.SetOutputFile(index, OutputFile(i), &o)) throw std::runtime_error(c.LastErrMsg());
     }
+    RunFigures figures;
+    const double cpu = CpuSeconds();
     const auto start = Clock::now();
     c.Start(AThreads);
-    WaitServingFor([&] { return done.load(); }, -1, 5, false);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    WaitServingFor(
+        [&] {
+            figures.PeakThreads = std::max(figures.PeakThreads, ThreadsNow());
+            return done.load();
+        },
+        -1, 5, false);
+    figures.Wall = std::chrono::duration<double>(Clock::now() - start).count();
+    figures.Cpu = CpuSeconds() - cpu;
+    for (int i = 0; i < kTasks; ++i)
+        CheckWholeOutput(OutputFile(i), 500, 20.0);
+    return figures;
 }
 
 void BM_EightTasks(benchmark::State& state) {
-    double one = 0, eight = 0;
+    RunFigures one, eight;
     for (auto _ : state) {
         state.PauseTiming();
         {
             const OneProcessor pinned;
-            one += Convert(1);
+            one = Convert(1);
         }
         state.ResumeTiming();
-        eight += Convert(kTasks);
+        eight = Convert(kTasks);
     }
-    state.counters["speedup"] = eight > 0 ? one / eight : 0;
+    state.counters["speedup"] = eight.Wall > 0 ? one.Wall / eight.Wall : 0;
+    state.counters["cpu_ratio"] = one.Cpu > 0 ? eight.Cpu / one.Cpu : 0;
+    state.counters["peak_threads"] = eight.PeakThreads;
     state.counters["cores"] = std::thread::hardware_concurrency();
 }
 BENCHMARK(BM_EightTasks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

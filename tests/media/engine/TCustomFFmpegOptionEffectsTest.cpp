@@ -62,6 +62,26 @@ TEST_F(TCustomFFmpegEffectsTest, FrameLimitsAndSizeLimit) {
     EXPECT_TRUE(m.Opened);
 }
 
+// The thread count changes how fast, not what: a frame limit ends every
+// stream at the same picture whether the decoder works on one thread or
+// on several, and a whole file comes out whole.
+TEST_F(TCustomFFmpegEffectsTest, ThreadsKeepWhatIsConverted) {
+    int64_t samples = -1;
+    for (const char* threads : {"1", "3", "0"}) {
+        SCOPED_TRACE(threads);
+        const std::string name = std::string("threads") + threads;
+        TMediaSummary m = Convert("bframes.mkv", {}, name + ".avi",
+                                  With(kMpeg4Mp2, {{"threads", threads}, {"vframes", "30"}}));
+        ASSERT_NE(m.First(AVMEDIA_TYPE_AUDIO), nullptr);
+        EXPECT_EQ(m.First(AVMEDIA_TYPE_VIDEO)->Frames, 30);
+        if (samples < 0) samples = m.First(AVMEDIA_TYPE_AUDIO)->Samples;
+        EXPECT_EQ(m.First(AVMEDIA_TYPE_AUDIO)->Samples, samples);
+        m = Convert("bframes.mkv", {}, name + "-whole.avi", With(kMpeg4Mp2, {{"threads", threads}}));
+        EXPECT_EQ(m.First(AVMEDIA_TYPE_VIDEO)->Frames, 50);
+        EXPECT_NEAR(m.First(AVMEDIA_TYPE_AUDIO)->SoundDuration(), 2.0, 0.05);
+    }
+}
+
 TEST_F(TCustomFFmpegEffectsTest, MapsAndShortest) {
     // Video of one file and the 1 s tone of another; "shortest" ends with the tone.
     E->Reset();

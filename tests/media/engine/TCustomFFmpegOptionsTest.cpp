@@ -36,6 +36,7 @@ const TIntOption IntOptions[] = {
     {"programid", [](const F& e) { return e.Fopt_programid; }},
     {"copyinkf", [](const F& e) { return e.Fcopy_initial_nonkeyframes; }},
     {"vframes", [](const F& e) { return e.Fmax_frames[0]; }},
+    {"threads", [](const F& e) { return e.Fthread_count; }},
     {"vdt", [](const F& e) { return e.Fvideo_discard; }},
     {"dc", [](const F& e) { return e.Fintra_dc_precision; }},
     {"aframes", [](const F& e) { return e.Fmax_frames[1]; }},
@@ -264,7 +265,8 @@ TEST_F(TCustomFFmpegTest, OptionsErrors) {
         bool ConvertError;
     };
     const Row rows[] = {
-        {"threads", "2", "TODO: option - threads", false},
+        {"threads", "-1", "The value for threads was -1 which is not within 0 - 64", false},
+        {"threads", "65", "The value for threads was 65 which is not within 0 - 64", false},
         {"padtop", "4", "Please use vfilters=pad", false},
         {"padbottom", "4", "Please use vfilters=pad", false},
         {"padleft", "4", "Please use vfilters=pad", false},
@@ -327,6 +329,7 @@ TEST_F(TCustomFFmpegTest, OptionsErrors) {
         {"croptop", "1.5", "'1.5' is not a valid integer value", true},
         {"v", "", "'' is not a valid integer value", true},
         {"muxdelay", "soon", "'soon' is not a valid floating point value", true},
+        {"threads", "many", "'many' is not a valid integer value", true},
     };
     for (const Row& r : rows) {
         E->SetOption("s", "320x240");

@@ -115,6 +115,7 @@ public:
     int OpenOutputFile(const std::string& AFileName, bool AJoin) override;
 
     void SetReportInterval(int64_t us) override { Log("SetReportInterval(" + I(us) + ")"); }
+    void SetConversionsAtOnce(int n) override { Log("SetConversionsAtOnce(" + I(n) + ")"); }
     void StartConvert(bool AUseThread, TThreadPriority APriority) override;
     void Stop(bool AWaitFor) override;
     void Pause() override;

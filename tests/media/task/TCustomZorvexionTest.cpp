@@ -117,6 +117,26 @@ TEST(TCustomZorvexion, InlineRunDeliversEveryNoticeBeforeStartReturns) {
     EXPECT_EQ(r.Log->MaxRunning, 1);
 }
 
+// Every task learns, before it starts, how many tasks its run holds at once,
+// the first of a batch too, while the others have yet to start.
+TEST(TCustomZorvexion, EachTaskStartsKnowingHowManyTasksRunAtOnce) {
+    struct Case {
+        int Tasks, Threads, AtOnce;
+    };
+    for (const Case c : {Case{8, 8, 8}, Case{3, 2, 2}, Case{2, 3, 2}, Case{3, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.Tasks << " tasks, Start(" << c.Threads << ")");
+        Rig r;
+        r.AddTasks(c.Tasks);
+        r.C->Start(c.Threads);
+        ASSERT_TRUE(r.WaitFinal());
+        std::vector<std::string> told;
+        for (const std::string& call : r.Log->Snapshot())
+            if (call.starts_with("SetConversionsAtOnce(")) told.push_back(call);
+        EXPECT_EQ(told, std::vector<std::string>(size_t(c.Tasks),
+                                                 "SetConversionsAtOnce(" + std::to_string(c.AtOnce) + ")"));
+    }
+}
+
 TEST(TCustomZorvexion, ThreadedRunKeepsToItsLimitAndDeliversNoticesOneAtATimeOffTheGuiThread) {
     Rig r({4, 5, ""});
     std::atomic<int> progressOffGui{0};
