@@ -23,9 +23,19 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t s, uint32_t a, bool dstHasAlpha)
 
 // BlendPixel over a line: Dst[i] = BlendPixel(Dst[i], Src[i], a, dstHasAlpha)
 // with a = Src[i]'s alpha times constantAlpha / 255 when useSourceAlpha, else
-// constantAlpha. The same results as pixel by pixel, eight pixels at a time.
+// constantAlpha. The same results as pixel by pixel, several pixels at a
+// time with the fastest kernel the processor has.
 void BlendLine(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha = 255,
                bool useSourceAlpha = true, bool dstHasAlpha = true);
+
+// The kernels BlendLine chooses from: pixel by pixel, SSE2 (the baseline of
+// x86-64 builds), AVX2 where the processor has it.
+enum class TBlendKernel { bkScalar, bkSse2, bkAvx2 };
+bool BlendKernelAvailable(TBlendKernel AKernel);
+TBlendKernel BestBlendKernel();
+// BlendLine with a given kernel (one the processor lacks blends pixel by pixel).
+void BlendLineWith(TBlendKernel AKernel, uint32_t* Dst, const uint32_t* Src, int Count,
+                   uint32_t constantAlpha = 255, bool useSourceAlpha = true, bool dstHasAlpha = true);
 
 // The source index of destination index u when srcLen pixels are stretched
 // to dstLen (nearest sample at the centre of the destination pixel).

@@ -1,6 +1,15 @@
 // Raster throughput on a full-HD bitmap: operations per second, and the copy
 // against memcpy of the same bytes measured in the same run.
+//
+// BM_AlphaBlend: a per-pixel-alpha blend against a plain copy of the same
+// pixels in the same run ("vs_copy", goal at most 4), onto a destination of
+// its own varied alpha (/0, the hard case: a division per colour) and onto
+// an opaque one (/1, a window's surface), with the kernel the processor
+// gets ("kernel": 0 pixel by pixel, 1 SSE2, 2 AVX2).
+//
+// Run: build/bin/platform_gdi_bench --benchmark_filter=AlphaBlend
 
+#include "platform/gdi/Blend.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/TBitmap.h"
 #include "platform/gdi/TCanvas.h"
@@ -88,6 +97,10 @@ void BM_TransparentBlt(benchmark::State& state) {
 
 void BM_AlphaBlend(benchmark::State& state) {
     TBitmap src = Pattern(W, H, true), dst = Pattern(W, H, true), copy(W, H);
+    if (state.range(0) == 1)
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                dst.ScanLine(y)[x] |= 0xFF000000u;
     TDeviceContext s(&src), d(&dst), c(&copy);
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     double blend = 1e9;
@@ -107,6 +120,7 @@ void BM_AlphaBlend(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     // Against a plain copy of the same pixels.
     state.counters["vs_copy"] = blend / plain;
+    state.counters["kernel"] = int(BestBlendKernel());
 }
 
 void BM_TextOut(benchmark::State& state) {
@@ -143,7 +157,7 @@ BENCHMARK(BM_FillRect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BitBlt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchBlt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransparentBlt)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AlphaBlend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlphaBlend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawTextWrapped)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,11 @@
 // The alpha bitmap's pixel work on a full-HD picture: the stack blur, whose
 // cost must not grow with the radius (each radius is reported as a ratio to
-// radius 1 measured in the same run), and the blend and scaled copy engines
-// against a plain copy of the same pixels.
+// radius 1 measured in the same run), and the bitmap engines (mode, scaled
+// from half size, destination made opaque) against a plain copy of the same
+// pixels ("vs_copy"; goal for the blend at most 4). The blend onto a
+// destination of varied alpha is the hard case, a division per colour.
+//
+// Run: build/bin/skin_engine_bench --benchmark_filter=BitmapEngine
 
 #include "skin/engine/PixelRoutines.h"
 #include "skin/engine/StackBlur.h"
@@ -56,6 +60,9 @@ void BM_BitmapEngine(benchmark::State& state) {
     const TRect all{0, 0, W, H};
     const TRect half{0, 0, W / 2, H / 2};
     const double copy = BestSeconds([&] { BitmapDraw(&dst, all, &src, all, dmCopy); });
+    if (state.range(2) != 0)
+        for (int i = 0; i < W * H; ++i)
+            dst.Bits()[i] |= 0xFF000000u;
     double best = 1e9;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -71,9 +78,11 @@ void BM_BitmapEngine(benchmark::State& state) {
 
 BENCHMARK(BM_StackBlur)->Arg(1)->Arg(6)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BitmapEngine)
-    ->Args({int(dmCopy), 1})
-    ->Args({int(dmBlend), 0})
-    ->Args({int(dmBlend), 1})
-    ->Args({int(dmKey), 1})
+    ->Args({int(dmCopy), 1, 0})
+    ->Args({int(dmBlend), 0, 0})
+    ->Args({int(dmBlend), 1, 0})
+    ->Args({int(dmBlend), 0, 1})
+    ->Args({int(dmBlend), 1, 1})
+    ->Args({int(dmKey), 1, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

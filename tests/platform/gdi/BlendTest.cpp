@@ -19,36 +19,42 @@ std::ostream& operator<<(std::ostream& os, const TLineCase& c) {
 
 } // namespace
 
-// Eight pixels at a time give what the formula gives pixel by pixel: every
-// pair of source and destination alpha, extreme and random colours, lines
-// whose length is no multiple of eight, groups all clear or all opaque.
-TEST(BlendLine, MatchesThePixelFormulaForEveryAlphaPair) {
+// Every kernel the processor has gives what the formula gives pixel by
+// pixel: every pair of source and destination alpha, extreme and random
+// colours, lines whose length is no multiple of a group, groups all clear,
+// all opaque or over an opaque destination.
+TEST(BlendLine, EveryKernelMatchesThePixelFormulaForEveryAlphaPair) {
     const TLineCase cases[] = {{255, true, true}, {255, true, false},  {128, true, true},
                                {77, false, true}, {200, false, false}, {0, true, true}};
-    std::mt19937 rng(11);
-    for (const TLineCase& c : cases) {
-        for (int colours = 0; colours < 4; ++colours) {
-            std::vector<uint32_t> src(65536 + 5), dst(src.size()), expected;
-            for (size_t i = 0; i < src.size(); ++i) {
-                const uint32_t a = uint32_t(i & 255), ba = uint32_t((i >> 8) & 255);
-                const uint32_t fc = colours == 0 ? 0xFFFFFF : colours == 1 ? 0 : rng() & 0xFFFFFF;
-                const uint32_t bc = colours == 0 ? 0xFFFFFF : colours == 1 ? 0xFFFFFF : rng() & 0xFFFFFF;
-                src[i] = a << 24 | fc;
-                dst[i] = (colours == 3 ? 255 : ba) << 24 | bc;
-                if (colours == 3 && (i / 8) % 3 == 1) src[i] |= 0xFF000000u; // whole groups opaque
-                if (colours == 3 && (i / 8) % 3 == 2) src[i] &= 0x00FFFFFFu; // whole groups clear
+    for (const TBlendKernel kernel : {TBlendKernel::bkSse2, TBlendKernel::bkAvx2}) {
+        if (!BlendKernelAvailable(kernel)) continue;
+        SCOPED_TRACE(testing::Message() << "kernel " << int(kernel));
+        std::mt19937 rng(11);
+        for (const TLineCase& c : cases) {
+            for (int colours = 0; colours < 4; ++colours) {
+                std::vector<uint32_t> src(65536 + 5), dst(src.size()), expected;
+                for (size_t i = 0; i < src.size(); ++i) {
+                    const uint32_t a = uint32_t(i & 255), ba = uint32_t((i >> 8) & 255);
+                    const uint32_t fc = colours == 0 ? 0xFFFFFF : colours == 1 ? 0 : rng() & 0xFFFFFF;
+                    const uint32_t bc = colours == 0 ? 0xFFFFFF : colours == 1 ? 0xFFFFFF : rng() & 0xFFFFFF;
+                    src[i] = a << 24 | fc;
+                    dst[i] = (colours == 3 ? 255 : ba) << 24 | bc;
+                    if (colours == 3 && (i / 8) % 3 == 1) src[i] |= 0xFF000000u; // whole groups opaque
+                    if (colours == 3 && (i / 8) % 3 == 2) src[i] &= 0x00FFFFFFu; // whole groups clear
+                    if (colours == 2 && (i / 8) % 2 == 1) dst[i] |= 0xFF000000u; // opaque destinations
+                }
+                expected = dst;
+                for (size_t i = 0; i < src.size(); ++i) {
+                    const uint32_t a =
+                        c.UseSourceAlpha ? (src[i] >> 24) * c.ConstantAlpha / 255 : c.ConstantAlpha;
+                    expected[i] = BlendPixel(expected[i], src[i], a, c.DstHasAlpha);
+                }
+                BlendLineWith(kernel, dst.data(), src.data(), int(src.size()), c.ConstantAlpha,
+                              c.UseSourceAlpha, c.DstHasAlpha);
+                for (size_t i = 0; i < src.size(); ++i)
+                    ASSERT_EQ(dst[i], expected[i]) << c << ", colours " << colours << ", pixel " << i
+                                                   << std::hex << " source " << src[i];
             }
-            expected = dst;
-            for (size_t i = 0; i < src.size(); ++i) {
-                const uint32_t a =
-                    c.UseSourceAlpha ? (src[i] >> 24) * c.ConstantAlpha / 255 : c.ConstantAlpha;
-                expected[i] = BlendPixel(expected[i], src[i], a, c.DstHasAlpha);
-            }
-            BlendLine(dst.data(), src.data(), int(src.size()), c.ConstantAlpha, c.UseSourceAlpha,
-                      c.DstHasAlpha);
-            for (size_t i = 0; i < src.size(); ++i)
-                ASSERT_EQ(dst[i], expected[i])
-                    << c << ", colours " << colours << ", pixel " << i << std::hex << " source " << src[i];
         }
     }
 }

@@ -1,0 +1,79 @@
+// The blend kernel for processors with AVX2, eight pixels a group. Only the
+// kernel below is compiled for AVX2, after every header it needs from
+// outside; the caller checks the processor before it comes here.
+
+#include "platform/gdi/BlendAvx2.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#include "platform/gdi/BlendKernel.h"
+
+namespace {
+
+struct Avx2Lanes {
+    using V = __m256i;
+    static constexpr int Pixels = 8;
+    static V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+    static void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+    static V Zero() { return _mm256_setzero_si256(); }
+    static V Set16(int x) { return _mm256_set1_epi16(short(x)); }
+    static V Set32(int x) { return _mm256_set1_epi32(x); }
+    static V And(V a, V b) { return _mm256_and_si256(a, b); }
+    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+    static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
+    static V Subs16u(V a, V b) { return _mm256_subs_epu16(a, b); }
+    static V Mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+    static V Mulhi16u(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
+    static V Srli16(V a, int n) { return _mm256_srli_epi16(a, n); }
+    static V Slli16(V a, int n) { return _mm256_slli_epi16(a, n); }
+    static V Srli32(V a, int n) { return _mm256_srli_epi32(a, n); }
+    static V Slli32(V a, int n) { return _mm256_slli_epi32(a, n); }
+    static V Cmpeq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
+    static V Cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+    static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+    static V Select(V mask, V yes, V no) { return _mm256_blendv_epi8(no, yes, mask); }
+    static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
+    static bool None(V mask) { return _mm256_testz_si256(mask, mask) != 0; }
+    static V Reciprocal(V d);
+};
+
+// ceil(65536 / d) in both halves of each entry, d from 0 to 255 (0 for d = 0
+// and d = 1, which never divide).
+struct TReciprocals {
+    unsigned M[256];
+};
+constexpr TReciprocals MakeReciprocals() {
+    TReciprocals r{};
+    for (unsigned d = 2; d < 256; ++d) {
+        const unsigned m = (65536 + d - 1) / d;
+        r.M[d] = m | m << 16;
+    }
+    return r;
+}
+constexpr TReciprocals Reciprocals = MakeReciprocals();
+
+Avx2Lanes::V Avx2Lanes::Reciprocal(V d) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(Reciprocals.M), d, 4);
+}
+
+} // namespace
+
+int BlendGroupsAvx2(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha, bool useSourceAlpha,
+                    bool dstHasAlpha,
+                    void (*AScalar)(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
+                                    bool useSourceAlpha, bool dstHasAlpha)) {
+    return blend_kernel::BlendGroups<Avx2Lanes>(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha,
+                                                AScalar);
+}
+
+#pragma GCC pop_options
+
+#endif

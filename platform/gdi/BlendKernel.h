@@ -1,0 +1,106 @@
+#pragma once
+
+// The vector form of BlendPixel, written once over a set of lane operations
+// (K): SSE2 with four pixels a group, AVX2 with eight. Included only by the
+// files that instantiate it for their instruction set, after any standard
+// header, so nothing of the standard library is compiled for a processor
+// that may lack the instructions.
+//
+// Each pixel is taken apart into two registers of 16-bit lanes, blue and red
+// (the 0x00FF00FF bytes) and green and alpha (the bytes above them), so
+// both lanes of a pixel share its alpha values. With t = Ba(255 - a) =
+// 255u + v (v < 255):
+//   Fc a + Bc t / 255 = Fc a + Bc u + Bc v / 255 = n,
+// every product and the sum below 65536. The quotient by outA = a + u comes
+// from a per-pixel reciprocal m = ceil(65536 / outA) (K::Reciprocal): the
+// high half of n m is the quotient or one above it, which one multiplication
+// tells apart. A group with an outA of 1 (m would need 17 bits) goes pixel
+// by pixel.
+//
+// The formula itself gives what BlendPixel gives for a = 255 (the source,
+// opaque) and for a = 0 over a destination alpha above 0 (the destination);
+// only a = 0 over a clear destination, or over one without alpha, needs the
+// destination put back.
+
+namespace blend_kernel {
+
+// x / 255 rounded down, exact for every 16-bit x: x 32897 / 2^23.
+template <class K> inline typename K::V Div255(typename K::V x) {
+    return K::Srli16(K::Mulhi16u(x, K::Set16(0x8081)), 7);
+}
+
+template <class K> inline typename K::V Divide(typename K::V n, typename K::V d, typename K::V m) {
+    using V = typename K::V;
+    // q <= n / d + 1, so q d <= n + d stays within 16 bits; q d <= n tells
+    // that q is the quotient, else it is one above.
+    const V q = K::Mulhi16u(n, m);
+    const V fits = K::Cmpeq16(K::Subs16u(K::Mullo16(q, d), n), K::Zero());
+    return K::Min16(K::Sub16(q, K::AndNot(fits, K::Set16(1))), K::Set16(255));
+}
+
+// One group of K::Pixels pixels: Dst = BlendPixel(Dst, Src, a, dstHasAlpha)
+// with a as BlendLine takes it (constant: constantAlpha in every 32-bit
+// lane). False, with nothing written, for a group to go pixel by pixel.
+template <class K>
+inline bool BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constant, bool scaled,
+                       bool useSourceAlpha, bool dstHasAlpha) {
+    using V = typename K::V;
+    const V zero = K::Zero(), c255 = K::Set32(255), opaque = K::Set32(int(0xFF000000u));
+    const V s = K::Load(Src);
+    V a = constant;
+    if (useSourceAlpha) a = scaled ? Div255<K>(K::Mullo16(K::Srli32(s, 24), constant)) : K::Srli32(s, 24);
+    const V clear = K::Cmpeq32(a, zero);
+    if (K::All(clear)) return true;
+    if (K::All(K::Cmpeq32(a, c255))) {
+        K::Store(Dst, K::Or(s, opaque));
+        return true;
+    }
+    const V d = K::Load(Dst);
+    const V low = K::Set32(0x00FF00FF);
+    const V sBR = K::And(s, low), sGA = K::Srli16(s, 8), dBR = K::And(d, low), dGA = K::Srli16(d, 8);
+    const V aa = K::Or(a, K::Slli32(a, 16));
+    const V na = K::Sub16(K::Set16(255), aa);
+    const V ba = dstHasAlpha ? K::Srli32(d, 24) : c255;
+    if (K::All(K::Cmpeq32(ba, c255))) {
+        // An opaque destination: outA = 255, and the division is by 255 alone.
+        const V br = Div255<K>(K::Add16(K::Mullo16(sBR, aa), K::Mullo16(dBR, na)));
+        const V ga = Div255<K>(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, na)));
+        const V out = K::Or(K::Or(br, K::Slli16(ga, 8)), opaque);
+        // A destination without alpha counts as opaque, but a = 0 leaves it as it is.
+        K::Store(Dst, dstHasAlpha ? out : K::Select(clear, d, out));
+        return true;
+    }
+    const V t = K::Mullo16(K::Or(ba, K::Slli32(ba, 16)), na);
+    const V u = Div255<K>(t);
+    const V v = K::Sub16(t, K::Sub16(K::Slli16(u, 8), u));
+    const V outA = K::Add16(aa, u);
+    if (!K::None(K::Cmpeq16(outA, K::Set16(1)))) return false;
+    const V nBR = K::Add16(K::Add16(K::Mullo16(sBR, aa), K::Mullo16(dBR, u)), Div255<K>(K::Mullo16(dBR, v)));
+    const V nGA = K::Add16(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, u)), Div255<K>(K::Mullo16(dGA, v)));
+    const V outA32 = K::And(outA, c255);
+    const V m = K::Reciprocal(outA32);
+    const V br = Divide<K>(nBR, outA, m);
+    const V g = K::And(Divide<K>(nGA, outA, m), c255);
+    const V out = K::Or(br, K::Or(K::Slli32(g, 8), K::Slli32(outA32, 24)));
+    K::Store(Dst, K::Select(K::And(clear, K::Cmpeq32(outA32, zero)), d, out));
+    return true;
+}
+
+// Pixel by pixel, for what the groups leave.
+using TScalarBlend = void (*)(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
+                              bool useSourceAlpha, bool dstHasAlpha);
+
+// Whole groups of a line; returns how many pixels were done.
+template <class K>
+inline int BlendGroups(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha, bool useSourceAlpha,
+                       bool dstHasAlpha, TScalarBlend AScalar) {
+    const typename K::V constant = K::Set32(int(constantAlpha));
+    const bool scaled = constantAlpha != 255;
+    int done = 0;
+    for (; done + K::Pixels <= Count; done += K::Pixels)
+        if (!BlendGroup<K>(Dst + done, Src + done, constant, scaled, useSourceAlpha, dstHasAlpha))
+            AScalar(Dst + done, Src + done, K::Pixels, constantAlpha, useSourceAlpha, dstHasAlpha);
+    return done;
+}
+
+} // namespace blend_kernel
