@@ -17,6 +17,7 @@
 #include "platform/vcl/TListColumn.h"
 #include "platform/vcl/TListItem.h"
 #include "platform/vcl/TMenu.h"
+#include "platform/win/WinApi.h"
 #include "platform/win/WinConst.h"
 #include "resources/pictures/EmbeddedPictures.h"
 #include "skin/controls/TlxSkinButton.h"
@@ -162,6 +163,7 @@ void TForm1::FormCreate(TObject*) {
     FOptionsListener =
         FSettings->AddOptionsListener([this](const TConversionOptions&) { ShowSettingsBoxes(); });
     FController->Initialize();
+    FController->OnAddProgress = [this](int, int) { return AddProgress(); };
     Button3Click(nullptr); // the stored skin, before the window first shows
     // The boxes of "转换设置" as the description selects them.
     lxSkinComboBox5Change(nullptr);
@@ -242,18 +244,40 @@ TlxSkinComboBox* TForm1::BoxControl(TParameterBox ABox) const {
 
 void TForm1::ShowState() {
     TShowingGuard showing(FShowing);
-    const TConversionController& c = *FController;
     ShowRows();
     ShowCommands();
     ShowProfiles();
     ShowBoxes();
     ShowSettingsBoxes();
     ShowCategory();
+    ShowStatus();
+}
+
+void TForm1::ShowStatus() {
     // The controller's message replaces a hint only when it is new.
+    const TConversionController& c = *FController;
     if (lxSkinStatusPanel1 && c.StatusText() != FShownStatus) {
         FShownStatus = c.StatusText();
         lxSkinStatusPanel1->SetCaption(FShownStatus);
     }
+}
+
+// A folder of hundreds of files takes seconds to add: a few times a second
+// the window shows the rows added so far and how far the adding has got,
+// and paints. Input waits until the adding is done, so nothing re-enters the
+// controller meanwhile; closing the window stops the adding.
+bool TForm1::AddProgress() {
+    if (FClosing) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FAddShown < std::chrono::milliseconds(100)) return true;
+    {
+        TShowingGuard showing(FShowing);
+        ShowRows();
+        ShowStatus();
+    }
+    PumpPendingMessages(true);
+    FAddShown = std::chrono::steady_clock::now();
+    return !FClosing;
 }
 
 // The category menu marks the controller's category and the category button
@@ -433,10 +457,12 @@ void TForm1::btnAddClick(TObject*) {
 }
 
 void TForm1::Button8Click(TObject*) {
+    FAddShown = {}; // the first file handled shows at once
     FController->Button8Click();
 }
 
 void TForm1::N21Click(TObject*) {
+    FAddShown = {};
     FController->Button12Click();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/vcl/TCustomForm.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -266,6 +267,9 @@ private:
     void ShowProfiles();
     void ShowProfilePictures();
     void ShowRows();
+    void ShowStatus();
+    // Adding several files or a folder: the window shows how far it has got.
+    bool AddProgress();
     void ShowCommands();
     void ShowSettingsBoxes();
     TlxSkinComboBox* BoxControl(TParameterBox ABox) const;
@@ -298,6 +302,8 @@ private:
     // events then come from code and go nowhere.
     int FShowing = 0;
     bool FClosing = false;
+    // When a long add last showed how far it had got.
+    std::chrono::steady_clock::time_point FAddShown;
     TComponentRef<TCustomForm> FAboutBox{this};
     TComponentRef<TCustomForm> FOptionsForm{this};
     std::unique_ptr<TForm1Preview> FPreview;

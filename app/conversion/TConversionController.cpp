@@ -27,6 +27,7 @@ namespace {
 const char* const EndOfRunText =
     "所有视频转换完成！如需转换其他视频文件，您可以点击“清空”按钮“清空”转换列表，然后进行添加文件。";
 const char* const EmptyFolderText = "在该目录没有发现可以用的视频或音频文件！";
+const char* const AddingText = "正在添加文件：";
 const char* const RemoveWithoutRowText = "请先选择您需要删除的项目！";
 const char* const RenameWithoutRowText = "请先选中您需要重命名的项目！";
 const char* const NoHelpText = "没有安装帮助文件。";
@@ -556,10 +557,20 @@ void TConversionController::Button12Click() {
 
 void TConversionController::AddMany(const std::vector<std::string>& AFiles, bool AFolder) {
     const int before = FFiles.Count();
+    const int total = static_cast<int>(AFiles.size());
     std::vector<std::string> skipped;
     std::string fatal;
     // The last chosen file first, so the first chosen ends as the last row.
     for (auto it = AFiles.rbegin(); it != AFiles.rend(); ++it) {
+        if (it != AFiles.rbegin() && OnAddProgress) {
+            const int done = static_cast<int>(it - AFiles.rbegin());
+            FStatusText = AddingText + std::to_string(done) + "/" + std::to_string(total);
+            if (!OnAddProgress(done, total)) {
+                // The window is closing: nothing more is shown.
+                FStatusText.clear();
+                return;
+            }
+        }
         std::string reason;
         const TAddResult result = AddOne(*it, reason);
         if (result == TAddResult::Skipped) skipped.push_back(FileNameOfPath(*it) + "（" + reason + "）");

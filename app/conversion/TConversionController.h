@@ -173,6 +173,11 @@ public:
     // aside: the window shows the state once it is made), and on its own for
     // a progress report, a report handled or a failure box closed.
     std::function<void()> OnChange;
+    // Optional: told after each file while several files or a folder are
+    // added, with the files handled so far and their number; the status text
+    // says how far the adding has got. False stops the adding there (the
+    // window is closing); the rows added so far stay.
+    std::function<bool(int ADone, int ATotal)> OnAddProgress;
 
 private:
     enum class TAddResult { Added, Skipped, Fatal };

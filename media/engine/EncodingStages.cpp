@@ -274,7 +274,7 @@ void TCustomFFmpeg::BuildFilterGraph(TAVOutputStream& ost, int AWidth, int AHeig
         p.ScaleHeight = ost.filter_height;
     }
     uint8_t* flags = nullptr;
-    if (FOptions.sws_opts && av::av_opt_get(FOptions.sws_opts, "sws_flags", 0, &flags) >= 0 && flags &&
+    if (SwsOptions(FOptions) && av::av_opt_get(FOptions.sws_opts, "sws_flags", 0, &flags) >= 0 && flags &&
         *flags)
         p.ScaleFlags = reinterpret_cast<char*>(flags);
     av::av_free(flags);
@@ -392,7 +392,7 @@ void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
     if (ost.video_resample) {
         if (!ost.img_resample_ctx) {
             int64_t flags = Fsws_flags;
-            if (FOptions.sws_opts) av::av_opt_get_int(FOptions.sws_opts, "sws_flags", 0, &flags);
+            if (SwsOptions(FOptions)) av::av_opt_get_int(FOptions.sws_opts, "sws_flags", 0, &flags);
             ost.img_resample_ctx = av::sws_getContext(width, height, static_cast<AVPixelFormat>(in->format),
                                                       enc->width, enc->height, enc->pix_fmt,
                                                       static_cast<int>(flags), nullptr, nullptr, nullptr);

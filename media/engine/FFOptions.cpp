@@ -1,5 +1,8 @@
 #include "media/engine/FFOptions.h"
 
+#include <map>
+#include <mutex>
+
 #include "media/AVBindings.h"
 #include "media/TFFLogger.h"
 #include "media/engine/EngineText.h"
@@ -48,11 +51,18 @@ int CheckFormatPrivate(const AVClass* ACls, const std::string& AName, const std:
     return 0;
 }
 
+// Where a private option goes: the codec dictionary of a media type, the
+// format dictionary, or nowhere (Result -1: every owner refused the value;
+// 0: no owner knows the name).
+struct TPrivateChoice {
+    int Result = 0;
+    int CodecType = -1; // with Result 1: a codec type, or -1 for the formats
+};
+
 // Searches the private options of every codec and format. Several owners may
 // share a name with different meanings ("preset" of libx264 and libsvtav1):
-// the value is kept when one of them accepts it. Returns 1 when kept, -1 when
-// every owner refused the value, 0 when no owner knows the name.
-int SetPrivateOption(TFFOptions& AOptions, const std::string& AName, const std::string& AValue) {
+// the value is kept when one of them accepts it.
+TPrivateChoice FindPrivateOwner(const std::string& AName, const std::string& AValue) {
     bool known = false;
     {
         const AVClass* root = av::avcodec_get_class();
@@ -63,9 +73,7 @@ int SetPrivateOption(TFFOptions& AOptions, const std::string& AName, const std::
             if (!owner) continue;
             known = true;
             if (CheckCodecPrivate(owner, AName, AValue) < 0) continue;
-            int type = owner->type >= 0 && owner->type < AVMEDIA_TYPE_NB ? owner->type : AVMEDIA_TYPE_VIDEO;
-            av::av_dict_set(&AOptions.codec_private[type], AName.c_str(), AValue.c_str(), 0);
-            return 1;
+            return {1, owner->type >= 0 && owner->type < AVMEDIA_TYPE_NB ? owner->type : AVMEDIA_TYPE_VIDEO};
         }
     }
     {
@@ -75,11 +83,46 @@ int SetPrivateOption(TFFOptions& AOptions, const std::string& AName, const std::
             if (!av::av_opt_find(&child, AName.c_str(), nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ)) continue;
             known = true;
             if (CheckFormatPrivate(child, AName, AValue) < 0) continue;
-            av::av_dict_set(&AOptions.format_private, AName.c_str(), AValue.c_str(), 0);
-            return 1;
+            return {1, -1};
         }
     }
-    return known ? -1 : 0;
+    return {known ? -1 : 0, -1};
+}
+
+// The search walks every codec and format, and a preset sets a score of
+// private options for every file added: each name and value is searched
+// once per loaded library set (the class of the codec contexts tells the
+// sets apart).
+TPrivateChoice CachedPrivateOwner(const std::string& AName, const std::string& AValue) {
+    static std::mutex lock;
+    static std::map<std::string, TPrivateChoice> found;
+    static const AVClass* librarySet = nullptr;
+    constexpr size_t MaxEntries = 4096;
+    const std::string key = AName + '\0' + AValue;
+    {
+        std::lock_guard guard(lock);
+        if (librarySet != av::avcodec_get_class()) {
+            found.clear();
+            librarySet = av::avcodec_get_class();
+        }
+        if (auto it = found.find(key); it != found.end()) return it->second;
+    }
+    const TPrivateChoice choice = FindPrivateOwner(AName, AValue);
+    std::lock_guard guard(lock);
+    if (found.size() >= MaxEntries) found.clear();
+    found.emplace(key, choice);
+    return choice;
+}
+
+// Returns 1 when the value was kept, -1 when every owner refused it, 0 when
+// no owner knows the name.
+int SetPrivateOption(TFFOptions& AOptions, const std::string& AName, const std::string& AValue) {
+    const TPrivateChoice choice = CachedPrivateOwner(AName, AValue);
+    if (choice.Result == 1)
+        av::av_dict_set(choice.CodecType >= 0 ? &AOptions.codec_private[choice.CodecType]
+                                              : &AOptions.format_private,
+                        AName.c_str(), AValue.c_str(), 0);
+    return choice.Result;
 }
 
 } // namespace
@@ -95,8 +138,15 @@ void AllocFFOptions(TFFOptions& AOptions, unsigned ASwsFlags) {
         if (AOptions.avcodec_opts[t]) AOptions.avcodec_opts[t]->codec_type = static_cast<AVMediaType>(t);
     }
     AOptions.avformat_opts = av::avformat_alloc_context();
-    AOptions.sws_opts = av::sws_alloc_context();
-    if (AOptions.sws_opts) av::av_opt_set_int(AOptions.sws_opts, "sws_flags", ASwsFlags, 0);
+    AOptions.sws_flags = ASwsFlags;
+}
+
+SwsContext* SwsOptions(TFFOptions& AOptions) {
+    if (!AOptions.sws_opts && AOptions.avcodec_opts[AVMEDIA_TYPE_VIDEO]) {
+        AOptions.sws_opts = av::sws_alloc_context();
+        if (AOptions.sws_opts) av::av_opt_set_int(AOptions.sws_opts, "sws_flags", AOptions.sws_flags, 0);
+    }
+    return AOptions.sws_opts;
 }
 
 void FreeFFOptions(TFFOptions& AOptions) {
@@ -135,9 +185,10 @@ bool SetFFOption(TFFOptions& AOptions, const std::string& AName, const std::stri
         found = av::av_opt_find(AOptions.avformat_opts, name, nullptr, 0, 0);
         if (found) ret = av::av_opt_set(AOptions.avformat_opts, name, value, 0);
     }
-    if (!found && AOptions.sws_opts) {
-        found = av::av_opt_find(AOptions.sws_opts, name, nullptr, 0, 0);
-        if (found) ret = av::av_opt_set(AOptions.sws_opts, name, value, 0);
+    if (!found) {
+        const AVClass* scaler = av::sws_get_class();
+        found = av::av_opt_find(&scaler, name, nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ);
+        if (found) ret = SwsOptions(AOptions) ? av::av_opt_set(AOptions.sws_opts, name, value, 0) : -1;
     }
     if (!found) {
         int priv = SetPrivateOption(AOptions, AName, AValue);

@@ -21,7 +21,8 @@ struct TFFOptions {
     std::vector<std::string> opt_names; // generic names set so far, in order
     AVCodecContext* avcodec_opts[AVMEDIA_TYPE_NB] = {};
     AVFormatContext* avformat_opts = nullptr;
-    SwsContext* sws_opts = nullptr;
+    SwsContext* sws_opts = nullptr; // made on first use (SwsOptions): it is large
+    unsigned sws_flags = 0;
     AVDictionary* codec_private[AVMEDIA_TYPE_NB] = {};
     AVDictionary* format_private = nullptr;
 };
@@ -29,6 +30,9 @@ struct TFFOptions {
 void ClearFFOptions(TFFOptions& AOptions);
 void AllocFFOptions(TFFOptions& AOptions, unsigned ASwsFlags);
 void FreeFFOptions(TFFOptions& AOptions);
+// The scaler options context, made with the flags AllocFFOptions was given
+// when first asked for; null before AllocFFOptions or when it cannot be made.
+SwsContext* SwsOptions(TFFOptions& AOptions);
 bool SetFFOption(TFFOptions& AOptions, const std::string& AName, const std::string& AValue);
 // Copies every generic option set so far from ASource to ATarget when the
 // target knows it with all of AFlags.

@@ -79,6 +79,14 @@ AVCodecContext* TCustomFFmpeg::NewEncoderContext(AVFormatContext* oc, int AType,
     TOutputStreamSetup& setup = Foutput_streams[static_cast<size_t>(file)][index];
     setup.Encoder = av::avcodec_alloc_context3(ACopy ? nullptr : ACodec);
     if (!setup.Encoder) throw FFmpegException("avcodec_alloc_context failed");
+    // The encoder's private settings can be large (AAC's take over half a
+    // megabyte) and the encoder makes them anew, with their defaults, when it
+    // opens; its private options wait in the setup's dictionary until then.
+    // A task waiting in a long list keeps none.
+    if (setup.Encoder->priv_data) {
+        av::av_opt_free(setup.Encoder->priv_data);
+        av::av_freep(&setup.Encoder->priv_data);
+    }
     setup.Codec = ACopy ? nullptr : ACodec;
     setup.StreamCopy = ACopy;
     setup.Encoder->codec_type = static_cast<AVMediaType>(AType);

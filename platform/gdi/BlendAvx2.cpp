@@ -66,8 +66,8 @@ Avx2Lanes::V Avx2Lanes::Reciprocal(V d) {
 
 } // namespace
 
-int BlendGroupsAvx2(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha, bool useSourceAlpha,
-                    bool dstHasAlpha,
+int BlendGroupsAvx2(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
+                    bool useSourceAlpha, bool dstHasAlpha,
                     void (*AScalar)(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
                                     bool useSourceAlpha, bool dstHasAlpha)) {
     return blend_kernel::BlendGroups<Avx2Lanes>(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha,

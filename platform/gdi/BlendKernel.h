@@ -92,8 +92,8 @@ using TScalarBlend = void (*)(uint32_t* Dst, const uint32_t* Src, int Count, uin
 
 // Whole groups of a line; returns how many pixels were done.
 template <class K>
-inline int BlendGroups(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha, bool useSourceAlpha,
-                       bool dstHasAlpha, TScalarBlend AScalar) {
+inline int BlendGroups(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
+                       bool useSourceAlpha, bool dstHasAlpha, TScalarBlend AScalar) {
     const typename K::V constant = K::Set32(int(constantAlpha));
     const bool scaled = constantAlpha != 255;
     int done = 0;

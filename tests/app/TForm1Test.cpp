@@ -9,6 +9,7 @@
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TMenu.h"
+#include "platform/win/WinApi.h"
 #include "platform/win/WinConst.h"
 #include "skin/controls/SkinControlsRegistration.h"
 #include "skin/controls/TlxSkinButton.h"
@@ -644,6 +645,34 @@ TEST_F(TForm1Fixture, TheFolderDialogsOpenOnAFolderThatOkTakesAtOnce) {
     add = look([&] { ClickMenuRow(2); }, false);
     EXPECT_EQ(add.Path, media);
     EXPECT_TRUE(add.OkEnabled);
+}
+
+// A folder of many files takes a while: the window keeps painting and its
+// status bar says how far the adding has got.
+TEST_F(TForm1Fixture, AddingAFolderPaintsTheWindowAndShowsHowFarItHasGot) {
+    const std::string media = Folder.Path() + "many";
+    std::filesystem::create_directories(media);
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"})
+        std::filesystem::copy_file(FixturePath("clip.mkv"), media + "/" + name);
+    int paints = 0;
+    const uint64_t observer = AddMessageObserver([&](HWND, const TMessage& AMessage) {
+        if (AMessage.Msg == WM_PAINT) ++paints;
+    });
+    std::vector<std::string> shown;
+    const auto windows = Form->Controller().OnAddProgress;
+    Form->Controller().OnAddProgress = [&](int ADone, int ATotal) {
+        const int before = paints;
+        const bool go = windows ? windows(ADone, ATotal) : true;
+        shown.push_back(StatusText() + (paints > before ? ", painted" : ""));
+        return go;
+    };
+    ClickOn(Form->lxSkinMenuSpeedButton1);
+    ChooseFolder([&] { ClickMenuRow(2); }, media);
+    RemoveMessageObserver(observer);
+    ASSERT_EQ(Form->lvFiles->Items()->Count(), 3) << StatusText();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], "正在添加文件：1/3, painted");
+    EXPECT_EQ(StatusText(), "");
 }
 
 TEST_F(TForm1Fixture, TheSimultaneousConversionsBoxIsTheOptionsSetting) {

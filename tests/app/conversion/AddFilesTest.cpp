@@ -167,6 +167,32 @@ TEST_F(AddFiles, TheFolderDialogOpensWhereFilesWereLastAddedFrom) {
               (std::vector<std::string>{"", "", (Dir / "in").string(), (Dir / "in" / "other").string()}));
 }
 
+// While a folder is added, the status text says how far it has got; the
+// window's answer can stop the adding, keeping the rows added so far.
+TEST_F(AddFiles, AFolderTellsHowFarItHasGotAndStopsWhenTheWindowCloses) {
+    for (const char* name : {"a.avi", "b.avi", "c.avi", "d.avi"})
+        Make(name);
+    Dialogs.Directory = (Dir / "in").string();
+    std::vector<std::string> told;
+    Controller.OnAddProgress = [&](int ADone, int ATotal) {
+        told.push_back(std::to_string(ADone) + "/" + std::to_string(ATotal) + " " + Controller.StatusText());
+        EXPECT_EQ(Controller.Files().Count(), ADone);
+        return true;
+    };
+    Controller.Button12Click();
+    EXPECT_EQ(told, (std::vector<std::string>{"1/4 正在添加文件：1/4", "2/4 正在添加文件：2/4",
+                                              "3/4 正在添加文件：3/4"}));
+    EXPECT_EQ(Controller.Files().Count(), 4);
+    EXPECT_EQ(Controller.StatusText(), "");
+
+    Controller.btnClearClick();
+    Controller.OnAddProgress = [](int ADone, int) { return ADone < 2; };
+    Controller.Button12Click();
+    EXPECT_EQ(Controller.Files().Count(), 2);
+    EXPECT_EQ(Controller.StatusText(), "");
+    EXPECT_TRUE(Dialogs.Informations.empty());
+}
+
 TEST_F(AddFiles, OutputNamesAreUniqueAcrossRowsAndNeverTheInput) {
     Controller.lxSkinImagesMenu1Change(AviEntry);
     const std::string clip = Make("clip.mp4");
