@@ -14,6 +14,7 @@
 
 #include "app/conversion/TConversionController.h"
 #include "app/conversion/TZorvexionConverter.h"
+#include "bench/app/BenchRoadServices.h"
 #include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
 #include "media/task/TZorvexion.h"
@@ -57,21 +58,6 @@ const TTempFolder& Folder() {
     return folder;
 }
 
-struct TBenchDialogs : IConversionDialogs {
-    std::optional<std::string> OpenFile() override { return std::nullopt; }
-    std::optional<std::vector<std::string>> OpenFiles() override { return std::nullopt; }
-    std::optional<std::string> SelectDirectory() override { return Folder().Path() + "in"; }
-    std::optional<std::string> SelectOutputDirectory() override { return std::nullopt; }
-    void SetOpenFilter(const std::string&, int) override {}
-    void ShowInformation(const std::string&) override {}
-    void ShowTaskFailure(const std::string& AText) override { throw std::runtime_error(AText); }
-};
-
-struct TNoDesktop : IDesktopServices {
-    bool OpenFolder(const std::string&) override { return true; }
-    bool PowerOff() override { return true; }
-};
-
 // A figure of /proc/self/status in megabytes: "VmHWM:" the largest resident
 // memory since the last reset, "VmRSS:" the resident memory now.
 double StatusMegabytes(const std::string& AKey) {
@@ -99,11 +85,11 @@ void BM_AddFolder(benchmark::State& state) {
             TZorvexion zorvex;
             TZorvexionConverter converter(zorvex);
             TZorvexionProber prober(zorvex);
-            TBenchDialogs dialogs;
+            TBenchDialogs dialogs(Folder().Path() + "in");
             TNoDesktop desktop;
             TConversionController controller(converter, prober, dialogs, desktop);
-            controller.LibraryFolder = FFLoader.LibraryPath();
-            controller.OutputFolder = Folder().Path() + "out";
+            controller.SetLibraryFolder(FFLoader.LibraryPath());
+            controller.SetOutputFolder(Folder().Path() + "out");
             controller.Initialize();
             ResetPeak();
             before = StatusMegabytes("VmRSS:");

@@ -12,6 +12,7 @@
 
 #include "app/conversion/TConversionController.h"
 #include "app/conversion/TZorvexionConverter.h"
+#include "bench/app/BenchRoadServices.h"
 #include "bench/media/OneProcessor.h"
 #include "bench/media/OutputCheck.h"
 #include "media/TFFmpegLoader.h"
@@ -48,29 +49,13 @@ const TTempFolder& Folder() {
     return folder;
 }
 
-struct TBenchDialogs : IConversionDialogs {
-    std::optional<std::string> OpenFile() override { return std::nullopt; }
-    std::optional<std::vector<std::string>> OpenFiles() override { return std::nullopt; }
-    std::optional<std::string> SelectDirectory(const std::string&) override { return Folder().Path() + "in"; }
-    std::optional<std::string> SelectOutputDirectory(const std::string&) override { return std::nullopt; }
-    void SetOpenFilter(const std::string&, int) override {}
-    void ShowInformation(const std::string&) override {}
-    void ShowTaskFailure(const std::string& AText) override { throw std::runtime_error(AText); }
-};
-
-struct TNoDesktop : IDesktopServices {
-    bool OpenFolder(const std::string&) override { return true; }
-    bool OpenDocument(const std::string&) override { return true; }
-    bool PowerOff() override { return true; }
-};
-
 // Adds the eight files and converts them with AThreads at once, serving the
 // GUI thread as the program's loop does; returns the run's wall time in seconds.
 double Convert(int AThreads) {
     TZorvexion zorvex;
     TZorvexionConverter converter(zorvex);
     TZorvexionProber prober(zorvex);
-    TBenchDialogs dialogs;
+    TBenchDialogs dialogs(Folder().Path() + "in");
     TNoDesktop desktop;
     TConversionController controller(converter, prober, dialogs, desktop);
     controller.SetLibraryFolder(FFLoader.LibraryPath());
