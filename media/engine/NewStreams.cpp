@@ -75,6 +75,10 @@ AVCodecContext* TCustomFFmpeg::NewEncoderContext(AVFormatContext* oc, int AType,
     if (!st) throw FFmpegException("Could not alloc stream");
     const size_t index = static_cast<size_t>(st->index);
     if (Fstreamid_map[index] != 0) st->id = Fstreamid_map[index];
+    if (Foutput_streams.size() <= static_cast<size_t>(file)) {
+        Foutput_streams.resize(static_cast<size_t>(file) + 1);
+        Fbitstream_filters.resize(static_cast<size_t>(file) + 1);
+    }
 
     TOutputStreamSetup& setup = Foutput_streams[static_cast<size_t>(file)][index];
     setup.Encoder = av::avcodec_alloc_context3(ACopy ? nullptr : ACodec);

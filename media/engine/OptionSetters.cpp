@@ -277,8 +277,9 @@ void TCustomFFmpeg::AddStreamMap(const std::string& AValue) {
     long v[4] = {0, 0, 0, 0};
     int n = ReadMapNumbers(AValue, v, 4);
     if (v[0] < 0 || v[1] < 0) throw FFmpegException(Format("stream index over MAX_STREAMS(%d)", MAX_STREAMS));
+    if (Fnb_stream_maps >= FMaxFiles * MAX_STREAMS) throw FFmpegException("Too many stream maps");
     if (Fnb_stream_maps >= static_cast<int>(Fstream_maps.size()))
-        throw FFmpegException("Too many stream maps");
+        Fstream_maps.resize(static_cast<size_t>(Fnb_stream_maps) + 1);
     TAVStreamMap& m = Fstream_maps[static_cast<size_t>(Fnb_stream_maps)];
     m.file_index = static_cast<int>(v[0]);
     m.stream_index = static_cast<int>(v[1]);
@@ -323,6 +324,8 @@ void TCustomFFmpeg::SetTsScale(const std::string& AValue) {
         pos + 1 <= AValue.size() ? strtod(AValue.c_str() + std::min(pos + 1, AValue.size()), nullptr) : 0;
     // The scale belongs to the next input file to be opened.
     if (Fnb_input_files >= FMaxFiles) throw FFmpegException("Too many input files");
+    if (Finput_files_ts_scale.size() <= static_cast<size_t>(Fnb_input_files))
+        Finput_files_ts_scale.resize(static_cast<size_t>(Fnb_input_files) + 1, {});
     Finput_files_ts_scale[static_cast<size_t>(Fnb_input_files)][static_cast<size_t>(index)] = scale;
 }
 

@@ -24,18 +24,14 @@ TCustomFFmpeg::TCustomFFmpeg(int AMaxFiles) {
     Finput_files.assign(files, nullptr);
     Finput_files_ts_offset.assign(files, 0);
     Finput_files_seeked.assign(files, 0);
-    Finput_files_ts_scale.assign(files, {});
-    Finput_codecs.assign(files * MAX_STREAMS, nullptr);
+    // The per-stream tables grow with the files and streams a task really
+    // has: a list of hundreds of tasks of one file each keeps them small.
     Foutput_files.assign(files, nullptr);
     Foutput_filenames.assign(files, {});
     Foutput_created.assign(files, 0);
     Foutput_packets.assign(files, 0);
     Foutput_format_opts.assign(files, nullptr);
-    Foutput_streams.resize(files);
-    Foutput_codecs.assign(files * MAX_STREAMS, nullptr);
-    Fstream_maps.assign(files * MAX_STREAMS, {});
     Fmeta_data_maps.assign(files, {});
-    Fbitstream_filters.resize(files);
     FHookContext = std::make_unique<TCustomHookContext>();
     FPostContext = std::make_unique<TPostHookContext>();
     FFLoader.AddLiveObject();
@@ -174,6 +170,7 @@ void TCustomFFmpeg::Reset() {
 }
 
 void TCustomFFmpeg::FreeOutputSetups(int AIndex) {
+    if (static_cast<size_t>(AIndex) >= Foutput_streams.size()) return;
     for (TOutputStreamSetup& setup : Foutput_streams[static_cast<size_t>(AIndex)]) {
         if (setup.Encoder) {
             // A second pass's statistics text is the engine's to free.

@@ -141,7 +141,8 @@ void TCustomFFmpeg::Transcode() {
                 const int64_t shift = av::av_rescale_q(offset, AV_TIME_BASE_Q, tb);
                 if (pkt->dts != AV_NOPTS_VALUE) pkt->dts += shift;
                 if (pkt->pts != AV_NOPTS_VALUE) pkt->pts += shift;
-                const double scale = pkt->stream_index < MAX_STREAMS
+                const double scale = pkt->stream_index < MAX_STREAMS &&
+                                             static_cast<size_t>(file_index) < Finput_files_ts_scale.size()
                                          ? Finput_files_ts_scale[static_cast<size_t>(file_index)]
                                                                 [static_cast<size_t>(pkt->stream_index)]
                                          : 0;

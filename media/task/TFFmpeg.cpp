@@ -1,5 +1,7 @@
 #include "media/task/TFFmpeg.h"
 
+#include <stdexcept>
+
 #include <cmath>
 #include <ctime>
 
@@ -39,18 +41,25 @@ const char* NormText(TOptionNormType ANorm) {
 
 } // namespace
 
-TFFmpeg::TFFmpeg(std::unique_ptr<TTaskEngine> AEngine)
-    : FAVProbes(AEngine->MaxFiles()), FInputOptions(AEngine->MaxFiles()), FOutputOptions(AEngine->MaxFiles()),
-      FEngine(std::move(AEngine)) {}
+// The per-file records grow with the files a task really has, up to its
+// engine's capacity: a list of hundreds of one-file tasks keeps them small.
+TFFmpeg::TFFmpeg(std::unique_ptr<TTaskEngine> AEngine) : FEngine(std::move(AEngine)) {}
+
+template <typename T> static T& Slot(std::vector<T>& ASlots, int AIndex, int ACapacity) {
+    if (AIndex < 0 || AIndex >= ACapacity) throw std::out_of_range("file index out of range");
+    if (static_cast<size_t>(AIndex) >= ASlots.size()) ASlots.resize(static_cast<size_t>(AIndex) + 1);
+    return ASlots[static_cast<size_t>(AIndex)];
+}
 
 TFFmpeg::~TFFmpeg() {
     FEngine.reset();
 }
 
 TAVProbe* TFFmpeg::GetAVProbe(int AIndex) {
-    if (AIndex < 0 || AIndex >= static_cast<int>(FAVProbes.size())) return nullptr;
-    if (!FAVProbes[AIndex]) FAVProbes[AIndex] = std::make_unique<TAVProbe>();
-    return FAVProbes[AIndex].get();
+    if (AIndex < 0 || AIndex >= MaxFiles()) return nullptr;
+    std::unique_ptr<TAVProbe>& probe = Slot(FAVProbes, AIndex, MaxFiles());
+    if (!probe) probe = std::make_unique<TAVProbe>();
+    return probe.get();
 }
 
 TAVProbe* TFFmpeg::FindAVProbe(int AIndex) const {
@@ -77,11 +86,11 @@ const TOutputOptions* TFFmpeg::OutputOptions(int AIndex) const {
 }
 
 void TFFmpeg::SetInputOptions(int AIndex, const TInputOptions& AOptions) {
-    FInputOptions.at(AIndex) = AOptions;
+    Slot(FInputOptions, AIndex, MaxFiles()) = AOptions;
 }
 
 void TFFmpeg::SetOutputOptions(int AIndex, const TOutputOptions& AOptions) {
-    FOutputOptions.at(AIndex) = AOptions;
+    Slot(FOutputOptions, AIndex, MaxFiles()) = AOptions;
 }
 
 void TFFmpeg::ResetInputOptions(int AIndex) {

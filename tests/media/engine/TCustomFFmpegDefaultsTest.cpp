@@ -10,7 +10,6 @@ TEST(TCustomFFmpegCreate, CapacityOutsideOneTo512IsRefused) {
     TCustomFFmpeg one(1), most(512);
     EXPECT_EQ(one.MaxFiles(), 1);
     EXPECT_EQ(most.MaxFiles(), 512);
-    EXPECT_EQ(most.Fstream_maps.size(), 512u * 20u);
     EXPECT_EQ(most.Fmeta_data_maps.size(), 512u);
 }
 
@@ -186,8 +185,9 @@ TEST_F(TCustomFFmpegTest, DefaultsAfterSetDefaults) {
                 e.Fsubtitle_bitstream_filters.empty());
     EXPECT_EQ(e.Fnb_stream_maps, 0);
     EXPECT_EQ(e.Fnb_meta_data_maps, 0);
-    for (double s : e.Finput_files_ts_scale[0])
-        EXPECT_EQ(s, 0);
+    for (const auto& row : e.Finput_files_ts_scale)
+        for (double s : row)
+            EXPECT_EQ(s, 0);
     EXPECT_EQ(e.Fbit_buffer_size, 262144);
     EXPECT_EQ(e.FTotalOutputDuration, -1);
     EXPECT_TRUE(e.FPostHooks.Empty());
