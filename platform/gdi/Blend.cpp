@@ -113,13 +113,13 @@ void BlendLineWith(TBlendKernel AKernel, uint32_t* Dst, const uint32_t* Src, int
     switch (AKernel) {
     case TBlendKernel::bkAvx2:
 #if defined(__x86_64__) || defined(__i386__)
-        done = BlendGroupsAvx2(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha, BlendScalar);
+        done = BlendGroupsAvx2(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha);
 #endif
         [[fallthrough]]; // the rest, fewer than eight, four at a time
     case TBlendKernel::bkSse2:
 #if defined(__SSE2__)
         done += blend_kernel::BlendGroups<Sse2Lanes>(Dst + done, Src + done, Count - done, constantAlpha,
-                                                     useSourceAlpha, dstHasAlpha, BlendScalar);
+                                                     useSourceAlpha, dstHasAlpha);
 #endif
         break;
     case TBlendKernel::bkScalar:

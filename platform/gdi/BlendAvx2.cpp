@@ -45,33 +45,20 @@ struct Avx2Lanes {
     static V Reciprocal(V d);
 };
 
-// ceil(65536 / d) in both halves of each entry, d from 0 to 255 (0 for d = 0
-// and d = 1, which never divide).
-struct TReciprocals {
-    unsigned M[256];
-};
-constexpr TReciprocals MakeReciprocals() {
-    TReciprocals r{};
-    for (unsigned d = 2; d < 256; ++d) {
-        const unsigned m = (65536 + d - 1) / d;
-        r.M[d] = m | m << 16;
-    }
-    return r;
-}
-constexpr TReciprocals Reciprocals = MakeReciprocals();
-
+// ceil(65536 / d) = floor(65535 / d) + 1 in both halves of each lane, as
+// the SSE2 kernel has it; d = 0 divides by 1.
 Avx2Lanes::V Avx2Lanes::Reciprocal(V d) {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(Reciprocals.M), d, 4);
+    const __m256 q = _mm256_div_ps(_mm256_set1_ps(65535.0f),
+                                   _mm256_cvtepi32_ps(_mm256_max_epi16(d, _mm256_set1_epi32(1))));
+    const V m = _mm256_add_epi32(_mm256_cvttps_epi32(q), _mm256_set1_epi32(1));
+    return _mm256_or_si256(m, _mm256_slli_epi32(m, 16));
 }
 
 } // namespace
 
 int BlendGroupsAvx2(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
-                    bool useSourceAlpha, bool dstHasAlpha,
-                    void (*AScalar)(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
-                                    bool useSourceAlpha, bool dstHasAlpha)) {
-    return blend_kernel::BlendGroups<Avx2Lanes>(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha,
-                                                AScalar);
+                    bool useSourceAlpha, bool dstHasAlpha) {
+    return blend_kernel::BlendGroups<Avx2Lanes>(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha);
 }
 
 #pragma GCC pop_options

@@ -3,9 +3,6 @@
 #include <cstdint>
 
 // BlendLine's whole groups of eight pixels with AVX2; returns how many
-// pixels were done. AScalar blends the few groups that must go pixel by
-// pixel. Only for processors that have AVX2.
+// pixels were done. Only for processors that have AVX2.
 int BlendGroupsAvx2(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
-                    bool useSourceAlpha, bool dstHasAlpha,
-                    void (*AScalar)(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
-                                    bool useSourceAlpha, bool dstHasAlpha));
+                    bool useSourceAlpha, bool dstHasAlpha);

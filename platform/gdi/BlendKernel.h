@@ -14,8 +14,8 @@
 // every product and the sum below 65536. The quotient by outA = a + u comes
 // from a per-pixel reciprocal m = ceil(65536 / outA) (K::Reciprocal): the
 // high half of n m is the quotient or one above it, which one multiplication
-// tells apart. A group with an outA of 1 (m would need 17 bits) goes pixel
-// by pixel.
+// tells apart. An outA of 1 (m would need 17 bits) divides by nothing: its
+// lanes take n itself.
 //
 // The formula itself gives what BlendPixel gives for a = 255 (the source,
 // opaque) and for a = 0 over a destination alpha above 0 (the destination);
@@ -40,9 +40,9 @@ template <class K> inline typename K::V Divide(typename K::V n, typename K::V d,
 
 // One group of K::Pixels pixels: Dst = BlendPixel(Dst, Src, a, dstHasAlpha)
 // with a as BlendLine takes it (constant: constantAlpha in every 32-bit
-// lane). False, with nothing written, for a group to go pixel by pixel.
+// lane).
 template <class K>
-inline bool BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constant, bool scaled,
+inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constant, bool scaled,
                        bool useSourceAlpha, bool dstHasAlpha) {
     using V = typename K::V;
     const V zero = K::Zero(), c255 = K::Set32(255), opaque = K::Set32(int(0xFF000000u));
@@ -50,10 +50,10 @@ inline bool BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
     V a = constant;
     if (useSourceAlpha) a = scaled ? Div255<K>(K::Mullo16(K::Srli32(s, 24), constant)) : K::Srli32(s, 24);
     const V clear = K::Cmpeq32(a, zero);
-    if (K::All(clear)) return true;
+    if (K::All(clear)) return;
     if (K::All(K::Cmpeq32(a, c255))) {
         K::Store(Dst, K::Or(s, opaque));
-        return true;
+        return;
     }
     const V d = K::Load(Dst);
     const V low = K::Set32(0x00FF00FF);
@@ -68,38 +68,36 @@ inline bool BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
         const V out = K::Or(K::Or(br, K::Slli16(ga, 8)), opaque);
         // A destination without alpha counts as opaque, but a = 0 leaves it as it is.
         K::Store(Dst, dstHasAlpha ? out : K::Select(clear, d, out));
-        return true;
+        return;
     }
     const V t = K::Mullo16(K::Or(ba, K::Slli32(ba, 16)), na);
     const V u = Div255<K>(t);
     const V v = K::Sub16(t, K::Sub16(K::Slli16(u, 8), u));
     const V outA = K::Add16(aa, u);
-    if (!K::None(K::Cmpeq16(outA, K::Set16(1)))) return false;
     const V nBR = K::Add16(K::Add16(K::Mullo16(sBR, aa), K::Mullo16(dBR, u)), Div255<K>(K::Mullo16(dBR, v)));
     const V nGA = K::Add16(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, u)), Div255<K>(K::Mullo16(dGA, v)));
     const V outA32 = K::And(outA, c255);
     const V m = K::Reciprocal(outA32);
-    const V br = Divide<K>(nBR, outA, m);
-    const V g = K::And(Divide<K>(nGA, outA, m), c255);
+    V br = Divide<K>(nBR, outA, m), ga = Divide<K>(nGA, outA, m);
+    const V one = K::Cmpeq16(outA, K::Set16(1));
+    if (!K::None(one)) {
+        br = K::Select(one, K::Min16(nBR, K::Set16(255)), br);
+        ga = K::Select(one, K::Min16(nGA, K::Set16(255)), ga);
+    }
+    const V g = K::And(ga, c255);
     const V out = K::Or(br, K::Or(K::Slli32(g, 8), K::Slli32(outA32, 24)));
     K::Store(Dst, K::Select(K::And(clear, K::Cmpeq32(outA32, zero)), d, out));
-    return true;
 }
-
-// Pixel by pixel, for what the groups leave.
-using TScalarBlend = void (*)(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
-                              bool useSourceAlpha, bool dstHasAlpha);
 
 // Whole groups of a line; returns how many pixels were done.
 template <class K>
 inline int BlendGroups(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
-                       bool useSourceAlpha, bool dstHasAlpha, TScalarBlend AScalar) {
+                       bool useSourceAlpha, bool dstHasAlpha) {
     const typename K::V constant = K::Set32(int(constantAlpha));
     const bool scaled = constantAlpha != 255;
     int done = 0;
     for (; done + K::Pixels <= Count; done += K::Pixels)
-        if (!BlendGroup<K>(Dst + done, Src + done, constant, scaled, useSourceAlpha, dstHasAlpha))
-            AScalar(Dst + done, Src + done, K::Pixels, constantAlpha, useSourceAlpha, dstHasAlpha);
+        BlendGroup<K>(Dst + done, Src + done, constant, scaled, useSourceAlpha, dstHasAlpha);
     return done;
 }
 

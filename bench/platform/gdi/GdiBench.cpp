@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -32,6 +33,14 @@ TBitmap Pattern(int w, int h, bool alpha) {
         for (int x = 0; x < w; ++x)
             b.ScanLine(y)[x] = uint32_t((x * 7 + y) & 0xFF) << 24 | uint32_t(x * 31 + y * 17);
     return b;
+}
+
+// The calling thread's processor time: a run preempted by other work on a
+// busy machine is not charged for the wait.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // Seconds per memcpy of one full-HD 32-bit frame, the best of a few runs.
@@ -123,6 +132,46 @@ void BM_AlphaBlend(benchmark::State& state) {
     state.counters["kernel"] = int(BestBlendKernel());
 }
 
+// BlendLine over a full-HD frame with each kernel (0 pixel by pixel, 1
+// SSE2, 2 AVX2; one the processor lacks is skipped), onto the destination's
+// own varied alpha (second argument 0) or an opaque one (1), the destination
+// put back before each run so every run blends the same pixels. "vs_copy"
+// against a memcpy of the frame, "vs_scalar" against pixel by pixel.
+void BM_BlendKernel(benchmark::State& state) {
+    const auto kernel = TBlendKernel(state.range(0));
+    if (!BlendKernelAvailable(kernel)) {
+        state.SkipWithError("the processor lacks this kernel");
+        return;
+    }
+    TBitmap src = Pattern(W, H, true), start = Pattern(W, H, true), dst(W, H);
+    if (state.range(1) == 1)
+        for (int i = 0; i < W * H; ++i)
+            start.Bits()[i] |= 0xFF000000u;
+    auto best = [&](TBlendKernel k) {
+        double t = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            std::memcpy(dst.Bits(), start.Bits(), size_t(W) * H * 4);
+            const double t0 = ThreadSeconds();
+            BlendLineWith(k, dst.Bits(), src.Bits(), W * H);
+            benchmark::ClobberMemory();
+            t = std::min(t, ThreadSeconds() - t0);
+        }
+        return t;
+    };
+    double blend = 1e9;
+    for (auto _ : state)
+        blend = std::min(blend, best(kernel));
+    double copy = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        const double t0 = ThreadSeconds();
+        std::memcpy(dst.Bits(), start.Bits(), size_t(W) * H * 4);
+        benchmark::ClobberMemory();
+        copy = std::min(copy, ThreadSeconds() - t0);
+    }
+    state.counters["vs_copy"] = blend / copy;
+    state.counters["vs_scalar"] = blend / best(TBlendKernel::bkScalar);
+}
+
 void BM_TextOut(benchmark::State& state) {
     TBitmap b(W, H);
     TCanvas& c = *b.Canvas();
@@ -158,6 +207,7 @@ BENCHMARK(BM_BitBlt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchBlt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransparentBlt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlphaBlend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendKernel)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawTextWrapped)->Unit(benchmark::kMicrosecond);
 
