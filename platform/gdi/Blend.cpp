@@ -52,6 +52,20 @@ struct Sse2Lanes {
     static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
     static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
     static bool None(V mask) { return _mm_movemask_epi8(mask) == 0; }
+    // Byte 3 of each pixel into both 16-bit halves.
+    static V AlphaPairs(V v) {
+        const V a = _mm_srli_epi32(v, 24);
+        return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    }
+    // Pixels from blue and red in the 16-bit halves of br, green in the low
+    // halves of ga and alpha in the high halves of outA, each held at 255:
+    // bytes B R B R .. G A G A .., then the halves interleaved.
+    static V Pack(V br, V ga, V outA) {
+        const V words = _mm_set1_epi32(0xFFFF);
+        const V bytes =
+            _mm_packus_epi16(br, _mm_or_si128(_mm_and_si128(ga, words), _mm_andnot_si128(words, outA)));
+        return _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 8));
+    }
     // ceil(65536 / d) = floor(65535 / d) + 1 in both halves of each lane. The
     // single-precision quotient cannot cross the integer below it: it lies at
     // least 1/d above it, far more than the rounding. d = 0 divides by 1.

@@ -43,6 +43,20 @@ struct Avx2Lanes {
     static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
     static bool None(V mask) { return _mm256_testz_si256(mask, mask) != 0; }
     static V Reciprocal(V d);
+    // Byte 3 of each pixel into both 16-bit halves.
+    static V AlphaPairs(V v) {
+        const V index = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3,
+                                         -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+        return _mm256_shuffle_epi8(v, index);
+    }
+    // Pixels from blue and red in the 16-bit halves of br, green in the low
+    // halves of ga and alpha in the high halves of outA, each held at 255.
+    static V Pack(V br, V ga, V outA) {
+        const V bytes = _mm256_packus_epi16(br, _mm256_blend_epi16(ga, outA, 0xAA));
+        const V order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2,
+                                         10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+        return _mm256_shuffle_epi8(bytes, order);
+    }
 };
 
 // ceil(65536 / d) = floor(65535 / d) + 1 in both halves of each lane, as

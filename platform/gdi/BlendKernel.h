@@ -35,33 +35,40 @@ template <class K> inline typename K::V Divide(typename K::V n, typename K::V d,
     // that q is the quotient, else it is one above.
     const V q = K::Mulhi16u(n, m);
     const V fits = K::Cmpeq16(K::Subs16u(K::Mullo16(q, d), n), K::Zero());
-    return K::Min16(K::Sub16(q, K::AndNot(fits, K::Set16(1))), K::Set16(255));
+    return K::Sub16(q, K::AndNot(fits, K::Set16(1)));
 }
 
 // One group of K::Pixels pixels: Dst = BlendPixel(Dst, Src, a, dstHasAlpha)
-// with a as BlendLine takes it (constant: constantAlpha in every 32-bit
-// lane).
+// with a as BlendLine takes it (constant: constantAlpha in both 16-bit
+// halves of every pixel).
 template <class K>
 inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constant, bool scaled,
                        bool useSourceAlpha, bool dstHasAlpha) {
     using V = typename K::V;
     const V zero = K::Zero(), c255 = K::Set32(255), opaque = K::Set32(int(0xFF000000u));
     const V s = K::Load(Src);
-    V a = constant;
-    if (useSourceAlpha) a = scaled ? Div255<K>(K::Mullo16(K::Srli32(s, 24), constant)) : K::Srli32(s, 24);
-    const V clear = K::Cmpeq32(a, zero);
+    // The effective alpha in both 16-bit halves of each pixel.
+    V aa = constant;
+    if (useSourceAlpha) {
+        if (scaled) {
+            const V a = Div255<K>(K::Mullo16(K::Srli32(s, 24), constant));
+            aa = K::Or(a, K::Slli32(a, 16));
+        } else {
+            aa = K::AlphaPairs(s);
+        }
+    }
+    const V clear = K::Cmpeq32(aa, zero);
     if (K::All(clear)) return;
-    if (K::All(K::Cmpeq32(a, c255))) {
+    const V low = K::Set32(0x00FF00FF);
+    if (K::All(K::Cmpeq32(aa, low))) {
         K::Store(Dst, K::Or(s, opaque));
         return;
     }
     const V d = K::Load(Dst);
-    const V low = K::Set32(0x00FF00FF);
     const V sBR = K::And(s, low), sGA = K::Srli16(s, 8), dBR = K::And(d, low), dGA = K::Srli16(d, 8);
-    const V aa = K::Or(a, K::Slli32(a, 16));
     const V na = K::Sub16(K::Set16(255), aa);
-    const V ba = dstHasAlpha ? K::Srli32(d, 24) : c255;
-    if (K::All(K::Cmpeq32(ba, c255))) {
+    const V ba = dstHasAlpha ? K::AlphaPairs(d) : low;
+    if (K::All(K::Cmpeq32(ba, low))) {
         // An opaque destination: outA = 255, and the division is by 255 alone.
         const V br = Div255<K>(K::Add16(K::Mullo16(sBR, aa), K::Mullo16(dBR, na)));
         const V ga = Div255<K>(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, na)));
@@ -70,7 +77,7 @@ inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
         K::Store(Dst, dstHasAlpha ? out : K::Select(clear, d, out));
         return;
     }
-    const V t = K::Mullo16(K::Or(ba, K::Slli32(ba, 16)), na);
+    const V t = K::Mullo16(ba, na);
     const V u = Div255<K>(t);
     const V v = K::Sub16(t, K::Sub16(K::Slli16(u, 8), u));
     const V outA = K::Add16(aa, u);
@@ -81,11 +88,10 @@ inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
     V br = Divide<K>(nBR, outA, m), ga = Divide<K>(nGA, outA, m);
     const V one = K::Cmpeq16(outA, K::Set16(1));
     if (!K::None(one)) {
-        br = K::Select(one, K::Min16(nBR, K::Set16(255)), br);
-        ga = K::Select(one, K::Min16(nGA, K::Set16(255)), ga);
+        br = K::Select(one, nBR, br);
+        ga = K::Select(one, nGA, ga);
     }
-    const V g = K::And(ga, c255);
-    const V out = K::Or(br, K::Or(K::Slli32(g, 8), K::Slli32(outA32, 24)));
+    const V out = K::Pack(br, ga, outA);
     K::Store(Dst, K::Select(K::And(clear, K::Cmpeq32(outA32, zero)), d, out));
 }
 
@@ -93,7 +99,7 @@ inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
 template <class K>
 inline int BlendGroups(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
                        bool useSourceAlpha, bool dstHasAlpha) {
-    const typename K::V constant = K::Set32(int(constantAlpha));
+    const typename K::V constant = K::Set32(int(constantAlpha | constantAlpha << 16));
     const bool scaled = constantAlpha != 255;
     int done = 0;
     for (; done + K::Pixels <= Count; done += K::Pixels)
