@@ -14,10 +14,12 @@
 
 namespace {
 
-// One second of the clip at its own pace, scaled down, without sound.
+// One second of the clip at its own pace, scaled down, without sound, on one
+// thread: a frame-threaded decoder holds pictures back and, on a slow build,
+// hands the last of them over together at the end.
 void PreparePacedRun(TCustomFFmpeg& E, const TScratchFolder& AFolder) {
     PrepareConversion(E, FixturePath("clip.mkv"), {{"re", "1"}}, AFolder.File("paced.mkv"),
-                      {{"vcodec", "mpeg4"}, {"an", "1"}, {"s", "160x120"}, {"t", "1"}});
+                      {{"vcodec", "mpeg4"}, {"an", "1"}, {"s", "160x120"}, {"t", "1"}, {"threads", "1"}});
 }
 
 TPostHooks PostHooksOf(TCustomFFmpeg& E) {
