@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/conversion/IConversionDialogs.h"
+#include "app/conversion/TConversionController.h"
+#include "app/conversion/TZorvexionConverter.h"
+#include "media/TFFmpegLoader.h"
+#include "media/task/TZorvexion.h"
 
 #include <optional>
 #include <stdexcept>
@@ -26,4 +30,18 @@ struct TNoDesktop : IDesktopServices {
     bool OpenFolder(const std::string&) override { return true; }
     bool OpenDocument(const std::string&) override { return true; }
     bool PowerOff() override { return true; }
+};
+
+// The conversion road as the program builds it, over the real converter and
+// prober, its dialogs answered by TBenchDialogs.
+struct TBenchRoad {
+    explicit TBenchRoad(std::string AFolder) : Dialogs(std::move(AFolder)) {
+        Controller.SetLibraryFolder(FFLoader.LibraryPath());
+    }
+    TZorvexion Zorvex;
+    TZorvexionConverter Converter{Zorvex};
+    TZorvexionProber Prober{Zorvex};
+    TBenchDialogs Dialogs;
+    TNoDesktop Desktop;
+    TConversionController Controller{Converter, Prober, Dialogs, Desktop};
 };

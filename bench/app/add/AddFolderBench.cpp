@@ -13,11 +13,9 @@
 // Run: build/bin/app_add_bench
 
 #include "app/conversion/TConversionController.h"
-#include "app/conversion/TZorvexionConverter.h"
 #include "bench/app/BenchRoadServices.h"
 #include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
-#include "media/task/TZorvexion.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
 
@@ -82,13 +80,8 @@ void BM_AddFolder(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         {
-            TZorvexion zorvex;
-            TZorvexionConverter converter(zorvex);
-            TZorvexionProber prober(zorvex);
-            TBenchDialogs dialogs(Folder().Path() + "in");
-            TNoDesktop desktop;
-            TConversionController controller(converter, prober, dialogs, desktop);
-            controller.SetLibraryFolder(FFLoader.LibraryPath());
+            TBenchRoad road(Folder().Path() + "in");
+            TConversionController& controller = road.Controller;
             controller.SetOutputFolder(Folder().Path() + "out");
             controller.Initialize();
             ResetPeak();

@@ -11,12 +11,10 @@
 // Run: build/bin/app_conversion_bench (on a quiet machine for the figures).
 
 #include "app/conversion/TConversionController.h"
-#include "app/conversion/TZorvexionConverter.h"
 #include "bench/app/BenchRoadServices.h"
 #include "bench/media/OneProcessor.h"
 #include "bench/media/OutputCheck.h"
 #include "media/TFFmpegLoader.h"
-#include "media/task/TZorvexion.h"
 #include "platform/sys/MainThread.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
@@ -52,13 +50,8 @@ const TTempFolder& Folder() {
 // Adds the eight files and converts them with AThreads at once, serving the
 // GUI thread as the program's loop does; returns the run's wall time in seconds.
 double Convert(int AThreads) {
-    TZorvexion zorvex;
-    TZorvexionConverter converter(zorvex);
-    TZorvexionProber prober(zorvex);
-    TBenchDialogs dialogs(Folder().Path() + "in");
-    TNoDesktop desktop;
-    TConversionController controller(converter, prober, dialogs, desktop);
-    controller.SetLibraryFolder(FFLoader.LibraryPath());
+    TBenchRoad road(Folder().Path() + "in");
+    TConversionController& controller = road.Controller;
     const fs::path out = Folder().Path() + "out" + std::to_string(AThreads);
     fs::remove_all(out);
     fs::create_directories(out);
