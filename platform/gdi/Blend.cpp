@@ -5,7 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
+#define BLEND_KERNEL_NAMESPACE blend_sse2
 #include "platform/gdi/BlendKernel.h"
+#undef BLEND_KERNEL_NAMESPACE
 #endif
 
 namespace {
@@ -132,8 +134,8 @@ void BlendLineWith(TBlendKernel AKernel, uint32_t* Dst, const uint32_t* Src, int
         [[fallthrough]]; // the rest, fewer than eight, four at a time
     case TBlendKernel::bkSse2:
 #if defined(__SSE2__)
-        done += blend_kernel::BlendGroups<Sse2Lanes>(Dst + done, Src + done, Count - done, constantAlpha,
-                                                     useSourceAlpha, dstHasAlpha);
+        done += blend_sse2::BlendGroups<Sse2Lanes>(Dst + done, Src + done, Count - done, constantAlpha,
+                                                   useSourceAlpha, dstHasAlpha);
 #endif
         break;
     case TBlendKernel::bkScalar:

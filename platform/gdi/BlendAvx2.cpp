@@ -11,7 +11,9 @@
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
+#define BLEND_KERNEL_NAMESPACE blend_avx2
 #include "platform/gdi/BlendKernel.h"
+#undef BLEND_KERNEL_NAMESPACE
 
 namespace {
 
@@ -72,7 +74,7 @@ Avx2Lanes::V Avx2Lanes::Reciprocal(V d) {
 
 int BlendGroupsAvx2(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
                     bool useSourceAlpha, bool dstHasAlpha) {
-    return blend_kernel::BlendGroups<Avx2Lanes>(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha);
+    return blend_avx2::BlendGroups<Avx2Lanes>(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha);
 }
 
 #pragma GCC pop_options

@@ -1,10 +1,12 @@
-#pragma once
-
+// No include guard, on purpose.
+//
 // The vector form of BlendPixel, written once over a set of lane operations
 // (K): SSE2 with four pixels a group, AVX2 with eight. Included only by the
 // files that instantiate it for their instruction set, after any standard
 // header, so nothing of the standard library is compiled for a processor
-// that may lack the instructions.
+// that may lack the instructions. Each of them names the namespace it is
+// defined in (BLEND_KERNEL_NAMESPACE): where both files are compiled as one,
+// each still gets a copy built for its own instruction set.
 //
 // Each pixel is taken apart into two registers of 16-bit lanes, blue and red
 // (the 0x00FF00FF bytes) and green and alpha (the bytes above them), so
@@ -22,7 +24,7 @@
 // only a = 0 over a clear destination, or over one without alpha, needs the
 // destination put back.
 
-namespace blend_kernel {
+namespace BLEND_KERNEL_NAMESPACE {
 
 // x / 255 rounded down, exact for every 16-bit x: x 32897 / 2^23.
 template <class K> inline typename K::V Div255(typename K::V x) {
@@ -107,4 +109,4 @@ inline int BlendGroups(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t c
     return done;
 }
 
-} // namespace blend_kernel
+} // namespace BLEND_KERNEL_NAMESPACE
