@@ -3,7 +3,7 @@
 //
 // BM_EightFiles: the wall time of the run with one file at a time against
 // eight at once, both measured in the same run; "speedup" is one over the
-// other (goal: at least 6.5 on 8 cores), "cores" the hardware threads. One
+// other (goal: at least 6.5 on 8 cores), "cores" the processors it may use. One
 // file at a time runs on one processor, where its codecs get one thread
 // each, as each of eight at once does on eight cores. Every output is
 // decoded whole and checked.
@@ -88,7 +88,7 @@ void BM_EightFiles(benchmark::State& state) {
     }
     state.counters["speedup"] = eight > 0 ? one / eight : 0;
     state.counters["one_s"] = one;
-    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.counters["cores"] = UsableProcessors();
 }
 BENCHMARK(BM_EightFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -12,7 +12,7 @@
 //
 // BM_FourEnginesAtOnce runs four engines at once against the same four
 // conversions one after another; "ratio" is parallel over sequential time
-// (at most 0.40 on 8 cores), "cores" the machine's hardware threads.
+// (at most 0.40 on 8 cores), "cores" the processors it may use.
 //
 // Run: build/bin/media_engine_bench (on a quiet machine for the figures).
 
@@ -324,7 +324,7 @@ void CompareWithLoop(benchmark::State& state, const Target& ATarget, const Clip&
     state.counters["ratio"] = Median(ratios);
     // Similar sizes show the two made the same kind of file.
     state.counters["size_ratio"] = double(fs::file_size(engine_file)) / double(fs::file_size(loop_file));
-    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.counters["cores"] = UsableProcessors();
 }
 
 void BM_EngineTranscode(benchmark::State& state) {
@@ -377,7 +377,7 @@ void BM_FourEnginesAtOnce(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["ratio"] = sequential > 0 ? parallel / sequential : 0;
-    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.counters["cores"] = UsableProcessors();
 }
 BENCHMARK(BM_FourEnginesAtOnce)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

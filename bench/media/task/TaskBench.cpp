@@ -3,7 +3,7 @@
 //
 // BM_EightTasks: the wall time with one task at a time against eight at
 // once, measured in the same run; "speedup" is one over the other (goal: at
-// least 6.5 on 8 cores), "cores" the hardware threads. One task at a time
+// least 6.5 on 8 cores), "cores" the processors it may use. One task at a time
 // runs on one processor, where its codecs get one thread each, as each of
 // eight at once does on eight cores. "cpu_ratio" is the processor time the
 // eight at once burn over what one at a time burns (goal: near 1), and
@@ -136,7 +136,7 @@ void BM_EightTasks(benchmark::State& state) {
     state.counters["speedup"] = eight.Wall > 0 ? one.Wall / eight.Wall : 0;
     state.counters["cpu_ratio"] = one.Cpu > 0 ? eight.Cpu / one.Cpu : 0;
     state.counters["peak_threads"] = eight.PeakThreads;
-    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.counters["cores"] = UsableProcessors();
 }
 BENCHMARK(BM_EightTasks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -162,7 +162,7 @@ void BM_GuiCallLatency(benchmark::State& state) {
     std::sort(latencies.begin(), latencies.end());
     state.counters["p99_ms"] = latencies.empty() ? 0 : latencies[latencies.size() * 99 / 100];
     state.counters["calls"] = double(latencies.size());
-    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.counters["cores"] = UsableProcessors();
 }
 BENCHMARK(BM_GuiCallLatency)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
