@@ -8,8 +8,15 @@
 
 #include <immintrin.h>
 
+// GCC takes the instruction set for a stretch of code from its target
+// pragma; clang ignores that pragma and gives each function of the stretch
+// the target attribute instead.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #define BLEND_KERNEL_NAMESPACE blend_avx2
 #include "platform/gdi/BlendKernel.h"
@@ -77,6 +84,10 @@ int BlendGroupsAvx2(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t cons
     return blend_avx2::BlendGroups<Avx2Lanes>(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha);
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
