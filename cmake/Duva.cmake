@@ -238,10 +238,12 @@ function(duva_batch_sources target sources_var)
     list(TRANSFORM system REPLACE "^<lib(av|sw)[a-z]*>" "<libav>")
     list(REMOVE_DUPLICATES system)
     list(SORT system)
-    # X11's and SDL's macros ("None", "Bool", "main") would reach the tree's
-    # headers that a source includes before them: such a source goes alone.
+    # X11's macros ("None", "Bool", "Status") would reach the tree's headers
+    # that a source includes before them: such a source goes alone. (SDL's,
+    # besides its own SDL_ names, are HAVE_ and a few more that the tree does
+    # not use, and "main" only on other systems: its sources batch.)
     set(alone_now FALSE)
-    if("<X11>" IN_LIST system OR "<SDL.h>" IN_LIST system)
+    if("<X11>" IN_LIST system)
       set(alone_now TRUE)
     endif()
     string(JOIN "," system "-" ${system})
@@ -361,8 +363,9 @@ function(duva_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
   # A test's own code lightly optimised with line tables only: the test
   # programs are half the build, and they compile in half the time so; the
-  # libraries they test keep the build type's flags.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  # libraries they test keep the build type's flags (the sanitized builds
+  # leave it unoptimised, DUVA_TEST_OPTIMIZE).
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:${DUVA_TEST_OPTIMIZE} -g1>)
   if(NOT ARG_NO_MAIN)
     # The shared main, and the process-state keepers of what the program links,
     # known once the folder has added all its libraries.
@@ -383,8 +386,17 @@ function(duva_test target)
   set(props TIMEOUT ${ARG_TIMEOUT} LABELS gtest-case)
   if(ARG_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
+    # scripts/test-whole runs these programs alone too.
+    set_property(GLOBAL APPEND PROPERTY DUVA_SERIAL_TESTS ${target})
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# Writes the names of the SERIAL test programs, one a line, for scripts/test-whole.
+function(duva_write_serial_tests)
+  get_property(serial GLOBAL PROPERTY DUVA_SERIAL_TESTS)
+  string(JOIN "\n" text ${serial} "")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/serial-test-programs CONTENT "${text}" @ONLY)
 endfunction()
 
 # Every target <target> links, directly or through others.
