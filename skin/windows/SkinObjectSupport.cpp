@@ -13,8 +13,9 @@ TRect ObjectScreenRect(const TlxLumivex* Parent, const TRect& R) {
     TPoint origin{form->Left(), form->Top()};
     if (form->FormStyle() == fsMDIChild) {
         // The window origin taken as a client point of the child.
-        const TPoint window = Parent->FSkinSupport ? TPoint{-Parent->NewClRect.Left, -Parent->NewClRect.Top}
-                                                   : TPoint{-3, -Parent->GetDefCaptionHeight() - 3};
+        const TPoint window = Parent->SkinSupport() ? TPoint{-Parent->FrameGeometry().ClRect.Left,
+                                                             -Parent->FrameGeometry().ClRect.Top}
+                                                    : TPoint{-3, -Parent->GetDefCaptionHeight() - 3};
         origin = form->ClientToScreen(window);
     }
     TRect out = R;

@@ -89,7 +89,7 @@ bool TlxActiveSkinObject::PtInMask(int X, int Y) {
 }
 
 TlxLayerManager* TlxActiveSkinObject::GlowManager() const {
-    return Parent->FLayerManager;
+    return Parent->LayerManager();
 }
 
 bool TlxActiveSkinObject::GlowAllowed() const {
@@ -142,7 +142,7 @@ void TlxActiveSkinObject::DoMorphing() {
 
 void TlxActiveSkinObject::Redraw() {
     if (EnableMorphing())
-        Parent->MorphTimer->SetEnabled(true);
+        Parent->MorphTimer()->SetEnabled(true);
     else
         Parent->DrawSkinObject(this);
 }

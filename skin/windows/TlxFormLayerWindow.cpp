@@ -143,7 +143,7 @@ void TlxFormLayerWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
     TKeepAlive keep(this);
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (FreePending()) return;
-    if (TlxLumivex* c = FLayerBorder->LVX()) c->FBorderLayerChangeSize = false;
+    if (TlxLumivex* c = FLayerBorder->LVX()) c->EndBorderResize();
     if (Button == TMouseButton::mbLeft) FDown = false;
 }
 
@@ -158,7 +158,7 @@ void TlxFormLayerWindow::MouseMove(TShiftState Shift, int X, int Y) {
     }
     TlxLumivex* c = FLayerBorder->LVX();
     if (!FDown) {
-        if (c) c->FBorderLayerChangeSize = false;
+        if (c) c->EndBorderResize();
         FHitMode = GetHitMode();
         static constexpr TCursor cursors[] = {crDefault,  crSizeWE,   crSizeNS,   crSizeWE,  crSizeNS,
                                               crSizeNWSE, crSizeNESW, crSizeNESW, crSizeNWSE};
@@ -173,6 +173,6 @@ void TlxFormLayerWindow::MouseMove(TShiftState Shift, int X, int Y) {
         LayerBorderDragBounds(FHitMode, FStartBounds, {now.X - FPressPos.X, now.Y - FPressPos.Y},
                               {c->GetMinWidth(), c->GetMinHeight()}, {c->GetMaxWidth(), c->GetMaxHeight()});
     if (r == FForm->BoundsRect()) return;
-    c->FBorderLayerChangeSize = true;
+    c->BeginBorderResize();
     FForm->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }

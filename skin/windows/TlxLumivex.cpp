@@ -52,9 +52,9 @@ TlxLumivex::TlxLumivex(TComponent* AOwner) : TComponent(AOwner) {
     FBorderLayer = new TlxFormLayerBorder(this);
     SetCaptionFont(FDefCaptionFont, clBtnText);
     SetCaptionFont(FDefInActiveCaptionFont, clBtnShadow);
-    MouseTimer = MakeTimer(this, 50, [this] { MouseTimerProc(); });
-    MorphTimer = MakeTimer(this, 25, [this] { MorphTimerProc(); });
-    AnimateTimer = MakeTimer(this, 25, [this] { AnimateTimerProc(); });
+    FMouseTimer = MakeTimer(this, 50, [this] { MouseTimerProc(); });
+    FMorphTimer = MakeTimer(this, 25, [this] { MorphTimerProc(); });
+    FAnimateTimer = MakeTimer(this, 25, [this] { AnimateTimerProc(); });
     FadeTimer = MakeTimer(this, 6, [this] { FadeStep(); });
 
     FForm->SetBorderIcons({});
@@ -62,12 +62,12 @@ TlxLumivex::TlxLumivex(TComponent* AOwner) : TComponent(AOwner) {
     FForm->SetAutoSize(false);
     FSysMenu = new TPopupMenu(this);
     CreateTrayMenu();
-    SkinMenu = new TlxSkinMenu(this, FForm);
+    FSkinMenu = new TlxSkinMenu(this, FForm);
     // The component's defaults, not the engine's own.
-    SkinMenu->AlphaBlend = FMenusAlphaBlend;
-    SkinMenu->AlphaBlendAnimation = FMenusAlphaBlendAnimation;
-    SkinMenu->AlphaBlendValue = FMenusAlphaBlendValue;
-    SkinMenu->MaxMenuItemsInWindow = FMaxMenuItemsInWindow;
+    FSkinMenu->AlphaBlend = FMenusAlphaBlend;
+    FSkinMenu->AlphaBlendAnimation = FMenusAlphaBlendAnimation;
+    FSkinMenu->AlphaBlendValue = FMenusAlphaBlendValue;
+    FSkinMenu->MaxMenuItemsInWindow = FMaxMenuItemsInWindow;
 
     if (Designing()) return;
     OldWindowProc = FForm->WindowProc;
@@ -131,7 +131,7 @@ void TlxLumivex::SendNCPaint() {
 }
 
 bool TlxLumivex::GetFormActive() const {
-    if (PreviewMode) return true;
+    if (FPreviewMode) return true;
     if (IsMDIChild() || IsMDIForm()) return FFormActive;
     return FForm->Active();
 }
@@ -307,28 +307,28 @@ void TlxLumivex::CloseMenusOn(const TMessage& Message) {
         return;
     }
     if (FShowObjectHint && FSkinHint) HideObjectHint();
-    if (InMainMenu && !SkinMenu->Visible()) {
+    if (FInMainMenu && !FSkinMenu->Visible()) {
         MainMenuExit();
         return;
     }
-    if (SkinMenu->Visible())
-        SkinMenu->Hide();
-    else if (InMenu)
+    if (FSkinMenu->Visible())
+        FSkinMenu->Hide();
+    else if (FInMenu)
         SkinMenuClose();
 }
 
 // ---- Menu mode
 
 void TlxLumivex::SkinMenuOpen() {
-    if (!InMainMenu) InstallMenuHook();
-    if (InMenu) return;
-    InMenu = true;
+    if (!FInMainMenu) InstallMenuHook();
+    if (FInMenu) return;
+    FInMenu = true;
     if (OnSkinMenuOpen) OnSkinMenuOpen(this);
 }
 
 void TlxLumivex::SkinMenuClose() {
     if (FMenuLayerManager->IsVisible) FMenuLayerManager->Hide();
-    InMenu = false;
+    FInMenu = false;
     for (auto& o : ObjectList) {
         if (auto* b = dynamic_cast<TlxSkinButtonObject*>(o.get()); b && b->MenuItem && b->Down()) {
             b->SetDown(false);
@@ -338,14 +338,14 @@ void TlxLumivex::SkinMenuClose() {
             a->Active = true;
             a->FFrame = a->CountFrames;
             a->FDown = a->FMenuTracking = a->Increment = false;
-            AnimateTimer->SetEnabled(true);
+            FAnimateTimer->SetEnabled(true);
             break;
         }
     }
     RemoveMenuHook();
     if (OnSkinMenuClose) OnSkinMenuClose(this);
-    if (!InMainMenu) return;
-    InMainMenu = false;
+    if (!FInMainMenu) return;
+    FInMainMenu = false;
     if (TlxSkinMainMenuBar* bar = FMainMenuBar) bar->LeaveMenuMode();
     if (OnMainMenuExit) OnMainMenuExit(this);
 }
@@ -387,9 +387,9 @@ bool TlxLumivex::Dispatch(TMessage& M) {
         return false;
     case WM_DESTROY:
         EndFade();
-        MouseTimer->SetEnabled(false);
-        MorphTimer->SetEnabled(false);
-        AnimateTimer->SetEnabled(false);
+        FMouseTimer->SetEnabled(false);
+        FMorphTimer->SetEnabled(false);
+        FAnimateTimer->SetEnabled(false);
         if (IsMDIChild()) MDIChildDestroyed();
         return false;
     case WM_SIZE:

@@ -70,12 +70,25 @@ public:
 // frame edges that do not size): the window system keeps away from it.
 constexpr int HTOBJECT = 19;
 
+// The frame's geometry at the form's present size, in window coordinates of
+// the form: the skin's corner points, client, caption, buttons, mask and
+// hit-test points moved with the size, and the default frame's caption.
+struct TlxFrameGeometry {
+    TPoint LTPoint, RTPoint, LBPoint, RBPoint;
+    TRect ClRect, CaptionRect, ButtonsRect;
+    int ButtonsOffset = 0;
+    bool ButtonsInLeft = false;
+    TRect MaskRectArea;
+    TPoint HitTestLTPoint, HitTestRTPoint, HitTestLBPoint, HitTestRBPoint;
+    TRect DefCaptionRect;
+};
+
 // Skins one whole form: replaces the form's window procedure, draws the frame
 // (caption, borders, frame objects) from the skin or a built-in default frame,
 // answers hit-testing, emulates minimize, maximize, restore and roll-up, and
 // follows skin changes. Exactly one lives on each skinned form, owned by it.
 //
-// The frame geometry of the current size (the New* fields) is recomputed by
+// The frame geometry of the current size (FrameGeometry) is recomputed by
 // LayOutFrame from FFormWidth x FFormHeight whenever the frame changes.
 class TlxLumivex : public TComponent, public TlxSkinMenuHost {
 public:
@@ -203,8 +216,10 @@ public:
     bool GetSkinnableForm() const { return FSkinnableForm; }
     void SetSkinnableForm(bool Value);
     // The skin selection dialog's preview: always active, no hover tracking.
-    bool PreviewMode = false;
-    bool AlwaysDisableLayeredFrames = false;
+    bool PreviewMode() const { return FPreviewMode; }
+    void SetPreviewMode(bool Value) { FPreviewMode = Value; }
+    bool AlwaysDisableLayeredFrames() const { return FAlwaysDisableLayeredFrames; }
+    void SetAlwaysDisableLayeredFrames(bool Value) { FAlwaysDisableLayeredFrames = Value; }
 
     // ---- Events (Sender is the component)
     TlxCaptionPaintEvent OnCaptionPaint;
@@ -265,11 +280,14 @@ public:
     void PopupSystemMenu(int X, int Y);
     // Alt+Space: the system menu beside each enabled system-menu object.
     void ShowSystemMenuAtButton();
-    TTimer* MorphTimer = nullptr;
-    TTimer* AnimateTimer = nullptr;
-    TTimer* MouseTimer = nullptr;
-    TlxLayerManager* FLayerManager = nullptr;
-    TlxLayerManager* FMenuLayerManager = nullptr;
+    // The timers that step the objects' cross-fades and animations.
+    TTimer* MorphTimer() const { return FMorphTimer; }
+    TTimer* AnimateTimer() const { return FAnimateTimer; }
+    // The hover tracking's timer.
+    TTimer* MouseTimer() const { return FMouseTimer; }
+    // The glows of the frame objects and of those with a menu.
+    TlxLayerManager* LayerManager() const { return FLayerManager; }
+    TlxLayerManager* MenuLayerManager() const { return FMenuLayerManager; }
 
     // ---- Window states, sizes and placement
     int GetMinWidth() const;
@@ -286,7 +304,8 @@ public:
     // The tray menu: restore from the tray and close.
     TlxSkinPopupMenu* SysTrayMenu() const { return FSysTrayMenu; }
     // The tray icon hid the form or is showing it again; WM_TRAYRESTORED clears it.
-    bool TrayHidden = false;
+    bool TrayHidden() const { return FTrayHidden; }
+    void SetTrayHidden(bool Value) { FTrayHidden = Value; }
     void ApplyPositionInMonitor();
     TPoint GetPositionInMonitor(int AX, int AY, int AW, int AH) const;
     // Height of the default frame's caption (15 for tool windows, else 19).
@@ -295,9 +314,11 @@ public:
     // ---- Layered borders (TlxLumivexLayered.cpp)
     // The skin's soft outer border around the form; shown only where the
     // display composites (layered windows available).
-    TlxFormLayerBorder* FBorderLayer = nullptr;
-    // A drag on the layered border is resizing the form.
-    bool FBorderLayerChangeSize = false;
+    TlxFormLayerBorder* BorderLayer() const { return FBorderLayer; }
+    // A drag on the layered border is resizing the form, from its start to its end.
+    void BeginBorderResize() { FBorderResizing = true; }
+    void EndBorderResize() { FBorderResizing = false; }
+    bool BorderResizing() const { return FBorderResizing; }
     bool UseLayeredBorder() const;
     bool CanResizeByBorder() const;
     // The border for the skin just applied: prepared, then shown or hidden.
@@ -307,7 +328,7 @@ public:
     void SkinMenuOpen() override;
     void SkinMenuClose() override;
     // The form's popup-menu engine (TlxLumivexMenus.cpp).
-    TlxSkinMenu* SkinMenu = nullptr;
+    TlxSkinMenu* SkinMenu() const { return FSkinMenu; }
     TlxSkinData* SkinDataForMenus() const override;
     bool SkinMenuVisible() const override;
     void PopupSkinMenuItems(TControl* Opener, TlxSkinData* ASkinData, const TRect& R, TMenuItem* AItem,
@@ -326,8 +347,17 @@ public:
     // An open menu is closed, menu mode starts and AItem's children open
     // beside R with ASkin; nothing happens without a visible child.
     void PopupMenuItems(TMenuItem* AItem, const TRect& R, bool PopupUp, TlxSkinData* ASkin);
-    bool InMenu = false;
-    bool InMainMenu = false;
+    // A menu of the form is open; main-menu mode (the bar's menus have the keys).
+    bool InMenu() const { return FInMenu; }
+    bool InMainMenu() const { return FInMainMenu; }
+    // Main-menu mode starts for Bar: the keys go to the menus and
+    // OnMainMenuEnter hears of it with Bar as sender.
+    void EnterMenuMode(TObject* Bar);
+    // Menu mode starts, then AItem's children open beside R (above it with
+    // PopupUp) with ASkin, the bar's item menu.
+    void PopupMainMenuItem(TMenuItem* AItem, const TRect& R, TlxSkinData* ASkin, bool PopupUp);
+    // A command of the bar runs: main-menu mode ends, no menu counts as open.
+    void ExitMenuMode();
 
     // ---- The skinned main menu bar (TlxLumivexMainMenu.cpp)
     TlxSkinMainMenuBar* MainMenuBar() const { return FMainMenuBar; }
@@ -360,19 +390,10 @@ public:
     void PaintBGDefault(HDC DC);
 
     // ---- State read by the frame objects
-    bool FSkinSupport = false;
-    bool FFormActive = false;
-    // Geometry of the current size, in window coordinates of the form.
-    TPoint NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint;
-    TRect NewClRect, NewCaptionRect, NewButtonsRect;
-    int NewButtonsOffset = 0;
-    bool NewButtonsInLeft = false;
-    TRect NewMaskRectArea;
-    TPoint NewHitTestLTPoint, NewHitTestRTPoint, NewHitTestLBPoint, NewHitTestRBPoint;
-    TRect NewDefCaptionRect;
-    int FFormWidth = 0, FFormHeight = 0;
-    // The mask's border strips at the current size (black = inside).
-    TBitmap RMTop, RMBottom, RMLeft, RMRight;
+    bool SkinSupport() const { return FSkinSupport; }
+    // The frame was last drawn active (WM_NCACTIVATE).
+    bool FrameActive() const { return FFormActive; }
+    const TlxFrameGeometry& FrameGeometry() const { return FFrame; }
 
     // ---- MDI and the inactive client panel (TlxLumivexMDI.cpp)
     bool ClientInActiveEffect() const { return FClientInActiveEffect; }
@@ -408,6 +429,26 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    bool FPreviewMode = false;
+    bool FAlwaysDisableLayeredFrames = false;
+    TTimer* FMorphTimer = nullptr;
+    TTimer* FAnimateTimer = nullptr;
+    TTimer* FMouseTimer = nullptr;
+    TlxLayerManager* FLayerManager = nullptr;
+    TlxLayerManager* FMenuLayerManager = nullptr;
+    bool FTrayHidden = false;
+    TlxFormLayerBorder* FBorderLayer = nullptr;
+    bool FBorderResizing = false;
+    TlxSkinMenu* FSkinMenu = nullptr;
+    bool FInMenu = false;
+    bool FInMainMenu = false;
+    bool FSkinSupport = false;
+    bool FFormActive = false;
+    TlxFrameGeometry FFrame;
+    int FFormWidth = 0, FFormHeight = 0;
+    // The mask's border strips at the current size (black = inside).
+    TBitmap RMTop, RMBottom, RMLeft, RMRight;
+
     bool IsMaximizedMDIChild() const { return IsMDIChild() && FWindowState == wsMaximized; }
     void SubclassMDIClient();
     void MDIClientWindowProc(TMessage& Message);

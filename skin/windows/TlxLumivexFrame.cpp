@@ -88,24 +88,24 @@ void TlxLumivex::CalcNewGeometry() {
     if (!HasSkin()) return;
     const TlxSkinData* sd = FSD;
     const int DW = FFormWidth - PictureWidth(sd), DH = FFormHeight - PictureHeight(sd);
-    NewLTPoint = sd->LTPoint;
-    NewRTPoint = {sd->RTPoint.X + DW, sd->RTPoint.Y};
-    NewLBPoint = {sd->LBPoint.X, sd->LBPoint.Y + DH};
-    NewRBPoint = {sd->RBPoint.X + DW, sd->RBPoint.Y + DH};
-    NewClRect = {sd->ClRect.Left, sd->ClRect.Top, sd->ClRect.Right + DW, sd->ClRect.Bottom + DH};
-    NewCaptionRect = sd->CaptionRect;
-    if (!IsNullRect(NewCaptionRect)) NewCaptionRect.Right += DW;
-    NewButtonsRect = sd->ButtonsRect;
-    if (!IsNullRect(NewButtonsRect) && PictureWidth(sd) / 2 < NewButtonsRect.Left)
-        OffsetRect(NewButtonsRect, DW, 0);
-    NewButtonsInLeft = sd->CapButtonsInLeft;
-    NewButtonsOffset = sd->ButtonsOffset;
-    NewHitTestLTPoint = sd->HitTestLTPoint;
-    NewHitTestRTPoint = {sd->HitTestRTPoint.X + DW, sd->HitTestRTPoint.Y};
-    NewHitTestLBPoint = {sd->HitTestLBPoint.X, sd->HitTestLBPoint.Y + DH};
-    NewHitTestRBPoint = {sd->HitTestRBPoint.X + DW, sd->HitTestRBPoint.Y + DH};
-    NewMaskRectArea = {sd->MaskRectArea.Left, sd->MaskRectArea.Top, sd->MaskRectArea.Right + DW,
-                       sd->MaskRectArea.Bottom + DH};
+    FFrame.LTPoint = sd->LTPoint;
+    FFrame.RTPoint = {sd->RTPoint.X + DW, sd->RTPoint.Y};
+    FFrame.LBPoint = {sd->LBPoint.X, sd->LBPoint.Y + DH};
+    FFrame.RBPoint = {sd->RBPoint.X + DW, sd->RBPoint.Y + DH};
+    FFrame.ClRect = {sd->ClRect.Left, sd->ClRect.Top, sd->ClRect.Right + DW, sd->ClRect.Bottom + DH};
+    FFrame.CaptionRect = sd->CaptionRect;
+    if (!IsNullRect(FFrame.CaptionRect)) FFrame.CaptionRect.Right += DW;
+    FFrame.ButtonsRect = sd->ButtonsRect;
+    if (!IsNullRect(FFrame.ButtonsRect) && PictureWidth(sd) / 2 < FFrame.ButtonsRect.Left)
+        OffsetRect(FFrame.ButtonsRect, DW, 0);
+    FFrame.ButtonsInLeft = sd->CapButtonsInLeft;
+    FFrame.ButtonsOffset = sd->ButtonsOffset;
+    FFrame.HitTestLTPoint = sd->HitTestLTPoint;
+    FFrame.HitTestRTPoint = {sd->HitTestRTPoint.X + DW, sd->HitTestRTPoint.Y};
+    FFrame.HitTestLBPoint = {sd->HitTestLBPoint.X, sd->HitTestLBPoint.Y + DH};
+    FFrame.HitTestRBPoint = {sd->HitTestRBPoint.X + DW, sd->HitTestRBPoint.Y + DH};
+    FFrame.MaskRectArea = {sd->MaskRectArea.Left, sd->MaskRectArea.Top, sd->MaskRectArea.Right + DW,
+                           sd->MaskRectArea.Bottom + DH};
 }
 
 TRect TlxLumivex::MapSkinRect(const TRect& R) const {
@@ -116,7 +116,7 @@ TRect TlxLumivex::MapSkinRect(const TRect& R) const {
     const TRect RT{sd->RTPoint.X, 0, PW, sd->RTPoint.Y};
     const TRect LB{0, sd->LBPoint.Y, sd->LBPoint.X, PH};
     const TRect RB{sd->RBPoint.X, sd->RBPoint.Y, PW, PH};
-    const int DX = NewRBPoint.X - sd->RBPoint.X, DY = NewRBPoint.Y - sd->RBPoint.Y;
+    const int DX = FFrame.RBPoint.X - sd->RBPoint.X, DY = FFrame.RBPoint.Y - sd->RBPoint.Y;
     TRect out = R;
     if (RectInRect(R, LT)) return out;
     if (RectInRect(R, RT)) {
@@ -155,10 +155,10 @@ void TlxLumivex::CalcObjectRects() {
         if (!o->SkinRectInAPicture) o->ObjectRect = MapSkinRect(o->SkinRect);
 
     TRect layout;
-    if (!IsNullRect(NewButtonsRect))
-        layout = NewButtonsRect;
-    else if (!IsNullRect(NewCaptionRect))
-        layout = NewCaptionRect;
+    if (!IsNullRect(FFrame.ButtonsRect))
+        layout = FFrame.ButtonsRect;
+    else if (!IsNullRect(FFrame.CaptionRect))
+        layout = FFrame.CaptionRect;
     else
         return;
     int Y = layout.Top;
@@ -188,35 +188,35 @@ void TlxLumivex::CalcObjectRects() {
     for (auto& o : ObjectList)
         if ((caption = dynamic_cast<TlxSkinCaptionObject*>(o.get())) != nullptr) break;
 
-    if (!NewButtonsInLeft) {
+    if (!FFrame.ButtonsInLeft) {
         int X = layout.Right;
         for (TlxActiveSkinObject* o : placed) {
             TlxStdCommand c;
             CommandOf(o, c);
             TSize s = sizeOf(o, c);
             o->ObjectRect = {X - s.cx, Y, X, Y + s.cy};
-            X = X - s.cx - NewButtonsOffset;
+            X = X - s.cx - FFrame.ButtonsOffset;
         }
-        if (IsNullRect(NewButtonsRect) && caption) caption->ObjectRect.Right = X + NewButtonsOffset;
+        if (IsNullRect(FFrame.ButtonsRect) && caption) caption->ObjectRect.Right = X + FFrame.ButtonsOffset;
         if (sysMenu) {
             TSize s = sizeOf(sysMenu, cmSysMenu);
-            X = NewCaptionRect.Left;
-            int top = NewCaptionRect.Top + RectHeight(NewCaptionRect) / 2 - s.cy / 2;
+            X = FFrame.CaptionRect.Left;
+            int top = FFrame.CaptionRect.Top + RectHeight(FFrame.CaptionRect) / 2 - s.cy / 2;
             sysMenu->ObjectRect = {X, top, X + s.cx, top + s.cy};
-            X = X + s.cx + NewButtonsOffset;
-            if (caption) caption->ObjectRect.Left = X - NewButtonsOffset;
+            X = X + s.cx + FFrame.ButtonsOffset;
+            if (caption) caption->ObjectRect.Left = X - FFrame.ButtonsOffset;
         }
     } else {
         int X = layout.Left;
-        if (IsNullRect(NewButtonsRect) && sysMenu) placed.push_back(sysMenu);
+        if (IsNullRect(FFrame.ButtonsRect) && sysMenu) placed.push_back(sysMenu);
         for (TlxActiveSkinObject* o : placed) {
             TlxStdCommand c;
             CommandOf(o, c);
             TSize s = sizeOf(o, c);
             o->ObjectRect = {X, Y, X + s.cx, Y + s.cy};
-            X = X + s.cx + NewButtonsOffset;
+            X = X + s.cx + FFrame.ButtonsOffset;
         }
-        if (IsNullRect(NewButtonsRect) && caption) caption->ObjectRect.Left = X + NewButtonsOffset;
+        if (IsNullRect(FFrame.ButtonsRect) && caption) caption->ObjectRect.Left = X + FFrame.ButtonsOffset;
     }
 }
 
@@ -224,7 +224,7 @@ void TlxLumivex::CalcDefRects() {
     if (ObjectList.empty()) return;
     const int S = IsToolWindow() ? 13 : 17;
     int X = FFormWidth - DefBorder;
-    NewDefCaptionRect = {DefBorder, DefBorder, X, GetDefCaptionHeight()};
+    FFrame.DefCaptionRect = {DefBorder, DefBorder, X, GetDefCaptionHeight()};
     auto button = [this](TlxStdCommand Command) -> TlxActiveSkinObject* {
         for (auto& o : ObjectList)
             if (auto* s = dynamic_cast<TlxSkinStdButtonObject*>(o.get());
@@ -237,12 +237,12 @@ void TlxLumivex::CalcDefRects() {
             o->ObjectRect = {X - S, 4, X, 4 + S};
             X -= S;
         }
-    NewDefCaptionRect.Right = X;
+    FFrame.DefCaptionRect.Right = X;
     if (TlxActiveSkinObject* o = button(cmSysMenu)) {
-        const int L = NewDefCaptionRect.Left;
+        const int L = FFrame.DefCaptionRect.Left;
         const int W = FShowIcon ? SmallIconSize : S, H = FShowIcon ? SmallIconSize : S;
         o->ObjectRect = {L, 4, L + W, 4 + H};
-        NewDefCaptionRect.Left = L + W;
+        FFrame.DefCaptionRect.Left = L + W;
     }
 }
 
@@ -290,10 +290,11 @@ void TlxLumivex::SetFormRegion() {
     }
     const TlxSkinData* sd = FSD;
     CalcNewGeometry();
-    CreateMaskBorderImages(sd->LTPoint, sd->RTPoint, sd->LBPoint, sd->RBPoint, sd->MaskRectArea, NewLTPoint,
-                           NewRTPoint, NewLBPoint, NewRBPoint, NewMaskRectArea, sd->FMask.get(), &RMTop,
-                           &RMLeft, &RMRight, &RMBottom, FFormWidth);
-    HRGN rgn = CreateRectRgnIndirect(NewMaskRectArea);
+    CreateMaskBorderImages(sd->LTPoint, sd->RTPoint, sd->LBPoint, sd->RBPoint, sd->MaskRectArea,
+                           FFrame.LTPoint, FFrame.RTPoint, FFrame.LBPoint, FFrame.RBPoint,
+                           FFrame.MaskRectArea, sd->FMask.get(), &RMTop, &RMLeft, &RMRight, &RMBottom,
+                           FFormWidth);
+    HRGN rgn = CreateRectRgnIndirect(FFrame.MaskRectArea);
     auto add = [&rgn](const TBitmap& Strip, int X, int Y) {
         if (Strip.Empty()) return;
         HRGN part = nullptr;
@@ -304,9 +305,9 @@ void TlxLumivex::SetFormRegion() {
         DeleteObject(part);
     };
     add(RMTop, 0, 0);
-    add(RMBottom, 0, NewMaskRectArea.Bottom);
-    add(RMLeft, 0, NewMaskRectArea.Top);
-    add(RMRight, NewMaskRectArea.Right, NewMaskRectArea.Top);
+    add(RMBottom, 0, FFrame.MaskRectArea.Bottom);
+    add(RMLeft, 0, FFrame.MaskRectArea.Top);
+    add(RMRight, FFrame.MaskRectArea.Right, FFrame.MaskRectArea.Top);
     SetWindowRgn(h, rgn, true);
 }
 
@@ -359,23 +360,24 @@ void TlxLumivex::PaintNCSkin(HDC ADC, bool AUseExternalDC) {
                           : sd->FPicture.get();
     TBitmap left, top, right, bottom;
     if (source) {
-        CreateSkinBorderImages(sd->LTPoint, sd->RTPoint, sd->LBPoint, sd->RBPoint, sd->ClRect, NewLTPoint,
-                               NewRTPoint, NewLBPoint, NewRBPoint, NewClRect, &left, &top, &right, &bottom,
-                               source, {0, 0, source->Width(), source->Height()}, FFormWidth, FFormHeight,
-                               sd->LeftStretch, sd->TopStretch, sd->RightStretch, sd->BottomStretch);
+        CreateSkinBorderImages(sd->LTPoint, sd->RTPoint, sd->LBPoint, sd->RBPoint, sd->ClRect, FFrame.LTPoint,
+                               FFrame.RTPoint, FFrame.LBPoint, FFrame.RBPoint, FFrame.ClRect, &left, &top,
+                               &right, &bottom, source, {0, 0, source->Width(), source->Height()}, FFormWidth,
+                               FFormHeight, sd->LeftStretch, sd->TopStretch, sd->RightStretch,
+                               sd->BottomStretch);
     }
     for (auto& o : ObjectList) {
         if (!o->Visible) continue;
-        if (o->ObjectRect.Bottom > NewClRect.Top && !bottom.Empty()) {
+        if (o->ObjectRect.Bottom > FFrame.ClRect.Top && !bottom.Empty()) {
             // The bottom strip starts at the client's bottom edge.
-            DrawObjectOffset(o.get(), bottom.Canvas(), 0, -NewClRect.Bottom);
+            DrawObjectOffset(o.get(), bottom.Canvas(), 0, -FFrame.ClRect.Bottom);
         } else if (!top.Empty()) {
             o->Draw(top.Canvas(), false);
         }
     }
     const int saved = SaveDC(dc);
-    if (!IsNullRect(NewClRect))
-        ExcludeClipRect(dc, NewClRect.Left, NewClRect.Top, NewClRect.Right, NewClRect.Bottom);
+    if (!IsNullRect(FFrame.ClRect))
+        ExcludeClipRect(dc, FFrame.ClRect.Left, FFrame.ClRect.Top, FFrame.ClRect.Right, FFrame.ClRect.Bottom);
     if (!active && sd->AutoRenderingInActiveImage)
         for (TBitmap* b : {&top, &left, &right, &bottom})
             ApplyInActiveEffect(*b, sd->InActiveEffect);
@@ -401,8 +403,8 @@ void TlxLumivex::PaintNCDefault(HDC ADC, bool AUseExternalDC) {
     TCanvas* cc = cap.Canvas();
     cc->Brush()->SetColor(clBtnFace);
     cc->FillRect({0, 0, cap.Width(), cap.Height()});
-    const int L = NewDefCaptionRect.Left - DefBorder;
-    const int R = cap.Width() - NewDefCaptionRect.Right;
+    const int L = FFrame.DefCaptionRect.Left - DefBorder;
+    const int R = cap.Width() - FFrame.DefCaptionRect.Right;
     if (CH - 4 > 1) {
         for (int i = 0; i < CH - 5; ++i) {
             cc->Pen()->SetColor(i % 2 == 0 ? clBtnHighlight : clBtnShadow);

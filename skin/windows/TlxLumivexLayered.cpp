@@ -15,7 +15,7 @@ bool TlxLumivex::UseLayeredBorder() const {
     // Without a frame of the skin's the border may carry the drop shadow.
     const bool shadow = FHaveShadow && FBorderLayer && FBorderLayer->ShowsShadow();
     return FBorderLayer && (skinFrame || shadow) && LayeredWindowsSupported() && FSkinnableForm &&
-           !AlwaysDisableLayeredFrames && !PreviewMode && HasBorder() && !IsMDIChild() &&
+           !FAlwaysDisableLayeredFrames && !FPreviewMode && HasBorder() && !IsMDIChild() &&
            !FSmartEffectsShow && !Designing();
 }
 

@@ -182,7 +182,7 @@ void SendToMainForm(uint32_t Msg) {
 
 void TlxLumivex::MaximizeMDIChild() {
     if (IsNullRect(OldBoundsRect)) OldBoundsRect = FForm->BoundsRect();
-    MouseTimer->SetEnabled(false);
+    FMouseTimer->SetEnabled(false);
     TestActive(-1, -1, false);
     const TRect area = GetMDIClientArea();
     const TRect before = FForm->BoundsRect();
@@ -467,7 +467,7 @@ void TlxLumivex::Cascade() {
     const int AW = area.Width(), AH = area.Height();
     // A step of at least one pixel: a skin whose client starts at the top
     // would otherwise stack every child in one place and divide by zero.
-    const int S = std::max(HasSkin() ? NewClRect.Top : GetDefCaptionHeight() + 3, 1);
+    const int S = std::max(HasSkin() ? FFrame.ClRect.Top : GetDefCaptionHeight() + 3, 1);
     const int K = (AW - static_cast<int>(Round(AW * 0.8))) / S;
     const int steps = K > count ? count - 1 : K;
     const int W = std::max(AW - S * steps, GetMinWidth());

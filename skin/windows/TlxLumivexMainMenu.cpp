@@ -11,11 +11,28 @@ void TlxLumivex::SetMainMenuBar(TlxSkinMainMenuBar* Value) {
     FMainMenuBar.Set(Value);
 }
 
+void TlxLumivex::EnterMenuMode(TObject* Bar) {
+    HookApplicationMessages();
+    FInMainMenu = true;
+    if (OnMainMenuEnter) OnMainMenuEnter(Bar);
+}
+
+void TlxLumivex::PopupMainMenuItem(TMenuItem* AItem, const TRect& R, TlxSkinData* ASkin, bool PopupUp) {
+    SkinMenuOpen();
+    FInMainMenu = true;
+    FSkinMenu->Popup(nullptr, ASkin, 0, R, AItem, PopupUp);
+}
+
+void TlxLumivex::ExitMenuMode() {
+    if (FInMainMenu) MainMenuExit();
+    FInMenu = false;
+}
+
 void TlxLumivex::MainMenuExit() {
     TKeepAlive alive(this);
-    InMainMenu = false;
-    if (SkinMenu->Visible()) {
-        SkinMenu->Hide();
+    FInMainMenu = false;
+    if (FSkinMenu->Visible()) {
+        FSkinMenu->Hide();
         if (FreePending()) return;
     }
     if (TlxSkinMainMenuBar* bar = FMainMenuBar) bar->LeaveMenuMode();
@@ -24,21 +41,21 @@ void TlxLumivex::MainMenuExit() {
 }
 
 void TlxLumivex::MainMenuBarClose() {
-    InMenu = false;
+    FInMenu = false;
     if (TlxSkinMainMenuBar* bar = FMainMenuBar) bar->ReleaseDownItem();
     if (OnSkinMenuClose) OnSkinMenuClose(this);
 }
 
 void TlxLumivex::KeyMenu() {
     TKeepAlive alive(this);
-    if (InMainMenu) {
+    if (FInMainMenu) {
         MainMenuExit();
         return;
     }
     // An open popup goes with its menu mode, so no window stays up without keys.
-    if (SkinMenu->Visible())
-        SkinMenu->Hide();
-    else if (InMenu)
+    if (FSkinMenu->Visible())
+        FSkinMenu->Hide();
+    else if (FInMenu)
         SkinMenuClose();
     if (FreePending()) return;
     TlxSkinMainMenuBar* bar = FMainMenuBar;

@@ -15,15 +15,15 @@ TlxSkinData* TlxLumivex::SkinDataForMenus() const {
 }
 
 bool TlxLumivex::SkinMenuVisible() const {
-    return SkinMenu && SkinMenu->Visible();
+    return FSkinMenu && FSkinMenu->Visible();
 }
 
 void TlxLumivex::PopupSkinMenuItems(TControl* Opener, TlxSkinData* ASkinData, const TRect& R,
                                     TMenuItem* AItem, bool PopupUp, TNotifyEvent OnMenuClose) {
     TKeepAlive alive(this);
-    SkinMenu->Popup(Opener, ASkinData, 0, R, AItem, PopupUp);
+    FSkinMenu->Popup(Opener, ASkinData, 0, R, AItem, PopupUp);
     if (FreePending()) return;
-    if (SkinMenu->Visible()) SkinMenu->OnMenuClose = std::move(OnMenuClose);
+    if (FSkinMenu->Visible()) FSkinMenu->OnMenuClose = std::move(OnMenuClose);
 }
 
 void TlxLumivex::MenuKeyDown(int Key) {
@@ -31,21 +31,21 @@ void TlxLumivex::MenuKeyDown(int Key) {
     // An MDI child's keys belong to the main form's open menu.
     if (IsMDIChild() && Application) {
         TlxLumivex* main = FindFormSkinComponent(Application->MainForm());
-        if (main && main != this && (main->InMenu || main->InMainMenu || main->SkinMenuVisible())) {
+        if (main && main != this && (main->FInMenu || main->FInMainMenu || main->SkinMenuVisible())) {
             main->MenuKeyDown(Key);
             return;
         }
     }
-    TlxSkinMainMenuBar* bar = InMainMenu ? FMainMenuBar.Get() : nullptr;
+    TlxSkinMainMenuBar* bar = FInMainMenu ? FMainMenuBar.Get() : nullptr;
     if (bar) {
         if (bar->ProcessAccel(Key)) return;
         if (FreePending()) return;
-        TlxSkinPopupWindow* last = SkinMenu->LastWindow();
-        if (Key == VK_ESCAPE && !SkinMenu->Visible()) {
+        TlxSkinPopupWindow* last = FSkinMenu->LastWindow();
+        if (Key == VK_ESCAPE && !FSkinMenu->Visible()) {
             MainMenuExit();
             return;
         }
-        if (Key == VK_LEFT && SkinMenu->WindowCount() <= 1) {
+        if (Key == VK_LEFT && FSkinMenu->WindowCount() <= 1) {
             bar->PrevItem();
             return;
         }
@@ -60,14 +60,14 @@ void TlxLumivex::MenuKeyDown(int Key) {
     }
     if ((Key == VK_RETURN || Key == VK_DOWN) && bar && bar->ExecuteActiveItem()) return;
     if (FreePending()) return;
-    if (TlxSkinPopupWindow* w = SkinMenu->LastWindow()) w->PopupKeyDown(Key);
+    if (TlxSkinPopupWindow* w = FSkinMenu->LastWindow()) w->PopupKeyDown(Key);
     if (FreePending()) return;
     // Escape in the root window closed the menu: menu mode ends with it, or
     // in main-menu mode the bar keeps its item.
-    if (Key != VK_ESCAPE || SkinMenu->WindowCount() != 0) return;
-    if (InMainMenu)
+    if (Key != VK_ESCAPE || FSkinMenu->WindowCount() != 0) return;
+    if (FInMainMenu)
         MainMenuBarClose();
-    else if (InMenu)
+    else if (FInMenu)
         SkinMenuClose();
 }
 
@@ -75,13 +75,13 @@ void TlxLumivex::PopupMenuItems(TMenuItem* AItem, const TRect& R, bool PopupUp, 
     // Nothing to show: no menu mode, the keys stay with the form.
     if (!HasVisibleMenuItems(AItem, nullptr, 0)) return;
     TKeepAlive alive(this);
-    if (SkinMenu->Visible()) {
-        SkinMenu->Hide();
+    if (FSkinMenu->Visible()) {
+        FSkinMenu->Hide();
         if (FreePending()) return;
     }
-    if (InMenu) SkinMenuClose();
+    if (FInMenu) SkinMenuClose();
     SkinMenuOpen();
-    SkinMenu->Popup(nullptr, ASkin, 0, R, AItem, PopupUp);
+    FSkinMenu->Popup(nullptr, ASkin, 0, R, AItem, PopupUp);
 }
 
 void TlxLumivex::DoPopupMenu(TPopupMenu* Menu, int X, int Y) {
@@ -115,11 +115,11 @@ void TlxLumivex::PopupSystemMenuFromRect(const TRect& R) {
     TKeepAlive alive(this);
     TKeepAlive engineAlive(engine);
     // The items are rebuilt below: a menu showing them closes first.
-    if (engine->SkinMenu->Visible()) {
-        engine->SkinMenu->Hide();
+    if (engine->FSkinMenu->Visible()) {
+        engine->FSkinMenu->Hide();
         if (FreePending() || engine->FreePending()) return;
     }
-    if (engine->InMenu) engine->SkinMenuClose();
+    if (engine->FInMenu) engine->SkinMenuClose();
     TMenuItem* items = GetSystemMenuItems();
     if (!items) return;
     engine->PopupMenuItems(items, R, false, engine->SkinDataForMenus());
@@ -129,45 +129,45 @@ void TlxLumivex::PopupSystemMenuFromRect(const TRect& R) {
 
 void TlxLumivex::SetMenusAlphaBlend(bool Value) {
     FMenusAlphaBlend = Value;
-    SkinMenu->AlphaBlend = Value;
+    FSkinMenu->AlphaBlend = Value;
 }
 
 void TlxLumivex::SetMenusAlphaBlendAnimation(bool Value) {
     FMenusAlphaBlendAnimation = Value;
-    SkinMenu->AlphaBlendAnimation = Value;
+    FSkinMenu->AlphaBlendAnimation = Value;
 }
 
 void TlxLumivex::SetMenusAlphaBlendValue(Byte Value) {
     FMenusAlphaBlendValue = Value;
-    SkinMenu->AlphaBlendValue = Value;
+    FSkinMenu->AlphaBlendValue = Value;
 }
 
 void TlxLumivex::SetMaxMenuItemsInWindow(int Value) {
     if (Value < 0) return;
     FMaxMenuItemsInWindow = Value;
-    SkinMenu->MaxMenuItemsInWindow = Value;
+    FSkinMenu->MaxMenuItemsInWindow = Value;
 }
 
 bool TlxLumivex::UseSkinFontInMenu() const {
-    return SkinMenu->UseSkinFont();
+    return FSkinMenu->UseSkinFont();
 }
 
 void TlxLumivex::SetUseSkinFontInMenu(bool Value) {
-    SkinMenu->SetUseSkinFont(Value);
+    FSkinMenu->SetUseSkinFont(Value);
 }
 
 int TlxLumivex::DefMenuItemHeight() const {
-    return SkinMenu->DefaultMenuItemHeight();
+    return FSkinMenu->DefaultMenuItemHeight();
 }
 
 void TlxLumivex::SetDefMenuItemHeight(int Value) {
-    if (Value >= 1) SkinMenu->SetDefaultMenuItemHeight(Value);
+    if (Value >= 1) FSkinMenu->SetDefaultMenuItemHeight(Value);
 }
 
 TFont* TlxLumivex::DefMenuItemFont() {
-    return SkinMenu->DefaultMenuItemFont();
+    return FSkinMenu->DefaultMenuItemFont();
 }
 
 void TlxLumivex::SetDefMenuItemFont(const TFont& Value) {
-    SkinMenu->SetDefaultMenuItemFont(Value);
+    FSkinMenu->SetDefaultMenuItemFont(Value);
 }

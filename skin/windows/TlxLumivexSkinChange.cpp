@@ -27,9 +27,9 @@ void TlxLumivex::WMBeforeChangeSkinData(TMessage& M) {
     EndFade();
     FStopPainting = true;
     FSkinSupport = false;
-    MouseTimer->SetEnabled(false);
-    MorphTimer->SetEnabled(false);
-    AnimateTimer->SetEnabled(false);
+    FMouseTimer->SetEnabled(false);
+    FMorphTimer->SetEnabled(false);
+    FAnimateTimer->SetEnabled(false);
     ClearObjects();
     CallBeforeChangeSkinData(FSD);
     if (OnBeforeChangeSkinData) OnBeforeChangeSkinData(this);
@@ -91,7 +91,7 @@ void TlxLumivex::ChangeSkinData() {
         RefitMDIChildren();
     }
     UpdateCaptionActive(!IsMaximizedMDIChild());
-    MouseTimer->SetEnabled(true);
+    FMouseTimer->SetEnabled(true);
     if (OnChangeSkinData) OnChangeSkinData(this);
     if (!FRollUpState) {
         if (FClientWidth > 0) FForm->SetClientWidth(FClientWidth);
@@ -251,10 +251,10 @@ void TlxLumivex::UpdateCaptionActive(bool Animate) {
             if (c->EnableAnimation()) {
                 c->FIncTime = 25;
                 c->CurrentFrame = active ? 1 : c->InActiveAnimation ? c->FrameCount : 0;
-                AnimateTimer->SetEnabled(true);
+                FAnimateTimer->SetEnabled(true);
             }
             SendNCPaint();
-            if (c->EnableMorphing()) MorphTimer->SetEnabled(true);
+            if (c->EnableMorphing()) FMorphTimer->SetEnabled(true);
         } else if (c->EnableMorphing()) {
             c->SetMorphKf(active ? 1.0 : 0.0);
         }
@@ -294,7 +294,7 @@ void TlxLumivex::AnimateTimerProc() {
             }
         }
     }
-    if (!progress) AnimateTimer->SetEnabled(false);
+    if (!progress) FAnimateTimer->SetEnabled(false);
 }
 
 void TlxLumivex::MorphTimerProc() {
@@ -306,7 +306,7 @@ void TlxLumivex::MorphTimerProc() {
             progress = true;
         }
     }
-    if (!progress) MorphTimer->SetEnabled(false);
+    if (!progress) FMorphTimer->SetEnabled(false);
 }
 
 void TlxLumivex::SetSkinnableForm(bool Value) {

@@ -32,7 +32,7 @@ TPoint TlxLumivex::PointToFormCoords(TPoint P) const {
 }
 
 TRect TlxLumivex::ClientInWindow() const {
-    if (HasSkin()) return NewClRect;
+    if (HasSkin()) return FFrame.ClRect;
     return {DefBorder, GetDefCaptionHeight() + DefBorder, FFormWidth - DefBorder, FFormHeight - DefBorder};
 }
 
@@ -45,9 +45,9 @@ void TlxLumivex::WMNCHitTest(TMessage& M) {
         FFormHeight = FForm->Height();
     }
     M.Result = HasSkin() ? SkinHitTest(p) : DefaultHitTest(p);
-    if (M.Result == HTOBJECT && !MouseTimer->Enabled()) {
+    if (M.Result == HTOBJECT && !FMouseTimer->Enabled()) {
         TestActive(p.X, p.Y, true);
-        MouseTimer->SetEnabled(true);
+        FMouseTimer->SetEnabled(true);
     }
 }
 
@@ -55,7 +55,7 @@ int TlxLumivex::SkinHitTest(TPoint P) {
     CalcNewGeometry();
     const int X = P.X, Y = P.Y;
     if (FRollUpState || FWindowState == wsMinimized) return InCaptionArea(P) ? HTCAPTION : HTOBJECT;
-    if (ActiveObject != -1 && !InCaptionArea(P) && !PtInRect(NewClRect, P) && !FSizeMove) return HTOBJECT;
+    if (ActiveObject != -1 && !InCaptionArea(P) && !PtInRect(FFrame.ClRect, P) && !FSizeMove) return HTOBJECT;
     if (FWindowState != wsMaximized && CanResize()) {
         const int B = FSD->BorderW;
         const TPoint probes[4] = {{X - B, Y}, {X, Y - B}, {X + B, Y}, {X, Y + B}};
@@ -65,26 +65,29 @@ int TlxLumivex::SkinHitTest(TPoint P) {
         if (!mask) {
             for (const TPoint& q : probes)
                 nearEdge = nearEdge || !PtInRect(whole, q);
-        } else if (!PtInRect(NewMaskRectArea, P)) {
+        } else if (!PtInRect(FFrame.MaskRectArea, P)) {
             for (const TPoint& q : probes)
                 nearEdge = nearEdge || !PointInMaskBorder(q);
         }
         if (!nearEdge) {
-            if (PtInRect(NewClRect, P)) return HTCLIENT;
+            if (PtInRect(FFrame.ClRect, P)) return HTCLIENT;
             return InCaptionArea(P) ? HTCAPTION : HTOBJECT;
         }
-        if (X <= NewHitTestLTPoint.X && Y <= NewHitTestLTPoint.Y) return HTTOPLEFT;
-        if (X >= NewHitTestRTPoint.X && Y <= NewHitTestRTPoint.Y) return HTTOPRIGHT;
-        if (X <= NewHitTestLBPoint.X && Y >= NewHitTestLBPoint.Y) return HTBOTTOMLEFT;
-        if (X >= NewHitTestRBPoint.X && Y >= NewHitTestRBPoint.Y) return HTBOTTOMRIGHT;
-        if (PtInRect({NewHitTestLTPoint.X, 0, NewHitTestRTPoint.X, NewClRect.Top}, P)) return HTTOP;
-        if (PtInRect({NewHitTestLBPoint.X, NewClRect.Bottom, NewHitTestRBPoint.X, FFormHeight}, P))
+        if (X <= FFrame.HitTestLTPoint.X && Y <= FFrame.HitTestLTPoint.Y) return HTTOPLEFT;
+        if (X >= FFrame.HitTestRTPoint.X && Y <= FFrame.HitTestRTPoint.Y) return HTTOPRIGHT;
+        if (X <= FFrame.HitTestLBPoint.X && Y >= FFrame.HitTestLBPoint.Y) return HTBOTTOMLEFT;
+        if (X >= FFrame.HitTestRBPoint.X && Y >= FFrame.HitTestRBPoint.Y) return HTBOTTOMRIGHT;
+        if (PtInRect({FFrame.HitTestLTPoint.X, 0, FFrame.HitTestRTPoint.X, FFrame.ClRect.Top}, P))
+            return HTTOP;
+        if (PtInRect({FFrame.HitTestLBPoint.X, FFrame.ClRect.Bottom, FFrame.HitTestRBPoint.X, FFormHeight},
+                     P))
             return HTBOTTOM;
-        if (PtInRect({0, NewHitTestLTPoint.Y, NewClRect.Left, NewHitTestLBPoint.Y}, P)) return HTLEFT;
-        if (PtInRect({NewClRect.Right, NewHitTestRTPoint.Y, FFormWidth, NewHitTestRBPoint.Y}, P))
+        if (PtInRect({0, FFrame.HitTestLTPoint.Y, FFrame.ClRect.Left, FFrame.HitTestLBPoint.Y}, P))
+            return HTLEFT;
+        if (PtInRect({FFrame.ClRect.Right, FFrame.HitTestRTPoint.Y, FFormWidth, FFrame.HitTestRBPoint.Y}, P))
             return HTRIGHT;
     }
-    if (PtInRect(NewClRect, P)) return HTCLIENT;
+    if (PtInRect(FFrame.ClRect, P)) return HTCLIENT;
     return InCaptionArea(P) ? HTCAPTION : HTOBJECT;
 }
 
@@ -102,7 +105,7 @@ int TlxLumivex::DefaultHitTest(TPoint P) {
         if (Y >= H - 2) return HTBOTTOM;
     }
     CalcDefRects();
-    if (PtInRect(NewDefCaptionRect, P)) return HTCAPTION;
+    if (PtInRect(FFrame.DefCaptionRect, P)) return HTCAPTION;
     if (PtInRect(ClientInWindow(), P)) return HTCLIENT;
     return HTOBJECT;
 }
@@ -119,21 +122,21 @@ bool TlxLumivex::InCaptionArea(TPoint P) const {
 }
 
 bool TlxLumivex::PointInMaskBorder(TPoint P) const {
-    if (PtInRect(NewMaskRectArea, P)) return true;
+    if (PtInRect(FFrame.MaskRectArea, P)) return true;
     auto black = [](const TBitmap& B, int X, int Y) {
         return X >= 0 && Y >= 0 && X < B.Width() && Y < B.Height() && (B.ScanLine(Y)[X] & 0xFFFFFF) == 0;
     };
-    if (P.Y < NewMaskRectArea.Top) return black(RMTop, P.X, P.Y);
-    if (P.Y >= NewMaskRectArea.Bottom) return black(RMBottom, P.X, P.Y - NewMaskRectArea.Bottom);
-    if (P.X >= NewMaskRectArea.Left)
-        return black(RMRight, P.X - NewMaskRectArea.Right, P.Y - NewMaskRectArea.Top);
-    return black(RMLeft, P.X, P.Y - NewMaskRectArea.Top);
+    if (P.Y < FFrame.MaskRectArea.Top) return black(RMTop, P.X, P.Y);
+    if (P.Y >= FFrame.MaskRectArea.Bottom) return black(RMBottom, P.X, P.Y - FFrame.MaskRectArea.Bottom);
+    if (P.X >= FFrame.MaskRectArea.Left)
+        return black(RMRight, P.X - FFrame.MaskRectArea.Right, P.Y - FFrame.MaskRectArea.Top);
+    return black(RMLeft, P.X, P.Y - FFrame.MaskRectArea.Top);
 }
 
 // ---- Hover and mouse routing
 
 void TlxLumivex::TestActive(int X, int Y, bool InFrame) {
-    if (ObjectList.empty() || FSizeMove || PreviewMode || !HasBorder()) return;
+    if (ObjectList.empty() || FSizeMove || FPreviewMode || !HasBorder()) return;
     // Leaving (no point) is always allowed, so a deactivated form drops its hover.
     if (!GetFormActive() && InFrame) return;
     OldActiveObject = ActiveObject;
@@ -184,13 +187,13 @@ void TlxLumivex::MouseTimerProc() {
     // The timer runs only while the pointer is over the form, active or not:
     // an idle program sleeps. Hit-testing starts it again.
     if (!h || GetTopLevelWindow(WindowFromPoint(c)) != h) {
-        MouseTimer->SetEnabled(false);
+        FMouseTimer->SetEnabled(false);
         TestActive(-1, -1, false);
         return;
     }
     if (!GetFormActive()) return;
     if (FSizeMove) {
-        MouseTimer->SetEnabled(false);
+        FMouseTimer->SetEnabled(false);
         return;
     }
     const TPoint p = PointToFormCoords(c);
@@ -338,7 +341,7 @@ void TlxLumivex::NudgeFormWidth() {
 void TlxLumivex::WMEnterSizeMove(TMessage&) {
     GetCursorPos(FOnMouseDownCoord);
     ResetObjectStates();
-    MouseTimer->SetEnabled(false);
+    FMouseTimer->SetEnabled(false);
     ActiveObject = MouseCaptureObject = -1;
     FSizeMove = true;
     // The window system always drags with the whole window.
@@ -445,7 +448,7 @@ void TlxLumivex::WMExitSizeMove(TMessage&) {
         UpdateFrame();
     }
     FSizing = FSizeMove = false;
-    MouseTimer->SetEnabled(false);
+    FMouseTimer->SetEnabled(false);
     ActiveObject = OldActiveObject = MouseCaptureObject = -1;
     if (HasSkin()) SendNCPaint();
 }
@@ -561,7 +564,7 @@ void TlxLumivex::RestoreForm() {
     } else if (!IsNullRect(OldBoundsRect)) {
         FForm->SetBoundsRect(OldBoundsRect);
     }
-    MouseTimer->SetEnabled(true);
+    FMouseTimer->SetEnabled(true);
     if (FForm->Width() == before.Width() && FForm->Height() == before.Height()) NudgeFormWidth();
     if (FForm->HandleAllocated()) FForm->Invalidate();
     if (IsMDIChild()) MDIChildRestored();

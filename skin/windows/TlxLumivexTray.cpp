@@ -62,7 +62,7 @@ void TlxLumivex::RestoreFromTray() {
 }
 
 void TlxLumivex::TrayRestored() {
-    if (!TrayHidden) return;
-    TrayHidden = false;
+    if (!FTrayHidden) return;
+    FTrayHidden = false;
     if (HWND h = FormHandle()) SetForegroundWindow(h);
 }

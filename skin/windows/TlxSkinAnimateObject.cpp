@@ -37,7 +37,7 @@ TlxSkinAnimateObject::TlxSkinAnimateObject(TlxLumivex* AParent, TlxDataSkinObjec
 }
 
 TlxLayerManager* TlxSkinAnimateObject::GlowManager() const {
-    return MenuItem ? Parent->FMenuLayerManager : Parent->FLayerManager;
+    return MenuItem ? Parent->MenuLayerManager() : Parent->LayerManager();
 }
 
 TRect TlxSkinAnimateObject::FrameRect(const TRect& Strip, const TRect& Size, int N) {
@@ -78,7 +78,7 @@ void TlxSkinAnimateObject::Start() {
     FInc = AnimateTick;
     FFrame = 1;
     Active = true;
-    Parent->AnimateTimer->SetEnabled(true);
+    Parent->AnimateTimer()->SetEnabled(true);
 }
 
 void TlxSkinAnimateObject::Stop() {
@@ -117,7 +117,7 @@ void TlxSkinAnimateObject::Animate() {
     if (FDown && !IsNullRect(DownSkinRect))
         Parent->DrawSkinObject(this);
     else
-        Parent->AnimateTimer->SetEnabled(true);
+        Parent->AnimateTimer()->SetEnabled(true);
 }
 
 void TlxSkinAnimateObject::MouseEnter() {
@@ -166,7 +166,7 @@ void TlxSkinAnimateObject::MouseUp(int X, int Y, TMouseButton Button) {
     if (left && !IsNullRect(DownSkinRect)) {
         FDown = false;
         Parent->DrawSkinObject(this);
-        Parent->AnimateTimer->SetEnabled(true);
+        Parent->AnimateTimer()->SetEnabled(true);
     }
     // Last: a close may take the form and this object with it.
     if (Command != cmSysMenu && FMouseIn && ButtonStyle && left) DoCommand();
@@ -197,7 +197,7 @@ void TlxSkinAnimateObject::PopupLinkedMenu() {
     // While its menu is open the object shows its last frame.
     FMenuTracking = true;
     FFrame = CountFrames;
-    for (TlxLayerManager* manager : {Parent->FLayerManager, Parent->FMenuLayerManager})
+    for (TlxLayerManager* manager : {Parent->LayerManager(), Parent->MenuLayerManager()})
         if (manager && manager->IsVisible) manager->Hide();
     if (FMouseIn) ShowLayer();
     PopupObjectMenu(Parent, MenuItem, ScreenRect(), FPopupUp);

@@ -17,7 +17,7 @@ TlxSkinButtonObject::TlxSkinButtonObject(TlxLumivex* AParent, TlxDataSkinObject*
 }
 
 TlxLayerManager* TlxSkinButtonObject::GlowManager() const {
-    return MenuItem ? Parent->FMenuLayerManager : Parent->FLayerManager;
+    return MenuItem ? Parent->MenuLayerManager() : Parent->LayerManager();
 }
 
 bool TlxSkinButtonObject::CanMorphing() {
@@ -96,7 +96,7 @@ bool TlxSkinButtonObject::HasMenu() const {
 
 void TlxSkinButtonObject::PopupLinkedMenu() {
     if (!HasMenu()) return;
-    for (TlxLayerManager* manager : {Parent->FLayerManager, Parent->FMenuLayerManager})
+    for (TlxLayerManager* manager : {Parent->LayerManager(), Parent->MenuLayerManager()})
         if (manager && manager->IsVisible) manager->Hide();
     if (FMouseIn) ShowLayer();
     PopupObjectMenu(Parent, MenuItem, ScreenRect(), FPopupUp);

@@ -450,7 +450,7 @@ void TlxSkinMDITabsBar::OpenChildMenu(TlxMDITab* Tab, int X, int Y) {
     const TPoint p = ClientToScreen({X, Y});
     TlxSkinData* skin = lvx->MenusSkinData() ? lvx->MenusSkinData() : lvx->SkinData();
     lvx->SkinMenuOpen();
-    lvx->SkinMenu->Popup(Parent(), skin, 0, {p.X, p.Y, p.X, p.Y}, childLvx->GetSystemMenuItems(), false);
+    lvx->SkinMenu()->Popup(Parent(), skin, 0, {p.X, p.Y, p.X, p.Y}, childLvx->GetSystemMenuItems(), false);
 }
 
 void TlxSkinMDITabsBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

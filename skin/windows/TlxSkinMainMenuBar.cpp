@@ -639,12 +639,13 @@ void TlxSkinMainMenuBar::PopupHiddenItems() {
     TMainMenu* child = (kForm->Form()->FormStyle() == fsMDIForm) || FMergeMenu ? GetChildMainMenu() : nullptr;
     kForm->SkinMenuOpen();
     if (child) {
-        k->SkinMenu->Popup2(nullptr, SkinData(), n, r, FMainMenu->Items(), child->Items(), false);
+        k->SkinMenu()->Popup2(nullptr, SkinData(), n, r, FMainMenu->Items(), child->Items(), false);
         return;
     }
     // From the first hidden item on: the menu also holds items the bar does
     // not show (invisible ones), so the bar's count is no menu index.
-    k->SkinMenu->Popup(nullptr, SkinData(), firstHidden->MenuItem->MenuIndex(), r, FMainMenu->Items(), false);
+    k->SkinMenu()->Popup(nullptr, SkinData(), firstHidden->MenuItem->MenuIndex(), r, FMainMenu->Items(),
+                         false);
 }
 
 // ---- Timers
@@ -705,9 +706,7 @@ void TlxSkinMainMenuBar::EnterMenuMode() {
     if (target >= 0) EnterObject(target);
     if (FreePending()) return;
     if (TlxLumivex* k = FLumivex) {
-        k->HookApplicationMessages();
-        k->InMainMenu = true;
-        if (k->OnMainMenuEnter) k->OnMainMenuEnter(this);
+        k->EnterMenuMode(this);
     }
 }
 
@@ -755,7 +754,7 @@ bool TlxSkinMainMenuBar::ProcessAccel(int Key) {
         if (FreePending()) return true;
         EnterObject(i);
         if (FreePending()) return true;
-        if (!(k->InMenu && item->HasChildren()) && i < ObjectCount() && ObjectList[i].get() == item)
+        if (!(k->InMenu() && item->HasChildren()) && i < ObjectCount() && ObjectList[i].get() == item)
             item->MouseDown(0, 0, TMouseButton::mbLeft);
         return true;
     }
@@ -767,7 +766,7 @@ bool TlxSkinMainMenuBar::ExecuteActiveItem() {
     if (!k) return false;
     for (int i = 0; i < ItemCount(); ++i) {
         TlxSkinMainMenuBarItem* item = Items(i);
-        if ((item->FDown && !item->HasChildren()) || (item->Active && !k->InMenu)) {
+        if ((item->FDown && !item->HasChildren()) || (item->Active && !k->InMenu())) {
             item->Active = false;
             item->MouseDown(0, 0, TMouseButton::mbLeft);
             return true;

@@ -113,7 +113,7 @@ void TlxSkinMainMenuBarButton::DblClick() {
     TlxLumivex* child = Parent->MaximizedChildComponent();
     if (!k || !child) return;
     TComponent::TKeepAlive alive(Parent);
-    if (k->SkinMenu->Visible()) k->SkinMenu->Hide();
+    if (k->SkinMenu()->Visible()) k->SkinMenu()->Hide();
     k->SkinMenuClose();
     if (Parent->FreePending()) return;
     child->Form()->Close();
@@ -170,7 +170,7 @@ void TlxSkinMainMenuBarButton::ButtonClick() {
         if (!items) return;
         k->SkinMenuOpen();
         TlxSkinData* skin = k->MenusSkinData() ? k->MenusSkinData() : k->SkinData();
-        k->SkinMenu->Popup(Parent, skin, 0, r, items, Parent->PopupToUp());
+        k->SkinMenu()->Popup(Parent, skin, 0, r, items, Parent->PopupToUp());
         break;
     }
     default:

@@ -273,8 +273,7 @@ void TlxSkinMainMenuBarItem::MouseDown(int, int, TMouseButton Button) {
     TComponent::TKeepAlive alive(Parent);
     TComponentRef<TMenuItem> item{Parent};
     item.Set(MenuItem);
-    if (k->InMainMenu) k->MainMenuExit();
-    k->InMenu = false;
+    k->ExitMenuMode();
     if (Parent->FreePending() || !item) return;
     Active = false;
     Parent->DrawItem(this);
@@ -309,7 +308,7 @@ void TlxSkinMainMenuBarItem::SetDown(bool Value) {
     Parent->DrawItem(this);
     TlxLumivex* k = Parent->Lumivex();
     if (!k) return;
-    if (!k->InMainMenu && k->OnMainMenuEnter) k->OnMainMenuEnter(Parent);
+    if (!k->InMainMenu() && k->OnMainMenuEnter) k->OnMainMenuEnter(Parent);
     PopupItemMenu();
 }
 
@@ -318,7 +317,5 @@ void TlxSkinMainMenuBarItem::PopupItemMenu() {
     const TPoint origin = Parent->ClientToScreen({0, 0});
     TRect r = ObjectRect;
     OffsetRect(r, origin.X, origin.Y);
-    k->SkinMenuOpen();
-    k->InMainMenu = true;
-    k->SkinMenu->Popup(nullptr, Parent->SkinData(), 0, r, MenuItem, Parent->PopupToUp());
+    k->PopupMainMenuItem(MenuItem, r, Parent->SkinData(), Parent->PopupToUp());
 }

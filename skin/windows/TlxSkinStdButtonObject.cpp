@@ -67,7 +67,7 @@ void TlxSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
         return;
     }
     if (Enabled && InRestoreState() && !IsNullRect(RestoreRect)) {
-        if (!Parent->FFormActive && !IsNullRect(RestoreInActiveRect))
+        if (!Parent->FrameActive() && !IsNullRect(RestoreInActiveRect))
             DrawPart(Cnvs, ActivePicture, RestoreInActiveRect);
         else if (FDown && FMouseIn && !IsNullRect(RestoreDownRect))
             DrawPart(Cnvs, ActivePicture, RestoreDownRect);

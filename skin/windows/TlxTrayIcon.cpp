@@ -274,7 +274,7 @@ TCustomForm* TlxTrayIcon::MainForm() const {
 }
 
 void TlxTrayIcon::MarkMainForm(bool Hidden) {
-    if (TlxLumivex* c = FindFormSkinComponent(MainForm())) c->TrayHidden = Hidden;
+    if (TlxLumivex* c = FindFormSkinComponent(MainForm())) c->SetTrayHidden(Hidden);
 }
 
 void TlxTrayIcon::ShowMainForm() {

@@ -107,7 +107,7 @@ protected:
     }
     // Clicks row ARow of the open skinned menu.
     void ClickMenuRow(int ARow) {
-        TlxSkinPopupWindow* window = Form->lxLumivex1->SkinMenu->LastWindow();
+        TlxSkinPopupWindow* window = Form->lxLumivex1->SkinMenu()->LastWindow();
         ASSERT_NE(window, nullptr) << "no menu open";
         ASSERT_LT(ARow, window->ItemCount());
         const TRect r = window->Items(ARow)->ObjectRect;
@@ -754,7 +754,7 @@ TEST_F(TForm1Fixture, ClosingDuringARunStopsItAndNoReportReachesTheWindowAfterwa
 
     // "退出" from the file menu.
     ClickMenuBarItem(0);
-    TlxSkinPopupWindow* window = Form->lxLumivex1->SkinMenu->LastWindow();
+    TlxSkinPopupWindow* window = Form->lxLumivex1->SkinMenu()->LastWindow();
     ASSERT_NE(window, nullptr);
     ClickMenuRow(window->ItemCount() - 1);
     EXPECT_FALSE(Form->Visible());
@@ -879,13 +879,13 @@ TEST_F(TForm1Fixture, TheMenuBarShowsTheVisibleMenusAndOpensThemInTheWindowsSkin
     EXPECT_EQ(Form->ClientHeight(), 515);
     // The help menu is drawn from the skin.
     ClickMenuBarItem(3);
-    ASSERT_TRUE(Form->lxLumivex1->SkinMenu->Visible());
-    TlxSkinPopupWindow* window = Form->lxLumivex1->SkinMenu->Windows(0);
+    ASSERT_TRUE(Form->lxLumivex1->SkinMenu()->Visible());
+    TlxSkinPopupWindow* window = Form->lxLumivex1->SkinMenu()->Windows(0);
     EXPECT_NE(window->PW, nullptr) << "the skin's popup window";
     EXPECT_EQ(window->Items(0)->MenuItem, Form->N15);
     Session.Key(VK_ESCAPE);
     Session.Pump();
-    EXPECT_FALSE(Form->lxLumivex1->SkinMenu->Visible());
+    EXPECT_FALSE(Form->lxLumivex1->SkinMenu()->Visible());
 }
 
 // The share of pixels in which two shots of the window differ, 0 to 1.

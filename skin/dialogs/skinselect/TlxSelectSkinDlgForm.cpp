@@ -41,7 +41,7 @@ TlxSelectSkinDlgForm::TlxSelectSkinDlgForm(TComponent* AOwner, TlxCompressedSkin
 
     // The preview's frame looks active and follows only the preview skin.
     PreviewLVX = new TlxLumivex(PreviewForm);
-    PreviewLVX->PreviewMode = true;
+    PreviewLVX->SetPreviewMode(true);
     PreviewLVX->SetSkinData(PreviewSkinData);
 
     OpenButton = new TlxSkinButton(this);

@@ -109,8 +109,8 @@ TEST_F(TForm1WindowX11Test, MinimizedThroughItsFrameAndGivenBackTheWindowKeepsTh
     // Alt alone, then Down: the menu bar's first menu opens.
     Key(0xffe9); // Alt_L
     Key(0xff54); // Down
-    ASSERT_TRUE(PumpUntil([&] { return Form->lxLumivex1->SkinMenu->Visible(); }, 3000)) << "no menu opened";
-    TlxSkinPopupWindow* menu = Form->lxLumivex1->SkinMenu->Windows(0);
+    ASSERT_TRUE(PumpUntil([&] { return Form->lxLumivex1->SkinMenu()->Visible(); }, 3000)) << "no menu opened";
+    TlxSkinPopupWindow* menu = Form->lxLumivex1->SkinMenu()->Windows(0);
     ASSERT_GT(menu->ItemCount(), 0);
     EXPECT_EQ(menu->Items(0)->MenuItem->Caption(), "添加一个文件");
     Key(0xff1b); // Escape

@@ -89,13 +89,13 @@ TEST_F(TlxActiveSkinObjectTest, GlowFollowsHoverWhereLayeredWindowsExist) {
     Apply(skin);
     TlxActiveSkinObject* b = Object<TlxActiveSkinObject>("b");
     b->MouseEnter();
-    EXPECT_EQ(Lvx->FLayerManager->IsVisible, LayeredWindowsSupported());
+    EXPECT_EQ(Lvx->LayerManager()->IsVisible, LayeredWindowsSupported());
     b->MouseLeave();
-    EXPECT_FALSE(Lvx->FLayerManager->IsVisible);
+    EXPECT_FALSE(Lvx->LayerManager()->IsVisible);
 
     SD->SetShowCaptionButtonGlowFrames(false);
     b->MouseEnter();
-    EXPECT_FALSE(Lvx->FLayerManager->IsVisible);
+    EXPECT_FALSE(Lvx->LayerManager()->IsVisible);
 }
 
 } // namespace

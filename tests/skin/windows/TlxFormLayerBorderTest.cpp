@@ -19,7 +19,7 @@ TPoint Origin(TlxBitmap* B, int X, int Y) {
 
 class TlxFormLayerBorderTest : public TFrameTest {
 protected:
-    TlxFormLayerBorder* Border() const { return LVX->FBorderLayer; }
+    TlxFormLayerBorder* Border() const { return LVX->BorderLayer(); }
     std::vector<TlxFormLayerWindow*> Windows() const {
         std::vector<TlxFormLayerWindow*> out;
         for (TlxFormLayerWindow* w :
@@ -208,7 +208,7 @@ TEST_F(TlxFormLayerBorderTest, ABorderDragKeepsTheEdgeUnderThePointerWithinTheLi
     seen.clear();
     DragBorder({211, 131}, {{231, 151}, {400, 161}}, &seen);
     EXPECT_EQ(seen, (std::vector<TRect>{Rect(110, 40, 230, 150), Rect(110, 40, 310, 160)}));
-    EXPECT_FALSE(LVX->FBorderLayerChangeSize);
+    EXPECT_FALSE(LVX->BorderResizing());
     // Each border window followed.
     EXPECT_EQ(ScreenRect(Border()->RightBorder).Right, 310 + 8);
 }
@@ -313,7 +313,7 @@ TEST_F(TlxFormLayerBorderTest, NoBorderWindowsWhereItIsNotInUse) {
     };
     const Case cases[] = {
         {"no compositor", [this] { Session.Backend().SetLayeredCapability(false); }},
-        {"always disabled", [this] { LVX->AlwaysDisableLayeredFrames = true; }},
+        {"always disabled", [this] { LVX->SetAlwaysDisableLayeredFrames(true); }},
         {"skin shows none", [this] { SD->SetShowLayeredBorders(false); }},
         {"no border", [this] { Form->SetBorderStyle(bsNone); }},
     };
@@ -326,7 +326,7 @@ TEST_F(TlxFormLayerBorderTest, NoBorderWindowsWhereItIsNotInUse) {
         EXPECT_TRUE(Windows().empty());
         EXPECT_EQ(Form->BoundsRect(), Rect(50, 40, 210, 130)) << "the frame as without a layered border";
         Session.Backend().SetLayeredCapability(true);
-        LVX->AlwaysDisableLayeredFrames = false;
+        LVX->SetAlwaysDisableLayeredFrames(false);
         SD->SetShowLayeredBorders(true);
         Form->SetBorderStyle(bsSizeable);
         Session.Pump();

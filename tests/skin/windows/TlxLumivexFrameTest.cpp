@@ -26,10 +26,10 @@ TEST_F(TlxLumivexFrameTest, ClientRectangleAtThreeSizes) {
     for (TSize2 s : {TSize2{100, 60}, TSize2{160, 90}, TSize2{333, 201}}) {
         Resize(s.W, s.H);
         EXPECT_EQ(ClientInWindow(Form->Handle()), (TRect{5, 25, s.W - 5, s.H - 5})) << s.W;
-        EXPECT_EQ(LVX->NewRTPoint, (TPoint{40 + s.W - 100, 25})) << s.W;
-        EXPECT_EQ(LVX->NewLBPoint, (TPoint{20, 55 + s.H - 60})) << s.W;
-        EXPECT_EQ(LVX->NewHitTestRBPoint, (TPoint{92 + s.W - 100, 52 + s.H - 60})) << s.W;
-        EXPECT_EQ(LVX->NewCaptionRect, (TRect{8, 4, 92 + s.W - 100, 20})) << s.W;
+        EXPECT_EQ(LVX->FrameGeometry().RTPoint, (TPoint{40 + s.W - 100, 25})) << s.W;
+        EXPECT_EQ(LVX->FrameGeometry().LBPoint, (TPoint{20, 55 + s.H - 60})) << s.W;
+        EXPECT_EQ(LVX->FrameGeometry().HitTestRBPoint, (TPoint{92 + s.W - 100, 52 + s.H - 60})) << s.W;
+        EXPECT_EQ(LVX->FrameGeometry().CaptionRect, (TRect{8, 4, 92 + s.W - 100, 20})) << s.W;
     }
 }
 

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         TFrameTest::SetUp();
         // No hover tracking: each probe stands alone.
-        LVX->PreviewMode = true;
+        LVX->SetPreviewMode(true);
     }
     void ExpectHits(std::initializer_list<THitCase> Cases, const char* Form) {
         for (const THitCase& c : Cases)

@@ -28,9 +28,9 @@ protected:
 TEST_F(TlxLumivexMenusTest, AnEditsContextMenuTakesTheKeysAndTheirCharactersUntilItCloses) {
     Edit->Perform(WM_CONTEXTMENU, 0, PointToLParam({-1, -1}));
     Session.Pump();
-    ASSERT_TRUE(Lumivex->SkinMenu->Visible());
-    EXPECT_TRUE(Lumivex->InMenu);
-    HWND menuWindow = Lumivex->SkinMenu->Windows(0)->Handle();
+    ASSERT_TRUE(Lumivex->SkinMenu()->Visible());
+    EXPECT_TRUE(Lumivex->InMenu());
+    HWND menuWindow = Lumivex->SkinMenu()->Windows(0)->Handle();
     EXPECT_EQ(GetFocus(), Edit->Handle()) << "the menu never takes the focus";
     Session.KeyDown('Q');
     Session.Type("q"); // the character the key brought with it
@@ -39,8 +39,8 @@ TEST_F(TlxLumivexMenusTest, AnEditsContextMenuTakesTheKeysAndTheirCharactersUnti
     EXPECT_EQ(Edit->Text(), "abc");
     Session.Key(VK_ESCAPE);
     Session.Pump();
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_FALSE(Lumivex->InMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(Lumivex->InMenu());
     EXPECT_FALSE(IsWindowVisible(menuWindow));
     Session.Key(VK_END);
     Session.Type("d");
@@ -52,13 +52,13 @@ TEST_F(TlxLumivexMenusTest, EnterRunsTheSelectedCommandAfterTheMenuIsGone) {
     Edit->SetSelStart(3);
     Edit->Perform(WM_CONTEXTMENU, 0, PointToLParam({-1, -1}));
     Session.Pump();
-    ASSERT_TRUE(Lumivex->SkinMenu->Visible());
+    ASSERT_TRUE(Lumivex->SkinMenu()->Visible());
     // Everything but Select All is disabled for an unselected text with an
     // empty clipboard: opening selected it.
     Session.Key(VK_RETURN);
     Session.Pump();
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_FALSE(Lumivex->InMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(Lumivex->InMenu());
     EXPECT_EQ(Edit->SelLength(), 3);
     EXPECT_EQ(Edit->SysPopupMenu(), nullptr) << "freed once the command ran";
 }
@@ -66,11 +66,11 @@ TEST_F(TlxLumivexMenusTest, EnterRunsTheSelectedCommandAfterTheMenuIsGone) {
 TEST_F(TlxLumivexMenusTest, APressOnTheFormClosesTheMenu) {
     Edit->Perform(WM_CONTEXTMENU, 0, PointToLParam({-1, -1}));
     Session.Pump();
-    ASSERT_TRUE(Lumivex->SkinMenu->Visible());
+    ASSERT_TRUE(Lumivex->SkinMenu()->Visible());
     Session.Click(Form->ClientToScreen({300, 200}));
     Session.Pump();
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_FALSE(Lumivex->InMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(Lumivex->InMenu());
 }
 
 namespace {
@@ -117,16 +117,16 @@ TEST_F(TlxLumivexMenusTest, TheComponentsOpeningsShowTheMenuThroughItsEngineWith
         popups = 0;
         c.Open();
         Session.Pump();
-        ASSERT_EQ(Lumivex->SkinMenu->WindowCount(), 1);
-        EXPECT_TRUE(Lumivex->InMenu);
-        EXPECT_EQ(Lumivex->SkinMenu->SkinData(), c.Skin);
+        ASSERT_EQ(Lumivex->SkinMenu()->WindowCount(), 1);
+        EXPECT_TRUE(Lumivex->InMenu());
+        EXPECT_EQ(Lumivex->SkinMenu()->SkinData(), c.Skin);
         EXPECT_EQ(popups, c.Popups);
-        const TPoint at = Lumivex->SkinMenu->Windows(0)->ClientToScreen({0, 0});
+        const TPoint at = Lumivex->SkinMenu()->Windows(0)->ClientToScreen({0, 0});
         EXPECT_EQ(at, (TPoint{100, 120}));
         Session.Key(VK_RETURN);
         Session.Pump();
-        EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-        EXPECT_FALSE(Lumivex->InMenu);
+        EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+        EXPECT_FALSE(Lumivex->InMenu());
     }
     EXPECT_EQ(clicks, 3);
 
@@ -134,21 +134,21 @@ TEST_F(TlxLumivexMenusTest, TheComponentsOpeningsShowTheMenuThroughItsEngineWith
     menu->Items()->Items(0)->SetVisible(false);
     Lumivex->DoPopupMenu(menu, 100, 120);
     Session.Pump();
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_FALSE(Lumivex->InMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(Lumivex->InMenu());
 }
 
 TEST_F(TlxLumivexMenusTest, TheSystemMenuOpensBesideARectangleAndAnMDIChildsNeedsTheMainFormsComponent) {
     Lumivex->PopupSystemMenuFromRect({200, 100, 220, 120});
     Session.Pump();
-    ASSERT_EQ(Lumivex->SkinMenu->WindowCount(), 1);
-    EXPECT_EQ(Lumivex->SkinMenu->Windows(0)->ClientToScreen({0, 0}), (TPoint{200, 120}));
-    EXPECT_TRUE(Lumivex->InMenu);
+    ASSERT_EQ(Lumivex->SkinMenu()->WindowCount(), 1);
+    EXPECT_EQ(Lumivex->SkinMenu()->Windows(0)->ClientToScreen({0, 0}), (TPoint{200, 120}));
+    EXPECT_TRUE(Lumivex->InMenu());
     // Opening it again while it shows rebuilds its items: the open one goes first.
     Lumivex->PopupSystemMenuFromRect({200, 100, 220, 120});
     Session.Pump();
-    EXPECT_EQ(Lumivex->SkinMenu->WindowCount(), 1);
-    Lumivex->SkinMenu->Hide();
+    EXPECT_EQ(Lumivex->SkinMenu()->WindowCount(), 1);
+    Lumivex->SkinMenu()->Hide();
     Session.Pump();
 
     // The tests run without a main form: a child's menu has nowhere to open.
@@ -158,8 +158,8 @@ TEST_F(TlxLumivexMenusTest, TheSystemMenuOpensBesideARectangleAndAnMDIChildsNeed
     auto* childLumivex = new TlxLumivex(child);
     childLumivex->PopupSystemMenuFromRect({200, 100, 220, 120});
     Session.Pump();
-    EXPECT_FALSE(childLumivex->SkinMenu->Visible());
-    EXPECT_FALSE(childLumivex->InMenu);
+    EXPECT_FALSE(childLumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(childLumivex->InMenu());
     child->Free();
 }
 
@@ -205,8 +205,8 @@ TEST_F(TlxLumivexMenusTest, TheMenuSettingsReachTheEngineWithTheComponentsDefaul
     auto open = [&](int* Alpha = nullptr) {
         Lumivex->DoPopupMenu(menu, 100, 120);
         Session.Pump();
-        EXPECT_EQ(Lumivex->SkinMenu->WindowCount(), 1);
-        TlxSkinPopupWindow* w = Lumivex->SkinMenu->Windows(0);
+        EXPECT_EQ(Lumivex->SkinMenu()->WindowCount(), 1);
+        TlxSkinPopupWindow* w = Lumivex->SkinMenu()->Windows(0);
         const int height = w->Height();
         Byte a = 255;
         GetLayeredWindowAttributes(w->Handle(), nullptr, &a, nullptr);
@@ -237,7 +237,7 @@ TEST_F(TlxLumivexMenusTest, TheMenuSettingsReachTheEngineWithTheComponentsDefaul
     EXPECT_LT(open(), plain);
 
     Lumivex->SetUseSkinFontInMenu(false);
-    EXPECT_FALSE(Lumivex->SkinMenu->UseSkinFont());
+    EXPECT_FALSE(Lumivex->SkinMenu()->UseSkinFont());
     TFont font;
     font.SetHeight(17);
     Lumivex->SetDefMenuItemFont(font);

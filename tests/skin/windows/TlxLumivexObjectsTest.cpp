@@ -21,8 +21,8 @@ protected:
     // The rows the menu engine shows and the top-left of its window are
     // noted, and the menu closed.
     void NoteOpenMenu() {
-        if (LVX->SkinMenu->WindowCount() == 0) return;
-        TlxSkinPopupWindow* w = LVX->SkinMenu->Windows(0);
+        if (LVX->SkinMenu()->WindowCount() == 0) return;
+        TlxSkinPopupWindow* w = LVX->SkinMenu()->Windows(0);
         std::vector<std::string> names;
         for (int i = 0; i < w->ItemCount(); ++i) {
             TMenuItem* item = w->Items(i)->MenuItem;
@@ -30,8 +30,8 @@ protected:
         }
         Shown.push_back(names);
         ShownAt.push_back(w->ClientToScreen({0, 0}));
-        EXPECT_TRUE(LVX->InMenu);
-        LVX->SkinMenu->Hide();
+        EXPECT_TRUE(LVX->InMenu());
+        LVX->SkinMenu()->Hide();
         Session.Pump();
     }
     void RightClickCaption() {
@@ -322,7 +322,7 @@ TEST_F(TlxLumivexObjectsTest, TheMouseTimerStopsWhenThePointerLeavesAnInactiveFo
     Load(skin);
     Session.MouseMove(Screen(146, 10)); // the close button
     Session.Advance(100);
-    ASSERT_TRUE(LVX->MouseTimer->Enabled());
+    ASSERT_TRUE(LVX->MouseTimer()->Enabled());
     ASSERT_TRUE(Object("close")->Active);
     // Another program takes the focus; the pointer goes to it.
     TRawInput away;
@@ -333,6 +333,6 @@ TEST_F(TlxLumivexObjectsTest, TheMouseTimerStopsWhenThePointerLeavesAnInactiveFo
     ASSERT_FALSE(Form->Active());
     Session.Advance(100); // a tick notices
     EXPECT_EQ(Session.Advance(10000), 0) << "timer wake-ups in 10 s";
-    EXPECT_FALSE(LVX->MouseTimer->Enabled());
+    EXPECT_FALSE(LVX->MouseTimer()->Enabled());
     EXPECT_FALSE(Object("close")->Active) << "the hover goes with the pointer";
 }

@@ -33,7 +33,7 @@ protected:
         GetWindowRect(Form->Handle(), r);
         return {r.Width(), r.Height()};
     }
-    TlxFormLayerBorder* Border() const { return LVX->FBorderLayer; }
+    TlxFormLayerBorder* Border() const { return LVX->BorderLayer(); }
     static int AlphaAt(const TlxBitmap* B, int X, int Y) {
         return int(B->Bits()[size_t(Y) * B->Width() + X] >> 24);
     }

@@ -48,7 +48,7 @@ TEST_F(TlxSkinAnimateObjectTest, HoverPlaysForwardAndStopsLeavePlaysBack) {
     EXPECT_FALSE(a->Active);
     EXPECT_EQ(Drawn(a), FrameRgb(10));
     Ticks(1);
-    EXPECT_FALSE(Lvx->AnimateTimer->Enabled());
+    EXPECT_FALSE(Lvx->AnimateTimer()->Enabled());
 
     a->MouseLeave();
     EXPECT_EQ(FramesEvery(a, 100, 10), (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 1}));
@@ -103,7 +103,7 @@ TEST_F(TlxSkinAnimateObjectTest, DownImageHoldsTheAnimation) {
     EXPECT_EQ(a->Frame(), frame) << "held on its pressed image";
     a->MouseUp(5, 5, L::mbLeft);
     EXPECT_FALSE(a->FDown);
-    EXPECT_TRUE(Lvx->AnimateTimer->Enabled());
+    EXPECT_TRUE(Lvx->AnimateTimer()->Enabled());
 }
 
 TEST_F(TlxSkinAnimateObjectTest, CommandRunsOnReleaseOverTheObject) {

@@ -145,7 +145,7 @@ TEST_F(TlxSkinButtonObjectTest, PushMorphReachesTheActiveImageInFiveTicksAndRetu
     });
     ASSERT_TRUE(b->EnableMorphing());
     b->MouseEnter();
-    EXPECT_TRUE(Lvx->MorphTimer->Enabled());
+    EXPECT_TRUE(Lvx->MorphTimer()->Enabled());
     Ticks(4);
     EXPECT_NEAR(b->MorphKf(), 0.8, 1e-9);
     // The push has not yet pushed the normal image out.
@@ -159,7 +159,7 @@ TEST_F(TlxSkinButtonObjectTest, PushMorphReachesTheActiveImageInFiveTicksAndRetu
     EXPECT_EQ(b->MorphKf(), 1.0);
     EXPECT_EQ(Drawn(b), StateRgb::Active);
     Ticks(1);
-    EXPECT_FALSE(Lvx->MorphTimer->Enabled());
+    EXPECT_FALSE(Lvx->MorphTimer()->Enabled());
 
     b->MouseLeave();
     Ticks(5);
@@ -172,7 +172,7 @@ TEST_F(TlxSkinButtonObjectTest, NoMorphWithoutSkinEffectsOrActiveImage) {
     SD->SetEnableSkinEffects(false);
     EXPECT_FALSE(b->EnableMorphing());
     b->MouseEnter();
-    EXPECT_FALSE(Lvx->MorphTimer->Enabled());
+    EXPECT_FALSE(Lvx->MorphTimer()->Enabled());
     EXPECT_EQ(Drawn(b), StateRgb::Active);
     SD->SetEnableSkinEffects(true);
 
@@ -197,16 +197,16 @@ TEST_F(TlxSkinButtonObjectTest, MenuButtonStaysPressedWithItsGlowUntilTheMenuClo
 
     b->MouseEnter();
     b->MouseDown(5, 5, L::mbLeft);
-    EXPECT_TRUE(Lvx->InMenu);
+    EXPECT_TRUE(Lvx->InMenu());
     b->MouseLeave();
     b->MouseUp(50, 50, L::mbLeft);
     EXPECT_TRUE(b->Down());
-    EXPECT_EQ(Lvx->FMenuLayerManager->IsVisible, LayeredWindowsSupported());
+    EXPECT_EQ(Lvx->MenuLayerManager()->IsVisible, LayeredWindowsSupported());
     EXPECT_FALSE(b->CanMorphing());
 
     Lvx->SkinMenuClose();
     EXPECT_FALSE(b->Down());
-    EXPECT_FALSE(Lvx->FMenuLayerManager->IsVisible);
+    EXPECT_FALSE(Lvx->MenuLayerManager()->IsVisible);
 }
 
 // The linked menu opens below the button in the component's engine, or a
@@ -227,14 +227,14 @@ TEST_F(TlxSkinButtonObjectTest, ALinkedMenuOpensBelowTheButtonAndItsCloseRelease
         b->MouseDown(5, 5, L::mbLeft);
         b->MouseUp(5, 5, L::mbLeft);
         Session.Pump();
-        ASSERT_EQ(Lvx->SkinMenu->WindowCount(), 1);
+        ASSERT_EQ(Lvx->SkinMenu()->WindowCount(), 1);
         const TRect r = ObjectScreenRect(Lvx, b->ObjectRect);
-        EXPECT_EQ(Lvx->SkinMenu->Windows(0)->ClientToScreen({0, 0}), (TPoint{r.Left, r.Bottom}));
+        EXPECT_EQ(Lvx->SkinMenu()->Windows(0)->ClientToScreen({0, 0}), (TPoint{r.Left, r.Bottom}));
         EXPECT_TRUE(b->Down());
         Session.Key(VK_ESCAPE);
         Session.Pump();
-        EXPECT_FALSE(Lvx->SkinMenu->Visible());
-        EXPECT_FALSE(Lvx->InMenu);
+        EXPECT_FALSE(Lvx->SkinMenu()->Visible());
+        EXPECT_FALSE(Lvx->InMenu());
         EXPECT_FALSE(b->Down());
         b->MouseLeave();
     }
@@ -256,7 +256,7 @@ TEST_F(TlxSkinButtonObjectTest, MenuThatCannotOpenLeavesTheButtonUp) {
         Lvx->LinkMenu("b", menu, false);
         b->MouseEnter();
         b->MouseDown(5, 5, L::mbLeft);
-        EXPECT_FALSE(Lvx->InMenu);
+        EXPECT_FALSE(Lvx->InMenu());
         b->MouseUp(5, 5, L::mbLeft);
         EXPECT_FALSE(b->Down());
     }

@@ -300,7 +300,7 @@ TEST_F(TlxSkinCaptionObjectTest, ActivationAnimationOnTheVirtualClock) {
     caption->Active = true;
     caption->FIncTime = 25;
     caption->CurrentFrame = 1;
-    Lvx->AnimateTimer->SetEnabled(true);
+    Lvx->AnimateTimer()->SetEnabled(true);
     std::vector<uint32_t> seen;
     for (int i = 0; i < 4; ++i) {
         seen.push_back(RgbAt(Paint(caption), 150, 10));
@@ -312,10 +312,10 @@ TEST_F(TlxSkinCaptionObjectTest, ActivationAnimationOnTheVirtualClock) {
     caption->Active = false;
     caption->CurrentFrame = caption->FrameCount;
     caption->FIncTime = 25;
-    Lvx->AnimateTimer->SetEnabled(true);
+    Lvx->AnimateTimer()->SetEnabled(true);
     Ticks(20);
     EXPECT_EQ(caption->CurrentFrame, 0);
-    EXPECT_FALSE(Lvx->AnimateTimer->Enabled());
+    EXPECT_FALSE(Lvx->AnimateTimer()->Enabled());
 }
 
 TEST_F(TlxSkinCaptionObjectTest, HostileAnimationValuesStayBounded) {

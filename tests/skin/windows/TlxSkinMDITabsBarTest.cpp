@@ -333,12 +333,12 @@ TEST_F(TlxSkinMDITabsBarTest, RightClickOpensTheChildsSystemMenuWhenAllowed) {
     Session.Click(At(0, 50), TMouseButton::mbRight);
     Session.Pump();
     EXPECT_EQ(Log, (std::vector<std::string>{"enter A", "rdown A"}));
-    EXPECT_FALSE(MainLVX->SkinMenu->Visible());
+    EXPECT_FALSE(MainLVX->SkinMenu()->Visible());
     Bar->SetSupportChildMenus(true);
     Session.Click(At(0, 50), TMouseButton::mbRight);
     Session.Pump();
-    EXPECT_TRUE(MainLVX->SkinMenu->Visible());
-    MainLVX->SkinMenu->Hide();
+    EXPECT_TRUE(MainLVX->SkinMenu()->Visible());
+    MainLVX->SkinMenu()->Hide();
 }
 
 TEST_F(TlxSkinMDITabsBarTest, HoverEventsAndDeletingTheHoveredTab) {

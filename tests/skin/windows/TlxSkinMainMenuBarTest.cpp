@@ -102,8 +102,8 @@ protected:
     // The captions of the rows of the open menu's root window.
     std::vector<std::string> OpenRows() const {
         std::vector<std::string> rows;
-        if (!Lumivex->SkinMenu->Visible()) return rows;
-        TlxSkinPopupWindow* w = Lumivex->SkinMenu->Windows(0);
+        if (!Lumivex->SkinMenu()->Visible()) return rows;
+        TlxSkinPopupWindow* w = Lumivex->SkinMenu()->Windows(0);
         for (int i = 0; i < w->ItemCount(); ++i)
             rows.push_back(w->Items(i)->MenuItem->Caption());
         return rows;
@@ -162,8 +162,8 @@ TEST_F(TlxSkinMainMenuBarTest, ItemsThatDoNotFitHideAndTheMarkerOpensExactlyThem
     Session.Pump();
     EXPECT_EQ(OpenRows(), (std::vector<std::string>{"&Tools", "&Help"}));
     Press(VK_ESCAPE);
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_FALSE(Lumivex->InMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(Lumivex->InMenu());
 
     // While hidden, Tools was disabled and Help enabled in the menu: widening
     // brings each back as its menu item is now.
@@ -208,10 +208,10 @@ TEST_F(TlxSkinMainMenuBarTest, HitTestingNeedsNoPaintAndPaintingChangesNothing) 
 
 TEST_F(TlxSkinMainMenuBarTest, AltEntersMenuModeAndTheArrowsWrapOpenAndClose) {
     Press(VK_MENU);
-    ASSERT_TRUE(Lumivex->InMainMenu);
+    ASSERT_TRUE(Lumivex->InMainMenu());
     EXPECT_TRUE(Bar->MenuActive);
     EXPECT_EQ(HotItem(), 0);
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
     // Right from the last item wraps to the first, Left from the first to the last.
     for (int i = 0; i < 4; ++i)
         Press(VK_RIGHT);
@@ -230,13 +230,13 @@ TEST_F(TlxSkinMainMenuBarTest, AltEntersMenuModeAndTheArrowsWrapOpenAndClose) {
     EXPECT_FALSE(Bar->Items(0)->FDown);
     // Escape closes the menu and keeps the item; a second one leaves menu mode.
     Press(VK_ESCAPE);
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_TRUE(Lumivex->InMainMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_TRUE(Lumivex->InMainMenu());
     EXPECT_EQ(HotItem(), 1);
     EXPECT_FALSE(Bar->Items(1)->FDown);
     Press(VK_ESCAPE);
-    EXPECT_FALSE(Lumivex->InMainMenu);
-    EXPECT_FALSE(Lumivex->InMenu);
+    EXPECT_FALSE(Lumivex->InMainMenu());
+    EXPECT_FALSE(Lumivex->InMenu());
     EXPECT_EQ(HotItem(), -1);
     EXPECT_TRUE(Log.empty());
 }
@@ -244,21 +244,21 @@ TEST_F(TlxSkinMainMenuBarTest, AltEntersMenuModeAndTheArrowsWrapOpenAndClose) {
 TEST_F(TlxSkinMainMenuBarTest, F10AltAndAltWithALetterReachTheBar) {
     // F10 alone enters menu mode like Alt; Alt again leaves it.
     Press(VK_F10);
-    EXPECT_TRUE(Lumivex->InMainMenu);
+    EXPECT_TRUE(Lumivex->InMainMenu());
     Press(VK_MENU);
-    EXPECT_FALSE(Lumivex->InMainMenu);
+    EXPECT_FALSE(Lumivex->InMainMenu());
     // Alt+V opens View at once; Enter on a row runs it after the menu is gone.
     Session.KeyDown(VK_MENU);
     Press('V');
     Session.KeyUp(VK_MENU);
     Session.Pump();
     ASSERT_EQ(OpenRows(), (std::vector<std::string>{"View one", "View two"}));
-    EXPECT_TRUE(Lumivex->InMainMenu) << "Alt released after a letter is no menu key";
+    EXPECT_TRUE(Lumivex->InMainMenu()) << "Alt released after a letter is no menu key";
     // The first row is selected on opening.
     Press(VK_RETURN);
     EXPECT_EQ(Log, (std::vector<std::string>{"View one"}));
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_FALSE(Lumivex->InMainMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(Lumivex->InMainMenu());
     EXPECT_EQ(HotItem(), -1);
 }
 
@@ -267,14 +267,14 @@ TEST_F(TlxSkinMainMenuBarTest, AltWhileAPopupMenuIsOpenClosesItAndEntersTheBar) 
     Item(popup->Items(), "Cut");
     Lumivex->PopupSkinMenu(popup, Form->ClientToScreen({100, 100}));
     Session.Pump();
-    ASSERT_TRUE(Lumivex->SkinMenu->Visible());
+    ASSERT_TRUE(Lumivex->SkinMenu()->Visible());
     Press(VK_MENU);
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_TRUE(Lumivex->InMainMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_TRUE(Lumivex->InMainMenu());
     EXPECT_EQ(HotItem(), 0);
     Press(VK_ESCAPE);
-    EXPECT_FALSE(Lumivex->InMainMenu);
-    EXPECT_FALSE(Lumivex->InMenu);
+    EXPECT_FALSE(Lumivex->InMainMenu());
+    EXPECT_FALSE(Lumivex->InMenu());
     EXPECT_TRUE(Log.empty());
 }
 
@@ -295,11 +295,11 @@ TEST_F(TlxSkinMainMenuBarTest, HoveringAnotherItemWhileAMenuIsOpenMovesTheMenu) 
     Session.Click(Centre(1));
     Session.Pump();
     ASSERT_EQ(OpenRows(), (std::vector<std::string>{"Edit one", "Edit two"}));
-    EXPECT_TRUE(Lumivex->InMainMenu);
+    EXPECT_TRUE(Lumivex->InMainMenu());
     Session.MouseMove(Centre(3));
     Session.Pump();
     EXPECT_EQ(OpenRows(), (std::vector<std::string>{"Tools one", "Tools two"}));
-    EXPECT_EQ(Lumivex->SkinMenu->WindowCount(), 1);
+    EXPECT_EQ(Lumivex->SkinMenu()->WindowCount(), 1);
     EXPECT_TRUE(Bar->Items(3)->FDown);
     EXPECT_FALSE(Bar->Items(1)->FDown);
     // Off the bar the open item stays highlighted.
@@ -307,15 +307,15 @@ TEST_F(TlxSkinMainMenuBarTest, HoveringAnotherItemWhileAMenuIsOpenMovesTheMenu) 
     Session.Advance(100);
     Session.Pump();
     EXPECT_EQ(HotItem(), 3);
-    EXPECT_TRUE(Lumivex->SkinMenu->Visible());
+    EXPECT_TRUE(Lumivex->SkinMenu()->Visible());
     // A row click runs its command once and ends menu mode.
-    TlxSkinPopupWindow* w = Lumivex->SkinMenu->Windows(0);
+    TlxSkinPopupWindow* w = Lumivex->SkinMenu()->Windows(0);
     const TRect row = w->Items(1)->ObjectRect;
     Session.Click(w->ClientToScreen({(row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2}));
     Session.Pump();
     EXPECT_EQ(Log, (std::vector<std::string>{"Tools two"}));
-    EXPECT_FALSE(Lumivex->InMainMenu);
-    EXPECT_FALSE(Lumivex->InMenu);
+    EXPECT_FALSE(Lumivex->InMainMenu());
+    EXPECT_FALSE(Lumivex->InMenu());
     EXPECT_FALSE(Bar->Items(3)->FDown);
 }
 
@@ -327,17 +327,17 @@ TEST_F(TlxSkinMainMenuBarTest, AnItemWhoseRowsAreAllHiddenOpensNothingAndLeavesT
     Session.Click(Centre(1));
     Session.Pump();
     EXPECT_EQ(entered, Menu->Items()->Items(1)) << "the press reached the item";
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_FALSE(Lumivex->InMenu);
-    EXPECT_FALSE(Lumivex->InMainMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(Lumivex->InMenu());
+    EXPECT_FALSE(Lumivex->InMainMenu());
     EXPECT_FALSE(Bar->Items(1)->FDown);
     // No hook left behind: Alt still enters menu mode, Right still moves.
     Press(VK_MENU);
-    EXPECT_TRUE(Lumivex->InMainMenu);
+    EXPECT_TRUE(Lumivex->InMainMenu());
     Press(VK_RIGHT);
     EXPECT_EQ(HotItem(), 1);
     Press(VK_ESCAPE);
-    EXPECT_FALSE(Lumivex->InMainMenu);
+    EXPECT_FALSE(Lumivex->InMainMenu());
 }
 
 TEST_F(TlxSkinMainMenuBarTest, AShortcutOfTheBarsMenuReachesItsItem) {
@@ -345,7 +345,7 @@ TEST_F(TlxSkinMainMenuBarTest, AShortcutOfTheBarsMenuReachesItsItem) {
     contents->SetShortCut(ShortCut(VK_F1, {}));
     Press(VK_F1);
     EXPECT_EQ(Log, (std::vector<std::string>{"Help one"}));
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
 }
 
 TEST_F(TlxSkinMainMenuBarTest, AnItemWithoutChildrenRunsAtOnce) {
@@ -355,13 +355,13 @@ TEST_F(TlxSkinMainMenuBarTest, AnItemWithoutChildrenRunsAtOnce) {
     Session.Click(Centre(5));
     Session.Pump();
     EXPECT_EQ(Log, (std::vector<std::string>{"&About"}));
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_FALSE(Lumivex->InMainMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(Lumivex->InMainMenu());
     // By its accelerator in menu mode too.
     Press(VK_MENU);
     Press('A');
     EXPECT_EQ(Log, (std::vector<std::string>{"&About", "&About"}));
-    EXPECT_FALSE(Lumivex->InMainMenu);
+    EXPECT_FALSE(Lumivex->InMainMenu());
 }
 
 TEST_F(TlxSkinMainMenuBarTest, AMergedMenuSortsByGroupKeepingMenuOrder) {

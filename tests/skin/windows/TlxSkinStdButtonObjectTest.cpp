@@ -83,7 +83,7 @@ TEST_F(TlxSkinStdButtonObjectTest, SystemMenuButtonOpensTheSystemMenuOnPress) {
     b->MouseEnter();
     b->MouseDown(5, 5, L::mbLeft);
     EXPECT_EQ(b->MenuItem, Lvx->GetSystemMenuItems());
-    EXPECT_EQ(Lvx->InMenu, b->HasMenu());
+    EXPECT_EQ(Lvx->InMenu(), b->HasMenu());
 }
 
 TEST_F(TlxSkinStdButtonObjectTest, RestoreImagesAndHintWhileMaximized) {

@@ -190,7 +190,7 @@ TEST_F(TlxTrayIconTest, MinimizeToTrayHidesOnlyOnceTheIconIsShown) {
     Session.Pump();
     EXPECT_FALSE(Form->Visible());
     EXPECT_EQ(Host().TrayIcons().size(), 1u);
-    EXPECT_TRUE(LVX->TrayHidden);
+    EXPECT_TRUE(LVX->TrayHidden());
     EXPECT_EQ(Form->Tag(), 7);
 
     // The double click the component gave the icon brings the form back.
@@ -201,7 +201,7 @@ TEST_F(TlxTrayIconTest, MinimizeToTrayHidesOnlyOnceTheIconIsShown) {
     EXPECT_TRUE(Form->Visible());
     EXPECT_FALSE(IsIconic(Form->Handle()));
     EXPECT_TRUE(Host().TrayIcons().empty()) << "hidden again unless always shown";
-    EXPECT_FALSE(LVX->TrayHidden) << "cleared by the restore message";
+    EXPECT_FALSE(LVX->TrayHidden()) << "cleared by the restore message";
     EXPECT_EQ(Form->Tag(), 7);
 }
 

@@ -39,7 +39,7 @@ protected:
         if (!IsSkipped()) Pump();
         X11Fixture::TearDown();
     }
-    TlxFormLayerBorder* Border() { return LVX->FBorderLayer; }
+    TlxFormLayerBorder* Border() { return LVX->BorderLayer(); }
     // The X windows of the strips, top, bottom, left, right.
     std::vector<unsigned long> Strips() {
         std::vector<unsigned long> out;

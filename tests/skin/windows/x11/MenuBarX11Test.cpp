@@ -62,11 +62,11 @@ TEST_F(MenuBarX11Test, ABarItemOpensItsMenuWithoutTheFocusAndARowRunsOnce) {
 
     const TRect item = Bar->Items(1)->ObjectRect;
     Click(Bar->ClientToScreen({(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2}));
-    ASSERT_TRUE(PumpUntil([&] { return Lumivex->SkinMenu->Visible(); }, 2000));
-    EXPECT_TRUE(Lumivex->InMainMenu);
+    ASSERT_TRUE(PumpUntil([&] { return Lumivex->SkinMenu()->Visible(); }, 2000));
+    EXPECT_TRUE(Lumivex->InMainMenu());
     EXPECT_TRUE(Bar->Items(1)->FDown);
     EXPECT_EQ(GetFocus(), Edit->Handle()) << "the menu never takes the focus";
-    TlxSkinPopupWindow* w = Lumivex->SkinMenu->Windows(0);
+    TlxSkinPopupWindow* w = Lumivex->SkinMenu()->Windows(0);
     const TRect row = w->Items(1)->ObjectRect;
     const TPoint at = w->ClientToScreen({(row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2});
     MouseMove(at);
@@ -75,8 +75,8 @@ TEST_F(MenuBarX11Test, ABarItemOpensItsMenuWithoutTheFocusAndARowRunsOnce) {
     ASSERT_TRUE(PumpUntil([&] { return runs > 0; }, 2000));
     Pump();
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(Lumivex->SkinMenu->Visible());
-    EXPECT_FALSE(Lumivex->InMainMenu);
+    EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
+    EXPECT_FALSE(Lumivex->InMainMenu());
     EXPECT_FALSE(Bar->Items(1)->FDown);
     EXPECT_EQ(GetFocus(), Edit->Handle()) << "the edit kept the focus";
     Form->Free();
@@ -92,8 +92,8 @@ TEST_F(MenuBarX11Test, TheLitRowFollowsTheKeysAndThePointerOnTheScreen) {
     // Alt alone, then Down: File opens with its first row lit.
     Key(0xffe9); // Alt_L
     Key(0xff54); // Down
-    ASSERT_TRUE(PumpUntil([&] { return Lumivex->SkinMenu->Visible(); }, 2000));
-    TlxSkinPopupWindow* w = Lumivex->SkinMenu->Windows(0);
+    ASSERT_TRUE(PumpUntil([&] { return Lumivex->SkinMenu()->Visible(); }, 2000));
+    TlxSkinPopupWindow* w = Lumivex->SkinMenu()->Windows(0);
     const unsigned long window = Backend().WindowOf(w->Handle());
     ASSERT_NE(window, 0u);
     // The built-in look fills a lit row with RGB(182, 189, 210), as the

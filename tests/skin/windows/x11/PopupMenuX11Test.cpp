@@ -37,8 +37,8 @@ TEST_F(PopupMenuX11Test, APopupFromAButtonTakesNoFocusRunsARowOnceAndClosesOnACl
     const TPoint below = form->ClientToScreen({20, 60});
     menu->PopupFromRect2(edit, {below.X, below.Y, below.X + 10, below.Y + 10}, false);
     Pump();
-    ASSERT_TRUE(lumivex->SkinMenu->Visible());
-    TlxSkinPopupWindow* w = lumivex->SkinMenu->Windows(0);
+    ASSERT_TRUE(lumivex->SkinMenu()->Visible());
+    TlxSkinPopupWindow* w = lumivex->SkinMenu()->Windows(0);
     const TRect row = w->Items(1)->ObjectRect;
     const TPoint at = w->ClientToScreen({(row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2});
     MouseMove(at);
@@ -47,14 +47,14 @@ TEST_F(PopupMenuX11Test, APopupFromAButtonTakesNoFocusRunsARowOnceAndClosesOnACl
     ASSERT_TRUE(PumpUntil([&] { return runs > 0; }, 2000));
     Pump();
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(lumivex->SkinMenu->Visible());
+    EXPECT_FALSE(lumivex->SkinMenu()->Visible());
     EXPECT_EQ(GetFocus(), edit->Handle()) << "the edit kept the focus";
 
     menu->PopupFromRect2(edit, {below.X, below.Y, below.X + 10, below.Y + 10}, false);
     Pump();
-    ASSERT_TRUE(lumivex->SkinMenu->Visible());
+    ASSERT_TRUE(lumivex->SkinMenu()->Visible());
     Click(form->ClientToScreen({350, 250}));
-    EXPECT_TRUE(PumpUntil([&] { return !lumivex->SkinMenu->Visible(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return !lumivex->SkinMenu()->Visible(); }, 2000));
     EXPECT_EQ(runs, 1);
     form->Free();
 }
