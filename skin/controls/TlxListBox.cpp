@@ -208,7 +208,6 @@ void TlxListBox::PaintListBackground(TCanvas& C, const TRect& R) {
 
 void TlxListBox::Paint() {
     if (Width() <= 0 || Height() <= 0) return;
-    if (FSkinListBox) FSkinListBox->GetSkinData();
     TCanvas& c = *Canvas();
     const int h = std::max(ItemHeight(), 1);
     int last = Columns() <= 0 ? TopIndex() + Height() / h : TopIndex() + (Height() / h) * Columns();

@@ -17,10 +17,11 @@
 // bitmap, the hint title and image, and the mouse enter and leave events.
 //
 // A control keeps only the index of its description (FIndex, -1: none, the
-// built-in look) and copies of the values it needs; it looks the description
-// up again before every paint, on every size change and after every skin
-// change, and never holds a description or a picture across messages: the
-// skin frees them when it changes.
+// built-in look) and what it derives from it; it looks the description up
+// again on every size change, skin change and change of its description's
+// name, never while painting: painting only reads. It never holds a
+// description or a picture across messages: the skin frees them when it
+// changes.
 template <class TBase> class TlxSkinBase : public TBase, public TlxSkinClient {
 public:
     explicit TlxSkinBase(TComponent* AOwner) : TBase(AOwner) {}
@@ -32,8 +33,11 @@ public:
         if (Value && !Value->Empty && !Designing()) ChangeSkinData();
     }
     const std::string& SkinDataName() const { return FSkinDataName; }
-    // Takes effect at the next lookup (the next paint or skin change).
-    virtual void SetSkinDataName(const std::string& Value) { FSkinDataName = Value; }
+    // Looked up at once when the control has a skin, else at the next skin change.
+    virtual void SetSkinDataName(const std::string& Value) {
+        FSkinDataName = Value;
+        if (FSD.Get()) SkinNameChanged();
+    }
     // The index of the description in the skin's control list; -1 when the
     // control paints its built-in look.
     int SkinIndex() const { return FIndex; }
@@ -93,9 +97,14 @@ protected:
     virtual void CreateControlDefaultImage(TBitmap& B) { (void)B; }
     virtual void CreateControlSkinImage(TBitmap& B) { (void)B; }
 
+    // The description's name changed while a skin is set.
+    virtual void SkinNameChanged() {
+        GetSkinData();
+        this->Invalidate();
+    }
+
     void Paint() override {
         if (this->Width() <= 0 || this->Height() <= 0) return;
-        GetSkinData();
         TBitmap b = ControlImage();
         this->Canvas()->Draw(0, 0, &b);
     }

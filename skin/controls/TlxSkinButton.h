@@ -136,6 +136,6 @@ private:
     int FModalResult = 0;
     bool FClicksDisabled = false;
     bool FCanFocused = true;
-    // SkinRect, or the animation's frame while it runs backward.
-    TRect FNormalRect;
+    // The normal (Hot false) or hot face, with a running animation's frame.
+    TRect Face(bool Hot) const;
 };

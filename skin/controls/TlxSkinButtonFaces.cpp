@@ -36,6 +36,12 @@ void TlxSkinButtonFaces::CopyFaces(const TlxDataSkinButtonControl& D, const TRec
     if (FrameCount < 1) AnimateSkinRect = {};
 }
 
+TRect TlxSkinButtonFaces::ShownFace(bool Hot, const TRect& SkinRect, int Frame, bool Rising) const {
+    if (Frame < 1 || Frame > FrameCount || AnimateSkinRect.IsEmpty() || Rising != Hot)
+        return Hot ? ActiveSkinRect : SkinRect;
+    return AnimationFrame(SkinRect, Frame);
+}
+
 TRect TlxSkinButtonFaces::AnimationFrame(const TRect& SkinRect, int N) const {
     const TRect& a = AnimateSkinRect;
     if (SkinRect.Width() < a.Width()) {

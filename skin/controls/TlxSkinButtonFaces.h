@@ -37,6 +37,10 @@ protected:
     // Frame N (1-based) of the animation strip: side by side when SkinRect is
     // narrower than the strip, else one below the other.
     TRect AnimationFrame(const TRect& SkinRect, int N) const;
+    // The normal (Hot false) or the hot face as shown at animation frame
+    // Frame (0: none running): a running animation's frame stands in for the
+    // face it moves towards (Rising: the hot one) or away from.
+    TRect ShownFace(bool Hot, const TRect& SkinRect, int Frame, bool Rising) const;
     // The caption colour of a state; the font's own without UseSkinFontColor.
     TColor CaptionColor(bool Enabled, bool UseSkinFontColor, const TFont& Default, bool IsDown,
                         bool IsActive) const;

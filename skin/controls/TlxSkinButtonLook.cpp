@@ -15,7 +15,6 @@
 void TlxSkinButton::GetSkinData() {
     TlxSkinCustomControl::GetSkinData();
     AnimateSkinRect = {};
-    FNormalRect = Geometry.SkinRect;
     auto* d = dynamic_cast<TlxDataSkinButtonControl*>(Description());
     if (!d) return;
     // A button stretched to any size has no window region.
@@ -32,13 +31,11 @@ void TlxSkinButton::GetSkinData() {
     GlowLayerShowOffsetX = d->GlowLayerShowOffsetX;
     GlowLayerShowOffsetY = d->GlowLayerShowOffsetY;
     GlowLayerAlphaBlendValue = d->GlowLayerAlphaBlendValue;
-    if (EffectsOn() && FButton.Animating() && FButton.CurrentFrame() >= 1 &&
-        FButton.CurrentFrame() <= FrameCount && !AnimateSkinRect.IsEmpty()) {
-        if (FButton.AnimateInc())
-            ActiveSkinRect = AnimationFrame(Geometry.SkinRect, FButton.CurrentFrame());
-        else
-            FNormalRect = AnimationFrame(Geometry.SkinRect, FButton.CurrentFrame());
-    }
+}
+
+TRect TlxSkinButton::Face(bool Hot) const {
+    const int frame = EffectsOn() && FButton.Animating() ? FButton.CurrentFrame() : 0;
+    return ShownFace(Hot, Geometry.SkinRect, frame, FButton.AnimateInc());
 }
 
 void TlxSkinButton::CalcSize(int& W, int& H) {
@@ -87,8 +84,8 @@ void TlxSkinButton::CreateButtonImage(TBitmap& B, const TRect& R, bool IsDown, b
 
 void TlxSkinButton::DrawMorph(TCanvas& C) {
     TBitmap normal(Width(), Height()), hot(Width(), Height());
-    CreateButtonImage(normal, FNormalRect, false, false);
-    CreateButtonImage(hot, ActiveSkinRect, false, true);
+    CreateButtonImage(normal, Face(false), false, false);
+    CreateButtonImage(hot, Face(true), false, true);
     DrawMorphed(C, normal, hot, FButton.MorphKf());
 }
 
@@ -111,10 +108,10 @@ void TlxSkinButton::PaintSkinned() {
         break;
     case TlxButtonLook::Hot:
     case TlxButtonLook::HotAfterFade:
-        CreateButtonImage(b, ActiveSkinRect, false, true);
+        CreateButtonImage(b, Face(true), false, true);
         break;
     case TlxButtonLook::Normal:
-        CreateButtonImage(b, FNormalRect, false, false);
+        CreateButtonImage(b, Face(false), false, false);
         break;
     }
     Canvas()->Draw(0, 0, &b);

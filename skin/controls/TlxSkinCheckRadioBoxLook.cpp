@@ -201,14 +201,11 @@ void TlxSkinCheckRadioBox::CreateControlDefaultImage(TBitmap& B) {
 
 void TlxSkinCheckRadioBox::PaintSkinTo(TCanvas* C, int X, int Y, bool AChecked) {
     if (!C || Width() < 1 || Height() < 1) return;
-    GetSkinData();
     const TCheckBoxState state = AChecked ? cbChecked : cbUnchecked;
     TBitmap b(Width(), Height());
     if (FFlat) {
         DrawFlat(b, state, FButton.MouseIn());
     } else if (Skinned()) {
-        int w = Width(), h = Height();
-        CalcSize(w, h);
         DrawFramed(b, state, false, false);
     } else {
         return;

@@ -119,11 +119,16 @@ protected:
         }
     }
 
-    void Paint() override {
-        if (this->Width() < 1 || this->Height() < 1) return;
+    // Sized follows the new description at the current size.
+    void SkinNameChanged() override {
         GetSkinData();
         int w = this->Width(), h = this->Height();
-        CalcSize(w, h); // refreshes Sized
+        CalcSize(w, h);
+        this->Invalidate();
+    }
+
+    void Paint() override {
+        if (this->Width() < 1 || this->Height() < 1) return;
         DrawControl();
     }
     // Paints the image at the size Sized holds.

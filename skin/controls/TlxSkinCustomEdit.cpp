@@ -72,7 +72,23 @@ void TlxSkinCustomEdit::SetButtonMode(bool Value) {
     const TComponentState state = ComponentState();
     if (state.Contains(csDesigning) && !state.Contains(csLoading))
         FSkinDataName = Value ? "buttonedit" : "edit";
+    GetSkinData();
+    CalcEditRect();
     if (HandleAllocated()) RecreateWnd();
+}
+
+void TlxSkinCustomEdit::SetSkinDataName(const std::string& Value) {
+    FSkinDataName = Value;
+    if (!FSD.Get()) return;
+    GetSkinData();
+    CalcEditRect();
+    RepaintFrame();
+    Invalidate();
+}
+
+void TlxSkinCustomEdit::SetUseSkinFont(bool Value) {
+    FUseSkinFont = Value;
+    CalcEditRect();
 }
 
 void TlxSkinCustomEdit::SetImages(TCustomImageList* Value) {
@@ -155,6 +171,7 @@ void TlxSkinCustomEdit::ChangeSkinData() {
     f->SetCharset(SkinCharset(FSD.Get(), FDefaultFont));
     f->SetColor(!Skinned() ? FDefaultFont.Color() : Focused() ? ActiveFontColor : FontColor);
     if (!FUseSkinFont) FitHeight();
+    CalcEditRect();
     // The frame's insets follow the new description.
     if (HandleAllocated())
         SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
@@ -224,6 +241,7 @@ void TlxSkinCustomEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) 
     }
     ATop = CentredTop(Parent(), ATop, AHeight);
     TCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+    CalcEditRect();
     Invalidate();
     RepaintFrame();
 }

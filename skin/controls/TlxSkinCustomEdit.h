@@ -33,7 +33,8 @@ public:
     TlxSkinData* SkinData() const override { return FSD.Get(); }
     virtual void SetSkinData(TlxSkinData* Value);
     const std::string& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const std::string& Value) { FSkinDataName = Value; }
+    // Looked up at once when the edit has a skin, else at the next skin change.
+    void SetSkinDataName(const std::string& Value);
     // -1: the built-in look.
     int SkinIndex() const { return FIndex; }
     void BeforeChangeSkinData() override { FIndex = -1; }
@@ -48,7 +49,7 @@ public:
     TFont* DefaultFont() { return &FDefaultFont; }
     void SetDefaultFont(const TFont& Value);
     bool UseSkinFont() const { return FUseSkinFont; }
-    void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
+    void SetUseSkinFont(bool Value);
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
     bool ButtonMode() const { return FButtonMode; }

@@ -15,8 +15,6 @@
 #include <algorithm>
 
 void TlxSkinCustomEdit::DrawFrameImage(TBitmap& B) {
-    GetSkinData();
-    CalcEditRect();
     const int w = Width(), h = Height();
     B.SetSize(w, h);
     TCanvas& c = *B.Canvas();
@@ -109,7 +107,6 @@ void TlxSkinCustomEdit::DrawImageButtons(TCanvas& C) {
 
 void TlxSkinCustomEdit::PaintBackground(HDC DC, const TRect& Client) {
     if (Client.IsEmpty()) return;
-    GetSkinData();
     TBitmap b(Client.Width(), Client.Height());
     DrawEditBackground(*b.Canvas(), {0, 0, Client.Width(), Client.Height()});
     DrawImageButtons(*b.Canvas());

@@ -77,12 +77,12 @@ void TlxSkinMenuSpeedButton::CreateToolImage(TBitmap& B, bool IsDown, bool IsAct
     const TRect normal = !Enabled() && !DisabledSkinRect.IsEmpty() ? DisabledSkinRect : Geometry.SkinRect;
     TRect main, track;
     if (FMenuTracked) {
-        main = ActiveSkinRect;
+        main = Face(true);
         track = DownSkinRect;
     } else if (IsDown && IsActive) {
         main = track = DownSkinRect;
     } else if (IsActive) {
-        main = track = ActiveSkinRect;
+        main = track = Face(true);
     } else if (!Flat()) {
         main = track = normal;
     }
@@ -137,7 +137,7 @@ void TlxSkinMenuSpeedButton::CreateButtonImage(TBitmap& B, const TRect& R, bool 
     const TRect track = TrackRect();
     if (FMenuTracked && FTrackButtonMode && !TrackButtonRect.IsEmpty() && !DownSkinRect.IsEmpty()) {
         // The hot button with the pressed look on the track part only.
-        TlxSkinSpeedButton::CreateButtonImage(B, ActiveSkinRect, false, true);
+        TlxSkinSpeedButton::CreateButtonImage(B, Face(true), false, true);
         const TRect source =
             ClipToPicture(Moved(TrackButtonRect, DownSkinRect.Left, DownSkinRect.Top), Picture());
         if (!source.IsEmpty()) CopyPicturePart(*B.Canvas(), track, Picture(), source);

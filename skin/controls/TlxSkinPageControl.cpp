@@ -171,6 +171,13 @@ TBitmap* TlxSkinPageControl::SkinPicture(int Index) const {
     return Skinned() && sd ? sd->ActivePicture(Index) : nullptr;
 }
 
+void TlxSkinPageControl::SetSkinDataName(const std::string& Value) {
+    FSkinDataName = Value;
+    if (!FSD.Get()) return;
+    GetSkinData();
+    Invalidate();
+}
+
 void TlxSkinPageControl::GetSkinData() {
     BGPictureIndex = -1;
     TlxSkinData* sd = FSD.Get();

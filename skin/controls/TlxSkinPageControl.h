@@ -62,7 +62,8 @@ public:
     TlxSkinData* SkinData() const override { return FSD.Get(); }
     void SetSkinData(TlxSkinData* Value);
     const std::string& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const std::string& Value) { FSkinDataName = Value; }
+    // Looked up at once when the control has a skin, else at the next skin change.
+    void SetSkinDataName(const std::string& Value);
     int SkinIndex() const { return FIndex; }
     TFont* DefaultFont() { return &FDefaultFont; }
     void SetDefaultFont(const TFont& Value) { FDefaultFont.Assign(Value); }

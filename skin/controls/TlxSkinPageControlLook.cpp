@@ -149,7 +149,6 @@ void TlxSkinPageControl::PaintSkinBody(TCanvas* C) {
 
 void TlxSkinPageControl::Paint() {
     if (Width() <= 0 || Height() <= 0) return;
-    GetSkinData();
     TCanvas* c = Canvas();
     if (!Skinned()) {
         PaintDefaultBody(c);
@@ -177,7 +176,6 @@ void TlxSkinPageControl::DrawTabs(TCanvas* C) {
             DrawTab(C, i, GetTabRect(i), TabVisualState(i));
         return;
     }
-    GetSkinData();
     const TRect f = FrameRect();
     TRect area;
     switch (TabPosition()) {

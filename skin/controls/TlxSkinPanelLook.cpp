@@ -281,9 +281,6 @@ void TlxSkinPanel::PaintTransparent(bool WithCaption) {
 
 void TlxSkinPanel::PaintSkinTo(TCanvas* C, int X, int Y) {
     if (Width() < 1 || Height() < 1) return;
-    GetSkinData();
-    int w = Width(), h = Height();
-    CalcSize(w, h);
     // The whole image in one bitmap, also where the screen takes the frame path.
     const bool force = FForceBackground;
     FForceBackground = false;

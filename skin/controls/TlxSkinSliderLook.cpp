@@ -12,7 +12,6 @@
 
 void TlxSkinCustomSlider::Paint() {
     if (Width() <= 0 || Height() <= 0) return;
-    GetSkinData();
     TBitmap b(Width(), Height());
     TCanvas& c = *b.Canvas();
     FPaintCanvas = &c;

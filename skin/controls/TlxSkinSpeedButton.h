@@ -74,6 +74,8 @@ public:
 protected:
     // Besides the framework's properties, an empty glyph takes the action's image.
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    // The normal (Hot false) or hot face, with a running animation's frame.
+    TRect Face(bool Hot) const;
     // The image of one state: background from rectangle R of the picture,
     // then OnPaint and the content.
     virtual void CreateButtonImage(TBitmap& B, const TRect& R, bool IsDown, bool IsActive);
@@ -90,7 +92,8 @@ protected:
     virtual void MouseLeave();
 
     bool EffectsOn() const override;
-    bool MorphOn() const override { return EffectsOn() && Morphing; }
+    // A transparent button has no background to fade.
+    bool MorphOn() const override { return EffectsOn() && Morphing && !Transparent(); }
     // Down, and the pointer over it or grouped.
     virtual bool ShowsPressed() const {
         return FButton.Down() && (FButton.MouseIn() || FButton.GroupIndex() != 0);
@@ -152,8 +155,6 @@ private:
     bool FShowCaption = true;
     int FWidthWithCaption = 0;
     int FWidthWithoutCaption = 0;
-    // SkinRect, or the animation's frame while it runs backward.
-    TRect FNormalRect;
 
     // The shared state's three timers (by TlxButtonState::TTimerKind) live
     // as long as the button; each runs while enabled.

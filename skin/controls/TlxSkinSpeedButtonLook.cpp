@@ -10,23 +10,17 @@
 
 void TlxSkinSpeedButton::GetSkinData() {
     TlxGraphicSkinCustomControl::GetSkinData();
-    FNormalRect = Geometry.SkinRect;
     auto* d = dynamic_cast<TlxDataSkinButtonControl*>(Description());
     if (!d) {
         ActiveSkinRect = AnimateSkinRect = {};
         return;
     }
     CopyFaces(*d, Geometry.SkinRect);
-    // A transparent button has no background to fade.
-    if (Transparent()) Morphing = false;
     if (MenuMarkerFlatRect.IsEmpty()) MenuMarkerFlatRect = MenuMarkerRect;
-    if (EffectsOn() && FButton.CurrentFrame() >= 1 && FButton.CurrentFrame() <= FrameCount &&
-        !AnimateSkinRect.IsEmpty()) {
-        if (FButton.AnimateInc())
-            ActiveSkinRect = AnimationFrame(Geometry.SkinRect, FButton.CurrentFrame());
-        else
-            FNormalRect = AnimationFrame(Geometry.SkinRect, FButton.CurrentFrame());
-    }
+}
+
+TRect TlxSkinSpeedButton::Face(bool Hot) const {
+    return ShownFace(Hot, Geometry.SkinRect, EffectsOn() ? FButton.CurrentFrame() : 0, FButton.AnimateInc());
 }
 
 void TlxSkinSpeedButton::CalcSize(int& W, int& H) {
@@ -160,13 +154,13 @@ void TlxSkinSpeedButton::PaintImage() {
     case TlxButtonLook::Hot:
     case TlxButtonLook::HotAfterFade:
     case TlxButtonLook::Focused:
-        CreateButtonImage(b, ActiveSkinRect, false, true);
+        CreateButtonImage(b, Face(true), false, true);
         break;
     case TlxButtonLook::Disabled:
         CreateButtonImage(b, DisabledSkinRect.IsEmpty() ? Geometry.SkinRect : DisabledSkinRect, false, false);
         break;
     case TlxButtonLook::Normal:
-        CreateButtonImage(b, FNormalRect, false, false);
+        CreateButtonImage(b, Face(false), false, false);
         break;
     }
     Canvas()->Draw(0, 0, &b);
@@ -174,8 +168,8 @@ void TlxSkinSpeedButton::PaintImage() {
 
 void TlxSkinSpeedButton::DrawMorph(TCanvas& C) {
     TBitmap normal(Width(), Height()), hot(Width(), Height());
-    CreateButtonImage(normal, FNormalRect, false, false);
-    CreateButtonImage(hot, ActiveSkinRect, false, true);
+    CreateButtonImage(normal, Face(false), false, false);
+    CreateButtonImage(hot, Face(true), false, true);
     DrawMorphed(C, normal, hot, FButton.MorphKf());
 }
 

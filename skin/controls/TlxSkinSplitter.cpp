@@ -67,7 +67,6 @@ void TlxSkinSplitter::RequestAlign() {
 
 void TlxSkinSplitter::Paint() {
     if (FTransparent || Width() < 1 || Height() < 1) return;
-    GetSkinData();
     if (FIndex == -1 || !FSkinPicture || SkinRect.IsEmpty() || Align() == alNone || Align() == alClient) {
         TSplitter::Paint();
         return;

@@ -21,7 +21,13 @@ public:
     // Applies the skin at once, also in a designer.
     void SetSkinData(TlxSkinData* Value);
     const std::string& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const std::string& Value) { FSkinDataName = Value; }
+    // Looked up at once when the splitter has a skin, else at the next skin change.
+    void SetSkinDataName(const std::string& Value) {
+        FSkinDataName = Value;
+        if (!FSD.Get()) return;
+        GetSkinData();
+        Invalidate();
+    }
     // The thickness without a description or while transparent.
     int DefaultSize() const { return FDefaultSize; }
     void SetDefaultSize(int Value) { FDefaultSize = Value; }

@@ -66,7 +66,6 @@ TSize TlxSkinTextLabel::MeasureLines(TCanvas& C, const TRect& Within) {
 }
 
 void TlxSkinTextLabel::Paint() {
-    GetSkinData();
     TCanvas& c = *Canvas();
     c.Brush()->SetStyle(bsClear);
     TRect r = ClientRect();

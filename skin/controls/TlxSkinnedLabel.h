@@ -21,7 +21,13 @@ public:
         if (Value) ChangeSkinData();
     }
     const std::string& SkinDataName() const { return FSkinDataName; }
-    void SetSkinDataName(const std::string& Value) { FSkinDataName = Value; }
+    // Looked up at once when the label has a skin, else at the next skin change.
+    void SetSkinDataName(const std::string& Value) {
+        FSkinDataName = Value;
+        if (!FSD.Get()) return;
+        GetSkinData();
+        this->Invalidate();
+    }
     bool UseSkinFont() const { return FUseSkinFont; }
     void SetUseSkinFont(bool Value) { FUseSkinFont = Value; }
     bool UseSkinColor() const { return FUseSkinColor; }

@@ -116,6 +116,38 @@ TYPED_TEST(TlxButtonStateTest, CrossFadesStepAFifthEveryTwentyMillisecondsAndEnd
     }
 }
 
+// The animation's frames stand in for the hot face on the way in and for the
+// normal face on the way out, one a tick.
+TYPED_TEST(TlxButtonStateTest, AnimationFramesShowOnTheWayInAndOut) {
+    constexpr uint32_t first = 0x10A010, second = 0xA01010;
+    const int w = this->W, h = this->H;
+    TTestSkin skin;
+    const int picture = skin.AddPicture(
+        StateRowPicture(w, h, {TStateRgb::Normal, TStateRgb::Hot, TStateRgb::Pressed, first, second}));
+    auto& d = skin.Add<TlxDataSkinButtonControl>(TButtonKind<TypeParam>::Description);
+    SetStateRow(d, picture, w, h);
+    d.AnimateSkinRect = {3 * w, 0, 5 * w, h};
+    d.FrameCount = 2;
+    d.AnimateInterval = 10;
+    skin.LoadInto(this->SD);
+    auto* b = this->Button(true);
+    this->Enter(b);
+    std::vector<uint32_t> seen{this->Border(b)};
+    for (int i = 0; i < 3; ++i) {
+        this->Session.Advance(10);
+        seen.push_back(this->Border(b));
+    }
+    this->Leave();
+    seen.push_back(this->Border(b));
+    for (int i = 0; i < 2; ++i) {
+        this->Session.Advance(10);
+        seen.push_back(this->Border(b));
+    }
+    EXPECT_EQ(seen, (std::vector<uint32_t>{first, second, TStateRgb::Hot, TStateRgb::Hot, second, first,
+                                           TStateRgb::Normal}));
+    b->Free();
+}
+
 TYPED_TEST(TlxButtonStateTest, WithoutSkinEffectsTheHotImageShowsAtOnce) {
     this->LoadSkin([](TlxDataSkinButtonControl& d) { d.Morphing = true; });
     this->SD->SetEnableSkinEffects(false);
