@@ -199,7 +199,10 @@ bool TlxSkinPanel::CanAutoSize(int& NewWidth, int& NewHeight) {
 
 void TlxSkinPanel::AdjustClientRect(TRect& Rect) {
     TlxSkinCustomControl::AdjustClientRect(Rect);
-    GetSkinData();
+    Rect = PanelClientArea(Rect);
+}
+
+TRect TlxSkinPanel::PanelClientArea(TRect Rect) const {
     if (!Skinned() || Designing()) {
         if (FBorderStyle != bvNone) Rect = {Rect.Left + 1, Rect.Top + 1, Rect.Right - 1, Rect.Bottom - 1};
         if (FCaptionMode) {
@@ -208,14 +211,11 @@ void TlxSkinPanel::AdjustClientRect(TRect& Rect) {
             else
                 Rect.Top += FDefaultCaptionHeight;
         }
-        return;
+        return Rect;
     }
     const bool wholeClient = SkinPicture(BGPictureIndex) ||
                              (FBorderStyle == bvNone && !FCaptionMode && ResizeMode() == TlxResizeMode::Both);
-    if (wholeClient) return;
-    int w = Width(), h = Height();
-    CalcSize(w, h);
-    Rect = Sized.NewClRect;
+    return wholeClient ? Rect : Sized.NewClRect;
 }
 
 void TlxSkinPanel::CreateParams(TCreateParams& Params) {

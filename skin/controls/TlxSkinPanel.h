@@ -72,6 +72,9 @@ protected:
 
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
     void AdjustClientRect(TRect& Rect) override;
+    // What AdjustClientRect makes of Rect: the skin's client at the size last
+    // laid out, or Rect less the built-in border and caption.
+    TRect PanelClientArea(TRect Rect) const;
     void CreateParams(TCreateParams& Params) override;
     void GetSkinData() override;
     void DrawControl() override;

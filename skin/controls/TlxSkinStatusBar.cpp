@@ -51,18 +51,15 @@ void TlxSkinStatusBar::AdjustClientRect(TRect& Rect) {
 
 TRect TlxSkinStatusBar::ClientRect() const {
     TRect r = TlxSkinPanel::ClientRect();
-    // The grip's rectangle only refreshes the description's copies.
-    if (GripOn()) r.Right = std::min(r.Right, const_cast<TlxSkinStatusBar*>(this)->GripRect().Left);
+    if (GripOn()) r.Right = std::min(r.Right, GripRect().Left);
     return r;
 }
 
-TRect TlxSkinStatusBar::PanelClientRect() {
-    TRect r{0, 0, Width(), Height()};
-    TlxSkinPanel::AdjustClientRect(r);
-    return r;
+TRect TlxSkinStatusBar::PanelClientRect() const {
+    return PanelClientArea({0, 0, Width(), Height()});
 }
 
-TRect TlxSkinStatusBar::GripRect() {
+TRect TlxSkinStatusBar::GripRect() const {
     if (!GripOn()) return {};
     const TRect c = PanelClientRect();
     if (Skinned() && !GripperRect.IsEmpty())

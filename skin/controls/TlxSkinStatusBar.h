@@ -20,7 +20,7 @@ public:
 
     // The grip's rectangle in window coordinates, at the right end of the
     // panel's client; empty while it is hidden.
-    TRect GripRect();
+    TRect GripRect() const;
     // The window's client without the grip's width while the grip shows.
     TRect ClientRect() const override;
 
@@ -39,7 +39,7 @@ protected:
 private:
     bool GripOn() const { return FSizeGrip && FShowGrip; }
     // The panel's client rectangle at the current size, the grip not left out.
-    TRect PanelClientRect();
+    TRect PanelClientRect() const;
     // The built-in grip: diagonal pairs of a shadow and a light line.
     void DrawGrip(TCanvas& C, const TRect& R, TColor Light, TColor Shadow);
 

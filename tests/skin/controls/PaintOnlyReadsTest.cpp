@@ -4,7 +4,10 @@
 
 #include "platform/win/WinApi.h"
 #include "skin/controls/TlxSkinCustomComboBox.h"
+#include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/controls/TlxSkinCustomOfficeComboBox.h"
+#include "skin/controls/TlxSkinStatusBar.h"
+#include "skin/engine/DataSkinControls.h"
 #include "skin/engine/DataSkinListControls.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
@@ -35,6 +38,38 @@ void AddComboSkin(TTestSkin& Skin) {
     d.FontHeight = 12;
     d.ButtonRect = {44, 3, 57, 17};
     d.ShowFocus = true;
+}
+
+// A 30 x 21 status bar with a 10-pixel gripper beside it, and a 40 x 22
+// edit frame whose button lies at (22, 3, 38, 19).
+void AddBarAndEditSkin(TTestSkin& Skin) {
+    TBitmap p(40, 43);
+    FillPixels(p, {0, 0, 40, 43}, 0x808080);
+    FillPixels(p, {30, 0, 40, 21}, 0xE02020);
+    FillPixels(p, {3, 24, 20, 40}, 0xF0F0D0);
+    const int picture = Skin.AddPicture(p);
+    auto& bar = Skin.Add<TlxDataSkinPanelControl>("statusbar");
+    bar.PictureIndex = picture;
+    bar.MaskPictureIndex = bar.BGPictureIndex = -1;
+    bar.SkinRect = {0, 0, 30, 21};
+    bar.LTPoint = {2, 2};
+    bar.RTPoint = {28, 2};
+    bar.LBPoint = {2, 19};
+    bar.RBPoint = {28, 19};
+    bar.ClRect = {2, 2, 28, 19};
+    bar.GripperRect = {30, 0, 40, 21};
+    auto& edit = Skin.Add<TlxDataSkinEditControl>("buttonedit");
+    edit.PictureIndex = picture;
+    edit.MaskPictureIndex = -1;
+    edit.SkinRect = {0, 21, 40, 43};
+    edit.LTPoint = {3, 0};
+    edit.RTPoint = {20, 0};
+    edit.LBPoint = {3, 22};
+    edit.RBPoint = {20, 22};
+    edit.ClRect = {3, 3, 20, 19};
+    edit.FontName = "Arial";
+    edit.FontHeight = 13;
+    edit.ButtonRect = {22, 3, 38, 19};
 }
 
 std::string Str(const TRect& R) {
@@ -87,6 +122,24 @@ protected:
             *e = [this](TObject*) { Events.push_back("event"); };
         return c;
     }
+    LRESULT HitAt(TWinControl* C, int X, int Y) {
+        return SendMessage(C->Handle(), WM_NCHITTEST, 0, PointToLParam(At(C, X, Y)));
+    }
+    // A paint on screen and one onto another canvas leave State as it was
+    // and fire nothing.
+    void ExpectPaintsChangeNothing(TControl* C, const std::function<std::string()>& State,
+                                   const std::function<void(TCanvas*)>& PaintAside) {
+        Session.Pump();
+        Events.clear();
+        const std::string before = State();
+        C->Invalidate();
+        Session.Pump();
+        EXPECT_EQ(State(), before) << "on screen";
+        TBitmap aside(C->Width(), C->Height());
+        PaintAside(aside.Canvas());
+        EXPECT_EQ(State(), before) << "onto another canvas";
+        EXPECT_TRUE(Events.empty());
+    }
     // The pointer at X inside C, told as the window system tells it.
     static void MoveTo(TControl* C, int X) { C->Perform(WM_MOUSEMOVE, 0, MakeLParam(X, C->Height() / 2)); }
 
@@ -99,17 +152,8 @@ protected:
         EXPECT_TRUE(c->ButtonArea().MouseIn);
         MoveTo(c, button.Left - 3);
         EXPECT_FALSE(c->ButtonArea().MouseIn);
-        Session.Pump();
-        Events.clear();
-
-        const std::string before = ComboState(c);
-        c->Invalidate();
-        Session.Pump();
-        EXPECT_EQ(ComboState(c), before) << "on screen";
-        TBitmap aside(c->Width(), c->Height());
-        c->PaintAside(aside.Canvas());
-        EXPECT_EQ(ComboState(c), before) << "onto another canvas";
-        EXPECT_TRUE(Events.empty());
+        ExpectPaintsChangeNothing(
+            c, [c] { return ComboState(c); }, [c](TCanvas* Aside) { c->PaintAside(Aside); });
         c->Free();
     }
 
@@ -117,6 +161,7 @@ protected:
         TSkinControlTest::SetUp();
         TTestSkin skin;
         AddComboSkin(skin);
+        AddBarAndEditSkin(skin);
         skin.LoadInto(SD);
     }
 
@@ -140,5 +185,45 @@ TEST_F(PaintOnlyReadsTest, CombosHitTestBeforeTheirFirstPaintAndPaintingChangesN
             SCOPED_TRACE("office combo box");
             Check<TOfficeCombo>(k.Skinned, k.ToolButton);
         }
+    }
+}
+
+TEST_F(PaintOnlyReadsTest, StatusBarAndEditHitTestBeforeTheirFirstPaintAndPaintingChangesNothing) {
+    for (bool skinned : {false, true}) {
+        SCOPED_TRACE(skinned ? "skinned" : "built in");
+        auto* bar = new TlxSkinStatusBar(Form);
+        bar->SetParent(Form);
+        bar->SetSizeGrip(true);
+        if (skinned) bar->SetSkinData(SD);
+        const TRect grip = bar->GripRect();
+        ASSERT_FALSE(grip.IsEmpty());
+        EXPECT_EQ(bar->ClientWidth(), grip.Left);
+        EXPECT_EQ(HitAt(bar, grip.Right - 2, grip.Bottom - 2), HTBOTTOMRIGHT);
+        EXPECT_EQ(HitAt(bar, grip.Left - 2, grip.Bottom - 2), HTCLIENT);
+        auto barState = [bar] {
+            TRect client;
+            bar->GetSkinClientRect(client);
+            return Str(bar->BoundsRect()) + " grip " + Str(bar->GripRect()) + " client " +
+                   Str(bar->ClientRect()) + " skin client " + Str(client);
+        };
+        ExpectPaintsChangeNothing(bar, barState, [bar](TCanvas* Aside) { bar->PaintSkinTo(Aside, 0, 0); });
+
+        auto* edit = Make<TlxSkinEdit>(20, 60, 120, 22);
+        edit->SetButtonMode(true);
+        edit->SetSkinDataName("buttonedit");
+        if (skinned) edit->SetSkinData(SD);
+        edit->SetText("Text");
+        // Points of the client's coordinates: the button lies at the right
+        // end, beyond the client.
+        EXPECT_EQ(HitAt(edit, edit->Width() - 15, 8), HTHSCROLL);
+        EXPECT_EQ(HitAt(edit, 10, 8), HTCLIENT);
+        auto editState = [edit] {
+            return Str(edit->BoundsRect()) + " client " + Str(edit->ClientRect()) + " text " + edit->Text();
+        };
+        edit->OnChange = [this](TObject*) { Events.push_back("change"); };
+        ExpectPaintsChangeNothing(edit, editState,
+                                  [edit](TCanvas* Aside) { edit->PaintSkinTo(Aside, 0, 0, "Aside"); });
+        edit->Free();
+        bar->Free();
     }
 }
