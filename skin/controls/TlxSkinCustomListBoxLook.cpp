@@ -45,10 +45,8 @@ void TlxSkinCustomListBox::DrawCaption(TCanvas& C, const TRect& R, TFont& F, int
     C.Font()->Assign(F);
     C.Font()->SetCharset(SkinCharset(SkinData(), FDefaultCaptionFont));
     int glyphWidth = 0;
-    if (!FGlyph.Empty()) {
-        if (FNumGlyphs == 0) FNumGlyphs = 1;
-        glyphWidth = FGlyph.Width() / std::max(FNumGlyphs, 1) + FSpacing;
-    }
+    const int glyphs = std::max(FNumGlyphs, 1);
+    if (!FGlyph.Empty()) glyphWidth = FGlyph.Width() / glyphs + FSpacing;
     const int w = C.TextWidth(text) + glyphWidth;
     int x;
     if (FAlignment == taRightJustify)
@@ -58,9 +56,9 @@ void TlxSkinCustomListBox::DrawCaption(TCanvas& C, const TRect& R, TFont& F, int
     else
         x = R.Left + (SkinLook ? 2 : 0);
     if (glyphWidth > 0) {
-        const int frame = !Enabled() && FNumGlyphs == 2 ? 2 : 1;
+        const int frame = !Enabled() && glyphs == 2 ? 2 : 1;
         const int center = R.Top + R.Height() / 2;
-        DrawGlyphFrame(&C, x, center - FGlyph.Height() / 2 - (SkinLook ? 0 : 1), &FGlyph, FNumGlyphs, frame);
+        DrawGlyphFrame(&C, x, center - FGlyph.Height() / 2 - (SkinLook ? 0 : 1), &FGlyph, glyphs, frame);
         x += glyphWidth;
     }
     C.Brush()->SetStyle(bsClear);

@@ -135,7 +135,9 @@ void TlxSkinOfficeListBox::SkinDrawItem(int Index, TCanvas& C) {
     TlxSkinData* sd = SkinData();
     auto* d = Find<TlxDataSkinListBox>(sd, "listbox");
     if (!d) return;
-    if (d->FontColor == FDisabledFontColor && FDisabledFontColor == 0) FDisabledFontColor = 0x808080;
+    // Black on black would hide a disabled item.
+    const TColor disabled =
+        d->FontColor == FDisabledFontColor && FDisabledFontColor == 0 ? 0x808080 : FDisabledFontColor;
     auto setFont = [&](TCanvas& On, TColor Color) {
         TFont& f = *On.Font();
         f.Assign(*DefaultFont());
@@ -164,7 +166,7 @@ void TlxSkinOfficeListBox::SkinDrawItem(int Index, TCanvas& C) {
         C.Draw(r.Left, r.Top, &b);
         return;
     }
-    TColor color = FDisabledFontColor;
+    TColor color = disabled;
     if (item.Enabled()) {
         const bool ownColour = SkinDataName() == "listbox" || SkinDataName() == "memo";
         color = ownColour || !sd->SkinColors() ? d->FontColor : sd->SkinColors()->cBtnText();
