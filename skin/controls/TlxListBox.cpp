@@ -232,7 +232,7 @@ void TlxListBox::DrawListItem(TCanvas& C, int Index, const TRect& Rect, TOwnerDr
     if (skinned && !frame->SkinPictureForItems()) return;
     const int w = Rect.Width();
     const int h =
-        skinned && frame->UseSkinItemHeight() ? std::max(frame->SItemRect.Height(), 1) : Rect.Height();
+        skinned && frame->UseSkinItemHeight() ? std::max(frame->Skin().SItemRect.Height(), 1) : Rect.Height();
     TBitmap b(w, h);
     if (!skinned)
         DrawDefaultItem(*b.Canvas(), Index, w, h, State);
@@ -277,9 +277,9 @@ void TlxListBox::DrawDefaultItem(TCanvas& C, int Index, int W, int H, TOwnerDraw
 
 void TlxListBox::SetItemFont(TCanvas& C, TlxSkinCustomListBox& F) {
     if (F.UseSkinFont()) {
-        C.Font()->SetName(F.FontName);
-        C.Font()->SetStyle(F.FontStyle);
-        C.Font()->SetHeight(F.FontHeight);
+        C.Font()->SetName(F.Skin().FontName);
+        C.Font()->SetStyle(F.Skin().FontStyle);
+        C.Font()->SetHeight(F.Skin().FontHeight);
     } else {
         C.Font()->Assign(*F.DefaultFont());
     }
@@ -289,22 +289,24 @@ void TlxListBox::SetItemFont(TCanvas& C, TlxSkinCustomListBox& F) {
 void TlxListBox::DrawSkinItem(TCanvas& C, int Index, int W, int H, TOwnerDrawState State) {
     TlxSkinCustomListBox& f = *FSkinListBox;
     const bool focused = State.Contains(odFocused), selected = State.Contains(odSelected);
-    const TRect& source = focused ? f.FocusItemRect : selected ? f.ActiveItemRect : f.SItemRect;
-    TRect inner = f.ItemTextRect;
+    const TRect source = focused ? f.FocusItemRect() : selected ? f.ActiveItemRect() : f.Skin().SItemRect;
+    TRect inner = f.Skin().ItemTextRect;
     InflateRect(inner, -1, -1);
     TBitmap b(W, H);
     CreateSkinImageByClient(&b, f.SkinPictureForItems(), source, inner, true);
     C.Draw(0, 0, &b);
-    TRect text = f.ItemTextRect;
-    text.Right += W - f.SItemRect.Width();
-    text.Bottom += H - f.SItemRect.Height();
+    TRect text = f.Skin().ItemTextRect;
+    text.Right += W - f.Skin().SItemRect.Width();
+    text.Bottom += H - f.Skin().SItemRect.Height();
     SetItemFont(C, f);
-    C.Font()->SetColor(focused ? f.FocusFontColor : selected ? f.ActiveFontColor : f.FontColor);
+    C.Font()->SetColor(focused    ? f.Skin().FocusFontColor
+                       : selected ? f.Skin().ActiveFontColor
+                                  : f.Skin().FontColor);
     if (f.OnDrawItem) {
-        DrawItemContent(C, Index, W, f.SItemRect.Height(), text, State);
+        DrawItemContent(C, Index, W, f.Skin().SItemRect.Height(), text, State);
         return;
     }
-    if (focused && f.ShowFocus) DrawSkinFocusRect(&C, {0, 0, W, H});
+    if (focused && f.Skin().ShowFocus) DrawSkinFocusRect(&C, {0, 0, W, H});
     DrawItemContent(C, Index, W, H, text, State);
 }
 
@@ -312,25 +314,27 @@ void TlxListBox::DrawSkinItemFixed(TCanvas& C, int Index, int W, int H, TOwnerDr
     TlxSkinCustomListBox& f = *FSkinListBox;
     const bool focused = State.Contains(odFocused), selected = State.Contains(odSelected);
     const bool stretch = f.SkinGeometry().StretchEffect;
-    TRect source = f.SItemRect;
+    TRect source = f.Skin().SItemRect;
     bool middleStretched = false;
     if (focused && selected) {
-        source = f.FocusItemRect;
+        source = f.FocusItemRect();
         middleStretched = stretch;
     } else if (focused) {
         middleStretched = stretch;
     } else if (selected) {
-        source = f.ActiveItemRect;
+        source = f.ActiveItemRect();
         middleStretched = stretch;
     }
     TBitmap b;
-    CreateHSkinImage(f.ItemLeftOffset, f.ItemRightOffset, &b, f.SkinPictureForItems(), source, W,
-                     middleStretched);
+    CreateHSkinImage(f.Skin().ItemLeftOffset, f.Skin().ItemRightOffset, &b, f.SkinPictureForItems(), source,
+                     W, middleStretched);
     C.Draw(0, 0, &b);
-    TRect text = f.ItemTextRect;
-    text.Right += W - f.SItemRect.Width();
+    TRect text = f.Skin().ItemTextRect;
+    text.Right += W - f.Skin().SItemRect.Width();
     SetItemFont(C, f);
-    C.Font()->SetColor(focused && selected ? f.FocusFontColor : selected ? f.ActiveFontColor : f.FontColor);
-    if (!f.OnDrawItem && focused && (!selected || f.ShowFocus)) DrawSkinFocusRect(&C, {0, 0, W, H});
+    C.Font()->SetColor(focused && selected ? f.Skin().FocusFontColor
+                       : selected          ? f.Skin().ActiveFontColor
+                                           : f.Skin().FontColor);
+    if (!f.OnDrawItem && focused && (!selected || f.Skin().ShowFocus)) DrawSkinFocusRect(&C, {0, 0, W, H});
     DrawItemContent(C, Index, W, H, text, State);
 }

@@ -205,43 +205,30 @@ int TlxSkinCustomListBox::CalcHeight(int AItemsCount) {
 
 // ---- skin
 
-void TlxSkinCustomListBox::GetSkinData() {
-    TlxSkinCustomControl::GetSkinData();
-    auto* d = dynamic_cast<TlxDataSkinListBox*>(Description());
-    if (!d) return;
-    FontName = d->FontName;
-    FontStyle = d->FontStyle;
-    FontHeight = d->FontHeight;
-    SItemRect = d->SItemRect;
-    ActiveItemRect = d->ActiveItemRect.IsEmpty() ? d->SItemRect : d->ActiveItemRect;
-    FocusItemRect = d->FocusItemRect.IsEmpty() ? d->SItemRect : d->FocusItemRect;
-    ItemLeftOffset = d->ItemLeftOffset;
-    ItemRightOffset = d->ItemRightOffset;
-    ItemTextRect = d->ItemTextRect;
-    FontColor = d->FontColor;
-    ActiveFontColor = d->ActiveFontColor;
-    FocusFontColor = d->FocusFontColor;
-    CaptionRect = d->CaptionRect;
-    CaptionFontName = d->CaptionFontName;
-    CaptionFontStyle = d->CaptionFontStyle;
-    CaptionFontHeight = d->CaptionFontHeight;
-    CaptionFontColor = d->CaptionFontColor;
-    UpButtonRect = d->UpButtonRect;
-    ActiveUpButtonRect = d->ActiveUpButtonRect;
-    DownUpButtonRect = d->DownUpButtonRect.IsEmpty() ? d->ActiveUpButtonRect : d->DownUpButtonRect;
-    DownButtonRect = d->DownButtonRect;
-    ActiveDownButtonRect = d->ActiveDownButtonRect;
-    DownDownButtonRect = d->DownDownButtonRect.IsEmpty() ? d->ActiveDownButtonRect : d->DownDownButtonRect;
-    CheckButtonRect = d->CheckButtonRect;
-    ActiveCheckButtonRect = d->ActiveCheckButtonRect;
-    DownCheckButtonRect =
-        d->DownCheckButtonRect.IsEmpty() ? d->ActiveCheckButtonRect : d->DownCheckButtonRect;
-    VScrollBarName = d->VScrollBarName;
-    HScrollBarName = d->HScrollBarName;
-    BothScrollBarName = d->BothScrollBarName;
-    ShowFocus = d->ShowFocus;
-    ButtonsArea = d->ButtonsArea;
-    DisabledButtonsRect = d->DisabledButtonsRect;
+const TlxDataSkinListBox& TlxSkinCustomListBox::Skin() const {
+    static const TlxDataSkinListBox none("");
+    auto* d = dynamic_cast<const TlxDataSkinListBox*>(Description());
+    return d ? *d : none;
+}
+
+TRect TlxSkinCustomListBox::ActiveItemRect() const {
+    return Skin().ActiveItemRect.IsEmpty() ? Skin().SItemRect : Skin().ActiveItemRect;
+}
+
+TRect TlxSkinCustomListBox::FocusItemRect() const {
+    return Skin().FocusItemRect.IsEmpty() ? Skin().SItemRect : Skin().FocusItemRect;
+}
+
+TRect TlxSkinCustomListBox::DownUpButtonRect() const {
+    return Skin().DownUpButtonRect.IsEmpty() ? Skin().ActiveUpButtonRect : Skin().DownUpButtonRect;
+}
+
+TRect TlxSkinCustomListBox::DownDownButtonRect() const {
+    return Skin().DownDownButtonRect.IsEmpty() ? Skin().ActiveDownButtonRect : Skin().DownDownButtonRect;
+}
+
+TRect TlxSkinCustomListBox::DownCheckButtonRect() const {
+    return Skin().DownCheckButtonRect.IsEmpty() ? Skin().ActiveCheckButtonRect : Skin().DownCheckButtonRect;
 }
 
 void TlxSkinCustomListBox::ChangeSkinData() {
@@ -250,22 +237,24 @@ void TlxSkinCustomListBox::ChangeSkinData() {
     if (!Skinned()) {
         FListBox->SetItemHeight(FDefaultItemHeight);
         Font()->Assign(FDefaultFont);
-    } else if (FUseSkinItemHeight && SItemRect.Height() > 0) {
-        FListBox->SetItemHeight(SItemRect.Height());
+    } else if (FUseSkinItemHeight && Skin().SItemRect.Height() > 0) {
+        FListBox->SetItemHeight(Skin().SItemRect.Height());
     }
     if (FScrollBar) {
-        FScrollBar->SetSkinDataName(!Skinned() ? "" : Columns() > 0 ? HScrollBarName : VScrollBarName);
+        FScrollBar->SetSkinDataName(!Skinned()      ? ""
+                                    : Columns() > 0 ? Skin().HScrollBarName
+                                                    : Skin().VScrollBarName);
         FScrollBar->SetSkinData(SkinData());
     }
     if (FHScrollBar) {
         if (!Skinned()) {
             FHScrollBar->SetSkinDataName("");
         } else if (FScrollBar) {
-            FHScrollBar->SetSkinDataName(BothScrollBarName);
-            FHScrollBar->SetBothSkinDataName(BothScrollBarName);
+            FHScrollBar->SetSkinDataName(Skin().BothScrollBarName);
+            FHScrollBar->SetBothSkinDataName(Skin().BothScrollBarName);
         } else {
-            FHScrollBar->SetSkinDataName(HScrollBarName);
-            FHScrollBar->SetBothSkinDataName(HScrollBarName);
+            FHScrollBar->SetSkinDataName(Skin().HScrollBarName);
+            FHScrollBar->SetBothSkinDataName(Skin().HScrollBarName);
         }
         FHScrollBar->SetSkinData(SkinData());
     }
@@ -356,17 +345,17 @@ int TlxSkinCustomListBox::GetItemWidth(int Index, TCanvas* Canvas) {
 TlxSkinCustomListBox::TLineExtent TlxSkinCustomListBox::MeasureLines() {
     TCanvas* c = FListBox->Canvas();
     if (Skinned() && FUseSkinFont) {
-        c->Font()->SetName(FontName);
-        c->Font()->SetStyle(FontStyle);
-        c->Font()->SetHeight(FontHeight);
+        c->Font()->SetName(Skin().FontName);
+        c->Font()->SetStyle(Skin().FontStyle);
+        c->Font()->SetHeight(Skin().FontHeight);
     } else {
         c->Font()->Assign(*FListBox->Font());
     }
     TLineExtent e;
     for (int i = 0; i < Items()->Count(); ++i)
         e.Widest = std::max(e.Widest, GetItemWidth(i, c));
-    e.Room =
-        !Skinned() ? FListBox->Width() - 4 : FListBox->Width() + (ItemTextRect.Width() - SItemRect.Width());
+    e.Room = !Skinned() ? FListBox->Width() - 4
+                        : FListBox->Width() + (Skin().ItemTextRect.Width() - Skin().SItemRect.Width());
     if (Images()) e.Room -= Images()->Width() + 4;
     e.Step = std::max(c->TextWidth("0"), 1);
     return e;
@@ -435,15 +424,15 @@ void TlxSkinCustomListBox::CreateScrollBar() {
         FListBox->Perform(Columns() > 0 ? WM_HSCROLL : WM_VSCROLL,
                           MakeWParam(SB_THUMBPOSITION, FScrollBar->Position()));
     };
-    bar->SetSkinDataName(!Skinned() ? "" : columns ? HScrollBarName : VScrollBarName);
+    bar->SetSkinDataName(!Skinned() ? "" : columns ? Skin().HScrollBarName : Skin().VScrollBarName);
     bar->SetSkinData(SkinData());
     // The horizontal bar now shares the corner with it.
     if (FHScrollBar) {
         if (!Skinned()) {
             FHScrollBar->SetBothMarkerWidth(19);
         } else {
-            FHScrollBar->SetBothSkinDataName(BothScrollBarName);
-            FHScrollBar->SetSkinDataName(BothScrollBarName);
+            FHScrollBar->SetBothSkinDataName(Skin().BothScrollBarName);
+            FHScrollBar->SetSkinDataName(Skin().BothScrollBarName);
         }
         FHScrollBar->SetBoth(true);
         FHScrollBar->SetSkinData(SkinData());
@@ -469,12 +458,12 @@ void TlxSkinCustomListBox::CreateHScrollBar() {
             bar->SetBothMarkerWidth(19);
         }
     } else if (FScrollBar) {
-        bar->SetSkinDataName(BothScrollBarName);
-        bar->SetBothSkinDataName(BothScrollBarName);
+        bar->SetSkinDataName(Skin().BothScrollBarName);
+        bar->SetBothSkinDataName(Skin().BothScrollBarName);
         bar->SetBoth(true);
     } else {
-        bar->SetSkinDataName(HScrollBarName);
-        bar->SetBothSkinDataName(HScrollBarName);
+        bar->SetSkinDataName(Skin().HScrollBarName);
+        bar->SetBothSkinDataName(Skin().HScrollBarName);
         bar->SetBoth(false);
     }
     bar->SetSkinData(SkinData());
@@ -538,7 +527,7 @@ void TlxSkinCustomListBox::ListBoxWndProc(TMessage& Message, bool& CallDefault) 
 // ---- caption buttons
 
 void TlxSkinCustomListBox::TestActive(int X, int Y) {
-    if (Skinned() && UpButtonRect.IsEmpty() && DownButtonRect.IsEmpty()) return;
+    if (Skinned() && Skin().UpButtonRect.IsEmpty() && Skin().DownButtonRect.IsEmpty()) return;
     OldActiveButton = FActiveButton;
     int found = -1;
     for (int i = 0; i < 3; ++i)

@@ -7,6 +7,7 @@
 #include "skin/controls/TlxListBox.h"
 #include "skin/controls/TlxSkinCustomControl.h"
 #include "skin/controls/TlxSkinScrollBar.h"
+#include "skin/engine/DataSkinListControls.h"
 
 #include <functional>
 #include <memory>
@@ -141,10 +142,7 @@ public:
     virtual void ListBoxCreateWnd() {}
 
 protected:
-    friend class TlxListBox;
-
     void CreateParams(TCreateParams& Params) override;
-    void GetSkinData() override;
     void CreateControlDefaultImage(TBitmap& B) override;
     void CreateControlSkinImage(TBitmap& B) override;
     void DefaultFontChanged() override;
@@ -205,30 +203,19 @@ protected:
     TComponentRef<TlxListBox> FListBox{this};
 
 private:
-    // Copies of the description ("listbox"), refreshed by every lookup; the
-    // inner list reads them to draw its items.
-    std::string FontName;
-    TFontStyles FontStyle;
-    int FontHeight = 0;
-    TRect SItemRect, ActiveItemRect, FocusItemRect;
-    int ItemLeftOffset = 0, ItemRightOffset = 0;
-    TRect ItemTextRect;
-    TColor FontColor = clWindowText, ActiveFontColor = clWindowText, FocusFontColor = clWindowText;
-    TRect CaptionRect;
-    std::string CaptionFontName;
-    TFontStyles CaptionFontStyle;
-    int CaptionFontHeight = 0;
-    TColor CaptionFontColor = clWindowText;
-    TRect UpButtonRect, ActiveUpButtonRect, DownUpButtonRect;
-    TRect DownButtonRect, ActiveDownButtonRect, DownDownButtonRect;
-    TRect CheckButtonRect, ActiveCheckButtonRect, DownCheckButtonRect;
-    std::string VScrollBarName, HScrollBarName, BothScrollBarName;
-    bool ShowFocus = false;
-    TRect ButtonsArea, DisabledButtonsRect;
-
 public:
     // What the inner list's looks read of the frame.
     bool IsSkinned() const { return Skinned(); }
+    // The "listbox" description the last lookup found, read in place; an
+    // empty one while the frame has none of that kind.
+    const TlxDataSkinListBox& Skin() const;
+    // The hot, focused and pressed pictures, each the one before it where
+    // the skin leaves it out.
+    TRect ActiveItemRect() const;
+    TRect FocusItemRect() const;
+    TRect DownUpButtonRect() const;
+    TRect DownDownButtonRect() const;
+    TRect DownCheckButtonRect() const;
     TBitmap* SkinPictureForItems() const { return Picture(); }
     const TlxSkinGeometry& SkinGeometry() const { return Geometry; }
 };

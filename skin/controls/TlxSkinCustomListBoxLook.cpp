@@ -28,13 +28,14 @@ void TlxSkinCustomListBox::DrawCaptionButton(TCanvas& C, int Index) {
             DrawArrowImage(&C, b.R, clBlack, Index == UpButton ? 3 : 4);
         return;
     }
-    const TRect* rects[3][3] = {{&UpButtonRect, &ActiveUpButtonRect, &DownUpButtonRect},
-                                {&DownButtonRect, &ActiveDownButtonRect, &DownDownButtonRect},
-                                {&CheckButtonRect, &ActiveCheckButtonRect, &DownCheckButtonRect}};
-    TRect source = pressed ? *rects[Index][2] : b.MouseIn ? *rects[Index][1] : TRect{};
+    const TlxDataSkinListBox& d = Skin();
+    const TRect rects[3][3] = {{d.UpButtonRect, d.ActiveUpButtonRect, DownUpButtonRect()},
+                               {d.DownButtonRect, d.ActiveDownButtonRect, DownDownButtonRect()},
+                               {d.CheckButtonRect, d.ActiveCheckButtonRect, DownCheckButtonRect()}};
+    TRect source = pressed ? rects[Index][2] : b.MouseIn ? rects[Index][1] : TRect{};
     if (source.IsEmpty()) {
         // The normal picture is relative to the skin rectangle.
-        source = *rects[Index][0];
+        source = rects[Index][0];
         OffsetRect(source, Geometry.SkinRect.Left, Geometry.SkinRect.Top);
     }
     CopyPicturePart(C, b.R, Picture(), source);
@@ -82,14 +83,14 @@ void TlxSkinCustomListBox::LayoutCaption() {
     const TlxSkinGeometry& g = Geometry;
     const int dw = w - g.SkinRect.Width();
     const int dh = Height() - g.SkinRect.Height();
-    NewCaptionRect = CaptionRect;
+    NewCaptionRect = Skin().CaptionRect;
     if (!FCaptionMode) return;
     if (!buttons) {
-        NewCaptionRect.Right = w - CaptionRect.Left;
+        NewCaptionRect.Right = w - Skin().CaptionRect.Left;
         return;
     }
-    if (CaptionRect.Right >= g.RTPt.X) NewCaptionRect.Right += dw;
-    const TRect* rects[3] = {&UpButtonRect, &DownButtonRect, &CheckButtonRect};
+    if (Skin().CaptionRect.Right >= g.RTPt.X) NewCaptionRect.Right += dw;
+    const TRect* rects[3] = {&Skin().UpButtonRect, &Skin().DownButtonRect, &Skin().CheckButtonRect};
     for (int i = 0; i < 3; ++i) {
         TRect r = *rects[i];
         if (r.Top > g.LTPt.Y) {
@@ -130,17 +131,17 @@ void TlxSkinCustomListBox::CreateControlSkinImage(TBitmap& B) {
     const int dw = Width() - Geometry.SkinRect.Width();
     const bool buttons = FCaptionMode && FShowCaptionButtons;
     TBitmap* picture = Picture();
-    if (!buttons && !UpButtonRect.IsEmpty()) {
+    if (!buttons && !Skin().UpButtonRect.IsEmpty()) {
         // The skin draws its buttons into the frame: cover them.
-        if (!DisabledButtonsRect.IsEmpty()) {
-            TRect area = ButtonsArea;
+        if (!Skin().DisabledButtonsRect.IsEmpty()) {
+            TRect area = Skin().ButtonsArea;
             OffsetRect(area, dw, 0);
-            CopyPicturePart(c, area, picture, DisabledButtonsRect);
+            CopyPicturePart(c, area, picture, Skin().DisabledButtonsRect);
         } else {
             const int left = Sized.NewLTPoint.X, right = Sized.NewRTPoint.X;
             const int bottom = std::min(std::max(Sized.NewClRect.Top - 1, 0), B.Height());
             const TRect strip{left, 0, std::min(right, B.Width()), bottom};
-            const TRect span{left, 0, UpButtonRect.Right + dw, bottom};
+            const TRect span{left, 0, Skin().UpButtonRect.Right + dw, bottom};
             if (!strip.IsEmpty() && !span.IsEmpty()) {
                 TBitmap piece(strip.Width(), strip.Height());
                 piece.Canvas()->CopyRect({0, 0, strip.Width(), strip.Height()}, c, strip);
@@ -148,12 +149,12 @@ void TlxSkinCustomListBox::CreateControlSkinImage(TBitmap& B) {
             }
         }
     }
-    if (FCaptionMode && !CaptionRect.IsEmpty()) {
+    if (FCaptionMode && !Skin().CaptionRect.IsEmpty()) {
         TFont f;
-        f.SetName(CaptionFontName);
-        f.SetHeight(CaptionFontHeight);
-        f.SetColor(CaptionFontColor);
-        f.SetStyle(CaptionFontStyle);
+        f.SetName(Skin().CaptionFontName);
+        f.SetHeight(Skin().CaptionFontHeight);
+        f.SetColor(Skin().CaptionFontColor);
+        f.SetStyle(Skin().CaptionFontStyle);
         c.Font()->Assign(f);
         const int y = NewCaptionRect.Top + NewCaptionRect.Height() / 2 - c.TextHeight(Caption()) / 2;
         DrawCaption(c, NewCaptionRect, f, y, true);

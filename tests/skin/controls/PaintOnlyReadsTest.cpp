@@ -5,6 +5,7 @@
 #include "platform/win/WinApi.h"
 #include "skin/controls/TlxSkinCustomComboBox.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
+#include "skin/controls/TlxSkinCustomListBox.h"
 #include "skin/controls/TlxSkinCustomOfficeComboBox.h"
 #include "skin/controls/TlxSkinStatusBar.h"
 #include "skin/engine/DataSkinControls.h"
@@ -70,6 +71,24 @@ void AddBarAndEditSkin(TTestSkin& Skin) {
     edit.FontName = "Arial";
     edit.FontHeight = 13;
     edit.ButtonRect = {22, 3, 38, 19};
+    // A 40 x 43 list frame with a caption strip of 12 and its three buttons.
+    auto& list = Skin.Add<TlxDataSkinListBox>("listbox");
+    list.PictureIndex = picture;
+    list.MaskPictureIndex = -1;
+    list.SkinRect = {0, 0, 40, 43};
+    list.LTPoint = {2, 12};
+    list.RTPoint = {28, 12};
+    list.LBPoint = {2, 40};
+    list.RBPoint = {28, 40};
+    list.ClRect = {2, 12, 38, 40};
+    list.CaptionRect = {2, 0, 10, 12};
+    list.CheckButtonRect = {11, 1, 19, 11};
+    list.DownButtonRect = {20, 1, 28, 11};
+    list.UpButtonRect = {30, 1, 38, 11};
+    list.SItemRect = {3, 24, 20, 40};
+    list.ItemTextRect = {1, 1, 16, 15};
+    list.FontName = list.CaptionFontName = "Arial";
+    list.FontHeight = list.CaptionFontHeight = 12;
 }
 
 std::string Str(const TRect& R) {
@@ -225,5 +244,40 @@ TEST_F(PaintOnlyReadsTest, StatusBarAndEditHitTestBeforeTheirFirstPaintAndPainti
                                   [edit](TCanvas* Aside) { edit->PaintSkinTo(Aside, 0, 0, "Aside"); });
         edit->Free();
         bar->Free();
+    }
+}
+
+TEST_F(PaintOnlyReadsTest, ListBoxFindsItsCaptionButtonsBeforeItsFirstPaintAndPaintingChangesNothing) {
+    for (bool skinned : {false, true}) {
+        SCOPED_TRACE(skinned ? "skinned" : "built in");
+        auto* list = Make<TlxSkinListBox>(20, 20, 160, 120);
+        list->SetCaptionMode(true);
+        list->SetCaption("Caption");
+        list->SetGlyph(TBitmap(8, 8));
+        list->SetNumGlyphs(0);
+        for (const char* s : {"Alpha", "Beta"})
+            list->Items()->Add(s);
+        if (skinned) list->SetSkinData(SD);
+        const TRect up = list->CaptionButton(TlxSkinListBox::UpButton).R;
+        ASSERT_FALSE(up.IsEmpty());
+        EXPECT_EQ(up.Right, 158); // at the right end of the caption either way
+        list->Perform(WM_MOUSEMOVE, 0, MakeLParam((up.Left + up.Right) / 2, (up.Top + up.Bottom) / 2));
+        EXPECT_EQ(list->ActiveButton(), TlxSkinListBox::UpButton);
+        list->Perform(WM_MOUSEMOVE, 0, MakeLParam(5, 60));
+        EXPECT_EQ(list->ActiveButton(), -1);
+        list->OnUpButtonClick = [this](TObject*) { Events.push_back("up"); };
+        auto state = [list] {
+            std::string s = Str(list->BoundsRect()) + " list " + Str(list->ListRect()) + " glyphs " +
+                            std::to_string(list->NumGlyphs()) + " active " +
+                            std::to_string(list->ActiveButton());
+            for (int i = 0; i < 3; ++i)
+                s += " button " + Str(list->CaptionButton(i).R);
+            return s;
+        };
+        ExpectPaintsChangeNothing(list, state, [list](TCanvas* Aside) {
+            TBitmap b = list->ControlImage();
+            Aside->Draw(0, 0, &b);
+        });
+        list->Free();
     }
 }
