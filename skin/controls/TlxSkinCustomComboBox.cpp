@@ -847,6 +847,11 @@ TRect TlxSkinCustomComboBox::FocusItemRect() const {
     return d.FocusItemRect.IsEmpty() ? d.SItemRect : d.FocusItemRect;
 }
 
+void TlxSkinCustomComboBox::SkinNameChanged() {
+    TlxSkinCustomControl::SkinNameChanged();
+    CalcRects();
+}
+
 void TlxSkinCustomComboBox::ChangeSkinData() {
     TlxSkinCustomControl::ChangeSkinData();
     CalcRects();

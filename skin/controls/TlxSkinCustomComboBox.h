@@ -111,6 +111,8 @@ public:
     TlxDrawSkinItemEvent OnComboBoxDrawItem;
 
 protected:
+    // The face's parts follow the new description.
+    void SkinNameChanged() override;
     virtual void EditWindowProc(TMessage& Message);
     virtual void CreateEditControl();
     // The selection or the text changed through the user or SetItemIndex;

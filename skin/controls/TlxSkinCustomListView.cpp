@@ -21,7 +21,20 @@ void TlxSkinCustomListView::Loaded() {
 }
 
 void TlxSkinCustomListView::SkinLookChanged() {
+    GetHeaderSkinData();
     if (ViewStyle() == vsReport && FHeaderHandle) FHeaderHandle->Invalidate();
+}
+
+void TlxSkinCustomListView::BeforeChangeSkinData() {
+    TlxSkinViewBase::BeforeChangeSkinData();
+    FHIndex = -1;
+}
+
+void TlxSkinCustomListView::SetHeaderSkinDataName(const std::string& Value) {
+    FHeaderSkinDataName = Value;
+    if (!SkinData()) return;
+    GetHeaderSkinData();
+    if (FHeaderHandle) FHeaderHandle->Invalidate();
 }
 
 void TlxSkinCustomListView::Change(TListItem* Item, TItemChange Change) {

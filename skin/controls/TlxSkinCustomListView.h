@@ -23,7 +23,8 @@ public:
     void UpDateScrollBars() override;
 
     const std::string& HeaderSkinDataName() const { return FHeaderSkinDataName; }
-    void SetHeaderSkinDataName(const std::string& Value) { FHeaderSkinDataName = Value; }
+    // Looked up at once when the view has a skin, else at the next skin change.
+    void SetHeaderSkinDataName(const std::string& Value);
 
     // The header whose window procedure the view replaced, or nullptr.
     TListHeader* HeaderControl() const { return FHeaderHandle; }
@@ -41,6 +42,7 @@ protected:
     void Loaded() override;
     void Change(TListItem* Item, TItemChange Change) override;
     void SkinLookChanged() override;
+    void BeforeChangeSkinData() override;
     void BarChanged(TlxSkinScrollBar* Bar) override;
 
     bool FromSB = false;
@@ -66,10 +68,13 @@ private:
     bool FDevDown = false;
     std::string FHeaderSkinDataName = "resizetoolbutton";
 
-    // Copies of the header description, taken at every header paint.
+    // The skin's picture of the header description, nullptr without one.
+    TBitmap* HeaderPicture() const;
+
+    // Copies of the header description, taken on a skin change.
     int FHIndex = -1;
     TlxSkinGeometry HGeometry;
-    TBitmap* HPicture = nullptr; // the skin's, valid during one paint
+    int HPictureIndex = -1;
     TRect HActiveSkinRect, HDownSkinRect;
     TColor HFontColor = clBtnText, HActiveFontColor = clBtnText, HDownFontColor = clBtnText;
 };

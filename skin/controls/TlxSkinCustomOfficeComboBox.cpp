@@ -174,6 +174,11 @@ void TlxSkinCustomOfficeComboBox::BoundsSet(bool Changed) {
     Invalidate();
 }
 
+void TlxSkinCustomOfficeComboBox::SkinNameChanged() {
+    TlxSkinCustomControl::SkinNameChanged();
+    CalcRects();
+}
+
 void TlxSkinCustomOfficeComboBox::ChangeSkinData() {
     TlxSkinCustomControl::ChangeSkinData();
     CalcRects();

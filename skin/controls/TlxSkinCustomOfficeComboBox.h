@@ -116,6 +116,8 @@ public:
     TNotifyEvent OnDropDown;
 
 protected:
+    // The face's parts follow the new description.
+    void SkinNameChanged() override;
     virtual void Change();
 
     void CalcSize(int& W, int& H) override;

@@ -74,7 +74,6 @@ void TlxSkinLinkLabel::SetLinkFont(TCanvas& C) {
 }
 
 void TlxSkinLinkLabel::DoDrawText(TRect& Rect, uint32_t Flags) {
-    GetSkinData();
     std::string text = GetLabelText();
     const bool measuring = Flags & DT_CALCRECT;
     if (measuring && (text.empty() || (FShowAccelChar && text == "&"))) text += ' ';

@@ -14,12 +14,12 @@
 void TlxSkinCustomListView::GetHeaderSkinData() {
     TlxSkinData* sd = SkinData();
     FHIndex = sd && !sd->Empty ? sd->GetControlIndex(FHeaderSkinDataName) : -1;
-    HPicture = nullptr;
+    HPictureIndex = -1;
     if (FHIndex == -1) return;
     auto* d = dynamic_cast<TlxDataSkinButtonControl*>(sd->CtrlList[FHIndex].get());
     if (!d) return;
     HGeometry = TlxSkinGeometry::Of(*d);
-    HPicture = sd->ActivePicture(d->PictureIndex);
+    HPictureIndex = d->PictureIndex;
     HFontColor = d->FontColor;
     HActiveFontColor = d->ActiveFontColor;
     HDownFontColor = d->DownFontColor;
@@ -27,9 +27,15 @@ void TlxSkinCustomListView::GetHeaderSkinData() {
     HDownSkinRect = IsNullRect(d->DownSkinRect) ? HActiveSkinRect : d->DownSkinRect;
 }
 
+TBitmap* TlxSkinCustomListView::HeaderPicture() const {
+    TlxSkinData* sd = SkinData();
+    return FHIndex != -1 && sd && !sd->Empty ? sd->ActivePicture(HPictureIndex) : nullptr;
+}
+
 void TlxSkinCustomListView::HeaderImage(TBitmap& B, const TRect& SkinR, int W, int H, bool Left) {
     const TlxSkinGeometry& g = HGeometry;
-    const TRect r = ClipToPicture(SkinR, HPicture);
+    TBitmap* picture = HeaderPicture();
+    const TRect r = ClipToPicture(SkinR, picture);
     B.SetSize(W, H);
     B.Fill(ColorToPixel(clBtnFace));
     if (r.IsEmpty()) return;
@@ -39,20 +45,19 @@ void TlxSkinCustomListView::HeaderImage(TBitmap& B, const TRect& SkinR, int W, i
             rb{g.RBPt.X + dw, g.RBPt.Y + dh};
         const TRect cl{g.ClRect.Left, g.ClRect.Top, g.ClRect.Right + dw, g.ClRect.Bottom + dh};
         (Left ? CreateSkinImageLeft : CreateSkinImage)(
-            g.LTPt, g.RTPt, g.LBPt, g.RBPt, g.ClRect, g.LTPt, rt, lb, rb, cl, &B, HPicture, r, W, H, true,
+            g.LTPt, g.RTPt, g.LBPt, g.RBPt, g.ClRect, g.LTPt, rt, lb, rb, cl, &B, picture, r, W, H, true,
             g.LeftStretch, g.TopStretch, g.RightStretch, g.BottomStretch, g.StretchEffect, g.StretchType);
         return;
     }
     TBitmap strip;
-    (Left ? CreateHSkinImageLeft : CreateHSkinImage)(g.LTPt.X, g.SkinRect.Width() - g.RTPt.X, &strip,
-                                                     HPicture, r, W, g.StretchEffect);
+    (Left ? CreateHSkinImageLeft : CreateHSkinImage)(g.LTPt.X, g.SkinRect.Width() - g.RTPt.X, &strip, picture,
+                                                     r, W, g.StretchEffect);
     if (!strip.Empty()) B.Canvas()->StretchDraw({0, 0, W, H}, &strip);
 }
 
 void TlxSkinCustomListView::PaintHeader(TCanvas* C) {
     TListHeader* header = FHeaderHandle;
     if (!header || header->Width() <= 0 || header->Height() <= 0) return;
-    GetHeaderSkinData();
     TBitmap b(header->Width(), header->Height());
     int right = 0;
     for (int i = 0; i < Columns()->Count(); ++i) {

@@ -250,6 +250,11 @@ void TlxSkinOfficeListBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeigh
     FOldHeight = Height();
 }
 
+void TlxSkinOfficeListBox::SkinNameChanged() {
+    TlxSkinCustomControl::SkinNameChanged();
+    UpdateScrollInfo();
+}
+
 void TlxSkinOfficeListBox::ChangeSkinData() {
     TlxSkinCustomControl::ChangeSkinData();
     if (TlxSkinData* sd = SkinData(); sd && !sd->Empty) {

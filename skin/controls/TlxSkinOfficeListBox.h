@@ -77,6 +77,8 @@ public:
     TNotifyEvent OnItemClick;
 
 protected:
+    // The rows follow the new description.
+    void SkinNameChanged() override;
     void WndProc(TMessage& Message) override;
     void Dispatch(TMessage& Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -47,7 +47,6 @@ void TlxSkinOfficeListBox::CreateControlSkinImage(TBitmap& B) {
 }
 
 void TlxSkinOfficeListBox::DrawRows(TCanvas& C) {
-    CalcItemRects();
     TClipScope clip(C, FItemsRect);
     for (int i = 0; i < FItems.Count(); ++i)
         if (FItems.Items(i)->IsVisible) DrawItem(i, C);

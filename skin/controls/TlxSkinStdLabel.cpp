@@ -14,7 +14,6 @@ void TlxSkinStdLabel::SetEllipsType(TlxEllipsType Value) {
 }
 
 void TlxSkinStdLabel::DrawTextOn(TCanvas& C, std::string Text, TRect& Rect, uint32_t Flags) {
-    GetSkinData();
     if ((Flags & DT_CALCRECT) && (Text.empty() || (FShowAccelChar && Text == "&"))) Text += ' ';
     if (!FShowAccelChar) Flags |= DT_NOPREFIX;
     if (FEllipsType == lxetEndEllips) Flags |= DT_END_ELLIPSIS;

@@ -7,7 +7,9 @@
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/controls/TlxSkinCustomListBox.h"
 #include "skin/controls/TlxSkinCustomOfficeComboBox.h"
+#include "skin/controls/TlxSkinOfficeListBox.h"
 #include "skin/controls/TlxSkinStatusBar.h"
+#include "skin/controls/TlxSkinTextLabel.h"
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/DataSkinListControls.h"
 #include "tests/support/skin/TSkinControlTest.h"
@@ -280,4 +282,57 @@ TEST_F(PaintOnlyReadsTest, ListBoxFindsItsCaptionButtonsBeforeItsFirstPaintAndPa
         });
         list->Free();
     }
+}
+
+TEST_F(PaintOnlyReadsTest, OfficeListLaysOutItsRowsBeforeItsFirstPaintAndPaintingChangesNothing) {
+    auto* list = Make<TlxSkinOfficeListBox>(20, 20, 150, 100);
+    list->SetItemHeight(30);
+    for (const char* s : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"})
+        list->Items()->Add()->SetCaption(s);
+    list->Items()->Items(1)->SetEnabled(false);
+    list->SetSkinData(SD);
+    const TRect area = list->ItemsRect();
+    ASSERT_FALSE(area.IsEmpty());
+    EXPECT_EQ(list->Items()->Items(2)->ItemRect.Top, area.Top + 60);
+    EXPECT_EQ(list->ItemAtPos(area.Left + 5, area.Top + 65), 2);
+    auto state = [list] {
+        std::string s = Str(list->ItemsRect());
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            s += " " + Str(list->Items()->Items(i)->ItemRect) +
+                 (list->Items()->Items(i)->IsVisible ? "+" : "-");
+        return s;
+    };
+    ExpectPaintsChangeNothing(list, state, [list](TCanvas* Aside) {
+        TBitmap b = list->ControlImage();
+        Aside->Draw(0, 0, &b);
+    });
+    list->Free();
+}
+
+// A description named once the skin is set is looked up at once: hit-testing
+// and painting follow it without waiting for another skin change.
+TEST_F(PaintOnlyReadsTest, ADescriptionNamedAfterTheSkinIsLookedUpAtOnce) {
+    auto* combo = Make<TPlainCombo>(20, 20, 150, 20);
+    combo->SetSkinDataName("none");
+    combo->SetSkinData(SD);
+    const TRect builtIn = combo->ButtonArea().R;
+    combo->SetSkinDataName("combobox");
+    EXPECT_NE(combo->SkinIndex(), -1);
+    EXPECT_NE(combo->ButtonArea().R, builtIn);
+
+    auto* edit = Make<TlxSkinEdit>(20, 60, 120, 22);
+    edit->SetSkinDataName("none");
+    edit->SetSkinData(SD);
+    edit->SetButtonMode(true);
+    edit->SetSkinDataName("buttonedit");
+    EXPECT_NE(edit->SkinIndex(), -1);
+    EXPECT_EQ(HitAt(edit, edit->Width() - 15, 8), HTHSCROLL);
+
+    auto* label = new TlxSkinTextLabel(Form);
+    label->SetParent(Form);
+    label->SetSkinData(SD);
+    label->SetSkinDataName("combobox");
+    EXPECT_NE(label->SkinIndex(), -1);
+    for (TControl* c : std::initializer_list<TControl*>{label, edit, combo})
+        c->Free();
 }
