@@ -73,17 +73,18 @@ void TlxSkinImagesMenuPopupWindow::CreateParams(TCreateParams& Params) {
 
 // ---- size and layout
 
-void TlxSkinImagesMenuPopupWindow::DecideSkinSupport() {
+TBitmap* TlxSkinImagesMenuPopupWindow::WindowPicture() const {
     TlxSkinData* sd = ImagesMenu->SkinData();
-    WindowPicture = MaskPicture = nullptr;
-    FSkinSupport = false;
-    if (!sd || sd->Empty || !sd->PopupWindow || sd->PopupWindow->WindowPictureIndex == -1) return;
+    if (!sd || sd->Empty || !sd->PopupWindow || sd->PopupWindow->WindowPictureIndex == -1) return nullptr;
     // A window picture past the picture list gives the built-in look.
     TBitmap* picture = sd->ActivePicture(sd->PopupWindow->WindowPictureIndex);
-    if (!picture || picture->Empty()) return;
-    FSkinSupport = true;
-    WindowPicture = picture;
-    MaskPicture = sd->ActivePicture(sd->PopupWindow->MaskPictureIndex);
+    return picture && !picture->Empty() ? picture : nullptr;
+}
+
+TBitmap* TlxSkinImagesMenuPopupWindow::MaskPicture() const {
+    return WindowPicture()
+               ? ImagesMenu->SkinData()->ActivePicture(ImagesMenu->SkinData()->PopupWindow->MaskPictureIndex)
+               : nullptr;
 }
 
 int TlxSkinImagesMenuPopupWindow::CellWidth() const {
@@ -95,7 +96,7 @@ int TlxSkinImagesMenuPopupWindow::CellHeight() const {
 }
 
 TPoint TlxSkinImagesMenuPopupWindow::GridOrigin() const {
-    if (!FSkinSupport) return {5, 5};
+    if (!WindowPicture()) return {5, 5};
     const TRect& r = ImagesMenu->SkinData()->PopupWindow->ItemsRect;
     return {r.Left, r.Top};
 }
@@ -146,7 +147,6 @@ void TlxSkinImagesMenuPopupWindow::LayoutItems() {
 }
 
 void TlxSkinImagesMenuPopupWindow::CalcSize() {
-    DecideSkinSupport();
     LayoutItems();
     const TPoint origin = GridOrigin();
     const int rowWidth = ImagesMenu->ColumnsCount() * CellWidth();
@@ -157,9 +157,9 @@ void TlxSkinImagesMenuPopupWindow::CalcSize() {
         q = {first.Left, first.Top, first.Left + rowWidth, items->Items(items->Count() - 1)->ItemRect.Bottom};
     }
     int w, h;
-    if (FSkinSupport) {
+    if (TBitmap* picture = WindowPicture()) {
         const TlxDataSkinPopupWindow& pw = *ImagesMenu->SkinData()->PopupWindow;
-        const int pwd = WindowPicture->Width(), pht = WindowPicture->Height();
+        const int pwd = picture->Width(), pht = picture->Height();
         w = pwd + RectWidth(q) - RectWidth(pw.ItemsRect);
         h = pht + RectHeight(q) - RectHeight(pw.ItemsRect);
         NewLTPoint = pw.LTPoint;
@@ -200,11 +200,11 @@ void TlxSkinImagesMenuPopupWindow::Show(const TRect& R) {
     SetBounds(x, y, w, h);
     HandleNeeded();
     HWND wnd = Handle();
-    if (FSkinSupport && MaskPicture) {
+    if (TBitmap* mask = MaskPicture()) {
         const TlxDataSkinPopupWindow& pw = *ImagesMenu->SkinData()->PopupWindow;
         HRGN rgn = nullptr;
         CreateSkinRgn(rgn, pw.LTPoint, pw.RTPoint, pw.LBPoint, pw.RBPoint, pw.ItemsRect, NewLTPoint,
-                      NewRTPoint, NewLBPoint, NewRBPoint, NewItemsRect, MaskPicture, w, h);
+                      NewRTPoint, NewLBPoint, NewRBPoint, NewItemsRect, mask, w, h);
         SetWindowRgn(wnd, rgn, true);
     }
     const bool layered = ImagesMenu->AlphaBlend() && LayeredWindowsSupported();

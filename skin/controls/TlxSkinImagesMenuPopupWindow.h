@@ -34,9 +34,10 @@ public:
     // A key while the grid is open: moves the hovered cell, chooses or closes.
     void ProcessKey(int Key);
 
-    bool FSkinSupport = false;
-    TBitmap* WindowPicture = nullptr;
-    TBitmap* MaskPicture = nullptr;
+    // The skin's popup-window picture and its mask, read from the skin each
+    // time; no window picture: the built-in look.
+    TBitmap* WindowPicture() const;
+    TBitmap* MaskPicture() const;
     TPoint NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint;
     TRect NewItemsRect;
     int MouseInItem = -1;
@@ -55,7 +56,6 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
 
 private:
-    void DecideSkinSupport();
     void CalcSize();
     void LayoutItems();
     TPoint GridOrigin() const;

@@ -39,16 +39,15 @@ TlxDataSkinButtonControl* TlxSkinImagesMenuPopupWindow::PlateDescription() const
 }
 
 void TlxSkinImagesMenuPopupWindow::Paint() {
-    DecideSkinSupport();
     const int w = Width(), h = Height();
     TBitmap b(w, h);
     TCanvas* c = b.Canvas();
-    if (FSkinSupport) {
+    if (TBitmap* picture = WindowPicture()) {
         const TlxDataSkinPopupWindow& pw = *ImagesMenu->SkinData()->PopupWindow;
-        const TRect whole{0, 0, WindowPicture->Width(), WindowPicture->Height()};
+        const TRect whole{0, 0, picture->Width(), picture->Height()};
         CreateSkinWindowImage(pw.LTPoint, pw.RTPoint, pw.LBPoint, pw.RBPoint, pw.ItemsRect, NewLTPoint,
-                              NewRTPoint, NewLBPoint, NewRBPoint, NewItemsRect, &b, WindowPicture, whole, w,
-                              h, true, pw.LeftStretch, pw.TopStretch, pw.RightStretch, pw.BottomStretch,
+                              NewRTPoint, NewLBPoint, NewRBPoint, NewItemsRect, &b, picture, whole, w, h,
+                              true, pw.LeftStretch, pw.TopStretch, pw.RightStretch, pw.BottomStretch,
                               pw.StretchEffect, pw.StretchType);
     } else {
         c->Pen()->SetColor(clBtnShadow);
