@@ -161,6 +161,13 @@ protected:
         EXPECT_EQ(State(), before) << "onto another canvas";
         EXPECT_TRUE(Events.empty());
     }
+    // A paint of C's image onto another canvas.
+    template <class T> static std::function<void(TCanvas*)> ImageOnto(T* C) {
+        return [C](TCanvas* Aside) {
+            TBitmap b = C->ControlImage();
+            Aside->Draw(0, 0, &b);
+        };
+    }
     // The pointer at X inside C, told as the window system tells it.
     static void MoveTo(TControl* C, int X) { C->Perform(WM_MOUSEMOVE, 0, MakeLParam(X, C->Height() / 2)); }
 
@@ -276,10 +283,7 @@ TEST_F(PaintOnlyReadsTest, ListBoxFindsItsCaptionButtonsBeforeItsFirstPaintAndPa
                 s += " button " + Str(list->CaptionButton(i).R);
             return s;
         };
-        ExpectPaintsChangeNothing(list, state, [list](TCanvas* Aside) {
-            TBitmap b = list->ControlImage();
-            Aside->Draw(0, 0, &b);
-        });
+        ExpectPaintsChangeNothing(list, state, ImageOnto(list));
         list->Free();
     }
 }
@@ -302,10 +306,7 @@ TEST_F(PaintOnlyReadsTest, OfficeListLaysOutItsRowsBeforeItsFirstPaintAndPaintin
                  (list->Items()->Items(i)->IsVisible ? "+" : "-");
         return s;
     };
-    ExpectPaintsChangeNothing(list, state, [list](TCanvas* Aside) {
-        TBitmap b = list->ControlImage();
-        Aside->Draw(0, 0, &b);
-    });
+    ExpectPaintsChangeNothing(list, state, ImageOnto(list));
     list->Free();
 }
 
