@@ -192,6 +192,16 @@ void TlxSkinScrollBar::CalcSize(int& W, int& H) {
     LayoutParts();
 }
 
+void TlxSkinScrollBar::Invalidate() {
+    LayoutParts();
+    TlxSkinCustomControl::Invalidate();
+}
+
+void TlxSkinScrollBar::BoundsSet(bool Changed) {
+    LayoutParts();
+    TlxSkinCustomControl::BoundsSet(Changed);
+}
+
 int TlxSkinScrollBar::ThumbLength(int TrackLength) const {
     int least = 16;
     int length = 16;

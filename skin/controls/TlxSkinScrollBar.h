@@ -20,8 +20,9 @@ struct TlxScrollBarPart {
 //
 // The thumb and the arrows are parts with a button behaviour each, which
 // decides their hot and pressed state; the handlers add the drag and the
-// repetition (FDown, TimerMode) and nothing else; painting lays the parts
-// out and draws them.
+// repetition (FDown, TimerMode) and nothing else. Every change that repaints
+// lays the parts out again, so hit-testing never waits for a paint; painting
+// only draws them.
 class TlxSkinScrollBar : public TlxSkinCustomControl {
 public:
     enum { ThumbPart = 0, UpPart = 1, DownPart = 2 };
@@ -68,6 +69,8 @@ public:
     // Lays the parts out for the current size, skin and position.
     void LayoutParts();
 
+    void Invalidate() override;
+
     TNotifyEvent OnChange;
     TNotifyEvent OnLastChange;
     TNotifyEvent OnUpButtonClick;
@@ -76,6 +79,7 @@ public:
     TNotifyEvent OnPageDown;
 
 protected:
+    void BoundsSet(bool Changed) override;
     void WndProc(TMessage& Message) override;
     void Dispatch(TMessage& Message) override;
     void GetSkinData() override;

@@ -10,7 +10,6 @@ bool TlxSkinScrollBar::ThumbPressed() const {
 }
 
 void TlxSkinScrollBar::CreateControlDefaultImage(TBitmap& B) {
-    LayoutParts();
     TCanvas& c = *B.Canvas();
     c.Brush()->SetColor(clBtnFace);
     c.FillRect({0, 0, B.Width(), B.Height()});
@@ -27,7 +26,6 @@ void TlxSkinScrollBar::CreateControlDefaultImage(TBitmap& B) {
 
 void TlxSkinScrollBar::CreateControlSkinImage(TBitmap& B) {
     TlxSkinCustomControl::CreateControlSkinImage(B);
-    LayoutParts();
     TCanvas& c = *B.Canvas();
     TBitmap* picture = Picture();
     for (int i : {UpPart, DownPart}) {

@@ -8,6 +8,7 @@
 #include "skin/controls/TlxSkinCustomListBox.h"
 #include "skin/controls/TlxSkinCustomOfficeComboBox.h"
 #include "skin/controls/TlxSkinOfficeListBox.h"
+#include "skin/controls/TlxSkinScrollBar.h"
 #include "skin/controls/TlxSkinStatusBar.h"
 #include "skin/controls/TlxSkinTextLabel.h"
 #include "skin/engine/DataSkinControls.h"
@@ -336,4 +337,27 @@ TEST_F(PaintOnlyReadsTest, ADescriptionNamedAfterTheSkinIsLookedUpAtOnce) {
     EXPECT_NE(label->SkinIndex(), -1);
     for (TControl* c : std::initializer_list<TControl*>{label, edit, combo})
         c->Free();
+}
+
+TEST_F(PaintOnlyReadsTest, ScrollBarMovesItsThumbBeforeItIsPaintedAgain) {
+    auto* bar = Make<TlxSkinScrollBar>(20, 20, 200, 17);
+    bar->SetKind(sbHorizontal);
+    bar->SetBounds(20, 20, 200, 17);
+    Session.Pump();
+    bar->SetRange(0, 100, 10, 0);
+    bar->SetPosition(90);
+    // Not painted since: the thumb is already at the far end.
+    const TRect thumb = bar->Part(TlxSkinScrollBar::ThumbPart).R;
+    EXPECT_GT(thumb.Left, 100);
+    bar->Perform(WM_MOUSEMOVE, 0, MakeLParam((thumb.Left + thumb.Right) / 2, 8));
+    EXPECT_TRUE(bar->Part(TlxSkinScrollBar::ThumbPart).MouseIn);
+    auto state = [bar] {
+        std::string s = Str(bar->TrackArea()) + " position " + std::to_string(bar->Position());
+        for (int i : {TlxSkinScrollBar::ThumbPart, TlxSkinScrollBar::UpPart, TlxSkinScrollBar::DownPart})
+            s += " " + Str(bar->Part(i).R) + (bar->Part(i).MouseIn ? "+" : "-");
+        return s;
+    };
+    bar->OnChange = [this](TObject*) { Events.push_back("change"); };
+    ExpectPaintsChangeNothing(bar, state, ImageOnto(bar));
+    bar->Free();
 }
