@@ -4,6 +4,7 @@
 #include "skin/controls/TlxListBox.h"
 #include "skin/controls/TlxSkinScrollBar.h"
 #include "skin/engine/DataSkinListControls.h"
+#include "skin/engine/SkinText.h"
 
 #include <algorithm>
 
@@ -354,9 +355,11 @@ TlxSkinCustomListBox::TLineExtent TlxSkinCustomListBox::MeasureLines() {
     TLineExtent e;
     for (int i = 0; i < Items()->Count(); ++i)
         e.Widest = std::max(e.Widest, GetItemWidth(i, c));
-    e.Room = !Skinned() ? FListBox->Width() - 4
-                        : FListBox->Width() + (Skin().ItemTextRect.Width() - Skin().SItemRect.Width());
-    if (Images()) e.Room -= Images()->Width() + 4;
+    // The item's text rectangle, less the lead the text stands in from its left edge.
+    e.Room = (!Skinned() ? FListBox->Width() - 4
+                         : FListBox->Width() + (Skin().ItemTextRect.Width() - Skin().SItemRect.Width())) -
+             TextRectLead;
+    if (Images()) e.Room -= Images()->Width() + 2; // the image and its gap before the text
     e.Step = std::max(c->TextWidth("0"), 1);
     return e;
 }

@@ -66,6 +66,6 @@ void TextRectVCenter(TCanvas* Canvas, const std::string& Caption, const TRect& R
 
 void TextRectVCenterOffset(TCanvas* Canvas, const std::string& Caption, const TRect& R, int Offset) {
     if (Caption.empty() || !Canvas) return;
-    Canvas->TextRect(R, R.Left + Offset + 2, R.Top + RectHeight(R) / 2 - Canvas->TextHeight(Caption) / 2,
-                     Caption);
+    Canvas->TextRect(R, R.Left + Offset + TextRectLead,
+                     R.Top + RectHeight(R) / 2 - Canvas->TextHeight(Caption) / 2, Caption);
 }

@@ -25,7 +25,9 @@ void CutTextToWidth(TCanvas* Canvas, std::string& Text, int Width);
 
 // One left-aligned line vertically centred in R; nothing for an empty caption.
 void DrawTextVCenter(TCanvas* Canvas, const std::string& Caption, const TRect& R);
-// TextRect of the caption 2 pixels from R's left edge (plus Offset),
-// vertically centred by its text height; nothing for an empty caption.
+// How far TextRectVCenter's caption stands in from R's left edge.
+constexpr int TextRectLead = 2;
+// TextRect of the caption TextRectLead pixels from R's left edge (plus
+// Offset), vertically centred by its text height; nothing for an empty caption.
 void TextRectVCenter(TCanvas* Canvas, const std::string& Caption, const TRect& R);
 void TextRectVCenterOffset(TCanvas* Canvas, const std::string& Caption, const TRect& R, int Offset);

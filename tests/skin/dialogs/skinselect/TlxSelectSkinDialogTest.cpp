@@ -64,6 +64,28 @@ protected:
         const TRect r = list->ItemRect(Index);
         return list->ClientToScreen({r.Left + r.Width() / 2, r.Top + r.Height() / 2});
     }
+    // Per visible line of the list, the rightmost column where the line's
+    // text left ink in the dialog's picture (where Shot differs from Blank,
+    // the dialog with the list's texts emptied), or -1 for none.
+    static std::vector<int> InkRights(TlxSelectSkinDlgForm* F, TBitmap& Shot, TBitmap& Blank) {
+        TlxListBox* list = F->SkinsListBox->ListBox();
+        TRect window;
+        GetWindowRect(F->Handle(), window);
+        const TPoint origin = list->ClientToScreen({0, 0});
+        const int dx = origin.X - window.Left, dy = origin.Y - window.Top;
+        std::vector<int> out;
+        for (int i = list->TopIndex(); i < list->Count(); ++i) {
+            const TRect r = list->ItemRect(i);
+            if (r.Bottom > list->Height()) break;
+            int right = -1;
+            for (int y = r.Top + dy; y < r.Bottom + dy; ++y)
+                for (int x = r.Left + dx; x < std::min(r.Right + dx, Shot.Width()); ++x)
+                    if (Shot.Canvas()->Pixels(x, y) != Blank.Canvas()->Pixels(x, y))
+                        right = std::max(right, x - dx);
+            out.push_back(right);
+        }
+        return out;
+    }
     static std::vector<std::string> Lines(TlxSelectSkinDlgForm* F) {
         std::vector<std::string> out;
         for (int i = 0; i < F->SkinsListBox->Items()->Count(); ++i)
@@ -140,6 +162,32 @@ TEST_F(TlxSelectSkinDialogTest, EveryDescriptionReadsWholeInEverySkin) {
             Session.Pump();
             TlxSkinListBox* list = f->SkinsListBox;
             EXPECT_EQ(list->TextShortfall(), 0);
+            // Each line shows as much of its text as it does in a much wider list.
+            const int width = list->Width(), selected = list->ItemIndex();
+            const std::vector<std::string> texts = Lines(f);
+            const int previewLeft = f->PreviewForm->Left();
+            auto inkRights = [&](int Width) {
+                list->SetWidth(Width);
+                f->PreviewForm->SetLeft(previewLeft + Width - width); // out of the wider list's way
+                auto shot = [&] {
+                    list->ListBox()->Invalidate();
+                    Session.Pump();
+                    return Session.WindowShot(f->Handle());
+                };
+                for (int i = 0; i < list->Items()->Count(); ++i)
+                    list->Items()->Put(i, texts[i]);
+                list->SetItemIndex(selected);
+                TBitmap lines = shot();
+                for (int i = 0; i < list->Items()->Count(); ++i)
+                    list->Items()->Put(i, "");
+                list->SetItemIndex(selected);
+                TBitmap blank = shot();
+                return InkRights(f, lines, blank);
+            };
+            const std::vector<int> wide = inkRights(width + 60);
+            EXPECT_EQ(inkRights(width), wide);
+            for (int i = 0; i < list->Items()->Count(); ++i)
+                list->Items()->Put(i, texts[i]);
             EXPECT_GE(f->PreviewForm->Left(), list->Left() + list->Width());
             EXPECT_LE(f->CancelButton->Left() + f->CancelButton->Width(), f->ClientWidth());
             EXPECT_GE(f->OpenButton->Left(), list->Left() + list->Width());
