@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A test skin whose button is the standard nine-part frame, in a light or
@@ -185,6 +187,8 @@ TEST_F(TlxSelectSkinDialogTest, EveryDescriptionReadsWholeInEverySkin) {
                 return InkRights(f, lines, blank);
             };
             const std::vector<int> wide = inkRights(width + 60);
+            EXPECT_TRUE(std::ranges::none_of(wide, [](int Right) { return Right < 0; }))
+                << "every line shows";
             EXPECT_EQ(inkRights(width), wide);
             for (int i = 0; i < list->Items()->Count(); ++i)
                 list->Items()->Put(i, texts[i]);
