@@ -10,7 +10,7 @@ TCustomControl::~TCustomControl() {
 }
 
 TCanvas* TCustomControl::Canvas() {
-    if (!FPainting && !FCanvas.HandleAllocated() && WindowSystemReady()) {
+    if (!FCanvas.HandleAllocated() && WindowSystemReady()) {
         FCanvasWnd = Handle();
         FCanvasDC = GetDC(FCanvasWnd);
         FCanvas.SetHandle(FCanvasDC);
@@ -29,11 +29,11 @@ void TCustomControl::ReleaseCanvasDC() {
 void TCustomControl::PaintWindow(HDC DC) {
     ReleaseCanvasDC();
     int saved = SaveDC(DC);
-    FPainting = true;
+    // The canvas holds the paint context for the call; Canvas() then makes no
+    // window context of its own.
     FCanvas.SetHandle(DC);
     TScopeGuard release([&] {
         FCanvas.SetHandle(nullptr);
-        FPainting = false;
         RestoreDC(DC, saved);
     });
     Paint();

@@ -12,6 +12,9 @@ public:
     ~TCustomControl() override;
 
     TCanvas* Canvas();
+    // True while Paint runs: the canvas then draws on the paint message's
+    // device context.
+    bool Painting() const { return FCanvas.HandleAllocated() && !FCanvasDC; }
 
 protected:
     virtual void Paint() {}
@@ -23,5 +26,4 @@ private:
     TCanvas FCanvas;
     HDC FCanvasDC = nullptr;
     HWND FCanvasWnd = nullptr;
-    bool FPainting = false;
 };

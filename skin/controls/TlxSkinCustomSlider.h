@@ -73,9 +73,9 @@ public:
     // The thumb's travel along the ruler: ruler length less thumb length.
     int RulerTravel() const;
     bool Sliding() const { return FSliding; }
-    // Where tick points are drawn: the paint's off-screen image while the
-    // slider paints (OnDrawPoints draws there), else nullptr.
-    TCanvas* PointsCanvas() const { return FPaintCanvas; }
+    // Where tick points are drawn: the paint's canvas while the slider
+    // paints (OnDrawPoints draws there), else nullptr.
+    TCanvas* PointsCanvas() { return Painting() ? Canvas() : nullptr; }
     bool Tracking() const { return FTracking; }
 
     void ChangeSkinData() override;
@@ -150,7 +150,6 @@ private:
     bool Reading() const;
     bool FCreating = true;
     bool FInRelease = false; // a left-button release is being handled
-    TCanvas* FPaintCanvas = nullptr;
     void BuildRuler(const TRect& Area);
     void BuildImageRuler(int Length);
     void MoveThumb();

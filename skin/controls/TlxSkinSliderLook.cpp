@@ -14,11 +14,6 @@ void TlxSkinCustomSlider::Paint() {
     if (Width() <= 0 || Height() <= 0) return;
     TBitmap b(Width(), Height());
     TCanvas& c = *b.Canvas();
-    FPaintCanvas = &c;
-    struct TDone {
-        TCanvas*& Canvas;
-        ~TDone() { Canvas = nullptr; }
-    } done{FPaintCanvas};
 
     if (FTransparent) {
         DrawParentImage(this, &c);
@@ -38,6 +33,10 @@ void TlxSkinCustomSlider::Paint() {
         c.Font()->SetColor(Skinned() && colors ? colors->cBtnText() : clBtnText);
         DrawSkinFocusRect(&c, r);
     }
+    // Points and thumb go straight onto the paint's canvas, over the composed
+    // background, so a points handler draws where the paint does.
+    TCanvas& screen = *Canvas();
+    screen.Draw(0, 0, &b);
     if (FOptions.Contains(soShowPoints)) {
         if (OnDrawPoints)
             OnDrawPoints(this);
@@ -52,8 +51,7 @@ void TlxSkinCustomSlider::Paint() {
         else
             OffsetRect(thumb, offset - thumb.Left, 0);
     }
-    DrawThumb(c, thumb);
-    Canvas()->Draw(0, 0, &b);
+    DrawThumb(screen, thumb);
 }
 
 void TlxSkinCustomSlider::DrawThumb(TCanvas& C, const TRect& R) {

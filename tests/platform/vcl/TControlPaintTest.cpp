@@ -6,6 +6,20 @@ namespace {
 
 class TControlPaint : public TVclFixture {};
 
+// Notes what its canvas draws on while it paints.
+class TCanvasProbe : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    bool PaintingSeen = false;
+    HDC DrawnOn = nullptr;
+
+protected:
+    void Paint() override {
+        PaintingSeen = Painting();
+        DrawnOn = Canvas()->Handle();
+    }
+};
+
 } // namespace
 
 TEST_F(TControlPaint, WindowlessChildIsPaintedUnderAnOverlappingWindowedSibling) {
@@ -102,4 +116,30 @@ TEST_F(TControlPaint, PaintToAForeignContextEqualsTheScreen) {
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(Pixel(copy, 45, 35), Rgb(clNavy));
     EXPECT_EQ(Pixel(copy, 55, 35), Rgb(clLime));
+}
+
+TEST_F(TControlPaint, AWindowedControlsCanvasDrawsOnThePaintContextOnlyWhilePainting) {
+    TForm* form = MakeForm(0, 0, 100, 80);
+    auto* probe = new TCanvasProbe(form);
+    probe->SetParent(form);
+    probe->SetBounds(10, 10, 40, 30);
+    form->Show();
+    Session.Pump();
+    EXPECT_TRUE(probe->PaintingSeen);
+    EXPECT_FALSE(probe->Painting());
+
+    // Outside a paint the canvas makes a context of the window's own; a
+    // paint lends it the paint's context and leaves no trace of it after.
+    HDC own = probe->Canvas()->Handle();
+    ASSERT_NE(own, nullptr);
+    TBitmap copy(40, 30);
+    HDC dc = CreateBitmapDC(&copy);
+    probe->PaintTo(dc, 0, 0);
+    EXPECT_TRUE(probe->PaintingSeen);
+    EXPECT_EQ(probe->DrawnOn, dc);
+    EXPECT_FALSE(probe->Painting());
+    HDC after = probe->Canvas()->Handle();
+    EXPECT_NE(after, nullptr);
+    EXPECT_NE(after, dc);
+    DeleteDC(dc);
 }

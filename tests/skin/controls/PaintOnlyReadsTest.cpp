@@ -7,6 +7,7 @@
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/controls/TlxSkinCustomListBox.h"
 #include "skin/controls/TlxSkinCustomOfficeComboBox.h"
+#include "skin/controls/TlxSkinCustomSlider.h"
 #include "skin/controls/TlxSkinOfficeListBox.h"
 #include "skin/controls/TlxSkinScrollBar.h"
 #include "skin/controls/TlxSkinStatusBar.h"
@@ -121,6 +122,13 @@ public:
     using TlxSkinOfficeComboBox::TlxSkinOfficeComboBox;
     const TlxCBButtonX& ButtonArea() const { return DropButton(); }
     void PaintAside(TCanvas* C) { PaintSkinTo(C, 0, "Aside", 0); }
+};
+
+// A slider whose points handler may draw the built-in points its own way.
+class TPointsSlider : public TlxSkinSlider {
+public:
+    using TlxSkinSlider::DefaultDrawPoints;
+    using TlxSkinSlider::TlxSkinSlider;
 };
 
 class PaintOnlyReadsTest : public TSkinControlTest {
@@ -360,4 +368,56 @@ TEST_F(PaintOnlyReadsTest, ScrollBarMovesItsThumbBeforeItIsPaintedAgain) {
     bar->OnChange = [this](TObject*) { Events.push_back("change"); };
     ExpectPaintsChangeNothing(bar, state, ImageOnto(bar));
     bar->Free();
+}
+
+TEST_F(PaintOnlyReadsTest, SliderPointsHandlerDrawsOnThePaintAndPaintingChangesNothing) {
+    auto* s = Make<TPointsSlider>(10, 10, 150, 40);
+    s->SetRange(0, 100);
+    s->SetIncrement(10);
+    s->SetValue(30);
+    // The thumb stands at its value before the slider is first painted.
+    const TRect thumb = s->ThumbRect();
+    ASSERT_FALSE(thumb.IsEmpty());
+    s->SetValue(70);
+    EXPECT_GT(s->ThumbRect().Left, thumb.Left);
+    EXPECT_EQ(s->PointsCanvas(), nullptr);
+
+    auto differing = [](const TBitmap& A, const TBitmap& B) {
+        int n = 0;
+        for (int y = 0; y < A.Height(); ++y)
+            for (int x = 0; x < A.Width(); ++x)
+                n += (A.ScanLine(y)[x] & 0xFFFFFF) != (B.ScanLine(y)[x] & 0xFFFFFF);
+        return n;
+    };
+    const TBitmap builtIn = Shot(s);
+    // A handler drawing the built-in points draws what the slider draws; one
+    // drawing other points shows them, under the thumb as the built-in ones.
+    struct Case {
+        const char* Name;
+        int Step, Height, ExtremeHeight;
+        bool Same;
+    } cases[] = {{"built-in points", 10, 3, 5, true}, {"other points", 50, 8, 8, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        int calls = 0;
+        s->OnDrawPoints = [&calls, k](TObject* Sender) {
+            auto* slider = static_cast<TPointsSlider*>(Sender);
+            EXPECT_NE(slider->PointsCanvas(), nullptr);
+            slider->DefaultDrawPoints(k.Step, k.Height, k.ExtremeHeight);
+            ++calls;
+        };
+        s->Invalidate();
+        const TBitmap shot = Shot(s);
+        EXPECT_GT(calls, 0);
+        EXPECT_EQ(differing(shot, builtIn) == 0, k.Same);
+        EXPECT_EQ(s->PointsCanvas(), nullptr);
+        auto state = [s] {
+            return Str(s->BoundsRect()) + " thumb " + Str(s->ThumbRect()) + " points " +
+                   Str(s->PointsRect()) + " value " + std::to_string(s->Value()) + " sliding " +
+                   std::to_string(s->Sliding());
+        };
+        s->OnChange = [this](TObject*) { Events.push_back("change"); };
+        ExpectPaintsChangeNothing(s, state, [s](TCanvas* Aside) { s->PaintTo(Aside->Handle(), 0, 0); });
+    }
+    s->Free();
 }
