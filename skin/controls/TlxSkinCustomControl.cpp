@@ -40,8 +40,7 @@ void TlxSkinCustomControl::DrawControl() {
 }
 
 void TlxSkinCustomControl::CreateSkinControlImage(TBitmap& B, TBitmap* P, const TRect& R) {
-    // The frame path draws a forced nine-part background itself.
-    if (FForceBackground && Sized.ResizeMode == TlxResizeMode::Both) return;
+    if (FramePathDrawsBackground()) return;
     TlxSkinCustomBase::CreateSkinControlImage(B, P, R);
 }
 

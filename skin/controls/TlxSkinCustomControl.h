@@ -23,6 +23,11 @@ protected:
     void CreateWnd() override;
     void DrawControl() override;
     void CreateSkinControlImage(TBitmap& B, TBitmap* P, const TRect& R) override;
+    // The frame path draws the nine-part background itself, so the control's
+    // image leaves it out.
+    bool FramePathDrawsBackground() const {
+        return FForceBackground && Sized.ResizeMode == TlxResizeMode::Both;
+    }
     void BoundsSet(bool Changed) override;
     void SkinApplied() override;
 

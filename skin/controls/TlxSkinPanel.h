@@ -80,6 +80,9 @@ protected:
     void DrawControl() override;
     void CreateControlDefaultImage(TBitmap& B) override;
     void CreateControlSkinImage(TBitmap& B) override;
+    // A borderless, captionless nine-part panel's image is its client part
+    // tiled over the whole.
+    bool TilesClientOnly() const;
     void Dispatch(TMessage& Message) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 

@@ -3,7 +3,6 @@
 #include "skin/controls/SkinControlDrawing.h"
 #include "skin/controls/TlxSkinPanel.h"
 
-#include "platform/base/ScopeGuard.h"
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/DrawImageAndText.h"
 #include "skin/engine/DrawParentImage.h"
@@ -95,9 +94,13 @@ void TlxSkinPanel::CreateControlDefaultImage(TBitmap& B) {
         DrawArrowImage(&c, {r.Right, r.Top, r.Right + 10, r.Bottom}, clBtnText, FRollUpState ? 4 : 3);
 }
 
+bool TlxSkinPanel::TilesClientOnly() const {
+    return FBorderStyle == bvNone && ResizeMode() == TlxResizeMode::Both && !FCaptionMode &&
+           !Geometry.StretchEffect;
+}
+
 void TlxSkinPanel::CreateControlSkinImage(TBitmap& B) {
-    if (FBorderStyle == bvNone && ResizeMode() == TlxResizeMode::Both && !FCaptionMode &&
-        !Geometry.StretchEffect) {
+    if (TilesClientOnly()) {
         const TRect& sr = Geometry.SkinRect;
         const TRect& cl = Geometry.ClRect;
         TBitmap* p = Picture();
@@ -281,10 +284,17 @@ void TlxSkinPanel::PaintTransparent(bool WithCaption) {
 
 void TlxSkinPanel::PaintSkinTo(TCanvas* C, int X, int Y) {
     if (Width() < 1 || Height() < 1) return;
-    // The whole image in one bitmap, also where the screen takes the frame path.
-    const bool force = FForceBackground;
-    FForceBackground = false;
-    TScopeGuard restore([&] { FForceBackground = force; });
-    TBitmap b = ControlImage();
+    // The whole image in one bitmap, also where the screen takes the frame
+    // path: the background that path leaves to its border strips goes in
+    // first, under what the panel draws into its image.
+    TBitmap b(Width(), Height());
+    b.Fill(ColorToPixel(clBtnFace));
+    if (!Skinned()) {
+        CreateControlDefaultImage(b);
+    } else {
+        if (FramePathDrawsBackground() && !TilesClientOnly())
+            TlxSkinCustomBase::CreateSkinControlImage(b, Picture(), Geometry.SkinRect);
+        CreateControlSkinImage(b);
+    }
     C->Draw(X, Y, &b);
 }

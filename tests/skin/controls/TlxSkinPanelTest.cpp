@@ -39,6 +39,22 @@ TBitmap GlyphStrip() {
     return g;
 }
 
+// A panel taken down the frame path or not, with the image it makes when
+// that path is off.
+class TFramedPanel : public TlxSkinPanel {
+public:
+    using TlxSkinPanel::TlxSkinPanel;
+    void SetFramed(bool Framed) { FForceBackground = Framed; }
+    bool FramePath() const { return FramePathDrawsBackground(); }
+    TBitmap UnframedImage() {
+        const bool framed = FForceBackground;
+        FForceBackground = false;
+        TBitmap b = ControlImage();
+        FForceBackground = framed;
+        return b;
+    }
+};
+
 class TlxSkinPanelTest : public TSkinControlTest {
 protected:
     // The panel description "panel" (and "groupbox") over PanelPicture.
@@ -385,6 +401,44 @@ TEST_F(TlxSkinPanelTest, PaintSkinToDrawsWhatTheScreenShows) {
             for (int x = 0; x < p->Width(); ++x)
                 differing += PixelAt(copy, x + 5, y + 5) != PixelAt(shot, x, y);
         EXPECT_EQ(differing, 0);
+        p->Free();
+    }
+}
+
+TEST_F(TlxSkinPanelTest, PaintSkinToDrawsTheWholeImageAlsoDownTheFramePath) {
+    LoadSkin();
+    struct Case {
+        const char* Name;
+        TlxSkinBorderStyle Border;
+        bool Caption;
+    } cases[] = {{"raised, caption", bvRaised, true},
+                 {"no frame, caption", bvNone, true},
+                 {"no frame, no caption", bvNone, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* p = Panel<TFramedPanel>(true);
+        p->SetBorderStyle(c.Border);
+        p->SetCaptionMode(c.Caption);
+        p->SetCaption("Files");
+        p->SetFramed(true);
+        ASSERT_TRUE(p->FramePath());
+        p->Repaint();
+        const TBitmap shot = Shot(p);
+        const TBitmap whole = p->UnframedImage();
+        TBitmap copy(p->Width(), p->Height());
+        p->PaintSkinTo(copy.Canvas(), 0, 0);
+        auto differing = [p](const TBitmap& A, const TBitmap& B) {
+            int n = 0;
+            for (int y = 0; y < p->Height(); ++y)
+                for (int x = 0; x < p->Width(); ++x)
+                    n += PixelAt(A, x, y) != PixelAt(B, x, y);
+            return n;
+        };
+        EXPECT_EQ(differing(copy, whole), 0);
+        // The paint aside left the panel on the frame path and its look as it was.
+        EXPECT_TRUE(p->FramePath());
+        p->Invalidate();
+        EXPECT_EQ(differing(Shot(p), shot), 0);
         p->Free();
     }
 }
