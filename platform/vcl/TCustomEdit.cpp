@@ -55,6 +55,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     FColor = clWindow;
     FCursor = crIBeam;
     SetBounds(0, 0, 121, 21);
+    MeasureText();
 }
 
 // ---- properties
@@ -112,7 +113,7 @@ void TCustomEdit::SetPasswordChar(char32_t Value) {
         SetWindowLongPtr(FHandle, GWL_STYLE,
                          Value ? (style | ES_PASSWORD) : (style & ~intptr_t(ES_PASSWORD)));
     }
-    FLayoutValid = false;
+    MeasureText();
     UpdateLayout();
     Invalidate();
 }
@@ -157,7 +158,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 
 void TCustomEdit::CreateWnd() {
     TWinControl::CreateWnd();
-    FLayoutValid = false;
+    MeasureText();
     FCaretCreated = false;
 }
 
@@ -181,8 +182,7 @@ TRect TCustomEdit::FormatRect() const {
 
 // ---- layout
 
-void TCustomEdit::LayoutNeeded() {
-    if (FLayoutValid) return;
+void TCustomEdit::MeasureText() {
     TBitmap scratch(1, 1);
     TCanvas* canvas = scratch.Canvas();
     canvas->SetFont(FFont);
@@ -194,11 +194,9 @@ void TCustomEdit::LayoutNeeded() {
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     FLineHeight = tm.tmHeight;
-    FLayoutValid = true;
 }
 
 int TCustomEdit::TextLeft() {
-    LayoutNeeded();
     TRect r = FormatRect();
     const int w = FCharX.back();
     // The caret after the last character needs one pixel of its own.
@@ -211,7 +209,6 @@ int TCustomEdit::TextLeft() {
 }
 
 int TCustomEdit::TextX(int Pos) {
-    LayoutNeeded();
     return TextLeft() + FCharX[std::clamp(Pos, 0, static_cast<int>(FCharX.size()) - 1)];
 }
 
@@ -220,7 +217,6 @@ int TCustomEdit::CaretX() {
 }
 
 void TCustomEdit::UpdateLayout() {
-    LayoutNeeded();
     TRect r = FormatRect();
     const int w = FCharX.back();
     const int room = std::max(r.Width() - 1, 0);
@@ -243,7 +239,6 @@ void TCustomEdit::UpdateCaret() {
 }
 
 int TCustomEdit::PositionAt(int X) {
-    LayoutNeeded();
     const int left = TextLeft();
     int best = 0;
     for (int i = 1; i < static_cast<int>(FCharX.size()); ++i)
@@ -308,7 +303,7 @@ bool TCustomEdit::ReplaceSelection(std::u32string Chars, TEditKind Kind) {
 }
 
 void TCustomEdit::Commit(bool TextChanged) {
-    FLayoutValid = false;
+    MeasureText();
     if (TextChanged) {
         FSettingText = true;
         try {
@@ -459,7 +454,6 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
         MouseDefault(Message);
         break;
     case WM_SETFOCUS:
-        LayoutNeeded();
         FCaretCreated = CreateCaret(FHandle, 1, FLineHeight);
         UpdateCaret();
         ShowCaret(FHandle);
@@ -568,7 +562,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
             FScrollX = 0;
             FUndo.Valid = false;
             FLastEdit = TEditKind::Other;
-            FLayoutValid = false;
+            MeasureText();
             TWinControl::Dispatch(Message);
             UpdateLayout();
             UpdateCaret();
@@ -577,11 +571,10 @@ void TCustomEdit::Dispatch(TMessage& Message) {
         }
         break;
     case CM_FONTCHANGED:
-        FLayoutValid = false;
+        MeasureText();
         TWinControl::Dispatch(Message);
         UpdateLayout();
         if (FCaretCreated && Focused()) {
-            LayoutNeeded();
             FCaretCreated = CreateCaret(FHandle, 1, FLineHeight);
             UpdateCaret();
             ShowCaret(FHandle);
@@ -616,7 +609,6 @@ void TCustomEdit::PaintBackground(HDC DC, const TRect& Client) {
 }
 
 void TCustomEdit::PaintWindow(HDC DC) {
-    LayoutNeeded();
     PaintBackground(DC, ClientRect());
     const TRect r = FormatRect();
     const std::u32string shown = DisplayText();

@@ -123,13 +123,13 @@ private:
     int TextLeft();
     void UpdateLayout();
     void UpdateCaret();
-    void LayoutNeeded();
+    // Measures the display text in the font: run whenever either changes.
+    void MeasureText();
     std::u32string ApplyCharCase(std::u32string S) const;
 
     TUndo FUndo;
     TEditKind FLastEdit = TEditKind::Other;
     std::vector<int> FCharX; // x of every position in the display text
-    bool FLayoutValid = false;
     int FLineHeight = 0;
     bool FSettingText = false;
     bool FMouseSelecting = false;

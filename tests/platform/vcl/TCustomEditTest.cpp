@@ -527,3 +527,42 @@ TEST_F(TCustomEditTest, CaretAndSelectionShowWithTheFocus) {
     Session.Pump();
     EXPECT_EQ(Pixel(Shot(), 10 + TextWidth("ab") + 1, 10 + 1), Rgb(clWhite)); // hidden again
 }
+
+TEST_F(TCustomEditTest, AClickFindsItsCharacterBeforeTheFirstPaintAndPaintingChangesNothing) {
+    struct Case {
+        const char* Name;
+        char32_t PasswordChar;
+        int FontHeight;
+    } cases[] = {{"plain", 0, -14}, {"password", U'*', -14}, {"font changed", 0, -22}};
+    Form->Show();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TEdit* e = Edit(10, 10, 200);
+        e->SetText("alpha beta");
+        e->SetPasswordChar(k.PasswordChar);
+        e->SetParentFont(false);
+        e->Font()->SetHeight(k.FontHeight);
+        // The text is measured as it and the font change, not when painted.
+        TBitmap scratch(1, 1);
+        scratch.Canvas()->SetFont(*e->Font());
+        const std::string prefix = k.PasswordChar ? "*****" : "alpha";
+        const int x = scratch.Canvas()->TextWidth(prefix);
+        e->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, 10));
+        e->Perform(WM_LBUTTONUP, 0, MakeLParam(x, 10));
+        EXPECT_EQ(e->SelStart(), 5);
+        EXPECT_EQ(e->SelLength(), 0);
+
+        auto state = [e] {
+            return e->Text() + " " + std::to_string(e->SelStart()) + "+" + std::to_string(e->SelLength());
+        };
+        const std::string before = state();
+        Session.Pump();
+        EXPECT_EQ(state(), before);
+        TBitmap copy(e->Width(), e->Height());
+        HDC dc = CreateBitmapDC(&copy);
+        e->PaintTo(dc, 0, 0);
+        DeleteDC(dc);
+        EXPECT_EQ(state(), before);
+        e->Free();
+    }
+}
