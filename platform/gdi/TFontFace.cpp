@@ -3,9 +3,11 @@
 #include "platform/base/Math.h"
 #include "platform/base/SysUtils.h"
 #include "platform/base/Utf8.h"
+#include "platform/gdi/TFontFile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -14,16 +16,6 @@
 #include <tuple>
 
 namespace {
-
-FT_Library Library() {
-    // Made once and kept for the process: faces may still be used while statics are destroyed.
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        FT_Init_FreeType(&l);
-        return l;
-    }();
-    return lib;
-}
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
 
@@ -109,6 +101,7 @@ TFontFace::TFontFace(const LOGFONT& lf) : FLogFont(lf) {
     FInternalLeading = std::max(0, CellHeight() - int(Round(FPixelSize)));
     const double scale = FPixelSize / upem;
     if (f) {
+        FT_Activate_Size(primary->Size);
         FT_Set_Char_Size(f, 0, FT_F26Dot6(std::lround(FPixelSize * 64)), 72, 72);
         FMaxCharWidth = int(Round(f->max_advance_width * scale));
         FUnderlineOffset = std::max(1, int(Round(-f->underline_position * scale)));
@@ -126,19 +119,24 @@ TFontFace::TFontFace(const LOGFONT& lf) : FLogFont(lf) {
 TFontFace::~TFontFace() {
     std::lock_guard lock(FontMutex());
     for (auto& f : FFaces)
-        if (f->FT) FT_Done_Face(f->FT);
+        FT_Done_Size(f->Size);
 }
 
 TFontFace::Face* TFontFace::Open(const TFontMatch& m) {
     if (m.File.empty()) return nullptr;
     std::string key = m.File + "#" + std::to_string(m.Index);
     if (auto it = FFaceByFile.find(key); it != FFaceByFile.end()) return it->second;
-    FT_Face ft = nullptr;
     Face* result = nullptr;
-    if (FT_New_Face(Library(), m.File.c_str(), m.Index, &ft) == 0) {
+    std::shared_ptr<TFontFile> file = TFontFile::Open(m.File, m.Index);
+    FT_Size size = nullptr;
+    if (file && FT_New_Size(file->Face(), &size) == 0) {
+        FT_Face ft = file->Face();
+        FT_Activate_Size(size);
         if (!FFaces.empty()) FT_Set_Char_Size(ft, 0, FT_F26Dot6(std::lround(FPixelSize * 64)), 72, 72);
         auto face = std::make_unique<Face>();
         face->FT = ft;
+        face->Size = size;
+        face->File = std::move(file);
         const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
         const bool isBold = (ft->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->usWeightClass >= 600);
         const bool isItalic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
@@ -172,6 +170,7 @@ TFontFace::Face* TFontFace::FaceFor(char32_t ch, unsigned& glyphIndex) {
 
 void TFontFace::Render(Face& face, unsigned glyphIndex, Glyph& g) {
     FT_Face f = face.FT;
+    FT_Activate_Size(face.Size);
     if (FT_Load_Glyph(f, glyphIndex, kLoadFlags) != 0) return;
     FT_GlyphSlot slot = f->glyph;
     if (face.SynthBold) FT_GlyphSlot_Embolden(slot);

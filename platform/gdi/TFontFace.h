@@ -10,6 +10,8 @@
 #include <vector>
 
 struct FT_FaceRec_;
+struct FT_SizeRec_;
+class TFontFile;
 
 // A font resolved to a face and sized, with its glyphs cached. Rendering
 // settings (fixed here, so pictures of text are stable): FreeType's default
@@ -65,7 +67,9 @@ public:
 
 private:
     struct Face {
-        FT_FaceRec_* FT = nullptr;
+        std::shared_ptr<TFontFile> File; // shared with the other sizes of the face
+        FT_FaceRec_* FT = nullptr;       // File's face
+        FT_SizeRec_* Size = nullptr;     // this font's size on it, made active before each use
         bool SynthBold = false, SynthItalic = false;
     };
     TFontFace(const LOGFONT& lf);

@@ -3,6 +3,8 @@
 #include "platform/gdi/TBitmap.h"
 #include "platform/gdi/TCanvas.h"
 #include "platform/gdi/TFontFace.h"
+#include "platform/gdi/TFontFile.h"
+#include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,33 @@ TEST(DrawText, ChineseInArialHasNoMissingGlyphs) {
         x += adv;
     }
     EXPECT_TRUE(face->GlyphFor(0x10FFFD).Missing); // no face has it: the box is the last resort
+}
+
+TEST(TFontFace, SizesOfOneFileShareItsFaceEachDrawingAtItsOwnSize) {
+    LOGFONT small, large;
+    small.lfFaceName = large.lfFaceName = "宋体";
+    small.lfHeight = -13;
+    large.lfHeight = -39;
+    const auto a = TFontFace::Get(small), b = TFontFace::Get(large);
+    ASSERT_EQ(a->Match().File, b->Match().File);
+    EXPECT_EQ(TFontFile::Open(a->Match().File, a->Match().Index),
+              TFontFile::Open(b->Match().File, b->Match().Index));
+    // Interleaved, so each glyph is loaded right after the other size drew.
+    const int smallRows = a->GlyphFor(U'国').Rows;
+    const int largeRows = b->GlyphFor(U'国').Rows;
+    const int smallAfterLarge = a->GlyphFor(U'图').Rows;
+    const int largeAfterSmall = b->GlyphFor(U'图').Rows;
+    EXPECT_GT(largeRows, 2 * smallRows);
+    EXPECT_NEAR(smallAfterLarge, smallRows, 2);
+    EXPECT_NEAR(largeAfterSmall, largeRows, 3);
+}
+
+TEST(TFontFile, AFileThatIsNoReadableFontOpensNothing) {
+    const TTempFolder folder;
+    const std::string cases[] = {folder.Path() + "missing.ttf", folder.Write("text.ttf", "not a font"),
+                                 folder.Write("empty.ttf", ""), folder.Path()};
+    for (const std::string& file : cases)
+        EXPECT_EQ(TFontFile::Open(file, 0), nullptr) << file;
 }
 
 TEST(TextOut, BackgroundModesAndTabbedText) {
