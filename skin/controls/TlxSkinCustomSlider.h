@@ -155,7 +155,7 @@ private:
     void MoveThumb();
     void StopTracking();
     void TrackingStep();
-    void Changed();
+    void Changed() override;
     void DrawThumb(TCanvas& C, const TRect& R);
     TBitmap* SkinPicture() const;
 };

@@ -10,6 +10,12 @@
 // What the standard and the text label add to their platform base (TBase):
 // the skin they follow, their description ("stdlabel") and the choice of
 // font. A label looks its description up before every drawing.
+// AdjustBounds overrides the standard label's and is new over the text
+// label's base, so it cannot be marked override for both.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
 template <class TBase> class TlxSkinnedLabel : public TBase, public TlxSkinClient {
 public:
     explicit TlxSkinnedLabel(TComponent* AOwner) : TBase(AOwner) {}
@@ -64,3 +70,6 @@ private:
     bool FUseSkinColor = true;
     TlxLabelSkin FSkin;
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -138,6 +138,10 @@ public:
     // The live bitmap whose device context DC is, or null.
     static TlxBitmap* FromDC(HDC DC);
 
+protected:
+    // The persistent's AssignTo stays beside the one for a TBitmap above.
+    using TPersistent::AssignTo;
+
 private:
     void DrawTo(HDC DC, TRect DstRect, const TRect& SrcRect);
     template <class Target>

@@ -113,7 +113,6 @@ private:
 
     std::vector<std::unique_ptr<TlxSkinMenuItem>> FItems;
     int OMX = -1, OMY = -1;
-    HRGN FRgn = nullptr;
     int FFadeTarget = -1;
     int FFadeAlpha = 0;
     TTimer* FFadeTimer;

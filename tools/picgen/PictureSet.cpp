@@ -196,7 +196,8 @@ std::vector<TNamedPicture> PictureSet() {
         {"resume", TToolGlyph::Resume},
     };
     for (const auto& [name, kind] : tools) {
-        TBitmap glyph = AlphaPicture(32, 32, [kind](TSkinPainter& p) { DrawToolGlyph(p, kind, 32); });
+        TBitmap glyph =
+            AlphaPicture(32, 32, [glyphKind = kind](TSkinPainter& p) { DrawToolGlyph(p, glyphKind, 32); });
         set.push_back({std::string("tool-") + name, std::move(glyph)});
     }
     set.push_back({"list-placeholder", ListPlaceholder()});

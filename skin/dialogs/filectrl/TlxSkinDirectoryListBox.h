@@ -44,7 +44,7 @@ public:
     // Enters the selected item's folder.
     void OpenCurrent();
     // Re-reads the folder.
-    void Update();
+    void Update() override;
     // How the root is shown: its label, else its path.
     std::string RootLabel(const std::string& Root) const;
     // The folder of item Index (raw bytes), empty beyond the items.

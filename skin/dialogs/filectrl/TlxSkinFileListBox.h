@@ -55,7 +55,7 @@ public:
     TlxSkinFilterComboBox* FilterCombo() const { return FFilterCombo; }
 
     // Refills the list.
-    void Update();
+    void Update() override;
     // Text typed by the user: "[name]" or a folder enters it, a mask becomes
     // Mask, a file name is selected (and becomes Mask when it exists but is
     // not listed). Relative text is taken below Directory; "~/" is home.

@@ -106,8 +106,8 @@ TEST(InputRouting, UnderCaptureEveryMessageIsClientWithNegativeCoordinates) {
     for (auto& m : rec.Messages())
         EXPECT_EQ(m.Wnd, win.Wnd);
     EXPECT_EQ(rec.Msgs(), (std::vector<uint32_t>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
-    EXPECT_EQ(LParamToPoint(rec.Messages()[0].LParam), TPoint(45, -15));
-    EXPECT_EQ(LParamToPoint(rec.Messages()[1].LParam), TPoint(-55, -60));
+    EXPECT_EQ(LParamToPoint(rec.Messages()[0].LParam), (TPoint{45, -15}));
+    EXPECT_EQ(LParamToPoint(rec.Messages()[1].LParam), (TPoint{-55, -60}));
     EXPECT_EQ(rec.Count(WM_MOUSEMOVE, other), 0);
 }
 
@@ -129,7 +129,7 @@ TEST(InputRouting, PressInAMoveAndReleaseOverBAllGoToA) {
     s.Pump();
     EXPECT_EQ(rec.Msgs(a), (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}));
     EXPECT_EQ(rec.Msgs(b), (std::vector<uint32_t>{WM_MOUSEMOVE}));
-    EXPECT_EQ(LParamToPoint(rec.Messages()[2].LParam), TPoint(250, 50));
+    EXPECT_EQ(LParamToPoint(rec.Messages()[2].LParam), (TPoint{250, 50}));
 }
 
 TEST(InputRouting, DoubleClicksFollowClassTimeAndDistance) {
@@ -186,11 +186,11 @@ TEST(InputRouting, ChildrenGetTheirOwnCoordinatesAndParentsHearOfPresses) {
     s.Pump();
     ASSERT_EQ(rec.Messages().size(), 3u);
     EXPECT_EQ(rec.Messages()[0].Wnd, mid);
-    EXPECT_EQ(LParamToPoint(rec.Messages()[0].LParam), TPoint(15, 15));
+    EXPECT_EQ(LParamToPoint(rec.Messages()[0].LParam), (TPoint{15, 15}));
     EXPECT_EQ(rec.Messages()[1].Wnd, top);
-    EXPECT_EQ(LParamToPoint(rec.Messages()[1].LParam), TPoint(35, 35));
+    EXPECT_EQ(LParamToPoint(rec.Messages()[1].LParam), (TPoint{35, 35}));
     EXPECT_EQ(rec.Messages()[2].Wnd, leaf);
-    EXPECT_EQ(LParamToPoint(rec.Messages()[2].LParam), TPoint(5, 5));
+    EXPECT_EQ(LParamToPoint(rec.Messages()[2].LParam), (TPoint{5, 5}));
     EXPECT_EQ(WindowFromPoint({45, 45}), leaf);
     EXPECT_EQ(WindowFromPoint({100, 100}), mid);
     EXPECT_EQ(WindowFromPoint({500, 500}), nullptr);

@@ -73,11 +73,11 @@ TEST(WindowTree, PositionChangesSendTheirMessagesAndEditsStick) {
     TRect r;
     GetWindowRect(w, r);
     EXPECT_EQ(r, Bounds(10, 20, 50, 40));
-    EXPECT_EQ(moved, TPoint(12, 23));
+    EXPECT_EQ(moved, (TPoint{12, 23}));
     EXPECT_EQ(sized, Rect(0, 0, 44, 32));
     TPoint p{0, 0};
     ClientToScreen(w, p);
-    EXPECT_EQ(p, TPoint(12, 23));
+    EXPECT_EQ(p, (TPoint{12, 23}));
     msgs.clear();
     ShowWindow(w, SW_SHOWNA);
     EXPECT_EQ(msgs.front(), WM_SHOWWINDOW);

@@ -91,13 +91,13 @@ TEST_F(TNativeChildFollowsX11, MovesWithAnAncestorMovedByAlignment) {
     TNativeChildWindow native(host->Handle());
     const uintptr_t id = native.WindowId();
     ASSERT_NE(id, 0u);
-    EXPECT_EQ(WindowOnScreen(id), TPoint(50 + 10, 50 + 40 + 10));
+    EXPECT_EQ(WindowOnScreen(id), (TPoint{50 + 10, 50 + 40 + 10}));
 
     // Only the body moves (and shrinks); the host keeps its place in it.
     bar->SetHeight(80);
     Pump();
-    EXPECT_EQ(host->ClientToScreen({0, 0}), TPoint(60, 140));
-    EXPECT_EQ(WindowOnScreen(id), TPoint(60, 140));
+    EXPECT_EQ(host->ClientToScreen({0, 0}), (TPoint{60, 140}));
+    EXPECT_EQ(WindowOnScreen(id), (TPoint{60, 140}));
     EXPECT_TRUE(WindowViewable(id));
 }
 

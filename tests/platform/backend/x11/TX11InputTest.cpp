@@ -98,7 +98,7 @@ TEST_F(TX11Input, CaptureTakesEveryMessageAndPressInAReleaseOverBGoesToA) {
     Pump();
     EXPECT_EQ(rec.Msgs(a), (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONUP}));
     EXPECT_EQ(rec.Msgs(b), (std::vector<uint32_t>{WM_MOUSEMOVE}));
-    EXPECT_EQ(LParamToPoint(rec.Messages()[2].LParam), TPoint(500, 300));
+    EXPECT_EQ(LParamToPoint(rec.Messages()[2].LParam), (TPoint{500, 300}));
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -129,7 +129,7 @@ TEST_F(TX11Input, CaptionDragMovesTheXWindowWithTheHandlersEdits) {
     Window child;
     int x = 0, y = 0;
     XTranslateCoordinates(Other(), Backend().WindowOf(w), DefaultRootWindow(Other()), 0, 0, &x, &y, &child);
-    EXPECT_EQ(TPoint(x, y), TPoint(200, 200));
+    EXPECT_EQ((TPoint{x, y}), (TPoint{200, 200}));
     EXPECT_EQ(GetCapture(), nullptr);
 }
 

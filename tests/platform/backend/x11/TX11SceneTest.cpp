@@ -107,7 +107,7 @@ TEST_F(TX11Pixels, NativeChildCanBeDrawnByAnotherConnection) {
     Pump();
     TBitmap shot = Screenshot(Bounds(70, 80, 160, 120));
     ASSERT_FALSE(shot.Empty());
-    for (TPoint p : {TPoint(0, 0), TPoint(159, 119), TPoint(80, 60)})
+    for (TPoint p : {TPoint{0, 0}, TPoint{159, 119}, TPoint{80, 60}})
         EXPECT_EQ(shot.ScanLine(p.Y)[p.X] & 0xFFFFFF, 0xFF8000u) << p.X << "," << p.Y;
     EXPECT_EQ(Screenshot(Bounds(60, 60, 1, 1)).ScanLine(0)[0] & 0xFFFFFF, 0xFFFFFFu);
 
@@ -118,7 +118,7 @@ TEST_F(TX11Pixels, NativeChildCanBeDrawnByAnotherConnection) {
     Window child;
     int x = 0, y = 0;
     XTranslateCoordinates(dpy, id, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
-    EXPECT_EQ(TPoint(x, y), TPoint(150, 90));
+    EXPECT_EQ((TPoint{x, y}), (TPoint{150, 90}));
     ShowWindow(video, SW_HIDE);
     Pump();
     XGetWindowAttributes(dpy, id, &wa);

@@ -70,7 +70,7 @@ TEST_F(TX11Surfaces, FormsCarryTheirWindowManagerProperties) {
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(dpy, mw, &size, &supplied));
     EXPECT_TRUE(size.flags & USPosition);
-    EXPECT_EQ(TPoint(size.x, size.y), TPoint(100, 80));
+    EXPECT_EQ((TPoint{size.x, size.y}), (TPoint{100, 80}));
 
     // The title follows SetWindowText.
     SetWindowText(main, "第二 title");

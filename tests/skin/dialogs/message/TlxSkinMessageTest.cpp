@@ -129,7 +129,8 @@ TEST_F(TlxSkinMessageTest, EachButtonSetReturnsTheClickedResultAndEnterEscapeAnd
         SCOPED_TRACE(setName);
         for (const auto& [name, result] : c.Clicks) {
             SCOPED_TRACE("click " + name);
-            EXPECT_EQ(Run(c.Buttons, [&](TlxMessageForm* f) { Session.Click(Centre(ButtonOf(f, name))); }),
+            EXPECT_EQ(Run(c.Buttons, [&, &button = name](
+                                         TlxMessageForm* f) { Session.Click(Centre(ButtonOf(f, button))); }),
                       result);
         }
         EXPECT_EQ(Run(c.Buttons, [&](TlxMessageForm*) { Session.Key(VK_RETURN); }), c.Enter) << "Enter";

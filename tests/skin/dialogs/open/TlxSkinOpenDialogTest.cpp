@@ -293,9 +293,9 @@ TEST_F(TlxSkinOpenDialogTest, AFileNamedWithBytesThatAreNoUtf8IsChosenEveryWay) 
             SCOPED_TRACE(std::string(way) + (multi ? ", several files" : ""));
             Dialog->SetFileName(Home + "/a/");
             std::string edit;
-            const bool ok = Run([&](TlxOpenDlgForm* f) {
+            const bool ok = Run([&, &choose = act](TlxOpenDlgForm* f) {
                 ASSERT_GE(Row(f->FileListView, shown), 0);
-                act(f);
+                choose(f);
                 Session.Pump();
                 edit = f->FileNameEdit->Text();
                 if (f->ModalResult() == mrNone) f->SetModalResult(mrCancel);

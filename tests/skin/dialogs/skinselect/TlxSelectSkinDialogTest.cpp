@@ -211,9 +211,9 @@ TEST_F(TlxSelectSkinDialogTest, CancelEscapeAndCloseReturnFalseWithNoIndexAndADo
     };
     for (const auto& [name, act] : cancels) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(Run(1, [&](TlxSelectSkinDlgForm* f) {
+        EXPECT_FALSE(Run(1, [&, &cancel = act](TlxSelectSkinDlgForm* f) {
             Session.Click(Line(f, 4)); // previewed, then given up
-            act(f);
+            cancel(f);
         }));
         EXPECT_EQ(Dialog->SelectedSkinIndex(), -1);
     }
