@@ -128,8 +128,9 @@ TEST(MessageLoop, PaintAndTimerComeOnlyWhenQueueIsEmpty) {
 }
 
 TEST(MessageLoop, HooksSeeMessagesFirstAndCanEatThem) {
-    THeadlessSession s;
+    // Before the session: its end destroys the window, whose procedure counts.
     int reached = 0;
+    THeadlessSession s;
     HWND w = MakeWindow(WS_POPUP, Rect(0, 0, 10, 10), nullptr, [&](HWND, TMessage& m) {
         reached += m.Msg == WM_USER;
         return false;

@@ -175,8 +175,9 @@ TEST(Painting, WindowDcDrawsTheFrameAndDefaultFrameIsPainted) {
 }
 
 TEST(Painting, HandlerThatNeverBeginsPaintingIsNotAskedForever) {
-    THeadlessSession s;
+    // Before the session: its end destroys the window, whose procedure counts.
     int paints = 0;
+    THeadlessSession s;
     HWND w = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 50, 50), nullptr, [&](HWND, TMessage& m) {
         paints += m.Msg == WM_PAINT;
         return m.Msg == WM_PAINT;
