@@ -361,11 +361,11 @@ function(duva_test target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
-  # A test's own code lightly optimised with line tables only: the test
-  # programs are half the build, and they compile in half the time so; the
-  # libraries they test keep the build type's flags (the sanitized builds
-  # leave it unoptimised, DUVA_TEST_OPTIMIZE).
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:${DUVA_TEST_OPTIMIZE} -g1>)
+  # A test's own code unoptimised with line tables only: the test programs
+  # are half the build, mostly assertions (and in the sanitized builds the
+  # sanitizers' checks) that would cost a third of their compile time to
+  # optimise; the libraries they test keep the build type's flags.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
   if(NOT ARG_NO_MAIN)
     # The shared main, and the process-state keepers of what the program links,
     # known once the folder has added all its libraries.
