@@ -37,45 +37,37 @@ struct Sse2Lanes {
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
     static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
-    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
-    static V Subs16u(V a, V b) { return _mm_subs_epu16(a, b); }
     static V Mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
     static V Mulhi16u(V a, V b) { return _mm_mulhi_epu16(a, b); }
-    static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
     static V Srli16(V a, int n) { return _mm_srli_epi16(a, n); }
     static V Slli16(V a, int n) { return _mm_slli_epi16(a, n); }
     static V Srli32(V a, int n) { return _mm_srli_epi32(a, n); }
     static V Slli32(V a, int n) { return _mm_slli_epi32(a, n); }
-    static V Cmpeq16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
     static V Cmpeq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
     static V Select(V mask, V yes, V no) {
         return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
     }
-    static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
     static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
-    static bool None(V mask) { return _mm_movemask_epi8(mask) == 0; }
     // Byte 3 of each pixel into both 16-bit halves.
     static V AlphaPairs(V v) {
         const V a = _mm_srli_epi32(v, 24);
         return _mm_or_si128(a, _mm_slli_epi32(a, 16));
     }
-    // Pixels from blue and red in the 16-bit halves of br, green in the low
-    // halves of ga and alpha in the high halves of outA, each held at 255:
-    // bytes B R B R .. G A G A .., then the halves interleaved.
-    static V Pack(V br, V ga, V outA) {
-        const V words = _mm_set1_epi32(0xFFFF);
-        const V bytes =
-            _mm_packus_epi16(br, _mm_or_si128(_mm_and_si128(ga, words), _mm_andnot_si128(words, outA)));
-        return _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 8));
+    // Pixels from blue, green, red and alpha in 32-bit lanes, each held
+    // at 255: words B R G A, bytes B R G A, then the bytes interleaved.
+    static V Pack(V b, V g, V r, V a) {
+        const V bytes = _mm_packus_epi16(_mm_packs_epi32(b, r), _mm_packs_epi32(g, a));
+        const V pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 8));
+        return _mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 8));
     }
-    // ceil(65536 / d) = floor(65535 / d) + 1 in both halves of each lane. The
-    // single-precision quotient cannot cross the integer below it: it lies at
-    // least 1/d above it, far more than the rounding. d = 0 divides by 1.
-    static V Reciprocal(V d) {
-        const __m128 q =
-            _mm_div_ps(_mm_set1_ps(65535.0f), _mm_cvtepi32_ps(_mm_max_epi16(d, _mm_set1_epi32(1))));
-        const V m = _mm_add_epi32(_mm_cvttps_epi32(q), _mm_set1_epi32(1));
-        return _mm_or_si128(m, _mm_slli_epi32(m, 16));
+    // BlendReciprocal and BlendQuotient, four lanes at a time. An outA of 0
+    // gives an infinite reciprocal; its lanes are not used.
+    using F = __m128;
+    static F Reciprocal(V outA) {
+        return _mm_div_ps(_mm_set1_ps(kBlendReciprocalScale), _mm_cvtepi32_ps(outA));
+    }
+    static V Quotient(V n, F reciprocal) {
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(n), reciprocal));
     }
 };
 

@@ -21,6 +21,18 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t s, uint32_t a, bool dstHasAlpha)
     return (outA << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
+// The vector kernels divide a colour sum n (at most 255 outA + 254) by the
+// blended alpha outA in single-precision floats: n times a reciprocal
+// slightly above 1 / outA, truncated. This is that rule for one quotient;
+// it equals n / outA for every such n and outA from 1 to 255.
+constexpr float kBlendReciprocalScale = 1.0f + 1.0f / 1048576.0f;
+inline float BlendReciprocal(uint32_t outA) {
+    return kBlendReciprocalScale / float(outA);
+}
+inline uint32_t BlendQuotient(uint32_t n, float reciprocal) {
+    return uint32_t(float(n) * reciprocal);
+}
+
 // BlendPixel over a line: Dst[i] = BlendPixel(Dst[i], Src[i], a, dstHasAlpha)
 // with a = Src[i]'s alpha times constantAlpha / 255 when useSourceAlpha, else
 // constantAlpha. The same results as pixel by pixel, several pixels at a

@@ -4,6 +4,8 @@
 
 #include "platform/gdi/BlendAvx2.h"
 
+#include "platform/gdi/Blend.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
@@ -36,46 +38,38 @@ struct Avx2Lanes {
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
     static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
-    static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
-    static V Subs16u(V a, V b) { return _mm256_subs_epu16(a, b); }
     static V Mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
     static V Mulhi16u(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-    static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
     static V Srli16(V a, int n) { return _mm256_srli_epi16(a, n); }
     static V Slli16(V a, int n) { return _mm256_slli_epi16(a, n); }
     static V Srli32(V a, int n) { return _mm256_srli_epi32(a, n); }
     static V Slli32(V a, int n) { return _mm256_slli_epi32(a, n); }
-    static V Cmpeq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
     static V Cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
-    static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
     static V Select(V mask, V yes, V no) { return _mm256_blendv_epi8(no, yes, mask); }
     static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
-    static bool None(V mask) { return _mm256_testz_si256(mask, mask) != 0; }
-    static V Reciprocal(V d);
     // Byte 3 of each pixel into both 16-bit halves.
     static V AlphaPairs(V v) {
         const V index = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3,
                                          -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
         return _mm256_shuffle_epi8(v, index);
     }
-    // Pixels from blue and red in the 16-bit halves of br, green in the low
-    // halves of ga and alpha in the high halves of outA, each held at 255.
-    static V Pack(V br, V ga, V outA) {
-        const V bytes = _mm256_packus_epi16(br, _mm256_blend_epi16(ga, outA, 0xAA));
-        const V order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2,
-                                         10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+    // Pixels from blue, green, red and alpha in 32-bit lanes, each held
+    // at 255: words B G R A, bytes B G R A, then the bytes interleaved.
+    static V Pack(V b, V g, V r, V a) {
+        const V bytes = _mm256_packus_epi16(_mm256_packus_epi32(b, g), _mm256_packus_epi32(r, a));
+        const V order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1,
+                                         5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
         return _mm256_shuffle_epi8(bytes, order);
     }
+    // BlendReciprocal and BlendQuotient, eight lanes at a time.
+    using F = __m256;
+    static F Reciprocal(V outA) {
+        return _mm256_div_ps(_mm256_set1_ps(kBlendReciprocalScale), _mm256_cvtepi32_ps(outA));
+    }
+    static V Quotient(V n, F reciprocal) {
+        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), reciprocal));
+    }
 };
-
-// ceil(65536 / d) = floor(65535 / d) + 1 in both halves of each lane, as
-// the SSE2 kernel has it; d = 0 divides by 1.
-Avx2Lanes::V Avx2Lanes::Reciprocal(V d) {
-    const __m256 q = _mm256_div_ps(_mm256_set1_ps(65535.0f),
-                                   _mm256_cvtepi32_ps(_mm256_max_epi16(d, _mm256_set1_epi32(1))));
-    const V m = _mm256_add_epi32(_mm256_cvttps_epi32(q), _mm256_set1_epi32(1));
-    return _mm256_or_si256(m, _mm256_slli_epi32(m, 16));
-}
 
 } // namespace
 

@@ -13,11 +13,15 @@
 // both lanes of a pixel share its alpha values. With t = Ba(255 - a) =
 // 255u + v (v < 255):
 //   Fc a + Bc t / 255 = Fc a + Bc u + Bc v / 255 = n,
-// every product and the sum below 65536. The quotient by outA = a + u comes
-// from a per-pixel reciprocal m = ceil(65536 / outA) (K::Reciprocal): the
-// high half of n m is the quotient or one above it, which one multiplication
-// tells apart. An outA of 1 (m would need 17 bits) divides by nothing: its
-// lanes take n itself.
+// every product and the sum below 65536, and n <= 255 outA + 254. The
+// quotient by outA = a + u is taken in single-precision floats, as
+// BlendQuotient in Blend.h has it: n times r = (1 + 2^-20) / outA,
+// truncated. Each of the two roundings (r, the product) is within 2^-24 of
+// its value, so q = n r lies within 2^-20 + 2^-23 of n / outA relatively,
+// and never below it: an exact quotient stays at its integer, and, as
+// n / outA < 510, any other lies less than 0.0011 above its own value,
+// while the next integer is at least 1/255 away. The tests check every
+// (n, outA) pair.
 //
 // The formula itself gives what BlendPixel gives for a = 255 (the source,
 // opaque) and for a = 0 over a destination alpha above 0 (the destination);
@@ -31,15 +35,6 @@ template <class K> inline typename K::V Div255(typename K::V x) {
     return K::Srli16(K::Mulhi16u(x, K::Set16(0x8081)), 7);
 }
 
-template <class K> inline typename K::V Divide(typename K::V n, typename K::V d, typename K::V m) {
-    using V = typename K::V;
-    // q <= n / d + 1, so q d <= n + d stays within 16 bits; q d <= n tells
-    // that q is the quotient, else it is one above.
-    const V q = K::Mulhi16u(n, m);
-    const V fits = K::Cmpeq16(K::Subs16u(K::Mullo16(q, d), n), K::Zero());
-    return K::Sub16(q, K::AndNot(fits, K::Set16(1)));
-}
-
 // One group of K::Pixels pixels: Dst = BlendPixel(Dst, Src, a, dstHasAlpha)
 // with a as BlendLine takes it (constant: constantAlpha in both 16-bit
 // halves of every pixel).
@@ -47,7 +42,7 @@ template <class K>
 inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constant, bool scaled,
                        bool useSourceAlpha, bool dstHasAlpha) {
     using V = typename K::V;
-    const V zero = K::Zero(), c255 = K::Set32(255), opaque = K::Set32(int(0xFF000000u));
+    const V zero = K::Zero(), opaque = K::Set32(int(0xFF000000u));
     const V s = K::Load(Src);
     // The effective alpha in both 16-bit halves of each pixel.
     V aa = constant;
@@ -85,16 +80,14 @@ inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
     const V outA = K::Add16(aa, u);
     const V nBR = K::Add16(K::Add16(K::Mullo16(sBR, aa), K::Mullo16(dBR, u)), Div255<K>(K::Mullo16(dBR, v)));
     const V nGA = K::Add16(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, u)), Div255<K>(K::Mullo16(dGA, v)));
-    const V outA32 = K::And(outA, c255);
-    const V m = K::Reciprocal(outA32);
-    V br = Divide<K>(nBR, outA, m), ga = Divide<K>(nGA, outA, m);
-    const V one = K::Cmpeq16(outA, K::Set16(1));
-    if (!K::None(one)) {
-        br = K::Select(one, nBR, br);
-        ga = K::Select(one, nGA, ga);
-    }
-    const V out = K::Pack(br, ga, outA);
-    K::Store(Dst, K::Select(K::And(clear, K::Cmpeq32(outA32, zero)), d, out));
+    // outA once a 32-bit lane; an outA of 0 (no alpha over a clear
+    // destination) divides by nothing, and its pixels keep the destination.
+    const V outA32 = K::Srli32(outA, 16);
+    const typename K::F r = K::Reciprocal(outA32);
+    const V words = K::Set32(0xFFFF);
+    const V out = K::Pack(K::Quotient(K::And(nBR, words), r), K::Quotient(K::And(nGA, words), r),
+                          K::Quotient(K::Srli32(nBR, 16), r), outA32);
+    K::Store(Dst, K::Select(K::Cmpeq32(outA32, zero), d, out));
 }
 
 // Whole groups of a line; returns how many pixels were done.

@@ -80,3 +80,13 @@ TEST(BlendPixel, AColourAboveTheRoundedAlphaIsHeldAt255) {
     EXPECT_EQ(BlendPixel(0x01FFFFFFu, 0x01FFFFFFu, 1, true), 0x01FFFFFFu);
     EXPECT_EQ(BlendPixel(0x02FF0000u, 0x0100FF00u, 1, true), 0x02FE7F00u);
 }
+
+// The kernels' float quotient is the integer one for every colour sum the
+// formula can give (up to 255 outA + 254) and every blended alpha.
+TEST(BlendQuotient, EqualsTheIntegerQuotientForEverySumAndAlpha) {
+    for (uint32_t outA = 1; outA <= 255; ++outA) {
+        const float r = BlendReciprocal(outA);
+        for (uint32_t n = 0; n <= 255 * outA + 254; ++n)
+            if (BlendQuotient(n, r) != n / outA) FAIL() << n << " / " << outA;
+    }
+}
