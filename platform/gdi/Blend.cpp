@@ -1,6 +1,7 @@
 #include "platform/gdi/Blend.h"
 
 #include "platform/gdi/BlendAvx2.h"
+#include "platform/gdi/BlendAvx512.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -47,7 +48,7 @@ struct Sse2Lanes {
     static V Select(V mask, V yes, V no) {
         return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
     }
-    static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+    static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
     // Byte 3 of each pixel into both 16-bit halves.
     static V AlphaPairs(V v) {
         const V a = _mm_srli_epi32(v, 24);
@@ -85,6 +86,21 @@ bool HasAvx2() {
 #endif
 }
 
+// The processor's word includes the system's: the wider registers count only
+// where the system saves them.
+bool HasAvx512() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512dq");
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 bool BlendKernelAvailable(TBlendKernel AKernel) {
@@ -99,11 +115,14 @@ bool BlendKernelAvailable(TBlendKernel AKernel) {
 #endif
     case TBlendKernel::bkAvx2:
         return HasAvx2();
+    case TBlendKernel::bkAvx512:
+        return HasAvx512();
     }
     return false;
 }
 
 TBlendKernel BestBlendKernel() {
+    if (BlendKernelAvailable(TBlendKernel::bkAvx512)) return TBlendKernel::bkAvx512;
     if (BlendKernelAvailable(TBlendKernel::bkAvx2)) return TBlendKernel::bkAvx2;
     if (BlendKernelAvailable(TBlendKernel::bkSse2)) return TBlendKernel::bkSse2;
     return TBlendKernel::bkScalar;
@@ -119,9 +138,15 @@ void BlendLineWith(TBlendKernel AKernel, uint32_t* Dst, const uint32_t* Src, int
     if (Dst > Src && Dst - Src < Count) AKernel = TBlendKernel::bkScalar;
     int done = 0;
     switch (AKernel) {
+    case TBlendKernel::bkAvx512:
+#if defined(__x86_64__) || defined(__i386__)
+        done = BlendGroupsAvx512(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha);
+#endif
+        [[fallthrough]]; // the rest, fewer than sixteen, eight at a time
     case TBlendKernel::bkAvx2:
 #if defined(__x86_64__) || defined(__i386__)
-        done = BlendGroupsAvx2(Dst, Src, Count, constantAlpha, useSourceAlpha, dstHasAlpha);
+        done +=
+            BlendGroupsAvx2(Dst + done, Src + done, Count - done, constantAlpha, useSourceAlpha, dstHasAlpha);
 #endif
         [[fallthrough]]; // the rest, fewer than eight, four at a time
     case TBlendKernel::bkSse2:

@@ -41,8 +41,8 @@ void BlendLine(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantA
                bool useSourceAlpha = true, bool dstHasAlpha = true);
 
 // The kernels BlendLine chooses from: pixel by pixel, SSE2 (the baseline of
-// x86-64 builds), AVX2 where the processor has it.
-enum class TBlendKernel { bkScalar, bkSse2, bkAvx2 };
+// x86-64 builds), AVX2 and AVX-512 (F, BW and DQ) where the processor has them.
+enum class TBlendKernel { bkScalar, bkSse2, bkAvx2, bkAvx512 };
 bool BlendKernelAvailable(TBlendKernel AKernel);
 TBlendKernel BestBlendKernel();
 // BlendLine with a given kernel (one the processor lacks blends pixel by pixel).

@@ -46,7 +46,7 @@ struct Avx2Lanes {
     static V Slli32(V a, int n) { return _mm256_slli_epi32(a, n); }
     static V Cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
     static V Select(V mask, V yes, V no) { return _mm256_blendv_epi8(no, yes, mask); }
-    static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
+    static bool AllEqual(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
     // Byte 3 of each pixel into both 16-bit halves.
     static V AlphaPairs(V v) {
         const V index = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3,

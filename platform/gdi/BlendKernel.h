@@ -1,7 +1,7 @@
 // No include guard, on purpose.
 //
 // The vector form of BlendPixel, written once over a set of lane operations
-// (K): SSE2 with four pixels a group, AVX2 with eight. Included only by the
+// (K): SSE2 with four pixels a group, AVX2 with eight, AVX-512 with sixteen. Included only by the
 // files that instantiate it for their instruction set, after any standard
 // header, so nothing of the standard library is compiled for a processor
 // that may lack the instructions. Each of them names the namespace it is
@@ -54,10 +54,9 @@ inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
             aa = K::AlphaPairs(s);
         }
     }
-    const V clear = K::Cmpeq32(aa, zero);
-    if (K::All(clear)) return;
+    if (K::AllEqual(aa, zero)) return;
     const V low = K::Set32(0x00FF00FF);
-    if (K::All(K::Cmpeq32(aa, low))) {
+    if (K::AllEqual(aa, low)) {
         K::Store(Dst, K::Or(s, opaque));
         return;
     }
@@ -65,13 +64,13 @@ inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
     const V sBR = K::And(s, low), sGA = K::Srli16(s, 8), dBR = K::And(d, low), dGA = K::Srli16(d, 8);
     const V na = K::Sub16(K::Set16(255), aa);
     const V ba = dstHasAlpha ? K::AlphaPairs(d) : low;
-    if (K::All(K::Cmpeq32(ba, low))) {
+    if (K::AllEqual(ba, low)) {
         // An opaque destination: outA = 255, and the division is by 255 alone.
         const V br = Div255<K>(K::Add16(K::Mullo16(sBR, aa), K::Mullo16(dBR, na)));
         const V ga = Div255<K>(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, na)));
         const V out = K::Or(K::Or(br, K::Slli16(ga, 8)), opaque);
         // A destination without alpha counts as opaque, but a = 0 leaves it as it is.
-        K::Store(Dst, dstHasAlpha ? out : K::Select(clear, d, out));
+        K::Store(Dst, dstHasAlpha ? out : K::Select(K::Cmpeq32(aa, zero), d, out));
         return;
     }
     const V t = K::Mullo16(ba, na);

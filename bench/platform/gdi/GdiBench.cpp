@@ -5,7 +5,7 @@
 // pixels in the same run ("vs_copy", goal at most 4), onto a destination of
 // its own varied alpha (/0, the hard case: a division per colour) and onto
 // an opaque one (/1, a window's surface), with the kernel the processor
-// gets ("kernel": 0 pixel by pixel, 1 SSE2, 2 AVX2).
+// gets ("kernel": 0 pixel by pixel, 1 SSE2, 2 AVX2, 3 AVX-512).
 //
 // Run: build/bin/platform_gdi_bench --benchmark_filter=AlphaBlend
 
@@ -133,7 +133,7 @@ void BM_AlphaBlend(benchmark::State& state) {
 }
 
 // BlendLine over a full-HD frame with each kernel (0 pixel by pixel, 1
-// SSE2, 2 AVX2; one the processor lacks is skipped), onto the destination's
+// SSE2, 2 AVX2, 3 AVX-512; one the processor lacks is skipped), onto the destination's
 // own varied alpha (second argument 0) or an opaque one (1), the destination
 // put back before each run so every run blends the same pixels. "vs_copy"
 // against a memcpy of the frame, "vs_scalar" against pixel by pixel.
@@ -207,7 +207,7 @@ BENCHMARK(BM_BitBlt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchBlt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransparentBlt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlphaBlend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlendKernel)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendKernel)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawTextWrapped)->Unit(benchmark::kMicrosecond);
 

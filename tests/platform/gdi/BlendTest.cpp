@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& os, const TLineCase& c) {
 TEST(BlendLine, EveryKernelMatchesThePixelFormulaForEveryAlphaPair) {
     const TLineCase cases[] = {{255, true, true}, {255, true, false},  {128, true, true},
                                {77, false, true}, {200, false, false}, {0, true, true}};
-    for (const TBlendKernel kernel : {TBlendKernel::bkSse2, TBlendKernel::bkAvx2}) {
+    for (const TBlendKernel kernel : {TBlendKernel::bkSse2, TBlendKernel::bkAvx2, TBlendKernel::bkAvx512}) {
         if (!BlendKernelAvailable(kernel)) continue;
         SCOPED_TRACE(testing::Message() << "kernel " << int(kernel));
         std::mt19937 rng(11);
