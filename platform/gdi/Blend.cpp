@@ -44,8 +44,9 @@ struct Sse2Lanes {
     static V Slli16(V a, int n) { return _mm_slli_epi16(a, n); }
     static V Srli32(V a, int n) { return _mm_srli_epi32(a, n); }
     static V Slli32(V a, int n) { return _mm_slli_epi32(a, n); }
-    static V Cmpeq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
-    static V Select(V mask, V yes, V no) {
+    // yes where a equals b (32-bit lanes), else no.
+    static V SelectWhereEqual(V a, V b, V yes, V no) {
+        const V mask = _mm_cmpeq_epi32(a, b);
         return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
     }
     static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
@@ -92,8 +93,7 @@ bool HasAvx512() {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool has = [] {
         __builtin_cpu_init();
-        return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512dq");
+        return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     }();
     return has;
 #else

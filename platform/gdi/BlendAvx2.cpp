@@ -44,8 +44,10 @@ struct Avx2Lanes {
     static V Slli16(V a, int n) { return _mm256_slli_epi16(a, n); }
     static V Srli32(V a, int n) { return _mm256_srli_epi32(a, n); }
     static V Slli32(V a, int n) { return _mm256_slli_epi32(a, n); }
-    static V Cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
-    static V Select(V mask, V yes, V no) { return _mm256_blendv_epi8(no, yes, mask); }
+    // yes where a equals b (32-bit lanes), else no.
+    static V SelectWhereEqual(V a, V b, V yes, V no) {
+        return _mm256_blendv_epi8(no, yes, _mm256_cmpeq_epi32(a, b));
+    }
     static bool AllEqual(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
     // Byte 3 of each pixel into both 16-bit halves.
     static V AlphaPairs(V v) {

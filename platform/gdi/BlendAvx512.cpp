@@ -11,10 +11,10 @@
 #include <immintrin.h>
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512dq")
+#pragma GCC target("avx512f,avx512bw")
 #endif
 
 #define BLEND_KERNEL_NAMESPACE blend_avx512
@@ -23,8 +23,6 @@
 
 namespace {
 
-// The kernel's masks are whole lanes, as with the narrower sets; AVX-512
-// compares into mask registers, so a mask goes through one to and fro.
 // GCC 12 fills the unused lanes of some unmasked forms from a variable of no
 // value and warns about it; the zero-masked forms with every lane chosen are
 // the same instructions without that.
@@ -49,8 +47,10 @@ struct Avx512Lanes {
     static V Slli16(V a, int n) { return _mm512_slli_epi16(a, unsigned(n)); }
     static V Srli32(V a, int n) { return _mm512_maskz_srli_epi32(kAll, a, unsigned(n)); }
     static V Slli32(V a, int n) { return _mm512_maskz_slli_epi32(kAll, a, unsigned(n)); }
-    static V Cmpeq32(V a, V b) { return _mm512_movm_epi32(_mm512_cmpeq_epi32_mask(a, b)); }
-    static V Select(V mask, V yes, V no) { return _mm512_mask_blend_epi32(_mm512_movepi32_mask(mask), no, yes); }
+    // yes where a equals b (32-bit lanes), else no.
+    static V SelectWhereEqual(V a, V b, V yes, V no) {
+        return _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(a, b), no, yes);
+    }
     static bool AllEqual(V a, V b) { return _mm512_cmpeq_epi32_mask(a, b) == kAll; }
     // Byte 3 of each pixel into both 16-bit halves.
     static V AlphaPairs(V v) {

@@ -13,7 +13,11 @@
 // both lanes of a pixel share its alpha values. With t = Ba(255 - a) =
 // 255u + v (v < 255):
 //   Fc a + Bc t / 255 = Fc a + Bc u + Bc v / 255 = n,
-// every product and the sum below 65536, and n <= 255 outA + 254. The
+// every product and the sum below 65536, and n <= 255 outA + 254. The last
+// term is the high half of Bc w, w = 257 v + 1 (= 257 t + u + 1 modulo
+// 65536, no v needed): w exceeds 65536 v / 255 by 1 - v / 255, so Bc w
+// exceeds 65536 Bc v / 255 by less than 255, while a fraction of Bc v / 255
+// is at least 1/255 = 257/65535 below the next integer. The
 // quotient by outA = a + u is taken in single-precision floats, as
 // BlendQuotient in Blend.h has it: n times r = (1 + 2^-20) / outA,
 // truncated. Each of the two roundings (r, the product) is within 2^-24 of
@@ -37,17 +41,17 @@ template <class K> inline typename K::V Div255(typename K::V x) {
 
 // One group of K::Pixels pixels: Dst = BlendPixel(Dst, Src, a, dstHasAlpha)
 // with a as BlendLine takes it (constant: constantAlpha in both 16-bit
-// halves of every pixel).
-template <class K>
-inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constant, bool scaled,
-                       bool useSourceAlpha, bool dstHasAlpha) {
+// halves of every pixel). Always inlined into its loop: a call would cost
+// more than the group.
+template <class K, bool scaled, bool useSourceAlpha, bool dstHasAlpha>
+[[gnu::always_inline]] inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constant) {
     using V = typename K::V;
     const V zero = K::Zero(), opaque = K::Set32(int(0xFF000000u));
     const V s = K::Load(Src);
     // The effective alpha in both 16-bit halves of each pixel.
     V aa = constant;
-    if (useSourceAlpha) {
-        if (scaled) {
+    if constexpr (useSourceAlpha) {
+        if constexpr (scaled) {
             const V a = Div255<K>(K::Mullo16(K::Srli32(s, 24), constant));
             aa = K::Or(a, K::Slli32(a, 16));
         } else {
@@ -70,15 +74,15 @@ inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
         const V ga = Div255<K>(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, na)));
         const V out = K::Or(K::Or(br, K::Slli16(ga, 8)), opaque);
         // A destination without alpha counts as opaque, but a = 0 leaves it as it is.
-        K::Store(Dst, dstHasAlpha ? out : K::Select(K::Cmpeq32(aa, zero), d, out));
+        K::Store(Dst, dstHasAlpha ? out : K::SelectWhereEqual(aa, zero, d, out));
         return;
     }
     const V t = K::Mullo16(ba, na);
     const V u = Div255<K>(t);
-    const V v = K::Sub16(t, K::Sub16(K::Slli16(u, 8), u));
+    const V w = K::Add16(K::Mullo16(t, K::Set16(257)), K::Sub16(u, K::Set16(-1)));
     const V outA = K::Add16(aa, u);
-    const V nBR = K::Add16(K::Add16(K::Mullo16(sBR, aa), K::Mullo16(dBR, u)), Div255<K>(K::Mullo16(dBR, v)));
-    const V nGA = K::Add16(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, u)), Div255<K>(K::Mullo16(dGA, v)));
+    const V nBR = K::Add16(K::Add16(K::Mullo16(sBR, aa), K::Mullo16(dBR, u)), K::Mulhi16u(dBR, w));
+    const V nGA = K::Add16(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, u)), K::Mulhi16u(dGA, w));
     // outA once a 32-bit lane; an outA of 0 (no alpha over a clear
     // destination) divides by nothing, and its pixels keep the destination.
     const V outA32 = K::Srli32(outA, 16);
@@ -86,19 +90,35 @@ inline void BlendGroup(uint32_t* Dst, const uint32_t* Src, typename K::V constan
     const V words = K::Set32(0xFFFF);
     const V out = K::Pack(K::Quotient(K::And(nBR, words), r), K::Quotient(K::And(nGA, words), r),
                           K::Quotient(K::Srli32(nBR, 16), r), outA32);
-    K::Store(Dst, K::Select(K::Cmpeq32(outA32, zero), d, out));
+    K::Store(Dst, K::SelectWhereEqual(outA32, zero, d, out));
+}
+
+// Whole groups of a line with the choices fixed, so each loop is straight
+// code for its case.
+template <class K, bool scaled, bool useSourceAlpha, bool dstHasAlpha>
+inline int BlendGroupsFor(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha) {
+    const typename K::V constant = K::Set32(int(constantAlpha | constantAlpha << 16));
+    int done = 0;
+    for (; done + K::Pixels <= Count; done += K::Pixels)
+        BlendGroup<K, scaled, useSourceAlpha, dstHasAlpha>(Dst + done, Src + done, constant);
+    return done;
 }
 
 // Whole groups of a line; returns how many pixels were done.
 template <class K>
 inline int BlendGroups(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantAlpha,
                        bool useSourceAlpha, bool dstHasAlpha) {
-    const typename K::V constant = K::Set32(int(constantAlpha | constantAlpha << 16));
     const bool scaled = constantAlpha != 255;
-    int done = 0;
-    for (; done + K::Pixels <= Count; done += K::Pixels)
-        BlendGroup<K>(Dst + done, Src + done, constant, scaled, useSourceAlpha, dstHasAlpha);
-    return done;
+    if (useSourceAlpha) {
+        if (scaled)
+            return dstHasAlpha ? BlendGroupsFor<K, true, true, true>(Dst, Src, Count, constantAlpha)
+                               : BlendGroupsFor<K, true, true, false>(Dst, Src, Count, constantAlpha);
+        return dstHasAlpha ? BlendGroupsFor<K, false, true, true>(Dst, Src, Count, constantAlpha)
+                           : BlendGroupsFor<K, false, true, false>(Dst, Src, Count, constantAlpha);
+    }
+    // A constant alpha alone: scaled or not is the same work.
+    return dstHasAlpha ? BlendGroupsFor<K, false, false, true>(Dst, Src, Count, constantAlpha)
+                       : BlendGroupsFor<K, false, false, false>(Dst, Src, Count, constantAlpha);
 }
 
 } // namespace BLEND_KERNEL_NAMESPACE

@@ -1,4 +1,5 @@
 #include "platform/gdi/Blend.h"
+#include "platform/gdi/Gather.h"
 #include "platform/gdi/TBitmap.h"
 #include "platform/gdi/TDeviceContext.h"
 
@@ -116,8 +117,7 @@ bool TDeviceContext::Blit(int x, int y, int w, int h, TDeviceContext& src, int s
                 if (identityX) {
                     std::memcpy(dp + u0, sp + cols[size_t(u0)], size_t(u1 - u0) * 4);
                 } else {
-                    for (int u = u0; u < u1; ++u)
-                        dp[u] = sp[cols[size_t(u)]];
+                    GatherLine(dp + u0, sp, S->Width(), cols.data() + u0, u1 - u0);
                 }
                 break;
             case BlitMode::Key:
@@ -133,8 +133,7 @@ bool TDeviceContext::Blit(int x, int y, int w, int h, TDeviceContext& src, int s
                               dstAlpha);
                 } else {
                     row.resize(size_t(u1 - u0));
-                    for (int u = u0; u < u1; ++u)
-                        row[size_t(u - u0)] = sp[cols[size_t(u)]];
+                    GatherLine(row.data(), sp, S->Width(), cols.data() + u0, u1 - u0);
                     BlendLine(dp + u0, row.data(), u1 - u0, sca, useSrcAlpha && srcAlpha, dstAlpha);
                 }
                 break;

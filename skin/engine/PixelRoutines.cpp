@@ -1,6 +1,7 @@
 #include "skin/engine/PixelRoutines.h"
 
 #include "platform/gdi/Blend.h"
+#include "platform/gdi/Gather.h"
 #include "platform/gdi/Gdi.h"
 #include "skin/engine/TlxBitmap.h"
 
@@ -131,9 +132,7 @@ void BitmapDraw(TlxBitmap* Target, const TRect& DstRect, const TlxBitmap* Bitmap
             continue;
         }
         if (sy != lastRow) {
-            const TlxColor* in = src + size_t(sy) * sw;
-            for (int j = 0; j < cw; ++j)
-                buffer[j] = in[columns[j]];
+            GatherLine(buffer.data(), src + size_t(sy) * sw, sw, columns.data(), cw);
             lastRow = sy;
         }
         ApplyLine(buffer.data(), out, cw, Mode);
