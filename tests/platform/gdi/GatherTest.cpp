@@ -1,5 +1,5 @@
-#include "platform/gdi/Blend.h"
 #include "platform/gdi/Gather.h"
+#include "platform/gdi/Blend.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ TEST(GatherLine, GivesThePixelEachColumnNames) {
         std::vector<uint32_t> dst(columns.size() + 1, 0xDEADBEEFu);
         GatherLine(dst.data(), src.data(), srcLen, columns.data(), int(columns.size()));
         for (size_t i = 0; i < columns.size(); ++i)
-            ASSERT_EQ(dst[i], src[size_t(columns[i])]) << "from " << srcLen << " to " << columns.size()
-                                                         << ", pixel " << i;
+            ASSERT_EQ(dst[i], src[size_t(columns[i])])
+                << "from " << srcLen << " to " << columns.size() << ", pixel " << i;
         EXPECT_EQ(dst.back(), 0xDEADBEEFu) << "written past the row";
     };
     for (const int srcLen : {1, 7, 8, 9, 31, 100, 300})
