@@ -4,6 +4,7 @@
 #include "platform/vcl/TListView.h"
 
 #include <algorithm>
+#include <utility>
 
 TListItem::TListItem(TListItems* AOwner) : FOwner(AOwner), FSubItems(std::make_unique<TStringList>()) {
     FSubItems->OnChange = [this](TObject*) {
@@ -19,10 +20,11 @@ TCustomListView* TListItem::ListView() const {
 
 void TListItem::SetCaption(const std::string& Value) {
     if (Value == FCaption) return;
-    FCaption = Value;
+    std::string old = std::exchange(FCaption, Value);
     TCustomListView* view = ListView();
     if (FIndex < 0 || view->OwnerData()) return;
-    view->FCellWidthValid = false;
+    view->CaptionAdded(FCaption);
+    view->CaptionRemoved(old);
     if (view->SortType() == stText || view->SortType() == stBoth)
         view->AlphaSort();
     else
@@ -137,7 +139,7 @@ void TListItems::Delete(int Index) {
     FItems.erase(FItems.begin() + Index);
     doomed->FIndex = -1;
     Renumber(Index);
-    FOwner->ItemsDeleted(Index);
+    FOwner->ItemsDeleted(Index, doomed->FCaption);
     if (wasSelected) FOwner->Change(nullptr, ctState);
 }
 

@@ -219,12 +219,14 @@ void TCustomListView::SelectAll() {
 // ---- rows and columns changing
 
 void TCustomListView::ItemsInserted(int Index) {
+    CaptionAdded(FItems->FItems[Index]->FCaption);
     if (FFocused >= Index) ++FFocused;
     if (FAnchor >= Index) ++FAnchor;
     ContentChanged();
 }
 
-void TCustomListView::ItemsDeleted(int Index) {
+void TCustomListView::ItemsDeleted(int Index, const std::string& Caption) {
+    CaptionRemoved(Caption);
     if (FFocused == Index)
         FFocused = -1;
     else if (FFocused > Index)
@@ -237,6 +239,7 @@ void TCustomListView::ItemsDeleted(int Index) {
 }
 
 void TCustomListView::ItemsCleared() {
+    FWidestCaptionValid = false;
     FFocused = -1;
     FAnchor = -1;
     FTop = 0;
@@ -256,8 +259,11 @@ void TCustomListView::ColumnsChanged() {
 }
 
 void TCustomListView::ContentChanged() {
-    FCellWidthValid = false;
     if (!FItems || !FColumns || FItems->Updating()) return;
+    if (!MeasuresCaptions())
+        FWidestCaptionValid = false;
+    else if (!FWidestCaptionValid)
+        MeasureCaptions();
     UpdateHeader();
     UpdateScrollInfo();
     Invalidate();
@@ -395,21 +401,69 @@ int TCustomListView::ColumnsWidth() const {
     return width;
 }
 
-int TCustomListView::CellWidth() {
-    if (FViewStyle == vsIcon) return std::max(ImageWidth(true) + 12, 75);
-    if (FCellWidthValid) return FCellWidth;
+bool TCustomListView::MeasuresCaptions() const {
+    return !FOwnerData && (FViewStyle == vsList || FViewStyle == vsSmallIcon);
+}
+
+int TCustomListView::CaptionWidth(const std::string& Caption) const {
+    if (Caption.empty()) return 0;
+    TBitmap measure(1, 1);
+    measure.Canvas()->SetFont(FFont);
+    return measure.Canvas()->TextWidth(Caption);
+}
+
+int TCustomListView::WidestCaption(int* Count) const {
     TBitmap measure(1, 1);
     measure.Canvas()->SetFont(FFont);
     int widest = 0;
+    int count = 0;
+    for (const auto& item : FItems->FItems) {
+        int width = item->FCaption.empty() ? 0 : measure.Canvas()->TextWidth(item->FCaption);
+        if (width > widest) {
+            widest = width;
+            count = 0;
+        }
+        if (width == widest) ++count;
+    }
+    if (Count) *Count = count;
+    return widest;
+}
+
+void TCustomListView::MeasureCaptions() {
+    FWidestCaption = WidestCaption(&FWidestCaptionCount);
+    FWidestCaptionValid = true;
+}
+
+void TCustomListView::CaptionAdded(const std::string& Caption) {
+    if (!FWidestCaptionValid) return;
+    // Within an update the end of it measures every caption once.
+    if (!MeasuresCaptions() || FItems->Updating()) {
+        FWidestCaptionValid = false;
+        return;
+    }
+    int width = CaptionWidth(Caption);
+    if (width > FWidestCaption) {
+        FWidestCaption = width;
+        FWidestCaptionCount = 0;
+    }
+    if (width == FWidestCaption) ++FWidestCaptionCount;
+}
+
+void TCustomListView::CaptionRemoved(const std::string& Caption) {
+    if (!FWidestCaptionValid) return;
+    if (!MeasuresCaptions() || FItems->Updating()) {
+        FWidestCaptionValid = false;
+        return;
+    }
+    // Only the last of the widest captions leaves the width to be found again.
+    if (CaptionWidth(Caption) == FWidestCaption && --FWidestCaptionCount == 0) FWidestCaptionValid = false;
+}
+
+int TCustomListView::CellWidth() const {
+    if (FViewStyle == vsIcon) return std::max(ImageWidth(true) + 12, 75);
     // Owner-data rows are not all fetched for this: a fixed width serves them.
-    if (FOwnerData)
-        widest = 150;
-    else
-        for (const auto& item : FItems->FItems)
-            widest = std::max(widest, measure.Canvas()->TextWidth(item->Caption()));
-    FCellWidth = 2 + (FSmallImages ? FSmallImages->Width() + 2 : 0) + widest + 8;
-    FCellWidthValid = true;
-    return FCellWidth;
+    int widest = FOwnerData ? 150 : FWidestCaptionValid ? FWidestCaption : WidestCaption(nullptr);
+    return 2 + (FSmallImages ? FSmallImages->Width() + 2 : 0) + widest + 8;
 }
 
 int TCustomListView::CellHeight() const {
@@ -420,7 +474,7 @@ int TCustomListView::CellHeight() const {
     return RowHeight();
 }
 
-int TCustomListView::PerLine() {
+int TCustomListView::PerLine() const {
     if (FViewStyle == vsList) return std::max(1, ClientHeight() / RowHeight());
     return std::max(1, ClientWidth() / CellWidth());
 }
@@ -683,7 +737,6 @@ void TCustomListView::UpdateHeader() {
 }
 
 void TCustomListView::Resize() {
-    FCellWidthValid = false;
     UpdateHeader();
     UpdateScrollInfo();
     Invalidate();
@@ -859,6 +912,7 @@ void TCustomListView::Dispatch(TMessage& Message) {
     }
     case CM_FONTCHANGED:
         TCustomControl::Dispatch(Message);
+        FWidestCaptionValid = false;
         ContentChanged();
         return;
     case CM_FETCHROWS:

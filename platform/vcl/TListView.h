@@ -162,7 +162,7 @@ private:
     void ApplySelection(const std::vector<int>& Wanted);
     void SelectRow(int Index, TShiftState Shift, bool ByMouse);
     void ItemsInserted(int Index);
-    void ItemsDeleted(int Index);
+    void ItemsDeleted(int Index, const std::string& Caption);
     void ItemsCleared();
     void ColumnsChanged();
     void UpdateHeader();
@@ -171,9 +171,19 @@ private:
     void SetScrollX(int X);
     void SetScrollY(int Y);
     int ColumnsWidth() const;
-    int CellWidth();
+    // List and small-icon cells are as wide as the widest caption: kept up to
+    // date as captions come, go and change, measured afresh only when the
+    // widest one goes, the font changes or an update ends.
+    bool MeasuresCaptions() const;
+    int CaptionWidth(const std::string& Caption) const;
+    // The widest caption's width, and how many captions are that wide.
+    int WidestCaption(int* Count) const;
+    void MeasureCaptions();
+    void CaptionAdded(const std::string& Caption);
+    void CaptionRemoved(const std::string& Caption);
+    int CellWidth() const;
     int CellHeight() const;
-    int PerLine();
+    int PerLine() const;
     int ImageWidth(bool Large) const;
     // The rows painting draws, first to last (last may lie past the end).
     void VisibleRange(int& First, int& Last);
@@ -211,8 +221,9 @@ private:
     int FTop = 0;     // report: first row; list: first column
     int FScrollX = 0; // report: pixels
     int FScrollY = 0; // icon styles: pixels
-    int FCellWidth = 0;
-    bool FCellWidthValid = false;
+    int FWidestCaption = 0;
+    int FWidestCaptionCount = 0;
+    bool FWidestCaptionValid = false;
     std::string FSearch;
     uint64_t FSearchTime = 0;
     TScrollInfo FVert;

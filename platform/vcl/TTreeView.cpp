@@ -178,17 +178,27 @@ void TCustomTreeView::FullCollapse() {
 
 // ---- rows and geometry
 
-void TCustomTreeView::BuildRows() {
-    FRows.clear();
-    std::function<void(TTreeNode*)> add = [&](TTreeNode* parent) {
-        for (int i = 0; i < parent->Count(); ++i) {
-            TTreeNode* n = parent->Item(i);
-            FRows.push_back(n);
-            if (n->FExpanded) add(n);
+void TCustomTreeView::CollectRows(std::vector<TTreeNode*>& Into) const {
+    Into.clear();
+    std::function<void(const TTreeNode*)> add = [&](const TTreeNode* parent) {
+        for (const auto& child : parent->FChildren) {
+            Into.push_back(child.get());
+            if (child->FExpanded) add(child.get());
         }
     };
     add(&FItems->FRoot);
+}
+
+void TCustomTreeView::BuildRows() {
+    CollectRows(FRows);
     FRowsValid = true;
+    ++FRowsBuilt;
+}
+
+const std::vector<TTreeNode*>& TCustomTreeView::PaintRows(std::vector<TTreeNode*>& Scratch) const {
+    if (FRowsValid) return FRows;
+    CollectRows(Scratch);
+    return Scratch;
 }
 
 const std::vector<TTreeNode*>& TCustomTreeView::Rows() {
@@ -343,7 +353,10 @@ void TCustomTreeView::SetScrollX(int X) {
 
 void TCustomTreeView::NodesChanged() {
     FRowsValid = false;
-    if (FItems && !FItems->Updating()) UpdateScrollInfo();
+    if (FItems && !FItems->Updating()) {
+        BuildRows();
+        UpdateScrollInfo();
+    }
     Invalidate();
     QueryShownImages();
 }
@@ -356,6 +369,7 @@ void TCustomTreeView::QueryShownImages() {
     FQueryingImages = true;
     TScopeGuard done([this] { FQueryingImages = false; });
     const std::vector<TTreeNode*> rows = Rows();
+    const unsigned built = FRowsBuilt;
     int last = std::min(static_cast<int>(rows.size()), FTopRow + VisibleCount() + 1);
     for (int row = FTopRow; row < last; ++row) {
         if (rows[row] == FSelected)
@@ -363,7 +377,7 @@ void TCustomTreeView::QueryShownImages() {
         else
             GetImageIndex(rows[row]);
         // A handler that freed the view or changed its nodes ends the round.
-        if (FreePending() || !FRowsValid) return;
+        if (FreePending() || !FRowsValid || FRowsBuilt != built) return;
     }
 }
 
@@ -569,7 +583,8 @@ void TCustomTreeView::Paint() {
     c->FillRect(ClientRect());
     c->SetFont(FFont);
     int height = ItemHeight();
-    const auto& rows = Rows();
+    std::vector<TTreeNode*> scratch;
+    const auto& rows = PaintRows(scratch);
     for (int row = FTopRow; row < static_cast<int>(rows.size()); ++row) {
         int top = (row - FTopRow) * height;
         if (top >= ClientHeight()) break;

@@ -120,8 +120,14 @@ protected:
 private:
     friend class TTreeNode;
     friend class TTreeNodes;
+    // The rows shown, first to last: built when the nodes change (at the end
+    // of an update), otherwise on demand.
+    void CollectRows(std::vector<TTreeNode*>& Into) const;
     void BuildRows();
     const std::vector<TTreeNode*>& Rows();
+    // The rows for painting: the built ones, or while an update holds them
+    // back, collected into Scratch.
+    const std::vector<TTreeNode*>& PaintRows(std::vector<TTreeNode*>& Scratch) const;
     int RowOf(const TTreeNode* Node);
     int NodeLeft(const TTreeNode* Node) const;
     int LabelWidth(const TTreeNode* Node) const;
@@ -148,6 +154,7 @@ private:
     int FIndent = 19;
     std::vector<TTreeNode*> FRows;
     bool FRowsValid = false;
+    unsigned FRowsBuilt = 0; // counts builds, so a handler's change of the rows is seen
     int FTopRow = 0;
     int FScrollX = 0;
     TScrollInfo FVert;

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+#include <string>
+
 namespace {
 
 TImageList* SolidImages(TComponent* Owner, int Size) {
@@ -564,4 +568,91 @@ TEST_F(TListViewTest, AnOwnerDataEventMayFreeTheView) {
     Session.Pump();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(Form->ControlCount(), 0);
+}
+
+// List cells are as wide as the widest caption. The width follows every
+// change without a paint in between (so a click finds the right item), and a
+// paint then changes nothing the view answers or fires.
+TEST_F(TListViewTest, ListCellsFollowTheWidestCaptionBeforeAnyPaintAndPaintingChangesNothing) {
+    List->SetViewStyle(vsList);
+    TListItems* items = List->Items();
+    auto add = [&](const std::string& Caption) { items->Add()->SetCaption(Caption); };
+    auto find = [&](const std::string& Caption) {
+        for (int i = 0; i < items->Count(); ++i)
+            if (items->Item(i)->Caption() == Caption) return items->Item(i);
+        return static_cast<TListItem*>(nullptr);
+    };
+    struct Step {
+        const char* Name;
+        std::function<void()> Do;
+        const char* Widest;
+    } steps[] = {
+        {"added one by one",
+         [&] {
+             for (const char* s : {"ab", "abcdef", "abc"})
+                 add(s);
+         },
+         "abcdef"},
+        {"a second widest", [&] { add("abcdef"); }, "abcdef"},
+        {"one of two widest deleted", [&] { find("abcdef")->Delete(); }, "abcdef"},
+        {"the last widest renamed narrower", [&] { find("abcdef")->SetCaption("a"); }, "abc"},
+        {"a caption renamed wider", [&] { find("ab")->SetCaption("abcdefghij"); }, "abcdefghij"},
+        {"the widest deleted", [&] { find("abcdefghij")->Delete(); }, "abc"},
+        {"a larger font", [&] { List->Font()->SetHeight(16); }, "abc"},
+        {"added within an update",
+         [&] {
+             items->BeginUpdate();
+             add("abcdefghijkl");
+             find("abc")->SetCaption("ab");
+             items->EndUpdate();
+         },
+         "abcdefghijkl"},
+        {"renamed while reported, listed again",
+         [&] {
+             List->SetViewStyle(vsReport);
+             find("abcdefghijkl")->SetCaption("abcd");
+             List->SetViewStyle(vsList);
+         },
+         "abcd"},
+        {"cleared and refilled",
+         [&] {
+             items->Clear();
+             add("abcde");
+         },
+         "abcde"},
+    };
+    for (const Step& step : steps) {
+        step.Do();
+        TBitmap measure(1, 1);
+        measure.Canvas()->SetFont(*List->Font());
+        int cell = 2 + measure.Canvas()->TextWidth(step.Widest) + 8;
+        EXPECT_EQ(items->Item(0)->DisplayRect(drBounds).Width(), cell) << step.Name;
+        EXPECT_EQ(List->GetItemAt(cell - 1, 2), items->Item(0)) << step.Name;
+        EXPECT_NE(List->GetItemAt(cell, 2), items->Item(0)) << step.Name;
+    }
+
+    for (int i = 0; i < 40; ++i)
+        add("row " + std::to_string(i));
+    List->Items()->Item(3)->SetSelected(true);
+    auto state = [&] {
+        std::ostringstream s;
+        for (int i = 0; i < items->Count(); ++i) {
+            TRect r = items->Item(i)->DisplayRect(drBounds);
+            s << r.Left << ',' << r.Top << ',' << r.Right << ',' << r.Bottom << ' ';
+        }
+        s << "top " << List->TopIndex() << " page " << List->ItemsPerPage() << " at " << List->IndexAt(60, 20)
+          << " selected " << List->ItemIndex();
+        return s.str();
+    };
+    int events = 0;
+    List->OnChange = [&](TObject*, TListItem*, TItemChange) { ++events; };
+    List->OnSelectItem = [&](TObject*, TListItem*, bool) { ++events; };
+    List->OnScrollChanged = [&](TObject*) { ++events; };
+    const std::string before = state();
+    Form->Show();
+    Session.Pump();
+    List->Repaint();
+    Picture();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(events, 0);
 }

@@ -318,3 +318,86 @@ TEST_F(TTreeViewTest, ShowLinesDrawsTheLinesAndOnlyThem) {
         EXPECT_EQ(column(plain, 29, row), 0) << row;
     }
 }
+
+// The rows follow every change of the nodes without a paint in between (so
+// a click finds the right node); a paint, even one while an update holds the
+// rows back, shows the nodes as they are and changes nothing.
+TEST_F(TTreeViewTest, RowsFollowTheNodesBeforeAnyPaintAndPaintingChangesNothing) {
+    auto* tree = new TTreeView(Form);
+    tree->SetParent(Form);
+    tree->SetBounds(0, 0, 200, 200);
+    TTreeNodes* items = tree->Items();
+    const int h = tree->ItemHeight();
+    auto rowsAt = [&] {
+        std::string s;
+        for (int row = 0; row < 8; ++row)
+            if (TTreeNode* n = tree->GetNodeAt(30, row * h + 2)) s += n->Text() + " ";
+        return s;
+    };
+    TTreeNode* x = items->Add(nullptr, "X");
+    items->Add(nullptr, "Y");
+    items->AddChild(x, "X1");
+    EXPECT_EQ(rowsAt(), "X Y ");
+    x->Expand(false);
+    EXPECT_EQ(rowsAt(), "X X1 Y ");
+    EXPECT_EQ(tree->GetButtonAt(19 / 2, 2), x);
+    items->AddChildFirst(x, "X0");
+    EXPECT_EQ(rowsAt(), "X X0 X1 Y ");
+    items->Delete(x->GetFirstChild());
+    x->GetFirstChild()->SetText("Z1");
+    EXPECT_EQ(rowsAt(), "X Z1 Y ");
+    x->Collapse(false);
+    EXPECT_EQ(rowsAt(), "X Y ");
+
+    tree->SetSelected(x);
+    int events = 0;
+    tree->OnChange = [&](TObject*, TTreeNode*) { ++events; };
+    tree->OnScrollChanged = [&](TObject*) { ++events; };
+    auto state = [&] {
+        return rowsAt() + "top " + tree->TopItem()->Text() + " selected " + tree->Selected()->Text() +
+               " rows " + std::to_string(tree->VisibleRowCount());
+    };
+    auto shot = [&] {
+        TBitmap b(tree->Width(), tree->Height());
+        HDC dc = CreateBitmapDC(&b);
+        tree->PaintTo(dc, 0, 0);
+        DeleteDC(dc);
+        std::vector<uint32_t> pixels;
+        for (int py = 0; py < b.Height(); ++py)
+            for (int px = 0; px < b.Width(); ++px)
+                pixels.push_back(PixelAt(b, px, py));
+        return pixels;
+    };
+    std::string before = state();
+    Session.Pump();
+    tree->Repaint();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(events, 0);
+
+    // Painted within an update, the new rows show as they will after it.
+    const auto shown = shot();
+    items->BeginUpdate();
+    items->AddChild(items->GetFirstNode()->GetNextSibling(), "Y1");
+    items->GetFirstNode()->GetNextSibling()->Expand(false);
+    const auto during = shot();
+    items->EndUpdate();
+    EXPECT_EQ(rowsAt(), "X Y Y1 ");
+    EXPECT_NE(during, shown);
+    EXPECT_EQ(during, shot());
+}
+
+// An image handler that deletes a shown node ends the round of asking: the
+// rows it was walking are gone.
+TEST_F(TTreeViewTest, AnImageHandlerMayDeleteAShownNode) {
+    auto* images = new TImageList(Form);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    std::vector<std::string> asked;
+    Tree->OnGetImageIndex = [&](TObject*, TTreeNode* n) {
+        asked.push_back(n->Text());
+        if (TTreeNode* b = Node("B"); b && n->Text() == "A") b->Delete();
+    };
+    Tree->SetImages(images);
+    EXPECT_EQ(asked, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Tree->VisibleRowCount(), 1);
+}
