@@ -87,6 +87,7 @@ void TlxSkinCustomSlider::SetOrientation(TlxSliderOrientation Value) {
 void TlxSkinCustomSlider::SetOptions(TlxSliderOptions Value) {
     if (Value == FOptions) return;
     FOptions = Value;
+    UpdateRulerTransparency();
     Invalidate();
 }
 
@@ -241,11 +242,16 @@ void TlxSkinCustomSlider::BuildImageRuler(int Length) {
     piece(Length - last, imageLength - last, last);
 }
 
+void TlxSkinCustomSlider::UpdateRulerTransparency() {
+    FRuler.SetTransparent(Skinned() || !FOptions.Contains(soRulerOpaque));
+}
+
 void TlxSkinCustomSlider::UpdateLayout() {
     GetSkinData();
     TRect r;
     GetTrackArea(r);
     BuildRuler(r);
+    UpdateRulerTransparency();
     const TSize t = ThumbSize();
     const int tw = t.cx, th = t.cy;
     const int rw = FRuler.Width(), rh = FRuler.Height();

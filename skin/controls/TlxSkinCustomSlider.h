@@ -152,6 +152,9 @@ private:
     bool FInRelease = false; // a left-button release is being handled
     void BuildRuler(const TRect& Area);
     void BuildImageRuler(int Length);
+    // A skin's ruler, or one not asked to be opaque, shows the background
+    // through its transparent colour.
+    void UpdateRulerTransparency();
     void MoveThumb();
     void StopTracking();
     void TrackingStep();

@@ -272,10 +272,14 @@ TRect TlxSkinPanel::SkinCaptionRect() const {
 }
 
 bool TlxSkinPanel::InCaption(int X, int Y) const {
-    // The transparent look places its caption by its text while painting.
-    const TRect r = !Skinned()         ? TRect{1, 1, Width() - 1, FDefaultCaptionHeight}
-                    : FTransparentMode ? NewCaptionRect
-                                       : SkinCaptionRect();
+    TRect r = !Skinned() ? TRect{1, 1, Width() - 1, FDefaultCaptionHeight} : SkinCaptionRect();
+    if (Skinned() && FTransparentMode) {
+        // The transparent look's caption is as wide as its text (and arrow).
+        TBitmap measure(1, 1);
+        SetCaptionFont(*measure.Canvas());
+        const TTransparentCaption place = TransparentCaption(*measure.Canvas());
+        r = {5, 0, place.TextRight + (FRollUpMode ? 10 : 0), place.TextHeight + 5};
+    }
     return PointInRect(r, {X, Y});
 }
 

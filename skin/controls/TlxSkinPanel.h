@@ -96,18 +96,25 @@ protected:
     int BGPictureIndex = -1;
     TRect CheckImageRect, UnCheckImageRect, MarkFrameRect, FrameRect, FrameTextRect;
     int FrameLeftOffset = 0, FrameRightOffset = 0;
-    // The caption rectangle at the current size.
-    TRect NewCaptionRect;
 
 private:
     // The image or glyph of the caption and its width (0: none).
     int CaptionImageWidth() const;
     void DrawCaptionImage(TCanvas& C, int X, const TRect& R);
-    void DrawSkinCaption(TBitmap& B);
+    void DrawSkinCaption(TBitmap& B, const TRect& Area);
     void DrawCaptionFrame(TCanvas& C, int& TextX, int& ImageX, int TextWidth);
     void PaintTransparent(bool WithCaption);
     void PaintBackgroundPicture(TBitmap* BG);
-    void SetCaptionFont(TCanvas& C);
+    void SetCaptionFont(TCanvas& C) const;
+    // Where the transparent look puts its caption on a canvas carrying the
+    // caption font: the band is the text's height and 5 more.
+    struct TTransparentCaption {
+        int TextHeight = 0;
+        int ImageLeft = 0;
+        int TextLeft = 0;
+        int TextRight = 0;
+    };
+    TTransparentCaption TransparentCaption(TCanvas& C) const;
     bool InCaption(int X, int Y) const;
     // The caption rectangle of the description at the current size.
     TRect SkinCaptionRect() const;

@@ -37,7 +37,7 @@ void TlxSkinPanel::DrawCaptionImage(TCanvas& C, int X, const TRect& R) {
     }
 }
 
-void TlxSkinPanel::SetCaptionFont(TCanvas& C) {
+void TlxSkinPanel::SetCaptionFont(TCanvas& C) const {
     TFont* f = C.Font();
     if (Skinned() && FUseSkinFont) {
         f->SetName(FontName);
@@ -110,15 +110,14 @@ void TlxSkinPanel::CreateControlSkinImage(TBitmap& B) {
         return;
     }
     TlxSkinCustomControl::CreateControlSkinImage(B);
-    NewCaptionRect = SkinCaptionRect();
     if (Caption().empty() || IsNullRect(CaptionRect)) return;
-    DrawSkinCaption(B);
+    DrawSkinCaption(B, SkinCaptionRect());
 }
 
-void TlxSkinPanel::DrawSkinCaption(TBitmap& B) {
+void TlxSkinPanel::DrawSkinCaption(TBitmap& B, const TRect& Area) {
     TCanvas& c = *B.Canvas();
     TBitmap* picture = Picture();
-    TRect r = NewCaptionRect;
+    TRect r = Area;
     if (FRollUpMode) r.Right -= 12;
     if (FCheckedMode) {
         const TRect& box = FChecked ? CheckImageRect : UnCheckImageRect;
@@ -224,6 +223,22 @@ void TlxSkinPanel::PaintBackgroundPicture(TBitmap* BG) {
     }
 }
 
+TlxSkinPanel::TTransparentCaption TlxSkinPanel::TransparentCaption(TCanvas& C) const {
+    const std::string& text = Caption();
+    TTransparentCaption place;
+    place.TextHeight = C.TextHeight(text.empty() ? "A" : text);
+    int x = 5;
+    if (FCheckedMode) {
+        const TRect& box = FChecked ? CheckImageRect : UnCheckImageRect;
+        if (!IsNullRect(box)) x += box.Width() + 5;
+    }
+    place.ImageLeft = x;
+    if (const int imageW = CaptionImageWidth(); imageW > 0) x += imageW + 2;
+    place.TextLeft = x;
+    place.TextRight = x + C.TextWidth(text);
+    return place;
+}
+
 void TlxSkinPanel::PaintTransparent(bool WithCaption) {
     const int w = Width(), h = Height();
     TBitmap b(w, h);
@@ -243,28 +258,22 @@ void TlxSkinPanel::PaintTransparent(bool WithCaption) {
             if (auto* d = dynamic_cast<TlxDataSkinStdLabelControl*>(SkinData()->CtrlList[label].get()))
                 textColor = d->FontColor;
         const std::string& text = Caption();
-        const int th = c.TextHeight(text.empty() ? "A" : text);
+        const TTransparentCaption place = TransparentCaption(c);
+        const int th = place.TextHeight;
         const int captionH = th + 5;
         const TRect band{0, 0, w, captionH};
-        int x = 5;
         if (FCheckedMode) {
             const TRect& box = FChecked ? CheckImageRect : UnCheckImageRect;
-            if (!IsNullRect(box)) {
-                DrawPicturePart(c, x, Centred(0, captionH, box.Height()), Picture(), box, true);
-                x += box.Width() + 5;
-            }
+            if (!IsNullRect(box))
+                DrawPicturePart(c, 5, Centred(0, captionH, box.Height()), Picture(), box, true);
         }
-        if (const int imageW = CaptionImageWidth(); imageW > 0) {
-            DrawCaptionImage(c, x, band);
-            x += imageW + 2;
-        }
+        if (CaptionImageWidth() > 0) DrawCaptionImage(c, place.ImageLeft, band);
         c.Font()->SetColor(textColor);
         c.Brush()->SetStyle(bsClear);
-        c.TextOut(x, Centred(0, captionH, th), text);
-        const int textEnd = x + c.TextWidth(text);
+        c.TextOut(place.TextLeft, Centred(0, captionH, th), text);
+        const int textEnd = place.TextRight;
         if (FRollUpMode)
             DrawArrowImage(&c, {textEnd + 3, 0, textEnd + 10, captionH}, textColor, FRollUpState ? 4 : 3);
-        NewCaptionRect = {5, 0, textEnd + (FRollUpMode ? 10 : 0), captionH};
         const int mid = captionH / 2;
         c.Pen()->SetColor(shadow);
         c.MoveTo(textEnd + (FRollUpMode ? 12 : 3), mid);

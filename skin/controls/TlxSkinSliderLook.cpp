@@ -22,7 +22,6 @@ void TlxSkinCustomSlider::Paint() {
         c.Brush()->SetColor(Skinned() ? BGColor : Color());
         c.FillRect({0, 0, Width(), Height()});
     }
-    FRuler.SetTransparent(Skinned() || !FOptions.Contains(soRulerOpaque));
     if (!FRuler.Empty()) c.Draw(FRulerOrg.X, FRulerOrg.Y, &FRuler);
 
     if (FOptions.Contains(soShowFocus) && FFocused && !Designing()) {

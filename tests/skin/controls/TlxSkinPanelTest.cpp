@@ -480,3 +480,34 @@ TEST_F(TlxSkinPanelTest, APanelTakesDraggedControlsAndDocksPanels) {
     EXPECT_EQ(dropped, label);
     EXPECT_EQ(label->Parent(), Form) << "a plain drag moves nothing";
 }
+
+// The transparent look's caption is as wide as its text: a click there folds
+// the panel before it is first painted, and after the caption changes.
+TEST_F(TlxSkinPanelTest, ATransparentCaptionIsFoundBeforeItIsPainted) {
+    LoadSkin();
+    auto* p = Panel(true, 200, 80);
+    p->SetTransparentMode(true);
+    p->SetCaptionMode(true);
+    p->SetRollUpMode(true);
+    p->SetCaption("Files");
+    auto click = [&](int X) {
+        p->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(X, 5));
+        p->Perform(WM_LBUTTONUP, 0, MakeLParam(X, 5));
+    };
+    struct Step {
+        const char* Name;
+        int X;
+        bool Rolled;
+    } steps[] = {
+        {"on the text", 10, true},
+        {"on the text again", 10, false},
+        {"past the text and its arrow", 120, false},
+    };
+    for (const Step& s : steps) {
+        click(s.X);
+        EXPECT_EQ(p->RollUpState(), s.Rolled) << s.Name;
+    }
+    p->SetCaption("Files of this week and the last");
+    click(120);
+    EXPECT_TRUE(p->RollUpState()) << "on the longer text";
+}

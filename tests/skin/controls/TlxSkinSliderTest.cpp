@@ -293,6 +293,26 @@ TEST_F(TlxSkinSliderTest, ImagesOfTheApplicationReplaceTheBuiltInOnes) {
     EXPECT_FALSE(s->Options().Contains(soThumbOpaque));
 }
 
+// A ruler shows the background through its key colour unless it is asked to
+// be opaque, from the next paint on.
+TEST_F(TlxSkinSliderTest, AnOpaqueRulerShowsItsKeyColour) {
+    auto* s = Slider();
+    Form->SetColor(clTeal);
+    TBitmap ruler(30, 12);
+    ruler.Fill(0xFFFF00FF); // all key colour, which its bottom-left pixel names
+    s->SetImage(siHRuler, &ruler);
+    const TRect r = s->RulerRect();
+    const TPoint probe{r.Left + r.Width() * 3 / 4, (r.Top + r.Bottom) / 2};
+    struct Step {
+        bool Opaque;
+        uint32_t Colour;
+    } steps[] = {{false, 0x008080u}, {true, 0xFF00FFu}, {false, 0x008080u}};
+    for (const Step& step : steps) {
+        s->SetOptions(step.Opaque ? s->Options() + soRulerOpaque : s->Options() - soRulerOpaque);
+        EXPECT_EQ(PixelAt(Shot(s), probe.X, probe.Y) & 0xFFFFFFu, step.Colour) << step.Opaque;
+    }
+}
+
 TEST_F(TlxSkinSliderTest, LooksAsGoldens) {
     LoadSkin();
     // An image ruler of 16 x 6: edges of 2 (black) and a middle of two
