@@ -7,7 +7,7 @@
 // an opaque one (/1, a window's surface), with the kernel the processor
 // gets ("kernel": 0 pixel by pixel, 1 SSE2, 2 AVX2, 3 AVX-512).
 //
-// Run: build/bin/platform_gdi_bench --benchmark_filter=AlphaBlend
+// Run: build/bin/platform_gdi_bench --benchmark_filter='AlphaBlend|BlendKernel'
 
 #include "platform/gdi/Blend.h"
 #include "platform/gdi/Gdi.h"
@@ -136,7 +136,7 @@ void BM_AlphaBlend(benchmark::State& state) {
 // SSE2, 2 AVX2, 3 AVX-512; one the processor lacks is skipped), onto the destination's
 // own varied alpha (second argument 0) or an opaque one (1), the destination
 // put back before each run so every run blends the same pixels. "vs_copy"
-// against a memcpy of the frame, "vs_scalar" against pixel by pixel.
+// against a copy of the frame, "vs_scalar" against pixel by pixel.
 void BM_BlendKernel(benchmark::State& state) {
     const auto kernel = TBlendKernel(state.range(0));
     if (!BlendKernelAvailable(kernel)) {
@@ -161,10 +161,14 @@ void BM_BlendKernel(benchmark::State& state) {
     double blend = 1e9;
     for (auto _ : state)
         blend = std::min(blend, best(kernel));
+    // The copy row by row, as a blit copies: one memcpy of the whole frame
+    // takes the C library's path for large blocks, which bypasses the cache
+    // and runs slower, flattering the ratio.
     double copy = 1e9;
     for (int run = 0; run < 5; ++run) {
         const double t0 = ThreadSeconds();
-        std::memcpy(dst.Bits(), start.Bits(), size_t(W) * H * 4);
+        for (int y = 0; y < H; ++y)
+            std::memcpy(dst.Bits() + size_t(y) * W, start.Bits() + size_t(y) * W, size_t(W) * 4);
         benchmark::ClobberMemory();
         copy = std::min(copy, ThreadSeconds() - t0);
     }
