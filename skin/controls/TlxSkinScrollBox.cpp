@@ -180,8 +180,7 @@ void TlxSkinScrollBox::FrameChanged() {
     Realign();
 }
 
-TRect TlxSkinScrollBox::FrameInsets() {
-    GetSkinData();
+TRect TlxSkinScrollBox::FrameInsets() const {
     if (SkinPicture(BGPictureIndex) || FBorderStyle == bvNone) return {};
     if (!Skinned()) return {1, 1, 1, 1};
     const TRect& cl = Geometry.ClRect;

@@ -53,7 +53,7 @@ private:
     void BarChanged(bool Vertical);
     void SetBar(TComponentRef<TlxSkinScrollBar>& Ref, TlxSkinScrollBar* Value, bool Vertical);
     // The frame's widths on each side; empty without a frame.
-    TRect FrameInsets();
+    TRect FrameInsets() const;
     void PaintFrame(HDC DC);
     // The window's frame measured again without a new window.
     void FrameChanged();

@@ -69,6 +69,12 @@ void TlxSkinUpDown::GetSkinData() {
     CalcButtonRects();
 }
 
+void TlxSkinUpDown::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TlxSkinCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    // The buttons share the new size (the description is read before it).
+    CalcButtonRects();
+}
+
 void TlxSkinUpDown::CalcSize(int& W, int& H) {
     if (FUseSkinSize) TlxSkinCustomControl::CalcSize(W, H);
 }
@@ -99,7 +105,6 @@ int TlxSkinUpDown::ArrowDirection(int I) const {
 // ---- Painting
 
 void TlxSkinUpDown::CreateControlDefaultImage(TBitmap& B) {
-    CalcButtonRects();
     TCanvas& c = *B.Canvas();
     for (int i = 0; i < 2; ++i) {
         const TlxCBButtonX& b = Buttons[i];

@@ -31,6 +31,7 @@ public:
     bool UseSkinSize() const { return FUseSkinSize; }
     void SetUseSkinSize(bool Value);
     const TlxCBButtonX& Button(int Index) const { return Buttons[Index]; }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     TNotifyEvent OnUpButtonClick;
     TNotifyEvent OnDownButtonClick;

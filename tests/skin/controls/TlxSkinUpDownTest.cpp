@@ -73,6 +73,30 @@ TEST_F(TlxSkinUpDownTest, AClickStepsOnReleaseOverTheSameButton) {
     }
 }
 
+// Resized, the buttons share the new size before the next paint, and the
+// paint changes neither.
+TEST_F(TlxSkinUpDownTest, ButtonsFollowANewSizeBeforeThePaint) {
+    struct Case {
+        TUDOrientation Orientation;
+        int W, H;
+        TPoint Down; // on the down button at the new size only
+    } cases[] = {{udVertical, 20, 80, {10, 60}}, {udHorizontal, 80, 20, {30, 10}}};
+    for (const Case& c : cases) {
+        auto* u = UpDown(c.Orientation);
+        u->SetBounds(10, 10, c.W, c.H);
+        u->Perform(WM_MOUSEMOVE, 0, MakeLParam(c.Down.X, c.Down.Y));
+        EXPECT_TRUE(u->Button(1).MouseIn) << c.Orientation;
+        EXPECT_FALSE(u->Button(0).MouseIn) << c.Orientation;
+        const TRect before[2] = {u->Button(0).R, u->Button(1).R};
+        u->Invalidate();
+        Session.Pump();
+        EXPECT_EQ(u->Button(0).R, before[0]);
+        EXPECT_EQ(u->Button(1).R, before[1]);
+        EXPECT_TRUE(u->Button(1).MouseIn);
+        u->Free();
+    }
+}
+
 TEST_F(TlxSkinUpDownTest, HoldingRepeatsAfterHalfASecondEveryTenthAndFasterAfterComingBack) {
     auto* u = UpDown();
     Session.MouseMove(At(u, 10, 5));
