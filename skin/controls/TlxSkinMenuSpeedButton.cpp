@@ -46,8 +46,7 @@ TRect TlxSkinMenuSpeedButton::MainRect() const {
     return {0, 0, Width() - StripSize, Height()};
 }
 
-TRect TlxSkinMenuSpeedButton::TrackRect() {
-    GetSkinData();
+TRect TlxSkinMenuSpeedButton::TrackRect() const {
     if (!Skinned() || FaceKind() != TFaceKind::Own) return Strip();
     // The description's own track part, moved with the side that grows.
     TRect r = TrackButtonRect;

@@ -31,7 +31,7 @@ public:
     // A menu this button opened is showing.
     bool MenuTracked() const { return FMenuTracked; }
     // The part a press must hit to open the menu, in client coordinates.
-    TRect TrackRect();
+    TRect TrackRect() const;
 
     // A plain arrow of ArrowType (1 left, 2 right, 3 up, 4 down) in place
     // of the skin's marker, as on the tab bar of MDI forms.
