@@ -5,27 +5,45 @@
 //
 // BM_AddFolder: "vs_probe" is the add's time over the probing's; "seconds"
 // the add's own time (goal: at most 3), "peak_mb" the process's largest
-// resident memory during the add (goal: at most 150 for the whole program)
-// and "growth_mb" how much of it the add took, "rows" the rows added. The
-// program's window is not part of it (the main window's benchmark measures
-// its memory at idle).
+// resident memory during the add and "growth_mb" how much of it the add took,
+// "rows" the rows added. The program's window is not part of it.
+//
+// BM_ProgramAddsAFolder: the same folder added by the whole program, made as
+// its start makes it under the headless window system, through its command
+// and folder dialog, in a child process that nothing else has grown.
+// "peak_mb" is that process's largest resident memory from its start to the
+// end of the add (goal: at most 150), "idle_mb" its resident memory before
+// the add, "ratio" the one over the other; "seconds" and "rows" the add's.
+// The program under X11 takes about 8 MB more (the window system's
+// libraries and shared pictures).
 //
 // Run: build/bin/app_add_bench
 
 #include "app/conversion/TConversionController.h"
+#include "bench/app/BenchProgram.h"
 #include "bench/app/BenchRoadServices.h"
 #include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TScreen.h"
+#include "skin/controls/TlxSkinButton.h"
+#include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
+#include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -107,6 +125,80 @@ void BM_AddFolder(benchmark::State& state) {
     state.counters["growth_mb"] = peak - before;
     state.counters["rows"] = rows;
 }
+// The figures of the program's add, made in a child: idle, peak, seconds, rows.
+using TProgramFigures = std::array<double, 4>;
+
+// While the program runs its folder dialog, chooses AFolder in it and OK, as
+// the user would.
+void ChooseFolderWhenAsked(const std::string& AFolder) {
+    Application->OnIdle = [AFolder](TObject*, bool& Done) {
+        Done = false;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* dialog = dynamic_cast<TlxSelDirDlgForm*>(Screen->Forms(i));
+                dialog && dialog->Visible() && dialog->HandleAllocated()) {
+                const std::string folder = AFolder; // the handler goes with the next line
+                Application->OnIdle = nullptr;
+                dialog->DirTreeView->SetPath(folder);
+                dialog->OkButton->ButtonClick();
+                return;
+            }
+    };
+}
+
+TProgramFigures ProgramAddsTheFolder(const std::string& AFolder) {
+    PrepareBenchProgram("0");
+    THeadlessSession session(false);
+    TBenchProgram program(session);
+    session.Pump();
+    TProgramFigures figures{};
+    figures[0] = StatusMegabytes("VmRSS:");
+    ChooseFolderWhenAsked(AFolder);
+    const auto start = TClock::now();
+    program.Main().Controller().Button12Click();
+    session.Pump();
+    figures[2] = Seconds(start);
+    figures[1] = StatusMegabytes("VmHWM:");
+    figures[3] = program.Main().Controller().Files().Count();
+    return figures;
+}
+
+void BM_ProgramAddsAFolder(benchmark::State& state) {
+    const std::string in = Folder().Path() + "in";
+    TProgramFigures figures{};
+    for (auto _ : state) {
+        int channel[2];
+        if (pipe(channel) != 0) throw std::runtime_error("no pipe");
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            try {
+                const TProgramFigures made = ProgramAddsTheFolder(in);
+                _exit(write(channel[1], made.data(), sizeof made) == ssize_t(sizeof made) ? 0 : 1);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "the program's add: %s\n", e.what());
+                _exit(1);
+            }
+        }
+        close(channel[1]);
+        const bool read =
+            child > 0 && ::read(channel[0], figures.data(), sizeof figures) == ssize_t(sizeof figures);
+        close(channel[0]);
+        int status = 0;
+        if (child > 0) waitpid(child, &status, 0);
+        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program's add did not finish");
+            return;
+        }
+    }
+    if (figures[3] != kFiles) state.SkipWithError("the program did not add every file");
+    state.counters["idle_mb"] = figures[0];
+    state.counters["peak_mb"] = figures[1];
+    state.counters["ratio"] = figures[0] > 0 ? figures[1] / figures[0] : 0;
+    state.counters["seconds"] = figures[2];
+    state.counters["rows"] = figures[3];
+}
+// The program's first: its child is forked from a process no other benchmark has grown yet.
+BENCHMARK(BM_ProgramAddsAFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AddFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -17,26 +17,15 @@
 // repaint), round the eleven skins. "ms" is one switch, "ratio" its time over
 // a full repaint of the main window in the built-in look. Goal: under 100 ms.
 
-#include "app/TForm1.h"
-#include "app/startup/StartupForms.h"
-#include "app/startup/TForm2.h"
-#include "app/startup/TForm5.h"
-#include "app/startup/TForm6.h"
-#include "app/startup/TProgramStartup.h"
-#include "platform/backend/headless/THeadlessSession.h"
+#include "bench/app/BenchProgram.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinConst.h"
-#include "skin/controls/SkinControlsRegistration.h"
-#include "skin/dialogs/SkinDialogsRegistration.h"
 #include "skin/engine/SkinData.h"
-#include "tests/support/TTempFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -57,60 +46,14 @@ double ResidentMb() {
     return 0;
 }
 
-// The program's registrations, a home and a settings file of its own
-// holding SetSkin=AStoredSkin.
-void Prepare(const char* AStoredSkin) {
-    static const TTempFolder folder;
-    static const bool registered = [] {
-        setenv("HOME", folder.Path().c_str(), 1);
-        std::filesystem::create_directories(folder.Path() + "out");
-        TSettings(folder.Path() + "option.ini").WriteOutputFolder(folder.Path() + "out");
-        TForm1::SettingsFileName = folder.Path() + "option.ini";
-        RegisterSkinControls();
-        RegisterSkinDialogClasses();
-        RegisterMainFormClass();
-        RegisterStartupFormClasses();
-        return true;
-    }();
-    (void)registered;
-    TMemIniFile ini(folder.Path() + "option.ini");
-    ini.WriteString("Skin", "SetSkin", AStoredSkin);
-    ini.UpdateFile();
-}
-
-// The program as its start makes it, the main window shown, the splash gone.
-class TProgram {
-public:
-    explicit TProgram(THeadlessSession& ASession) : FSession(ASession) {
-        if (!FStartup.CreateForms()) std::abort();
-        FStartup.WaitForSplash();
-        FStartup.Form1->Show();
-        FSession.Pump();
-    }
-    ~TProgram() {
-        FStartup.Form6->Free();
-        FStartup.Form5->Free();
-        FStartup.Form2->Free();
-        FStartup.Form1->Free();
-        FSession.Pump();
-    }
-    TProgram(const TProgram&) = delete;
-    TProgram& operator=(const TProgram&) = delete;
-    TForm1& Main() { return *FStartup.Form1; }
-
-private:
-    THeadlessSession& FSession;
-    TProgramStartup FStartup;
-};
-
 void BM_IdleMemory(benchmark::State& state) {
-    Prepare("0");
+    PrepareBenchProgram("0");
     THeadlessSession session(false);
     session.Pump();
     const double before = ResidentMb();
     double after = 0;
     for (auto _ : state) {
-        TProgram program(session);
+        TBenchProgram program(session);
         session.Pump(); // idle: every message handled
         after = ResidentMb();
         if (!program.Main().lxSkinData1 || program.Main().lxSkinData1->Empty)
@@ -123,9 +66,9 @@ void BM_IdleMemory(benchmark::State& state) {
 BENCHMARK(BM_IdleMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_SkinCycleMemory(benchmark::State& state) {
-    Prepare("0");
+    PrepareBenchProgram("0");
     THeadlessSession session(false);
-    TProgram program(session);
+    TBenchProgram program(session);
     auto round = [&] {
         for (int skin = 1; skin <= 11; ++skin) {
             if (!program.Main().ApplySkin(skin % 11)) state.SkipWithError("a skin did not load");
@@ -157,9 +100,9 @@ double TimeRepaint(THeadlessSession& ASession, TForm* AForm) {
 }
 
 void BM_SkinSwitch(benchmark::State& state) {
-    Prepare("99"); // no such skin: the program starts in the built-in look
+    PrepareBenchProgram("99"); // no such skin: the program starts in the built-in look
     THeadlessSession session(false);
-    TProgram program(session);
+    TBenchProgram program(session);
     double repaint = 0;
     for (int i = 0; i < 50; ++i)
         repaint += TimeRepaint(session, &program.Main());

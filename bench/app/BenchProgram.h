@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/TForm1.h"
+#include "app/settings/TSettings.h"
+#include "app/startup/StartupForms.h"
+#include "app/startup/TForm2.h"
+#include "app/startup/TForm5.h"
+#include "app/startup/TForm6.h"
+#include "app/startup/TProgramStartup.h"
+#include "platform/backend/headless/THeadlessSession.h"
+#include "platform/base/IniFile.h"
+#include "skin/controls/SkinControlsRegistration.h"
+#include "skin/dialogs/SkinDialogsRegistration.h"
+#include "tests/support/TTempFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+// The program's registrations, a home and a settings file of its own
+// holding SetSkin=AStoredSkin.
+inline void PrepareBenchProgram(const char* AStoredSkin) {
+    static const TTempFolder folder;
+    static const bool registered = [] {
+        setenv("HOME", folder.Path().c_str(), 1);
+        std::filesystem::create_directories(folder.Path() + "out");
+        TSettings(folder.Path() + "option.ini").WriteOutputFolder(folder.Path() + "out");
+        TForm1::SettingsFileName = folder.Path() + "option.ini";
+        RegisterSkinControls();
+        RegisterSkinDialogClasses();
+        RegisterMainFormClass();
+        RegisterStartupFormClasses();
+        return true;
+    }();
+    (void)registered;
+    TMemIniFile ini(folder.Path() + "option.ini");
+    ini.WriteString("Skin", "SetSkin", AStoredSkin);
+    ini.UpdateFile();
+}
+
+// The program as its start makes it under the headless window system, the
+// main window shown, the splash gone.
+class TBenchProgram {
+public:
+    explicit TBenchProgram(THeadlessSession& ASession) : FSession(ASession) {
+        if (!FStartup.CreateForms()) std::abort();
+        FStartup.WaitForSplash();
+        FStartup.Form1->Show();
+        FSession.Pump();
+    }
+    ~TBenchProgram() {
+        FStartup.Form6->Free();
+        FStartup.Form5->Free();
+        FStartup.Form2->Free();
+        FStartup.Form1->Free();
+        FSession.Pump();
+    }
+    TBenchProgram(const TBenchProgram&) = delete;
+    TBenchProgram& operator=(const TBenchProgram&) = delete;
+    TForm1& Main() { return *FStartup.Form1; }
+
+private:
+    THeadlessSession& FSession;
+    TProgramStartup FStartup;
+};
