@@ -24,7 +24,12 @@ struct ErrorMgr {
 
 void OnError(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<ErrorMgr*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
+    // Past the memory limit the library would go to a backing store, which
+    // it has none of.
+    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE || cinfo->err->msg_code == JERR_OUT_OF_MEMORY)
+        std::strcpy(err->message, "too large to decode");
+    else
+        (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
 
@@ -35,24 +40,56 @@ void OnMessage(j_common_ptr cinfo, int level) {
         OnError(cinfo);
 }
 
-// Every 8 x 8 block of a Huffman-coded picture costs at least one bit of scan
-// data. Arithmetic coding could pack a flat picture tighter still, but only a
-// file made to take memory does: the same floor holds for every kind of JPEG
-// (baseline, progressive, arithmetic), checked from the header alone.
-bool LargerThanItsData(const jpeg_decompress_struct& cinfo, unsigned long size) {
-    const unsigned long long blocks =
-        ((unsigned long long)cinfo.image_width + 7) / 8 * (((unsigned long long)cinfo.image_height + 7) / 8);
-    return blocks > (unsigned long long)size * 8;
+// A progressive picture, or one whose components come in scans of their own,
+// is read whole into the library's coefficient buffer before its first row
+// comes out, and every scan passes over the blocks it covers. Scans cost
+// nothing in the file (a run of empty blocks codes in a few bits), so their
+// number is held here; encoders write about ten.
+constexpr int kMaxJpegScans = 100;
+
+void OnProgress(j_common_ptr cinfo) {
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans) return;
+    auto* err = reinterpret_cast<ErrorMgr*>(cinfo->err);
+    std::strcpy(err->message, "too many scans");
+    std::longjmp(err->jump, 1);
+}
+
+// CMYK rows to BGRA in place. Adobe writes CMYK inverted; the plain product
+// gives the colour.
+void CmykToBgra(uint8_t* p, size_t pixels, bool inverted) {
+    for (size_t i = 0; i < pixels * 4; i += 4) {
+        unsigned c = p[i], m = p[i + 1], y = p[i + 2], k = p[i + 3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        p[i] = uint8_t(y * k / 255);
+        p[i + 1] = uint8_t(m * k / 255);
+        p[i + 2] = uint8_t(c * k / 255);
+        p[i + 3] = 255;
+    }
 }
 
 struct Decoded {
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels; // BGRA
+    std::vector<uint32_t> pixels; // BGRA, opaque
 };
 
 // Fills d; returns false with the library's message in err.message.
+//
+// What a picture may cost is bounded by what it asks for, never by the size
+// of its file (arithmetic coding packs a flat picture of millions of pixels
+// into a few hundred bytes, and fills a scan cut short with zeros as the
+// standard says): at most kMaxImagePixels of pixels, at most as much again
+// of the library's own memory, and at most kMaxJpegScans passes. Rows are
+// taken as they are decoded, so a picture whose data ends early costs only
+// the rows it reached.
 bool DecodeRaw(const unsigned char* data, unsigned long size, Decoded& d, ErrorMgr& err) {
     jpeg_decompress_struct cinfo;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = OnProgress;
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = OnError;
     err.pub.emit_message = OnMessage;
@@ -62,49 +99,31 @@ bool DecodeRaw(const unsigned char* data, unsigned long size, Decoded& d, ErrorM
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
+    // The library's working memory (a multi-scan picture's coefficients);
+    // asking for more than this is an error, as there is no backing store.
+    cinfo.mem->max_memory_to_use = long(kMaxImagePixels) * 4;
     jpeg_mem_src(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);
-    // The size is checked before jpeg_start_decompress, which allocates for the
-    // whole picture (a progressive one keeps every coefficient).
-    const char* refusal = nullptr;
     if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
-        (long long)cinfo.image_width * cinfo.image_height > kMaxImagePixels)
-        refusal = "bad size";
-    else if (LargerThanItsData(cinfo, size))
-        refusal = "size larger than its data";
-    if (refusal) {
-        std::strcpy(err.message, refusal);
+        (long long)cinfo.image_width * cinfo.image_height > kMaxImagePixels) {
+        std::strcpy(err.message, "bad size");
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    // The library's own working memory, beside the picture itself.
-    cinfo.mem->max_memory_to_use = long(kMaxImagePixels) * 10;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     d.width = int(cinfo.output_width);
     d.height = int(cinfo.output_height);
-    d.pixels.resize(size_t(d.width) * size_t(d.height) * 4);
+    const size_t width = size_t(d.width);
+    d.pixels.reserve(width * size_t(d.height)); // address space only, until rows come
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = d.pixels.data() + size_t(cinfo.output_scanline) * size_t(d.width) * 4;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    if (cmyk) {
-        // Adobe writes CMYK inverted; the plain product gives the colour.
-        const bool inverted = cinfo.saw_Adobe_marker;
-        for (size_t i = 0; i < d.pixels.size(); i += 4) {
-            unsigned c = d.pixels[i], m = d.pixels[i + 1], y = d.pixels[i + 2], k = d.pixels[i + 3];
-            if (!inverted) {
-                c = 255 - c;
-                m = 255 - m;
-                y = 255 - y;
-                k = 255 - k;
-            }
-            d.pixels[i] = uint8_t(y * k / 255);
-            d.pixels[i + 1] = uint8_t(m * k / 255);
-            d.pixels[i + 2] = uint8_t(c * k / 255);
-            d.pixels[i + 3] = 255;
-        }
+        d.pixels.resize(d.pixels.size() + width);
+        auto* row = reinterpret_cast<uint8_t*>(d.pixels.data() + d.pixels.size() - width);
+        JSAMPROW rows[] = {row};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        if (cmyk) CmykToBgra(row, width, cinfo.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -148,14 +167,8 @@ void DecodeJpeg(std::string_view data, TBitmap& out) {
     if (!DecodeRaw(reinterpret_cast<const unsigned char*>(data.data()),
                    static_cast<unsigned long>(data.size()), d, err))
         throw EInvalidGraphic(std::string("Invalid JPEG image: ") + err.message);
-    out.SetSize(0, 0);
-    out.SetSize(d.width, d.height);
-    std::memcpy(out.Bits(), d.pixels.data(), d.pixels.size());
-    for (int y = 0; y < d.height; ++y) {
-        uint32_t* p = out.ScanLine(y);
-        for (int x = 0; x < d.width; ++x)
-            p[x] |= 0xFF000000u;
-    }
+    // The decoded pixels become the bitmap's own: one picture's memory, not two.
+    out.SetRaster(d.width, d.height, std::move(d.pixels));
     out.SetPixelFormat(pf24bit);
     out.SetAlphaFormat(afIgnored);
 }

@@ -41,6 +41,16 @@ void TBitmap::SetSize(int width, int height) {
     Changed();
 }
 
+void TBitmap::SetRaster(int width, int height, std::vector<uint32_t> pixels) {
+    if (width < 0 || height < 0 || (long long)width * height > kMaxImagePixels ||
+        pixels.size() != size_t(width) * size_t(height))
+        throw EInvalidGraphic("Bitmap raster of the wrong size");
+    FBits = std::move(pixels);
+    FWidth = FBits.empty() ? 0 : width;
+    FHeight = FBits.empty() ? 0 : height;
+    Changed();
+}
+
 void TBitmap::SetPixelFormat(TPixelFormat pf) {
     if (FPixelFormat == pf) return;
     FPixelFormat = pf;

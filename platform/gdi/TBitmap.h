@@ -40,6 +40,9 @@ public:
     void SetWidth(int width) { SetSize(width, FHeight); }
     void SetHeight(int height) { SetSize(FWidth, height); }
     bool Empty() const override { return FWidth == 0 || FHeight == 0; }
+    // Takes pixels, width * height of them top-down, as the raster without
+    // copying them; EInvalidGraphic (nothing changed) when they do not fit.
+    void SetRaster(int width, int height, std::vector<uint32_t> pixels);
 
     TPixelFormat PixelFormat() const { return FPixelFormat; }
     void SetPixelFormat(TPixelFormat pf);

@@ -6,6 +6,7 @@
 #include "platform/gdi/TBitmap.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/support/picturefiles/IconFile.h"
+#include "tests/support/picturefiles/JpegFile.h"
 
 std::vector<std::string> FuzzSeeds() {
     TBitmap b(7, 5);
@@ -20,6 +21,9 @@ std::vector<std::string> FuzzSeeds() {
             EncodePng(b, true),
             EncodePng(b, false),
             EncodeJpeg(b, 80),
+            MakeJpeg(b, {.Arithmetic = true}),
+            MakeJpeg(b, {.Arithmetic = true, .Progressive = true, .Gray = true}),
+            MakeJpeg(b, {.Progressive = true, .FullChroma = true}),
             EncodeGif(b),
             MakeIconFile({IconBitmapPicture(b, 24), IconPngPicture(b)}),
             MakeIconFile({IconBitmapPicture(b, 32)})};

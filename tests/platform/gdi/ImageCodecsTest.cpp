@@ -5,6 +5,7 @@
 #include "platform/gdi/TPicture.h"
 
 #include "ImageFixtures.h"
+#include "tests/support/picturefiles/JpegFile.h"
 
 #include <gtest/gtest.h>
 
@@ -296,8 +297,9 @@ std::string OnePixelGif(int screenWidth, int screenHeight) {
 
 } // namespace
 
-// Headers that announce more than the program would hold, or more than the
-// data after them could fill, are refused from the header alone.
+// Headers that announce more than the program would hold, or (but for JPEG,
+// below) more than the data after them could fill, are refused from the
+// header alone.
 TEST(ImageCodecs, HostileHeadersAreRefusedBeforeDecoding) {
     struct Case {
         const char* name;
@@ -315,12 +317,6 @@ TEST(ImageCodecs, HostileHeadersAreRefusedBeforeDecoding) {
          "Invalid GIF image: size larger than its data"},
         {"progressive JPEG of 60000 x 60000", JpegClaiming(60000, 60000, TJpegKind::Progressive),
          "Invalid JPEG image: bad size"},
-        {"progressive JPEG of 8000 x 8000", JpegClaiming(8000, 8000, TJpegKind::Progressive),
-         "Invalid JPEG image: size larger than its data"},
-        {"baseline JPEG of 4000 x 3000", JpegClaiming(4000, 3000, TJpegKind::Baseline),
-         "Invalid JPEG image: size larger than its data"},
-        {"arithmetic-coded JPEG of 2560 x 23827", JpegClaiming(2560, 23827, TJpegKind::Arithmetic),
-         "Invalid JPEG image: size larger than its data"},
     };
     for (const Case& c : cases) {
         TBitmap b;
@@ -354,23 +350,124 @@ TEST(ImageCodecs, HighlyCompressedPicturesStillDecode) {
     EXPECT_EQ(b.Width(), 1024);
 }
 
-// The fuzz input that decoded to 2560 x 23827 (244 MB of pixels) from 102
-// bytes: refused from its header, before any pixel memory is taken.
-TEST(ImageCodecs, ArithmeticCodedJpegFromTheFuzzCorpusIsRefused) {
-    const char* source = std::getenv("DUVA_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    TFileStream in(std::string(source) + "/tests/fuzz/corpus/picture/arithmetic-coded-oversize.jpg",
-                   fmOpenRead);
-    std::string data(size_t(in.Size()), '\0');
-    in.ReadBuffer(data.data(), Int64(data.size()));
+// A JPEG is bounded by what decoding it takes, not by the size of its file:
+// arithmetic coding rightly packs a flat picture of twelve million pixels
+// into a few hundred bytes, and padding a file changes nothing.
+TEST(ImageCodecs, SmallArithmeticCodedJpegOfAFlatPictureDecodes) {
+    TBitmap flat(4000, 3000);
+    flat.Fill(0xFF336699u);
+    const std::string file = MakeJpeg(flat, {.Arithmetic = true});
+    ASSERT_LT(file.size(), 1000u) << "arithmetic coding packs a flat picture this tight";
     TBitmap b;
-    try {
-        DecodeImage(data, b);
-        ADD_FAILURE() << "decoded as " << b.Width() << " x " << b.Height();
-    } catch (const EInvalidGraphic& e) {
-        EXPECT_EQ(e.Message(), "Invalid JPEG image: size larger than its data");
+    DecodeJpeg(file, b);
+    ASSERT_EQ(b.Width(), 4000);
+    ASSERT_EQ(b.Height(), 3000);
+    for (const auto& [x, y] : {std::pair{0, 0}, {3999, 2999}, {1234, 2345}}) {
+        const uint32_t p = b.ScanLine(y)[x];
+        EXPECT_EQ(p >> 24, 0xFFu);
+        EXPECT_NEAR(int(p >> 16 & 0xFF), 0x33, 2);
+        EXPECT_NEAR(int(p >> 8 & 0xFF), 0x66, 2);
+        EXPECT_NEAR(int(p & 0xFF), 0x99, 2);
     }
-    EXPECT_TRUE(b.Empty());
+}
+
+namespace {
+
+// The fuzz input (tests/fuzz/corpus/picture) that claims 2560 x 23827 in 102
+// bytes: a gray arithmetic-coded frame, a few bytes of scan and the end.
+std::string ArithmeticCodedFrameOf2560By23827() {
+    std::string f = MakeJpeg(Gradient(16, 16), {.Arithmetic = true, .Gray = true});
+    const size_t sof = f.find("\xFF\xC9");
+    BigEndian16(f, sof + 5, 23827);
+    BigEndian16(f, sof + 7, 2560);
+    const size_t sos = f.find("\xFF\xDA");
+    const size_t scan = sos + 2 + (size_t(uint8_t(f[sos + 2])) << 8 | uint8_t(f[sos + 3]));
+    return f.substr(0, scan) + std::string("\x12\x34\x56\x78\x00\x00\xFF\xD9", 8);
+}
+
+// A comment segment of n bytes (at most 65533).
+std::string Comment(size_t n) {
+    std::string segment = "\xFF\xFE";
+    segment += char((n + 2) >> 8);
+    segment += char(n + 2);
+    return segment + std::string(n, 'x');
+}
+
+// A picture's bytes, to compare two large ones without keeping both.
+size_t Fingerprint(const TBitmap& b) {
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(b.Bits()),
+                                                          size_t(b.Width()) * size_t(b.Height()) * 4));
+}
+
+} // namespace
+
+// Padded to 120 KB, in comments before the frame and bytes after its end,
+// the frame decodes as it does bare: a picture of the size it declares,
+// which is within the limit, costing what any picture of that size costs
+// (platform_gdi_bench --benchmark_filter=JpegDecode) and nothing for the
+// padding.
+TEST(ImageCodecs, PaddingChangesNothingInAJpeg) {
+    const std::string bare = ArithmeticCodedFrameOf2560By23827();
+    const std::string padded = bare.substr(0, 2) + Comment(60000) + bare.substr(2) + std::string(60000, '\0');
+    size_t fingerprints[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        TBitmap b;
+        DecodeJpeg(i == 0 ? bare : padded, b);
+        ASSERT_EQ(b.Width(), 2560);
+        ASSERT_EQ(b.Height(), 23827);
+        fingerprints[i] = Fingerprint(b);
+    }
+    EXPECT_EQ(fingerprints[0], fingerprints[1]);
+}
+
+// What else bounds the work: the pixel limit, the scans of a picture read
+// whole before its first row, and the library's memory for them. A picture
+// whose data ends early (Huffman-coded, where that is damage) is refused.
+TEST(ImageCodecs, JpegWorkIsBounded) {
+    TBitmap small = Gradient(64, 64);
+    // One scan per coefficient: 64 for a gray picture, 192 for a colour one.
+    TBitmap b;
+    DecodeJpeg(MakeJpeg(small, {.ScanPerCoefficient = true, .Gray = true}), b);
+    EXPECT_EQ(b.Width(), 64);
+    DecodeJpeg(MakeJpeg(small, {.Progressive = true}), b);
+    EXPECT_EQ(b.Width(), 64);
+
+    // A small progressive picture (4:4:4, every coefficient kept until the
+    // end) declaring 8192 x 6000: 295 MB of coefficients.
+    std::string tooMuchMemory =
+        MakeJpeg(small, {.Arithmetic = true, .Progressive = true, .FullChroma = true});
+    const size_t sof = tooMuchMemory.find("\xFF\xCA");
+    ASSERT_NE(sof, std::string::npos);
+    BigEndian16(tooMuchMemory, sof + 5, 6000);
+    BigEndian16(tooMuchMemory, sof + 7, 8192);
+
+    struct Case {
+        const char* name;
+        std::string data;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"192 scans", MakeJpeg(small, {.ScanPerCoefficient = true}), "Invalid JPEG image: too many scans"},
+        {"coefficients beyond the memory limit", tooMuchMemory, "Invalid JPEG image: too large to decode"},
+        {"progressive JPEG of 60000 x 60000", JpegClaiming(60000, 60000, TJpegKind::Progressive),
+         "Invalid JPEG image: bad size"},
+        {"baseline JPEG of 4000 x 3000 with the data of 16 x 16",
+         JpegClaiming(4000, 3000, TJpegKind::Baseline),
+         "Invalid JPEG image: Corrupt JPEG data: premature end of data segment"},
+        {"progressive JPEG of 8000 x 8000 with a baseline scan",
+         JpegClaiming(8000, 8000, TJpegKind::Progressive),
+         "Invalid JPEG image: Invalid progressive parameters Ss=0 Se=63 Ah=0 Al=0"},
+    };
+    for (const Case& c : cases) {
+        TBitmap out;
+        try {
+            DecodeJpeg(c.data, out);
+            ADD_FAILURE() << c.name << " decoded as " << out.Width() << " x " << out.Height();
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.name;
+        }
+        EXPECT_TRUE(out.Empty()) << c.name;
+    }
 }
 
 // Scan data cut short is damage, also when a marker follows the cut.
