@@ -23,6 +23,8 @@
 #include "skin/controls/TlxSkinToolBar.h"
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/DataSkinListControls.h"
+#include "tests/support/skin/ComboBoxSkin.h"
+#include "tests/support/skin/ListBoxSkin.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <functional>
@@ -312,8 +314,7 @@ TEST_P(HostileSkinTest, EveryControlPaintsTheDamagedSkinAtEverySize) {
             d.ActiveButtonRect = d.DownButtonRect = {40, 20, 900, 900};
             d.FontHeight = 500;
         }
-        auto& list = skin.Add<TlxDataSkinListBox>("listbox");
-        TTestSkin::SetNinePart(list, picture);
+        auto& list = AddListBoxSkin(skin);
         damage.Apply(list);
         list.SItemRect = {0, 0, 99999, 0};
         list.ActiveItemRect = {40, 20, 900, 900};
@@ -327,8 +328,7 @@ TEST_P(HostileSkinTest, EveryControlPaintsTheDamagedSkinAtEverySize) {
         list.ButtonsArea = {0, 0, 500, 500};
         list.VScrollBarName = "hscrollbar";
         list.BothScrollBarName = "listbox";
-        auto& combo = skin.Add<TlxDataSkinComboBox>("combobox");
-        TTestSkin::SetNinePart(combo, picture);
+        auto& combo = AddComboBoxSkin(skin);
         damage.Apply(combo);
         combo.SItemRect = {0, 0, 99999, 3};
         combo.FocusItemRect = {40, 20, 900, 900};

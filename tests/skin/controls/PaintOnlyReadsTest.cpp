@@ -14,6 +14,8 @@
 #include "skin/controls/TlxSkinTextLabel.h"
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/DataSkinListControls.h"
+#include "tests/support/skin/ComboBoxSkin.h"
+#include "tests/support/skin/ListBoxSkin.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <functional>
@@ -22,28 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A 60 x 20 combo face: a frame, the item area, the button picture from x 44.
-void AddComboSkin(TTestSkin& Skin) {
-    TBitmap p(60, 40);
-    FillPixels(p, {0, 0, 60, 40}, 0x406080);
-    FillPixels(p, {3, 3, 42, 17}, 0xE0E0C0);
-    FillPixels(p, {44, 3, 57, 17}, 0x8080F0);
-    auto& d = Skin.Add<TlxDataSkinComboBox>("combobox");
-    d.PictureIndex = Skin.AddPicture(p);
-    d.MaskPictureIndex = -1;
-    d.SkinRect = {0, 0, 60, 20};
-    d.ActiveSkinRect = {0, 20, 60, 40};
-    d.LTPoint = {3, 0};
-    d.RTPoint = {42, 0};
-    d.ClRect = {3, 3, 42, 17};
-    d.SItemRect = {3, 3, 42, 17};
-    d.ItemTextRect = {2, 0, 37, 14};
-    d.FontName = "Arial";
-    d.FontHeight = 12;
-    d.ButtonRect = {44, 3, 57, 17};
-    d.ShowFocus = true;
-}
 
 // A 30 x 21 status bar with a 10-pixel gripper beside it, and a 40 x 22
 // edit frame whose button lies at (22, 3, 38, 19).
@@ -75,24 +55,6 @@ void AddBarAndEditSkin(TTestSkin& Skin) {
     edit.FontName = "Arial";
     edit.FontHeight = 13;
     edit.ButtonRect = {22, 3, 38, 19};
-    // A 40 x 43 list frame with a caption strip of 12 and its three buttons.
-    auto& list = Skin.Add<TlxDataSkinListBox>("listbox");
-    list.PictureIndex = picture;
-    list.MaskPictureIndex = -1;
-    list.SkinRect = {0, 0, 40, 43};
-    list.LTPoint = {2, 12};
-    list.RTPoint = {28, 12};
-    list.LBPoint = {2, 40};
-    list.RBPoint = {28, 40};
-    list.ClRect = {2, 12, 38, 40};
-    list.CaptionRect = {2, 0, 10, 12};
-    list.CheckButtonRect = {11, 1, 19, 11};
-    list.DownButtonRect = {20, 1, 28, 11};
-    list.UpButtonRect = {30, 1, 38, 11};
-    list.SItemRect = {3, 24, 20, 40};
-    list.ItemTextRect = {1, 1, 16, 15};
-    list.FontName = list.CaptionFontName = "Arial";
-    list.FontHeight = list.CaptionFontHeight = 12;
 }
 
 std::string Str(const TRect& R) {
@@ -197,8 +159,9 @@ protected:
     void SetUp() override {
         TSkinControlTest::SetUp();
         TTestSkin skin;
-        AddComboSkin(skin);
+        AddComboBoxSkin(skin);
         AddBarAndEditSkin(skin);
+        SetCaptionFrame(AddListBoxSkin(skin));
         skin.LoadInto(SD);
     }
 

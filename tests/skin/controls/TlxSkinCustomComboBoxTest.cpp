@@ -5,6 +5,7 @@
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/DataSkinListControls.h"
 #include "tests/support/pictures/GoldenPicture.h"
+#include "tests/support/skin/ComboBoxSkin.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <string>
@@ -24,42 +25,11 @@ protected:
     }
 };
 
-// The combo skin: a 60 x 20 face (a frame with a light item area and the
-// button from x 44), the hot face below it, item pictures and button states.
-void AddComboSkin(TTestSkin& Skin) {
-    TBitmap p(80, 80);
-    FillPixels(p, {0, 0, 80, 80}, 0);
-    FillPixels(p, {0, 0, 60, 20}, 0x406080);
-    FillPixels(p, {3, 3, 42, 17}, 0xE0E0C0);
-    FillPixels(p, {44, 3, 57, 17}, 0x8080F0);
-    FillPixels(p, {0, 20, 60, 40}, 0x6080A0);
-    FillPixels(p, {3, 23, 42, 37}, 0xF0F0D0);
-    FillPixels(p, {44, 23, 57, 37}, 0xA0A0FF);
-    FillPixels(p, {0, 40, 39, 54}, 0xE0E0C0); // item
-    FillPixels(p, {0, 54, 39, 68}, 0x40C040); // focused item
-    FillPixels(p, {60, 0, 73, 14}, 0xF04040); // pressed button
-    const int picture = Skin.AddPicture(p);
-    auto& d = Skin.Add<TlxDataSkinComboBox>("combobox");
-    d.PictureIndex = picture;
-    d.MaskPictureIndex = -1;
-    d.SkinRect = {0, 0, 60, 20};
-    d.ActiveSkinRect = {0, 20, 60, 40};
-    d.LTPoint = {3, 0};
-    d.RTPoint = {42, 0};
-    d.ClRect = {3, 3, 42, 17};
-    d.SItemRect = {0, 40, 39, 54};
-    d.FocusItemRect = {0, 54, 39, 68};
-    d.ItemLeftOffset = d.ItemRightOffset = 1;
-    d.ItemTextRect = {2, 0, 37, 14};
-    d.FontName = "Arial";
-    d.FontHeight = 12;
-    d.FontColor = clBlack;
-    d.FocusFontColor = clWhite;
-    d.ActiveFontColor = clNavy;
-    d.ButtonRect = {44, 3, 57, 17};
-    d.DownButtonRect = {60, 0, 73, 14};
+// The shared combo skin and a "resizebutton" over its faces.
+TlxDataSkinComboBox& AddComboSkin(TTestSkin& Skin) {
+    TlxDataSkinComboBox& d = AddComboBoxSkin(Skin);
     auto& b = Skin.Add<TlxDataSkinButtonControl>("resizebutton");
-    b.PictureIndex = picture;
+    b.PictureIndex = d.PictureIndex;
     b.MaskPictureIndex = -1;
     b.SkinRect = {0, 0, 60, 20};
     b.ActiveSkinRect = {0, 20, 60, 40};
@@ -70,6 +40,7 @@ void AddComboSkin(TTestSkin& Skin) {
     b.ClRect = {3, 3, 57, 17};
     b.FontColor = clBlack;
     b.ActiveFontColor = clNavy;
+    return d;
 }
 
 class TlxSkinCustomComboBoxTest : public TSkinControlTest {
@@ -471,8 +442,7 @@ TEST_F(TlxSkinCustomComboBoxTest, FaceLayoutAndLooksAsGoldens) {
 // the frame's bottom is never painted over.
 TEST_F(TlxSkinCustomComboBoxTest, ANinePartFaceFollowsTheBoxHeight) {
     TTestSkin skin;
-    AddComboSkin(skin);
-    auto* d = static_cast<TlxDataSkinComboBox*>(skin.Content().CtrlList[0].get());
+    auto* d = &AddComboSkin(skin);
     d->LTPoint = {3, 3};
     d->RTPoint = {42, 4};
     d->LBPoint = {3, 17};

@@ -4,44 +4,14 @@
 #include "skin/controls/SkinControlMessages.h"
 #include "skin/controls/TlxListBox.h"
 #include "skin/controls/TlxSkinScrollBar.h"
-#include "skin/engine/DataSkinListControls.h"
 #include "tests/support/pictures/GoldenPicture.h"
+#include "tests/support/skin/ListBoxSkin.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// The list skin: the standard nine-part frame (20 x 20, client (4, 4, 16,
-// 16)) and item pictures of 30 x 16 at (0, 24): normal grey, selected blue,
-// focused green, with ends of 3 pixels in a darker shade.
-void AddListSkin(TTestSkin& Skin) {
-    TBitmap p = TTestSkin::StandardPicture();
-    TBitmap all(48, 72);
-    FillPixels(all, {0, 0, 48, 72}, 0);
-    all.Canvas()->Draw(0, 0, &p);
-    const uint32_t fills[3] = {0xC0C0C0, 0x6080F0, 0x60E060};
-    const uint32_t ends[3] = {0x808080, 0x2040A0, 0x208020};
-    for (int i = 0; i < 3; ++i) {
-        FillPixels(all, {0, 24 + 16 * i, 30, 40 + 16 * i}, ends[i]);
-        FillPixels(all, {3, 24 + 16 * i, 27, 40 + 16 * i}, fills[i]);
-    }
-    const int picture = Skin.AddPicture(all);
-    auto& d = Skin.Add<TlxDataSkinListBox>("listbox");
-    TTestSkin::SetNinePart(d, picture);
-    d.SItemRect = {0, 24, 30, 40};
-    d.ActiveItemRect = {0, 40, 30, 56};
-    d.FocusItemRect = {0, 56, 30, 72};
-    d.ItemLeftOffset = d.ItemRightOffset = 3;
-    d.ItemTextRect = {3, 0, 27, 16};
-    d.FontName = "Arial";
-    d.FontHeight = 12;
-    d.FontColor = clBlack;
-    d.ActiveFontColor = clWhite;
-    d.FocusFontColor = clNavy;
-    d.ShowFocus = true;
-}
 
 class TlxSkinCustomListBoxTest : public TSkinControlTest {
 protected:
@@ -51,7 +21,7 @@ protected:
             l->Items()->Add("Item " + std::to_string(i));
         if (Skinned) {
             TTestSkin skin;
-            AddListSkin(skin);
+            AddListBoxSkin(skin);
             skin.LoadInto(SD);
             l->SetSkinData(SD);
         }
@@ -295,7 +265,7 @@ TEST_F(TlxSkinCustomListBoxTest, ASkinChangeThatMakesTheItemsFitFreesTheBarInThe
     // Rows of 16 in the skin's client: all six fit, and the bar goes while
     // the form walks its controls (the bar among them).
     TTestSkin skin;
-    AddListSkin(skin);
+    AddListBoxSkin(skin);
     skin.LoadInto(SD);
     EXPECT_EQ(l->ItemHeight(), 16);
     EXPECT_EQ(l->ScrollBar(), nullptr);

@@ -4,6 +4,8 @@
 #include "skin/controls/TlxSkinScrollBar.h"
 #include "skin/engine/DataSkinListControls.h"
 #include "tests/support/pictures/GoldenPicture.h"
+#include "tests/support/skin/ComboBoxSkin.h"
+#include "tests/support/skin/ListBoxSkin.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <functional>
@@ -286,23 +288,15 @@ TEST_F(TlxSkinOfficeComboBoxTest, PropertiesForwardToThePopup) {
     EXPECT_EQ(c->ItemArea().R, (TRect{2, 2, 130, 28}));
 }
 
-// Pictures: an image list of one square; "combobox" with an item and a
-// button; "resizetoolbutton" with three states.
+// Pictures: an image list of one square; the shared "combobox";
+// "combobutton" and "resizetoolbutton" (three states) over the standard
+// picture.
 class TlxSkinOfficeComboBoxLookTest : public TlxSkinOfficeComboBoxTest {
 protected:
     void LoadSkin() {
         TTestSkin skin;
         const int picture = skin.AddPicture(TTestSkin::StandardPicture());
-        auto& box = skin.Add<TlxDataSkinComboBox>("combobox");
-        TTestSkin::SetNinePart(box, picture);
-        box.SItemRect = {24, 0, 44, 20};
-        box.ItemTextRect = {4, 4, 16, 16};
-        box.FontName = "Arial";
-        box.FontHeight = 13;
-        box.FontColor = 0x000080;
-        box.FocusFontColor = 0x00FFFF;
-        box.ShowFocus = true;
-        box.ButtonRect = {16, 4, 20, 16};
+        AddComboBoxSkin(skin).ShowFocus = true;
         auto& button = skin.Add<TlxDataSkinButtonControl>("combobutton");
         TTestSkin::SetNinePart(button, picture, 24);
         button.FontColor = 0xFFFFFF;
@@ -373,8 +367,7 @@ TEST_F(TlxSkinOfficeComboBoxTest, AHostileSkinPaintsWithoutFault) {
     TTestSkin skin;
     const int picture = skin.AddPicture(TTestSkin::StandardPicture());
     const TRect huge{0, 0, 99999, 99999}, crossing{40, 20, 10, 5}, outside{900, 900, 950, 950};
-    auto& box = skin.Add<TlxDataSkinComboBox>("combobox");
-    TTestSkin::SetNinePart(box, picture);
+    auto& box = AddComboBoxSkin(skin);
     box.ClRect = huge;
     box.SItemRect = crossing;
     box.FocusItemRect = outside;
@@ -385,8 +378,7 @@ TEST_F(TlxSkinOfficeComboBoxTest, AHostileSkinPaintsWithoutFault) {
     box.DownButtonRect = outside;
     box.FontHeight = 200000;
     box.ShowFocus = true;
-    auto& list = skin.Add<TlxDataSkinListBox>("listbox");
-    TTestSkin::SetNinePart(list, picture);
+    auto& list = AddListBoxSkin(skin);
     list.ActiveItemRect = huge;
     list.FocusItemRect = crossing;
     list.ItemTextRect = outside;

@@ -5,6 +5,7 @@
 #include "platform/vcl/TImageList.h"
 #include "skin/engine/DataSkinListControls.h"
 #include "tests/support/pictures/GoldenPicture.h"
+#include "tests/support/skin/ListBoxSkin.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
 #include <functional>
@@ -219,8 +220,8 @@ TEST_F(TlxSkinOfficeListBoxTest, CalcHeightCountsEveryRowAsAnOrdinaryOne) {
     EXPECT_EQ(l->CalcHeight(-1), 5);
 }
 
-// Pictures: a 16 x 16 image list of two squares, a "listbox" description
-// with a nine-part active and focused row, a "menuheader" strip.
+// Pictures: a 16 x 16 image list of two squares, the shared "listbox"
+// description, a "menuheader" strip over the standard frame in its picture.
 class TlxSkinOfficeListBoxLookTest : public TlxSkinOfficeListBoxTest {
 protected:
     void SetUp() override {
@@ -234,18 +235,7 @@ protected:
     }
     void LoadSkin(bool WithListBox, bool WithHeader) {
         TTestSkin skin;
-        const int picture = skin.AddPicture(TTestSkin::StandardPicture());
-        auto& frame = skin.Add<TlxDataSkinListBox>(WithListBox ? "listbox" : "otherlist");
-        TTestSkin::SetNinePart(frame, picture);
-        frame.SItemRect = {24, 0, 44, 20};
-        frame.ActiveItemRect = {24, 0, 44, 20};
-        frame.FocusItemRect = {0, 0, 20, 20};
-        frame.ItemTextRect = {4, 4, 16, 16};
-        frame.FontName = "Arial";
-        frame.FontHeight = 13;
-        frame.FontColor = 0x400000;
-        frame.ActiveFontColor = 0xFFFFFF;
-        frame.FocusFontColor = 0x00FFFF;
+        const int picture = AddListBoxSkin(skin, WithListBox ? "listbox" : "otherlist").PictureIndex;
         if (WithHeader) {
             auto& header = skin.Add<TlxDataSkinLabelControl>("menuheader");
             TTestSkin::SetNinePart(header, picture, 24);

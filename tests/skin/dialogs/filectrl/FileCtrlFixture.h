@@ -25,8 +25,8 @@ private:
     TTempFolder FTemp;
 };
 
-// A skin for the file controls: a list frame with item pictures ("listbox")
-// and a combo face ("combobox").
+// A skin for the file controls: the shared list box and combo box skins, the
+// combo's list drawn in the list box's.
 void AddFileCtrlSkin(TTestSkin& Skin);
 
 // The process's current directory, which the controls must never change.

@@ -6,7 +6,7 @@
 #include "skin/engine/DataSkinListControls.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 #include "tests/support/pictures/GoldenPicture.h"
-#include "tests/support/pictures/PixelArt.h"
+#include "tests/support/skin/ComboBoxSkin.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -15,7 +15,7 @@
 
 namespace {
 
-// Views in light text on dark blue, a combo box face from a plain picture.
+// Views in light text on dark blue, the shared combo box skin.
 void LoadShellSkin(TlxSkinData* SD) {
     TTestSkin skin;
     const int standard = skin.AddPicture(TTestSkin::StandardPicture());
@@ -29,29 +29,7 @@ void LoadShellSkin(TlxSkinData* SD) {
     colour(skin.Add<TlxDataSkinTreeView>("treeview"));
     colour(skin.Add<TlxDataSkinListView>("listview"));
     TTestSkin::SetNinePart(skin.Add<TlxDataSkinButtonControl>("resizetoolbutton"), standard);
-    TBitmap p(80, 80);
-    FillPixels(p, {0, 0, 80, 80}, 0);
-    FillPixels(p, {0, 0, 60, 20}, 0x406080);
-    FillPixels(p, {3, 3, 42, 17}, 0xE0E0C0);
-    FillPixels(p, {44, 3, 57, 17}, 0x8080F0);
-    FillPixels(p, {0, 40, 39, 54}, 0xE0E0C0);
-    FillPixels(p, {0, 54, 39, 68}, 0x40C040);
-    auto& d = skin.Add<TlxDataSkinComboBox>("combobox");
-    d.PictureIndex = skin.AddPicture(p);
-    d.MaskPictureIndex = -1;
-    d.SkinRect = {0, 0, 60, 20};
-    d.LTPoint = {3, 0};
-    d.RTPoint = {42, 0};
-    d.ClRect = {3, 3, 42, 17};
-    d.SItemRect = {0, 40, 39, 54};
-    d.FocusItemRect = {0, 54, 39, 68};
-    d.ItemLeftOffset = d.ItemRightOffset = 1;
-    d.ItemTextRect = {2, 0, 37, 14};
-    d.FontName = "Arial";
-    d.FontHeight = 12;
-    d.FontColor = clBlack;
-    d.FocusFontColor = clWhite;
-    d.ButtonRect = {44, 3, 57, 17};
+    AddComboBoxSkin(skin);
     skin.LoadInto(SD);
 }
 
