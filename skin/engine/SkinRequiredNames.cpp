@@ -160,6 +160,19 @@ public:
         const auto* custom = dynamic_cast<const TlxDataSkinCustomControl*>(&c);
         if (!custom) return;
         Geometry(where, TlxSkinGeometry::Of(*custom), true);
+        // The edit and the combo box place their button by this rectangle in
+        // the description's own coordinates, not in the picture.
+        const TRect* button = nullptr;
+        if (auto* e = dynamic_cast<const TlxDataSkinEditControl*>(&c))
+            button = &e->ButtonRect;
+        else if (auto* b = dynamic_cast<const TlxDataSkinComboBox*>(&c))
+            button = &b->ButtonRect;
+        if (button && !button->IsEmpty() &&
+            (button->Left < 0 || button->Top < 0 || button->Right > c.SkinRect.Width() ||
+             button->Bottom > c.SkinRect.Height()))
+            Add(where + "buttonrect " + RectText(*button) + " lies outside the " +
+                std::to_string(c.SkinRect.Width()) + "x" + std::to_string(c.SkinRect.Height()) +
+                " description it is placed in");
         // The state images are drawn with the normal image's geometry.
         TlxFieldList fields = const_cast<TlxDataSkinCustomControl*>(custom)->Fields();
         for (const TlxField& f : fields) {

@@ -30,8 +30,9 @@ std::span<const TlxRequiredSkinName> RequiredSkinNames();
 // name missing or of the wrong class; a drawn description without a picture
 // or image; names held by descriptions (scroll bars, drop-down list, tab
 // scroller, menu bar objects) that resolve to nothing; corner points that
-// cross or leave their image, empty tile extents and client rectangles
-// outside their image; a missing frame, inactive frame, popup, hint or
+// cross or leave their image, empty tile extents, client rectangles outside
+// their image and an edit's or combo box's button outside its description; a
+// missing frame, inactive frame, popup, hint or
 // background picture; skin colours left as system colours. Empty for a
 // complete skin. Problems of the content itself are CheckSkinContent's.
 std::vector<std::string> CheckSkinCompleteness(const TlxSkinContent& Content);

@@ -225,6 +225,7 @@ private:
     void ScrollBars();
     void SmallControls();
     void Edits();
+    void ButtonEdit(const TBoxStyle& Normal, const TBoxStyle& Active);
     void Lists();
     void Tabs();
     void Frame();
@@ -551,7 +552,7 @@ void TBuilder::Edits() {
     active.Border = D.Accent;
     active.Inner = D.Accent;
     active.InnerAmount = 0.3;
-    for (const char* name : {"edit", "buttonedit", "memo"}) {
+    for (const char* name : {"edit", "memo"}) {
         TlxDataSkinEditControl& e = std::string(name) == "memo" ? Control<TlxDataSkinMemoControl>(name)
                                                                 : Control<TlxDataSkinEditControl>(name);
         Nine(e, Draw(60, 22, normal), std::max(radius, 2) + 1);
@@ -559,23 +560,55 @@ void TBuilder::Edits() {
         Font(e, D.WindowText);
         e.ActiveFontColor = ToColor(D.WindowText);
         e.DisabledFontColor = ToColor(Disabled(D.WindowText, D.Window));
-        if (std::string(name) == "buttonedit") {
-            auto button = [&](const TBoxStyle& s) {
-                TBoxStyle b = s;
-                b.Radius = std::min(b.Radius, 3);
-                const TRect c = Draw(18, 18, b);
-                for (int i = -1; i <= 1; ++i)
-                    Paint().Disc((c.Left + c.Right) / 2.0 + i * 4, c.Top + 9.5, 1.2, D.Text);
-                return c;
-            };
-            e.ButtonRect = button(Buttons.Normal);
-            e.ActiveButtonRect = button(Buttons.Hot);
-            e.DownButtonRect = button(Buttons.Down);
-            e.UnEnabledButtonRect = button(Buttons.Disabled);
-        }
         if (auto* m = dynamic_cast<TlxDataSkinMemoControl*>(&e))
             m->BGColor = m->ActiveBGColor = ToColor(D.Window);
     }
+    ButtonEdit(normal, active);
+}
+
+// The edit with a push button at its right end. The control reads ButtonRect
+// in the description's own coordinates and draws the normal button as part
+// of the frame: the frame picture carries it in its right-hand part, which
+// moves with the right edge; the other states are pictures of the button
+// alone, copied over it.
+void TBuilder::ButtonEdit(const TBoxStyle& Normal, const TBoxStyle& Active) {
+    constexpr int W = 80, H = 22, ButtonSize = 18;
+    const TRect button{W - 2 - ButtonSize, 2, W - 2, H - 2};
+    auto face = [&](const TRect& r, const TBoxStyle& s, TRgb glyph) {
+        TBoxStyle b = s;
+        b.Radius = std::min(b.Radius, 3);
+        Paint().Box(r, b);
+        for (int i = -1; i <= 1; ++i)
+            Paint().Disc((r.Left + r.Right) / 2.0 + i * 4, r.Top + r.Height() / 2.0 + 0.5, 1.2, glyph);
+    };
+    auto frame = [&](const TBoxStyle& s) {
+        const TRect r = Draw(W, H, s);
+        face({r.Left + button.Left, r.Top + button.Top, r.Left + button.Right, r.Top + button.Bottom},
+             Buttons.Normal, D.Text);
+        return r;
+    };
+    auto state = [&](const TBoxStyle& s, TRgb glyph) {
+        const TRect r = Cell(ButtonSize, ButtonSize);
+        Paint().Fill(r, D.Window);
+        face(r, s, glyph);
+        return r;
+    };
+    auto& e = Control<TlxDataSkinEditControl>("buttonedit");
+    const int corner = std::max(std::min(D.Radius, 4), 2) + 1;
+    Nine(e, frame(Normal), corner);
+    e.ActiveSkinRect = frame(Active);
+    // As in the combo box, the one row of the right-hand part that stretches
+    // with the height lies above the button's dots.
+    e.RTPoint = {button.Left - 1, button.Top + 4};
+    e.RBPoint = {button.Left - 1, button.Top + 5};
+    e.ClRect.Right = button.Left - 1;
+    Font(e, D.WindowText);
+    e.ActiveFontColor = ToColor(D.WindowText);
+    e.DisabledFontColor = ToColor(Disabled(D.WindowText, D.Window));
+    e.ButtonRect = button;
+    e.ActiveButtonRect = state(Buttons.Hot, D.Text);
+    e.DownButtonRect = state(Buttons.Down, D.Text);
+    e.UnEnabledButtonRect = state(Buttons.Disabled, Disabled(D.Text, D.Face));
 }
 
 void TBuilder::Lists() {

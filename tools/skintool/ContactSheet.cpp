@@ -183,10 +183,12 @@ void Sheet::Edits(int y) {
         x += 210;
     }
     if (auto* e = Find<TlxDataSkinEditControl>("buttonedit")) {
-        const TRect r = Grown(*e, e->SkinRect, x, y, 170, 24);
-        const int bw = e->ButtonRect.Width(), bh = e->ButtonRect.Height();
-        Copy(e->PictureIndex, e->ButtonRect, r.Right - bw - 3, r.Top + (r.Height() - bh) / 2);
-        Text({r.Left + 6, r.Top, r.Right - bw - 4, r.Bottom}, "输出文件夹", *e, e->FontColor, false);
+        // At the skin's height, as the edit keeps it: the frame carries the
+        // normal button in the part that follows the right edge.
+        const int h = e->SkinRect.Height();
+        const TRect r = Grown(*e, e->SkinRect, x, y + (24 - h) / 2, 170, h);
+        const TRect text = CalcSkinSize(TlxSkinGeometry::Of(*e), r.Width(), r.Height()).NewClRect;
+        Text({r.Left + 6, r.Top, r.Left + text.Right, r.Bottom}, "输出文件夹", *e, e->FontColor, false);
     }
 }
 

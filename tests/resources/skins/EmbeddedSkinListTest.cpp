@@ -211,6 +211,17 @@ TEST(EmbeddedSkinList, TheValidatorRejectsBrokenSkins) {
              b->DownSkinRect.Right -= 1;
          },
          "[button] downskinrect is 63x26, the skin rectangle 64x26"},
+        {"a button placed where its picture lies",
+         [&](TlxSkinContent& c) {
+             auto* e = static_cast<TlxDataSkinEditControl*>(control(c, "buttonedit"));
+             e->ButtonRect = e->ActiveButtonRect;
+         },
+         "[buttonedit] buttonrect "},
+        {"a drop-down button past the box's right edge",
+         [&](TlxSkinContent& c) {
+             static_cast<TlxDataSkinComboBox*>(control(c, "combobox"))->ButtonRect = {70, 2, 88, 19};
+         },
+         "[combobox] buttonrect 70,2,88,19 lies outside the 80x21 description"},
         {"a drop-down list that names nothing",
          [&](TlxSkinContent& c) {
              static_cast<TlxDataSkinComboBox*>(control(c, "combobox"))->ListBoxName = "lst";
