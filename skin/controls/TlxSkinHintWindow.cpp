@@ -43,7 +43,9 @@ TlxSkinHintWindow::TlxSkinHintWindow(TComponent* AOwner, bool AFromApplication)
     FFadeTimer->OnTimer = [this](TObject*) { FadeStep(); };
 }
 
-TlxSkinHintWindow::~TlxSkinHintWindow() = default;
+TlxSkinHintWindow::~TlxSkinHintWindow() {
+    WatchSkin(false);
+}
 
 void TlxSkinHintWindow::CreateParams(TCreateParams& Params) {
     THintWindow::CreateParams(Params);
@@ -249,6 +251,7 @@ void TlxSkinHintWindow::Show(const TRect& Rect, const std::string& AHint, TPlace
         r = {left, top, left + w, top + h};
     }
     KeepInWorkArea(r);
+    WatchSkin(true);
     EndFade();
     SetBounds(r.Left, r.Top, w, h);
     HandleNeeded();
@@ -320,19 +323,37 @@ void TlxSkinHintWindow::HideWindow() {
     ReleaseHandle();
 }
 
+void TlxSkinHintWindow::ReleaseHandle() {
+    WatchSkin(false);
+    THintWindow::ReleaseHandle();
+}
+
+void TlxSkinHintWindow::WatchSkin(bool On) {
+    if (On && !FSkinObserver) {
+        FSkinObserver = AddMessageObserver([this](HWND, const TMessage& M) {
+            if (M.Msg != WM_BEFORECHANGESKINDATA || !Visible()) return;
+            auto* skin = reinterpret_cast<TlxSkinData*>(M.WParam);
+            TlxSkinHint* hint = FspHint;
+            if (skin && (skin == FSD.Get() || (hint && skin == hint->SkinData()))) HideWindow();
+        });
+    } else if (!On && FSkinObserver) {
+        if (WindowSystemReady()) RemoveMessageObserver(FSkinObserver);
+        FSkinObserver = 0;
+    }
+}
+
 // ---- painting
 
 void TlxSkinHintWindow::Paint() {
     TlxSkinHint* hint = FspHint;
     if (!hint) return;
-    // The skin may have changed since the showing: looked up again.
-    Prepare();
     const int w = Width(), h = Height();
     TBitmap b(w, h);
     TCanvas* c = b.Canvas();
     TlxDataSkinHintWindow* d = Description();
+    TBitmap* picture = d ? FSD->ActivePicture(d->WindowPictureIndex) : nullptr;
+    if (!picture || picture->Empty()) d = nullptr;
     if (d) {
-        TBitmap* picture = FSD->ActivePicture(d->WindowPictureIndex);
         CreateSkinImage(d->LTPoint, d->RTPoint, d->LBPoint, d->RBPoint, d->ClRect, NewLTPoint, NewRTPoint,
                         NewLBPoint, NewRBPoint, NewClRect, &b, picture,
                         {0, 0, picture->Width(), picture->Height()}, w, h, true, d->LeftStretch,

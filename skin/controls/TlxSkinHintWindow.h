@@ -31,6 +31,7 @@ public:
     void ActivateHintFromRect(const TRect& ARect, const std::string& AHint, bool ATop);
     // Hidden without activation.
     void HideWindow();
+    void ReleaseHandle() override;
 
     TRect NewClRect;
     TPoint NewLTPoint, NewRTPoint, NewLBPoint, NewRBPoint;
@@ -51,9 +52,13 @@ protected:
 private:
     enum class TPlace { At, Above, Below };
     void Show(const TRect& Rect, const std::string& AHint, TPlace Place, bool Extended);
-    // The skin of this showing and the canvas font; false without a
-    // serving component.
+    // The serving component and the skin of this showing; false without a
+    // serving component. Only a showing prepares: painting reads what it
+    // left, and a skin change hides the window (WatchSkin).
     bool Prepare();
+    // While shown: the coming skin change of the skin it is drawn from, or
+    // of its component's, hides the window before its descriptions go.
+    void WatchSkin(bool On);
     // The canvas font of this showing: the skin's or DefaultFont.
     void ApplyFont(TCanvas* C) const;
     TlxDataSkinHintWindow* Description() const;
@@ -79,4 +84,5 @@ private:
     std::string FTitle;
     int FImageIndex = -1;
     TComponentRef<TCustomImageList> FImageList{this};
+    uint64_t FSkinObserver = 0;
 };

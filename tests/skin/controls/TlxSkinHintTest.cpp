@@ -232,6 +232,33 @@ TEST_F(TlxSkinHintTest, ASkinnedHintKeepsItsStretchedCornersInOrder) {
     EXPECT_EQ(shot.ScanLine(0)[0] & 0xFFFFFF, 0xFF0000u) << "the skin's red corner";
 }
 
+// A showing decides the serving component and the skin; painting only draws
+// them, and a change of that skin hides the hint before its pictures go.
+TEST_F(TlxSkinHintTest, PaintingDrawsWhatTheShowingPreparedAndASkinChangeHidesTheHint) {
+    LoadHintSkin({4, 4}, {44, 4}, {4, 20}, {44, 20});
+    auto corner = [&] {
+        Session.Pump();
+        return Session.WindowShot(Hint->HW->Handle()).ScanLine(0)[0] & 0xFFFFFF;
+    };
+    Hint->ActivateHint({100, 100}, "skinned");
+    ASSERT_EQ(corner(), 0xFF0000u) << "the skin's red corner";
+
+    // Another component, without a skin, becomes the active one: the shown
+    // hint is painted again as it was shown.
+    auto* other = new TlxSkinHint(MainForm);
+    other->SetActive(true);
+    Hint->HW->Invalidate();
+    EXPECT_EQ(corner(), 0xFF0000u);
+    Hint->SetActive(true);
+
+    Hint->ActivateHint({100, 100}, "skinned");
+    ASSERT_TRUE(Hint->IsVisible());
+    SD->ClearSkin();
+    EXPECT_FALSE(Hint->IsVisible());
+    Hint->ActivateHint({100, 100}, "without a skin");
+    EXPECT_EQ(corner(), 0xA0A0A0u) << "the built-in frame in clBtnShadow";
+}
+
 TEST_F(TlxSkinHintTest, TheImagesMenuShowsItsItemsHintsWhileTheyAreHovered) {
     auto* images = new TImageList(Form);
     images->SetWidth(16);
