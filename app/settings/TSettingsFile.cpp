@@ -37,11 +37,26 @@ private:
     int FHandle = -1;
 };
 
-// Text that an ini reader can make sense of: no NUL characters, and either
-// blank or holding at least one section. Bytes that are not UTF-8 make only
-// their own values unusable, not the file.
+// The text without its lines that hold a NUL character: such a line costs
+// only itself, as a value of bytes that are not UTF-8 does.
+std::string WithoutNulLines(std::string_view text) {
+    std::string kept;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        size_t next = end;
+        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        if (text.substr(start, end - start).find('\0') == std::string_view::npos)
+            kept += text.substr(start, next - start);
+        start = next;
+    }
+    return kept;
+}
+
+// Text that an ini reader can make sense of: blank or holding at least one
+// section.
 bool IsSettingsText(std::string_view text) {
-    if (text.find('\0') != std::string_view::npos) return false;
     bool blank = true;
     size_t start = 0;
     while (start < text.size()) {
@@ -83,7 +98,14 @@ TReadResult ReadSettingsText(const std::string& fileName, std::string& text) {
         ok = done == text.size() && ::read(fd, &extra, 1) == 0;
     }
     ::close(fd);
-    return ok && IsSettingsText(text) ? TReadResult::Read : TReadResult::Broken;
+    if (!ok) return TReadResult::Broken;
+    std::string kept = WithoutNulLines(text);
+    // A file whose every line holds one (another encoding) is no settings file.
+    const bool lostAll =
+        kept.size() < text.size() && kept.find_first_not_of(" \t\f\v\r\n") == std::string::npos;
+    if (lostAll || !IsSettingsText(kept)) return TReadResult::Broken;
+    text = std::move(kept);
+    return TReadResult::Read;
 }
 
 // A file this user may read but not write (its mode, a read-only file

@@ -13,8 +13,9 @@
 // back atomically. Lines of two writers never interleave, neither loses the
 // other's keys, and a failed write leaves the old file as it was.
 //
-// A file that cannot be parsed at all (unreadable, larger than MaxFileSize,
-// holding NUL characters, or text without a single section) is not
+// A line holding a NUL character is read as if it were not there. A file
+// that cannot be parsed at all (unreadable, larger than MaxFileSize, text
+// without a single section, or every line holding NUL characters) is not
 // overwritten: it is renamed to "<name>.broken-N" (the first free N from 1)
 // and the defaults are written in its place.
 //

@@ -108,6 +108,13 @@ TEST_F(Settings, UnusableValuesAreReplacedByTheirDefaults) {
         {"SnapShot", "Picture", "GIF", picture, "GIF", "GIF"},
         {"SnapShot", "Picture", "\xC3\x28", picture, "BMP", "BMP"},
         {"Options", "After_Done", "\xFF", options, "1 0 3 1 0", "0"},
+        // A NUL character costs its own line only, as bytes of no UTF-8 do.
+        {"Options", "After_Done", std::string("2\0", 2), options, "1 0 3 1 0", "0"},
+        {"Skin", "SetSkin",
+         std::string("\0"
+                     "7",
+                     2),
+         skin, "0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
