@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int MaxNumber = 10000;
@@ -30,7 +32,13 @@ std::string FileStem(std::string_view AFileName) {
     return std::string(AFileName.substr(0, dot));
 }
 
-std::string OutputFileName(const TOutputNameRequest& ARequest, const TFileExistsFunc& AExists,
+TDiskEntry DiskEntry(const std::string& APath) {
+    struct stat st {};
+    if (lstat(APath.c_str(), &st) != 0) return TDiskEntry::None;
+    return S_ISREG(st.st_mode) ? TDiskEntry::File : TDiskEntry::Other;
+}
+
+std::string OutputFileName(const TOutputNameRequest& ARequest, const TDiskEntryFunc& AOnDisk,
                            std::span<const std::string> ARowNames) {
     const std::string stem =
         JoinPath(ARequest.OutputFolder, FileStem(FileNameOfPath(ARequest.InputFileName)));
@@ -45,11 +53,14 @@ std::string OutputFileName(const TOutputNameRequest& ARequest, const TFileExists
     };
 
     const std::string first = stem + ARequest.Extension;
-    if (!heldElsewhere(first) && !(ARequest.Rename && AExists(first))) return first;
+    const TDiskEntry firstOnDisk = AOnDisk(first);
+    if (!heldElsewhere(first) && firstOnDisk != TDiskEntry::Other &&
+        !(ARequest.Rename && firstOnDisk == TDiskEntry::File))
+        return first;
 
     for (int n = 1; n <= MaxNumber; ++n) {
         const std::string candidate = stem + "_" + std::to_string(n) + ARequest.Extension;
-        if (!heldElsewhere(candidate) && !AExists(candidate)) return candidate;
+        if (!heldElsewhere(candidate) && AOnDisk(candidate) == TDiskEntry::None) return candidate;
     }
     return {};
 }

@@ -36,11 +36,6 @@ constexpr const char* HelpFileName = "help.html";
 // Output names avoid existing files up to this number, as the catalogue does.
 constexpr int MaxNameNumber = 9999;
 
-bool DiskFileExists(const std::string& APath) {
-    std::error_code ec;
-    return std::filesystem::exists(APath, ec);
-}
-
 // Why a chosen name cannot be added before anything opens it (a FIFO
 // would block the prober); empty for a regular file.
 std::string AddableFileProblem(const std::string& APath) {
@@ -293,7 +288,7 @@ void TConversionController::Button32Click() {
         rowNames.push_back(OutputPath(FFiles.Text(i, fcOutputFile)));
     FOutputName =
         OutputFileName({FProfile.Video_AddFileName, FOutputFolder, ProfileExtension(key), FRenameExisting},
-                       DiskFileExists, rowNames);
+                       DiskEntry, rowNames);
 }
 
 void TConversionController::Button33Click() {
@@ -409,7 +404,9 @@ std::string TConversionController::UniqueOutputName(const std::string& AName, in
             if (NormalPath(FFiles.Text(i, fcInputFile)) == path) return true; // never an input
             if (i != ARow && NormalPath(OutputPath(FFiles.Text(i, fcOutputFile))) == path) return true;
         }
-        return FRenameExisting && DiskFileExists(OutputPath(ACandidate));
+        // A link or a folder is never replaced; a file only with "直接覆盖".
+        const TDiskEntry onDisk = DiskEntry(OutputPath(ACandidate));
+        return onDisk == TDiskEntry::Other || (FRenameExisting && onDisk == TDiskEntry::File);
     };
     if (!taken(AName)) return AName;
     const std::string stem = FileStem(AName);
@@ -850,7 +847,11 @@ std::string TConversionController::CommitOutput(int ARow) {
     TFileRow& row = FFiles.Row(ARow);
     for (;;) {
         int error = 0;
-        if (CommitPartialOutput(partial, OutputPath(row.Columns[fcOutputFile]), !FRenameExisting, error))
+        const std::string final = OutputPath(row.Columns[fcOutputFile]);
+        // Only a regular file is ever replaced; a link that came meanwhile is a taken name.
+        if (!FRenameExisting && DiskEntry(final) == TDiskEntry::Other)
+            error = EEXIST;
+        else if (CommitPartialOutput(partial, final, !FRenameExisting, error))
             return {};
         if (error == ENOENT && !std::filesystem::exists(partial)) return "转换没有写出任何内容";
         if (error != EEXIST) {

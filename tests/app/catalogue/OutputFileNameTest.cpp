@@ -31,22 +31,33 @@ TEST(OutputFileName, StemExtensionAndTheFirstFreeNumber) {
         {"/out/movie.avi", ".avi", false, {"/out/movie.avi"}, {}, "/out/movie_1.avi"},
         {"/out/./movie.avi", ".avi", true, {"/out/movie.avi"}, {}, "/out/movie_1.avi"},
         {"/out/movie.avi", ".avi", false, {"/out/movie.avi", "/out/movie_1.avi"}, {}, "/out/movie_2.avi"},
+        // A link or a folder is never replaced, also when overwriting.
+        {"/in/movie.avi", ".avi", false, {"/out/movie.avi=link"}, {}, "/out/movie_1.avi"},
+        {"/in/movie.avi",
+         ".avi",
+         true,
+         {"/out/movie.avi=link", "/out/movie_1.avi=link"},
+         {},
+         "/out/movie_2.avi"},
     };
     for (const auto& c : cases) {
         const TOutputNameRequest request{c.input, "/out", c.extension, c.rename};
-        const auto exists = [&](const std::string& APath) { return c.onDisk.count(APath) == 1; };
+        const auto exists = [&](const std::string& APath) {
+            if (c.onDisk.count(APath + "=link")) return TDiskEntry::Other;
+            return c.onDisk.count(APath) ? TDiskEntry::File : TDiskEntry::None;
+        };
         EXPECT_EQ(OutputFileName(request, exists, c.rows), c.output) << c.input << " rename " << c.rename;
     }
 }
 
 TEST(OutputFileName, FolderSpellingsAndNoFreeName) {
-    const auto none = [](const std::string&) { return false; };
+    const auto none = [](const std::string&) { return TDiskEntry::None; };
     EXPECT_EQ(OutputFileName({"/in/m.avi", "/out/", ".mp4", true}, none, {}), "/out/m.mp4");
     EXPECT_EQ(OutputFileName({"/in/m.avi", "", ".mp4", true}, none, {}), "m.mp4");
     const std::vector<std::string> rows = {"/out//m.mp4"};
     EXPECT_EQ(OutputFileName({"/in/m.avi", "/out", ".mp4", true}, none, rows), "/out/m_1.mp4");
 
-    const auto all = [](const std::string&) { return true; };
+    const auto all = [](const std::string&) { return TDiskEntry::File; };
     EXPECT_EQ(OutputFileName({"/in/m.avi", "/out", ".mp4", true}, all, {}), "");
 }
 

@@ -238,6 +238,55 @@ TEST_F(ConversionRun, StartChecksTheNamesAgainstTheDiskAndTheRows) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "taken too");
 }
 
+// A link under an output's name, dangling or not, is a taken name whatever
+// is chosen for existing files: never followed or replaced; the output takes
+// the next free name and is kept.
+TEST_F(ConversionRun, ALinkUnderAnOutputsNameIsNeverFollowedOrReplaced) {
+    struct Case {
+        const char* What;
+        int ExistingChoice; // "输出文件存在时：" 0 overwrite, 1 rename
+        bool Dangling;
+        bool BeforeAdding; // else it comes during the run
+    } cases[] = {
+        {"renaming, dangling, during the run", 1, true, false},
+        {"overwriting, dangling, during the run", 0, true, false},
+        {"overwriting, to a file, during the run", 0, false, false},
+        {"renaming, dangling, before adding", 1, true, true},
+        {"overwriting, to a file, before adding", 0, false, true},
+    };
+    const std::string target = (Dir / "target.avi").string();
+    const std::filesystem::path link = Dir / "out" / "a.avi";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove_all(Dir / "out");
+        std::filesystem::create_directories(Dir / "out");
+        std::ofstream(target) << "someone's file";
+        auto makeLink = [&] {
+            std::filesystem::create_symlink(c.Dangling ? (Dir / "gone.avi").string() : target, link);
+        };
+        Controller.lxSkinComboBox6Change(c.ExistingChoice);
+        Controller.lxSkinImagesMenu1Change(AviEntry);
+        if (c.BeforeAdding) makeLink();
+        AddFile(Make("a.mp4"));
+        ASSERT_TRUE(Controller.btnStartClick());
+        if (!c.BeforeAdding) makeLink();
+        RaiseEnd(0);
+        Converter.RaiseFromWorker(Report(0, true));
+        Converter.RaiseFromWorker(Report(-1, false));
+        Serve();
+        EXPECT_TRUE(Dialogs.Failures.empty()) << Dialogs.Failures.front();
+        EXPECT_EQ(Cell(0, fcProgress), "100%");
+        EXPECT_EQ(Cell(0, fcOutputFile), "a_1.avi");
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(Dir / "out" / "a_1.avi")));
+        ASSERT_TRUE(std::filesystem::is_symlink(link));
+        std::ifstream kept(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone's file");
+        Controller.btnClearClick();
+        Dialogs.Failures.clear();
+    }
+}
+
 TEST_F(ConversionRun, ARowThatCannotBeRebuiltFailsAloneAndTheOthersRun) {
     AddThree(); // rows c, b, a
     const std::string b = Cell(1, fcInputFile);

@@ -156,3 +156,15 @@ TEST_F(RealConversion, AFifoOrAFolderInAMultiFileAddIsSkippedAndTheRestAdded) {
     EXPECT_EQ(Controller.StatusText(),
               "未能添加的文件：gone.mkv（文件不存在）、x.mp4（不是普通文件）、pipe.mkv（不是普通文件）");
 }
+
+TEST_F(RealConversion, ADanglingLinkUnderTheOutputsNameKeepsTheConversion) {
+    Add("clip", 5, 0, "clip_1s.mkv"); // "AVI视频"
+    const std::string link = Output(0);
+    std::filesystem::create_symlink(Folder.Path() + "gone.avi", link);
+    ASSERT_TRUE(RunToEnd(1));
+    EXPECT_TRUE(Dialogs.Failures.empty()) << Dialogs.Failures.front();
+    EXPECT_EQ(Controller.Files().Text(0, fcOutputFile), "clip_1.avi");
+    EXPECT_TRUE(ReadFacts(Output(0)));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "gone.avi"));
+}
