@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +33,23 @@ std::string FileStem(std::string_view AFileName) {
     return std::string(AFileName.substr(0, dot));
 }
 
+std::string FitFileName(std::string_view AStem, std::string_view ATail, std::size_t AMaxBytes) {
+    std::string name(AStem);
+    if (name.size() + ATail.size() > AMaxBytes && ATail.size() < AMaxBytes) {
+        std::size_t end = AMaxBytes - ATail.size();
+        // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            --end;
+        if (end > 0) name.resize(end);
+    }
+    return name + std::string(ATail);
+}
+
+std::size_t FileNameLimit(const std::string& AFolder) {
+    const long limit = pathconf(AFolder.empty() ? "." : AFolder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
 TDiskEntry DiskEntry(const std::string& APath) {
     struct stat st {};
     if (lstat(APath.c_str(), &st) != 0) return TDiskEntry::None;
@@ -40,9 +58,11 @@ TDiskEntry DiskEntry(const std::string& APath) {
 
 std::string OutputFileName(const TOutputNameRequest& ARequest, const TDiskEntryFunc& AOnDisk,
                            std::span<const std::string> ARowNames) {
-    const std::string stem =
-        JoinPath(ARequest.OutputFolder, FileStem(FileNameOfPath(ARequest.InputFileName)));
+    const std::string stem = FileStem(FileNameOfPath(ARequest.InputFileName));
     const std::string input = Normal(ARequest.InputFileName);
+    auto name = [&](const std::string& ATail) {
+        return JoinPath(ARequest.OutputFolder, FitFileName(stem, ATail, ARequest.MaxNameBytes));
+    };
 
     auto heldElsewhere = [&](const std::string& ACandidate) {
         const std::string normal = Normal(ACandidate);
@@ -52,14 +72,14 @@ std::string OutputFileName(const TOutputNameRequest& ARequest, const TDiskEntryF
         return false;
     };
 
-    const std::string first = stem + ARequest.Extension;
+    const std::string first = name(ARequest.Extension);
     const TDiskEntry firstOnDisk = AOnDisk(first);
     if (!heldElsewhere(first) && firstOnDisk != TDiskEntry::Other &&
         !(ARequest.Rename && firstOnDisk == TDiskEntry::File))
         return first;
 
     for (int n = 1; n <= MaxNumber; ++n) {
-        const std::string candidate = stem + "_" + std::to_string(n) + ARequest.Extension;
+        const std::string candidate = name("_" + std::to_string(n) + ARequest.Extension);
         if (!heldElsewhere(candidate) && AOnDisk(candidate) == TDiskEntry::None) return candidate;
     }
     return {};

@@ -11,6 +11,8 @@ struct TOutputNameRequest {
     std::string OutputFolder;
     std::string Extension; // with the dot: ".mp4"
     bool Rename = true;    // "自动重命名"; false is "直接覆盖"
+    // The longest file name the output folder's file system takes, in bytes.
+    std::size_t MaxNameBytes = 255;
 };
 
 // Whether a file of that exact path exists.
@@ -27,7 +29,8 @@ TDiskEntry DiskEntry(const std::string& APath);
 // The input's stem (its file name up to the last dot; a dot-file such as
 // ".clip" and a name without a dot keep the whole name) plus the extension,
 // in the output folder. When that name is taken, "_N" goes before the
-// extension for the first free N from 1.
+// extension for the first free N from 1. A name longer than MaxNameBytes has
+// its stem shortened (FitFileName).
 //
 // Taken are: the input itself (never overwritten, whatever the choice), the
 // names other rows already hold, anything on disk that is no regular file,
@@ -44,3 +47,11 @@ std::string OutputFileName(const TOutputNameRequest& ARequest, const TDiskEntryF
 // extension by the rule above.
 std::string FileNameOfPath(std::string_view APath);
 std::string FileStem(std::string_view AFileName);
+
+// AStem + ATail in at most AMaxBytes bytes: the stem is shortened at a
+// character boundary, the tail ("_N" and the extension) kept whole. When not
+// even one character of the stem fits, the name stays as it is.
+std::string FitFileName(std::string_view AStem, std::string_view ATail, std::size_t AMaxBytes);
+// The longest file name AFolder's file system takes, in bytes (255 when it
+// cannot be asked).
+std::size_t FileNameLimit(const std::string& AFolder);

@@ -1,5 +1,7 @@
 #include "app/conversion/PartialOutput.h"
 
+#include "app/catalogue/OutputFileName.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -21,15 +23,6 @@ bool IsDigits(std::string_view AText) {
     return true;
 }
 
-// Cuts AText to at most ABytes without splitting a UTF-8 character.
-std::string CutUtf8(const std::string& AText, std::size_t ABytes) {
-    if (AText.size() <= ABytes) return AText;
-    std::size_t end = ABytes;
-    while (end > 0 && (static_cast<unsigned char>(AText[end]) & 0xC0) == 0x80)
-        --end;
-    return AText.substr(0, end);
-}
-
 bool ProcessRunning(long APid) {
     if (APid <= 0) return true; // no process to ask: never taken as gone
     return kill(static_cast<pid_t>(APid), 0) == 0 || errno != ESRCH;
@@ -45,7 +38,7 @@ std::string PartialOutputName(const std::string& AFinalName, int ASerial) {
     const std::string extension =
         dot != std::string::npos && AFinalName.size() - dot <= 16 ? AFinalName.substr(dot) : std::string();
     const std::string stem = AFinalName.substr(0, AFinalName.size() - extension.size());
-    return head + CutUtf8(stem, MaxNameBytes - head.size() - extension.size()) + extension;
+    return head + FitFileName(stem, extension, MaxNameBytes - head.size());
 }
 
 bool IsPartialOutputName(const std::string& AName, long* APid) {

@@ -286,9 +286,9 @@ void TConversionController::Button32Click() {
     std::vector<std::string> rowNames;
     for (int i = 0; i < FFiles.Count(); ++i)
         rowNames.push_back(OutputPath(FFiles.Text(i, fcOutputFile)));
-    FOutputName =
-        OutputFileName({FProfile.Video_AddFileName, FOutputFolder, ProfileExtension(key), FRenameExisting},
-                       DiskEntry, rowNames);
+    FOutputName = OutputFileName({FProfile.Video_AddFileName, FOutputFolder, ProfileExtension(key),
+                                  FRenameExisting, FileNameLimit(FOutputFolder)},
+                                 DiskEntry, rowNames);
 }
 
 void TConversionController::Button33Click() {
@@ -408,11 +408,12 @@ std::string TConversionController::UniqueOutputName(const std::string& AName, in
         const TDiskEntry onDisk = DiskEntry(OutputPath(ACandidate));
         return onDisk == TDiskEntry::Other || (FRenameExisting && onDisk == TDiskEntry::File);
     };
-    if (!taken(AName)) return AName;
     const std::string stem = FileStem(AName);
     const std::string extension = Extension(AName);
+    const std::size_t limit = FileNameLimit(FOutputFolder);
+    if (const std::string name = FitFileName(stem, extension, limit); !taken(name)) return name;
     for (int n = 1; n <= MaxNameNumber; ++n) {
-        std::string candidate = stem + "_" + std::to_string(n) + extension;
+        std::string candidate = FitFileName(stem, "_" + std::to_string(n) + extension, limit);
         if (!taken(candidate)) return candidate;
     }
     return {};
@@ -462,7 +463,7 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
     if (task < 0) {
         LogBetweenEmptyLines("***File open error: " + FConverter.LastErrMsg());
         AReason = ReadableFailure(FConverter.LastErrMsg());
-        return TAddResult::Fatal;
+        return TAddResult::Skipped;
     }
     FLog.Add("");
     FLog.Add(FConverter.TaskInfoText(task));
@@ -471,7 +472,9 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
     // file's record only.
     Button32Click();
     Button13Click();
+    // The profile fails every file alike; the rest is this file's own.
     std::string reason = ProfileUnavailableReason(FProfile);
+    const TAddResult failure = reason.empty() ? TAddResult::Skipped : TAddResult::Fatal;
     if (reason.empty() && FOutputName.empty()) reason = "没有可用的输出文件名";
     row.SourceWidth = FProber.VideoWidth();
     row.SourceHeight = FProber.VideoHeight();
@@ -483,7 +486,7 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
         FConverter.RemoveTask(task);
         AReason = ReadableFailure(reason);
         LogBetweenEmptyLines("***Cannot do convert, error: " + reason);
-        return TAddResult::Fatal;
+        return failure;
     }
 
     TFileRowTexts& c = row.Columns;

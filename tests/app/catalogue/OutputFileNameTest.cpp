@@ -69,3 +69,28 @@ TEST(OutputFileName, StemRules) {
     EXPECT_EQ(FileStem(".hidden.mkv"), ".hidden");
     EXPECT_EQ(FileStem("trailing."), "trailing");
 }
+
+// A name too long for the file system loses the end of its stem, at a
+// character boundary; the extension and the number stay.
+TEST(OutputFileName, LongNamesAreShortenedToTheFileSystemsLimit) {
+    const auto none = [](const std::string&) { return TDiskEntry::None; };
+    std::string stem = "ab";
+    for (int i = 0; i < 83; ++i)
+        stem += "视"; // 251 bytes
+    std::string kept = "ab";
+    for (int i = 0; i < 82; ++i)
+        kept += "视"; // 248 bytes
+    EXPECT_EQ(OutputFileName({"/in/" + stem + ".mkv", "/out", ".flac", true}, none, {}),
+              "/out/" + kept + ".flac");
+    EXPECT_EQ(OutputFileName({"/in/" + stem + ".mkv", "/out", ".avi", true}, none, {}),
+              "/out/" + stem + ".avi");
+    const std::vector<std::string> rows = {"/out/" + kept + ".flac"};
+    EXPECT_EQ(OutputFileName({"/in/" + stem + ".mp4", "/out", ".flac", true}, none, rows),
+              "/out/" + kept + "_1.flac");
+    EXPECT_EQ(OutputFileName({"/in/abcdef.mkv", "/out", ".mp4", true, 8}, none, {}), "/out/abcd.mp4");
+
+    EXPECT_EQ(FitFileName("abc", ".mp4", 255), "abc.mp4");
+    EXPECT_EQ(FitFileName("视频", ".mp4", 9), "视.mp4");
+    EXPECT_EQ(FitFileName("视频", ".mp4", 6), "视频.mp4") << "no character of the stem fits: unchanged";
+    EXPECT_EQ(FitFileName("abc", ".extension", 4), "abc.extension");
+}

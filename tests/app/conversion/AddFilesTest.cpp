@@ -57,11 +57,10 @@ TEST_F(AddFiles, EachFailureLogsItsTextAndShowsItsReason) {
         const char* LogLine;
         std::vector<std::string> Rows; // inputs added, in row order
     } cases[] = {
-        // A file the prober refuses is skipped; the others are still added.
+        // A file that cannot be probed or set up is skipped; the others are still added.
         {Probe, "***File load error: not a media file", {"c.avi", "a.avi"}},
-        // A task or output failure ends the whole operation.
-        {Task, "***File open error: cannot open ", {"c.avi"}},
-        {Output, "***Cannot do convert, error: max output files 20 reached", {"c.avi"}},
+        {Task, "***File open error: cannot open ", {"c.avi", "a.avi"}},
+        {Output, "***Cannot do convert, error: max output files 20 reached", {"c.avi", "a.avi"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.LogLine);

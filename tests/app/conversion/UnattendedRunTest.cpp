@@ -168,3 +168,37 @@ TEST_F(RealConversion, ADanglingLinkUnderTheOutputsNameKeepsTheConversion) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "gone.avi"));
 }
+
+// An output name longer than the file system takes loses the end of its stem;
+// the add goes on with the files after it, and each converts.
+TEST_F(RealConversion, AnOutputNameTooLongForTheFileSystemIsShortenedAndTheAddGoesOn) {
+    std::string stem = "ab";
+    for (int i = 0; i < 83; ++i)
+        stem += "视"; // 251 bytes: with ".mkv" the longest name a file may have
+    std::string kept = "ab";
+    for (int i = 0; i < 82; ++i)
+        kept += "视";
+    const std::string first = Folder.Link(FixturePath("clip_1s.mkv"), "first.mkv");
+    const std::string longMkv = Folder.Link(FixturePath("clip_1s.mkv"), stem + ".mkv");
+    const std::string longMp4 = Folder.Link(FixturePath("clip_1s.mkv"), stem + ".mp4");
+    const std::string last = Folder.Link(FixturePath("clip_1s.mkv"), "last.mkv");
+    Controller.lxSkinImagesMenu1Change(25);     // "更多音频"
+    Controller.lxSkinOfficeComboBox1Change(10); // FLAC
+    Dialogs.Files = std::vector<std::string>{first, longMkv, longMp4, last};
+    Controller.Button8Click();
+
+    ASSERT_EQ(Controller.Files().Count(), 4) << Controller.StatusText();
+    EXPECT_EQ(Controller.StatusText(), "");
+    std::vector<std::string> outputs;
+    for (int row = 0; row < 4; ++row)
+        outputs.push_back(Controller.Files().Text(row, fcOutputFile));
+    EXPECT_EQ(outputs,
+              (std::vector<std::string>{"last.flac", kept + ".flac", kept + "_1.flac", "first.flac"}));
+    ASSERT_TRUE(RunToEnd(2));
+    EXPECT_TRUE(Dialogs.Failures.empty()) << Dialogs.Failures.front();
+    for (int row = 0; row < 4; ++row) {
+        const auto facts = ReadFacts(Output(row));
+        ASSERT_TRUE(facts) << Output(row);
+        EXPECT_EQ(facts->AudioCodec, "flac");
+    }
+}
