@@ -24,6 +24,7 @@
 #include "skin/controls/TlxSkinMenuSpeedButton.h"
 #include "skin/controls/TlxSkinPageControl.h"
 #include "skin/controls/TlxSkinPanel.h"
+#include "skin/controls/TlxSkinScrollBar.h"
 #include "skin/controls/TlxSkinStatusPanel.h"
 #include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/dialogs/SkinDialogsRegistration.h"
@@ -1065,4 +1066,52 @@ TEST_F(TForm1Fixture, AnIdleWindowSleeps) {
     Session.MouseMove({2, 2});
     Session.Advance(1000); // what is under way ends
     EXPECT_EQ(Session.Advance(10000), 0) << "timer wake-ups in 10 s";
+}
+
+// More rows than the list shows: a skinned bar beside it, exactly while the
+// rows do not fit, that follows the list and scrolls it to the last row.
+TEST_F(TForm1Fixture, TheFileListScrollsByItsBarWhileItsRowsDoNotFit) {
+    const std::string media = Folder.Path() + "many";
+    std::filesystem::create_directories(media);
+    for (int i = 0; i < 16; ++i)
+        Folder.Link(FixturePath("clip.mkv"), "many/clip" + std::to_string(10 + i) + ".mkv");
+    ClickOn(Form->lxSkinMenuSpeedButton1);
+    ChooseFolder([&] { ClickMenuRow(2); }, media);
+    TlxSkinListView* list = Form->lvFiles;
+    ASSERT_EQ(list->Items()->Count(), 16) << StatusText();
+    TlxSkinScrollBar* bar = list->VScrollBar();
+    ASSERT_NE(bar, nullptr) << "the list has no bar";
+    for (int skin : {0, 2, 9}) {
+        SCOPED_TRACE(skin);
+        ASSERT_TRUE(Form->ApplySkin(skin)) << StatusText();
+        list->SetFocus();
+        Session.Key(VK_HOME);
+        Session.Pump();
+        ASSERT_EQ(list->TopIndex(), 0);
+        ASSERT_TRUE(bar->Visible());
+        EXPECT_EQ(bar->Position(), 0);
+        EXPECT_EQ(bar->Parent(), list->Parent());
+        EXPECT_EQ(bar->Left(), list->Left() + list->Width()) << "beside the list, not over its rows";
+        // The thumb dragged to the bar's end shows the last row whole.
+        const TRect thumb = bar->Part(TlxSkinScrollBar::ThumbPart).R;
+        const TPoint from =
+            bar->ClientToScreen({(thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2});
+        Session.Drag(from, {from.X, bar->ClientToScreen({0, bar->Height() + 40}).Y});
+        Session.Pump();
+        EXPECT_GE(list->TopIndex() + list->ItemsPerPage(), 16);
+        EXPECT_LE(list->ItemRect(15).Bottom, list->ClientHeight());
+        // The list scrolled by keys moves the thumb back.
+        list->SetFocus();
+        Session.Key(VK_HOME);
+        Session.Pump();
+        EXPECT_EQ(bar->Position(), 0);
+    }
+    // Rows that all fit need no bar; one more brings it back.
+    const int perPage = list->ItemsPerPage();
+    while (list->Items()->Count() > perPage) {
+        ClickOn(Form->lxSkinSpeedButton1); // 删除
+        EXPECT_EQ(bar->Visible(), list->Items()->Count() > perPage) << list->Items()->Count() << " rows";
+    }
+    ClickOn(Form->lxSkinSpeedButton2); // 清空
+    EXPECT_FALSE(bar->Visible());
 }
