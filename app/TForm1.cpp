@@ -146,9 +146,15 @@ void TForm1::FormCreate(TObject*) {
         edt->SetParent(lvFiles);
         edt->SetVisible(false);
         edt->OnExit = [this](TObject* Sender) { edtExit(Sender); };
-        // Enter applies the name, as leaving the box does.
+        // Enter applies the name, as leaving the box does; Escape ends the
+        // rename with the row's name kept.
         edt->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
-            if (Key == VK_RETURN && lvFiles->CanFocus()) lvFiles->SetFocus();
+            if (Key == VK_ESCAPE) {
+                Key = 0;
+                CancelRename();
+            } else if (Key == VK_RETURN && lvFiles->CanFocus()) {
+                lvFiles->SetFocus();
+            }
         };
     }
     FDialogs->Attach(OpenDialog1, OpenDialog2, lxSkinSelectDirectoryDialog1, lxSkinSelectDirectoryDialog2);
@@ -514,8 +520,16 @@ void TForm1::BeginRename(bool AFromDoubleClick) {
 
 void TForm1::edtExit(TObject*) {
     if (!edt || !edt->Visible()) return;
-    // An empty name keeps the box open.
-    if (FController->edtExit(edt->Text())) edt->Hide();
+    // Applied or refused, the rename is over; an empty name keeps the box open.
+    FController->edtExit(edt->Text());
+    if (!FController->RenameText()) edt->Hide();
+}
+
+void TForm1::CancelRename() {
+    FController->CancelRename();
+    // The list takes the keyboard back; leaving the box then applies nothing.
+    FocusFileList();
+    if (edt) edt->Hide();
 }
 
 void TForm1::btnStartClick(TObject*) {

@@ -258,6 +258,7 @@ private:
     void PrepareSkins();
     void ShowSkinFailure(const std::string& AWhy);
     void BeginRename(bool AFromDoubleClick);
+    void CancelRename();
     // The file list takes the focus (after adding, removing or moving a row),
     // which also shows its selected row.
     void FocusFileList();

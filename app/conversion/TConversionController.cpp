@@ -1067,6 +1067,7 @@ bool TConversionController::edtExit(const std::string& AText) {
     if (AText == "." || AText == ".." || AText.find_first_of("/\\") != std::string::npos ||
         AText.find('\0') != std::string::npos) {
         FStatusText = "文件名不能包含“/”或“\\”，也不能是“.”或“..”";
+        FRenameText.reset();
         return false;
     }
     TFileRow& row = FFiles.Row(selected);
@@ -1077,10 +1078,16 @@ bool TConversionController::edtExit(const std::string& AText) {
     const std::string name = UniqueOutputName(AText + extension, selected);
     if (name.empty()) {
         FStatusText = "没有可用的输出文件名";
+        FRenameText.reset();
         return false;
     }
     row.Columns[fcOutputFile] = name;
     row.Output.FileName = OutputPath(name);
     FRenameText.reset();
     return true;
+}
+
+void TConversionController::CancelRename() {
+    TWindowCall call(*this);
+    FRenameText.reset();
 }

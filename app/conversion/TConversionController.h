@@ -144,8 +144,11 @@ public:
     bool BeginRename(bool AFromDoubleClick = false);
     // `edtExit`: applies the edit box's text. False, the box staying open,
     // for an empty text; false with the reason in the status panel for a
-    // name that would leave the output folder.
+    // name that would leave the output folder or finds no free name, which
+    // ends the rename with the row's name kept.
     bool edtExit(const std::string& AText);
+    // Escape in the box: the rename ends and the row keeps its name.
+    void CancelRename();
     // User choices in the window's controls.
     void SetParameterIndex(TParameterBox ABox, int AIndex);
     void lxSkinImagesMenu1Change(int ACategoryIndex);

@@ -1032,6 +1032,38 @@ TEST_F(TForm1Fixture, RenamingEditsTheOutputNameInPlace) {
     EXPECT_EQ(Form->lvFiles->Items()->Item(0)->SubItems()->Strings(fcOutputFile - 1), "renamed.mp4");
 }
 
+// A rename that is refused or given up ends: the box goes, the row keeps its
+// name, and the next rename starts from that name.
+TEST_F(TForm1Fixture, ARefusedOrCancelledRenameClosesItsBoxAndKeepsTheName) {
+    AddThroughTheMenu(FixturePath("clip.mkv"));
+    ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();
+    const TRect row = Form->lvFiles->ItemRect(0);
+    const TPoint firstCell = Form->lvFiles->ClientToScreen({20, (row.Top + row.Bottom) / 2});
+    const struct {
+        const char* Typed;
+        std::function<void()> Leave;
+        const char* How;
+    } cases[] = {
+        {"../x", [&] { Session.Click(firstCell); }, "a click on the list"},
+        {"../x", [&] { Session.Key(VK_RETURN); }, "Enter"},
+        {"../x", [&] { Session.Key(VK_ESCAPE); }, "Escape"},
+        {"movie", [&] { Session.Key(VK_ESCAPE); }, "Escape"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + ", " + c.How);
+        ClickOn(Form->lxSkinSpeedButton5);
+        ASSERT_TRUE(Form->edt->Visible());
+        EXPECT_EQ(Form->edt->Text(), "clip");
+        Form->edt->SetText("");
+        Session.Type(c.Typed);
+        c.Leave();
+        Session.Pump();
+        EXPECT_FALSE(Form->edt->Visible());
+        EXPECT_TRUE(Form->lvFiles->Focused());
+        EXPECT_EQ(Form->lvFiles->Items()->Item(0)->SubItems()->Strings(fcOutputFile - 1), "clip.mp4");
+    }
+}
+
 TEST_F(TForm1Fixture, TheWholeWindowIsCentredOnTheScreen) {
     const TRect r = Form->BoundsRect();
     EXPECT_EQ(r.Width(), 870 + 8) << "the client size inside the frame";

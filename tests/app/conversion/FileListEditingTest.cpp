@@ -78,11 +78,22 @@ TEST_F(FileListEditing, RenameKeepsTheProfileExtensionAndRefusesPaths) {
     Controller.lvFilesSelectItem(0);
     ASSERT_TRUE(Controller.BeginRename());
     EXPECT_EQ(Controller.RenameText(), "c");
-    for (const char* bad : {"", ".", "..", "../up", "sub/dir", "back\\slash"}) {
+    // An empty name keeps the box open; a refused one ends the rename.
+    EXPECT_FALSE(Controller.edtExit(""));
+    EXPECT_TRUE(Controller.RenameText().has_value());
+    for (const char* bad : {".", "..", "../up", "sub/dir", "back\\slash"}) {
+        ASSERT_TRUE(Controller.BeginRename());
         EXPECT_FALSE(Controller.edtExit(bad)) << bad;
         EXPECT_EQ(Cell(0, fcOutputFile), "c.avi") << bad;
-        EXPECT_TRUE(Controller.RenameText().has_value()) << bad; // the box stays open
+        EXPECT_FALSE(Controller.RenameText().has_value()) << bad;
     }
+    // Escape ends it too.
+    ASSERT_TRUE(Controller.BeginRename());
+    Controller.CancelRename();
+    EXPECT_FALSE(Controller.RenameText().has_value());
+    EXPECT_FALSE(Controller.edtExit("movie")) << "nothing to apply once it ended";
+    EXPECT_EQ(Cell(0, fcOutputFile), "c.avi");
+    ASSERT_TRUE(Controller.BeginRename());
     EXPECT_TRUE(Controller.edtExit("movie"));
     EXPECT_EQ(Cell(0, fcOutputFile), "movie.avi");
     EXPECT_FALSE(Controller.RenameText().has_value());
