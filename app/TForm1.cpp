@@ -257,6 +257,17 @@ void TForm1::ShowState() {
     ShowSettingsBoxes();
     ShowCategory();
     ShowStatus();
+    KeepKeyboardOnFileList();
+}
+
+// A control the state disables while it holds the keyboard (start, once the
+// run begins) hands it to the file list, also while a box is up: the window
+// then gets it back there, not on the first command in tab order, which
+// after a run is "清空".
+void TForm1::KeepKeyboardOnFileList() {
+    TWinControl* active = ActiveControl();
+    if (!active || active->CanFocus() || !lvFiles || !lvFiles->CanFocus()) return;
+    SetActiveControl(lvFiles);
 }
 
 void TForm1::ShowStatus() {

@@ -262,6 +262,7 @@ private:
     // The file list takes the focus (after adding, removing or moving a row),
     // which also shows its selected row.
     void FocusFileList();
+    void KeepKeyboardOnFileList();
     void ShowCategory();
     void ParameterBoxChanged(TParameterBox ABox, TlxSkinComboBox* ABoxControl);
     void ShowBoxes();

@@ -1100,6 +1100,32 @@ TEST_F(TForm1Fixture, AnIdleWindowSleeps) {
     EXPECT_EQ(Session.Advance(10000), 0) << "timer wake-ups in 10 s";
 }
 
+// A failed row's box closed with Enter leaves the keyboard on the file list:
+// a second Enter must not reach a command that empties it.
+TEST_F(TForm1Fixture, EnterAfterAFailureBoxLeavesTheListWhole) {
+    AddThroughTheMenu(FixturePath("clip.mkv"));
+    ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();
+    // The AMR profile of "更多音频", which this system cannot encode.
+    Form->Controller().lxSkinImagesMenu1Change(25);
+    Form->Controller().lxSkinOfficeComboBox1Change(12);
+    ASSERT_EQ(Form->lvFiles->Items()->Item(0)->SubItems()->Strings(fcOutputFile - 1), "clip.amr");
+    bool boxShown = false;
+    WhenModalShows([&](TCustomForm*) {
+        boxShown = true;
+        Session.Key(VK_RETURN);
+        Session.Pump();
+    });
+    ClickOn(Form->lxSkinButton2);
+    ASSERT_TRUE(Session.RunUntil([&] { return Form->Controller().State() == TRunState::Finished; }, 120000))
+        << StatusText();
+    Session.Pump();
+    ASSERT_TRUE(boxShown);
+    EXPECT_TRUE(Form->lvFiles->Focused());
+    Session.Key(VK_RETURN);
+    Session.Pump();
+    EXPECT_EQ(Form->lvFiles->Items()->Count(), 1);
+}
+
 // More rows than the list shows: a skinned bar beside it, exactly while the
 // rows do not fit, that follows the list and scrolls it to the last row.
 TEST_F(TForm1Fixture, TheFileListScrollsByItsBarWhileItsRowsDoNotFit) {
