@@ -857,8 +857,9 @@ void TWinControl::Dispatch(TMessage& Message) {
         WMEraseBkgnd(Message);
         return;
     case WM_WINDOWPOSCHANGED:
-        DefaultHandler(Message);
+        // The bounds first: the WM_SIZE the default handler sends reads them.
         UpdateBounds();
+        DefaultHandler(Message);
         return;
     case CM_DIALOGKEY:
         CMDialogKey(Message);

@@ -1173,3 +1173,28 @@ TEST_F(TForm1Fixture, TheFileListScrollsByItsBarWhileItsRowsDoNotFit) {
     ClickOn(Form->lxSkinSpeedButton2); // 清空
     EXPECT_FALSE(bar->Visible());
 }
+
+// A size forced on the window (a window manager that ignores its fixed
+// size) is the size its frame is drawn at: its corner where the window now
+// ends, no part left unpainted, and its shape the whole window.
+TEST_F(TForm1Fixture, ASizeForcedOnTheWindowIsTheSizeItsFrameIsDrawnAt) {
+    const TRect before = Form->BoundsRect();
+    const auto corner = [&](const TBitmap& AShot) {
+        std::vector<uint32_t> pixels;
+        for (int y = AShot.Height() - 12; y < AShot.Height(); ++y)
+            for (int x = AShot.Width() - 12; x < AShot.Width(); ++x)
+                pixels.push_back(AShot.ScanLine(y)[x] & 0xFFFFFF);
+        return pixels;
+    };
+    const auto cornerBefore = corner(Session.WindowShot(Form->Handle()));
+    SetWindowPos(Form->Handle(), nullptr, before.Left, before.Top, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    Session.Pump();
+    ASSERT_EQ(Form->BoundsRect(), Bounds(before.Left, before.Top, 1000, 700));
+    EXPECT_EQ(corner(Session.WindowShot(Form->Handle())), cornerBefore);
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(Form->Handle(), shape), RGN_ERROR);
+    TRect box;
+    GetRgnBox(shape, &box);
+    DeleteObject(shape);
+    EXPECT_EQ(box, Rect(0, 0, 1000, 700));
+}

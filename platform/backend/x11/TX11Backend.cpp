@@ -492,10 +492,12 @@ void TX11Backend::HandleEvent(XEvent& ev) {
         }
         break;
     case ConfigureNotify:
-        // The window moved: another program moved it, or a window manager
-        // tells where it put it (a synthetic event, in root coordinates). A
-        // real event of a reparented window is relative to the manager's
-        // frame. One older than our last move of the window is stale.
+        // The window moved or took another size: another program moved it,
+        // or a window manager tells where it put it (a synthetic event, in
+        // root coordinates) or what size it gave it, which the window then
+        // has and lays itself out for. A real event of a reparented window
+        // is relative to the manager's frame. One older than our last move
+        // of the window is stale; an empty window is 1 x 1 on the server.
         if (s && ev.xconfigure.window == s->XWindow() && !s->OverrideRedirect() &&
             ev.xconfigure.serial >= s->FMoveSerial) {
             TPoint p{ev.xconfigure.x, ev.xconfigure.y};
@@ -505,9 +507,14 @@ void TX11Backend::HandleEvent(XEvent& ev) {
                 if (!XTranslateCoordinates(FDisplay, s->XWindow(), FRoot, 0, 0, &x, &y, &child)) break;
                 p = {x, y};
             }
-            if (p != s->Bounds().TopLeft()) {
-                s->Moved(p);
-                SetWindowPos(s->Wnd(), nullptr, p.X, p.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            const TRect old = s->Bounds();
+            TRect now = Bounds(p.X, p.Y, ev.xconfigure.width, ev.xconfigure.height);
+            if (IsRectEmpty(old)) now = Bounds(p.X, p.Y, old.Width(), old.Height());
+            const bool sized = now.Width() != old.Width() || now.Height() != old.Height();
+            if (now != old) {
+                s->Configured(now);
+                SetWindowPos(s->Wnd(), nullptr, now.Left, now.Top, now.Width(), now.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE | (sized ? 0 : SWP_NOSIZE));
             }
         }
         break;

@@ -19,14 +19,21 @@ inline uint32_t Div255(uint32_t v) {
     return (v + 127) / 255;
 }
 
-// Motif hints: the decorations field alone, set to none.
+// Motif hints: the functions a window manager may offer, and no decorations.
 struct TMotifHints {
-    unsigned long Flags = 2;
-    unsigned long Functions = 0;
+    enum : unsigned long { HasFunctions = 1, HasDecorations = 2 };
+    enum : unsigned long { Resize = 2, Move = 4, Minimize = 8, Maximize = 16, Close = 32 };
+    unsigned long Flags = HasFunctions | HasDecorations;
+    unsigned long Functions = Move | Minimize | Close;
     unsigned long Decorations = 0;
     long InputMode = 0;
     unsigned long StatusField = 0;
 };
+
+// A window the user can neither size nor maximise keeps the size it has.
+bool FixedSize(uint32_t style) {
+    return !(style & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+}
 
 bool Contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
@@ -157,30 +164,45 @@ void TX11Surface::WriteProperties() {
                     reinterpret_cast<unsigned char*>(&pid), 1);
     if (FOverride) return;
 
-    // Our frame is drawn by us: the window manager adds none.
+    // Our frame is drawn by us: the window manager adds none, and offers to
+    // size or maximise only a window that can be. (A skinned frame draws its
+    // own buttons, so the style does not tell whether it can be minimised.)
     TMotifHints motif;
+    if (style & WS_THICKFRAME) motif.Functions |= TMotifHints::Resize | TMotifHints::Maximize;
+    if (style & WS_MAXIMIZEBOX) motif.Functions |= TMotifHints::Maximize;
     XChangeProperty(FDisplay, FWindow, at._MOTIF_WM_HINTS, at._MOTIF_WM_HINTS, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&motif), 5);
     Atom protocols[] = {at.WM_DELETE_WINDOW};
     XSetWMProtocols(FDisplay, FWindow, protocols, 1);
-
-    TMinMaxInfo mm;
-    mm.ptMinTrackSize = {1, 1};
-    mm.ptMaxTrackSize = {INT32_MAX / 4, INT32_MAX / 4};
-    if (style & WS_THICKFRAME) SendMessage(FWnd, WM_GETMINMAXINFO, 0, PtrToLParam(&mm));
-    XSizeHints size{};
-    size.flags = PPosition | USPosition | PMinSize;
-    size.x = FBounds.Left;
-    size.y = FBounds.Top;
-    size.min_width = std::max(mm.ptMinTrackSize.X, 1);
-    size.min_height = std::max(mm.ptMinTrackSize.Y, 1);
-    XSetWMNormalHints(FDisplay, FWindow, &size);
+    WriteSizeHints(FBounds);
 
     std::vector<Atom> states;
     if (FTopmost) states.push_back(at._NET_WM_STATE_ABOVE);
     if (ownerWnd && !IsWindowEnabled(ownerWnd)) states.push_back(at._NET_WM_STATE_MODAL);
     XChangeProperty(FDisplay, FWindow, at._NET_WM_STATE, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+void TX11Surface::WriteSizeHints(const TRect& r) {
+    const auto style = static_cast<uint32_t>(GetWindowLongPtr(FWnd, GWL_STYLE));
+    XSizeHints size{};
+    size.flags = PPosition | USPosition | PMinSize;
+    size.x = r.Left;
+    size.y = r.Top;
+    if (FixedSize(style)) {
+        // The size it has is its least and its most.
+        size.flags |= PMaxSize;
+        size.min_width = size.max_width = std::max(r.Width(), 1);
+        size.min_height = size.max_height = std::max(r.Height(), 1);
+    } else {
+        TMinMaxInfo mm;
+        mm.ptMinTrackSize = {1, 1};
+        mm.ptMaxTrackSize = {INT32_MAX / 4, INT32_MAX / 4};
+        if (style & WS_THICKFRAME) SendMessage(FWnd, WM_GETMINMAXINFO, 0, PtrToLParam(&mm));
+        size.min_width = std::max(mm.ptMinTrackSize.X, 1);
+        size.min_height = std::max(mm.ptMinTrackSize.Y, 1);
+    }
+    XSetWMNormalHints(FDisplay, FWindow, &size);
 }
 
 void TX11Surface::SetState(Atom state, bool on) {
@@ -206,6 +228,10 @@ void TX11Surface::SetBounds(const TRect& r) {
     if (r == FBounds) return;
     bool sized = r.Width() != FBounds.Width() || r.Height() != FBounds.Height();
     FBounds = r;
+    // A fixed size the manager holds the window to goes with the new one,
+    // before the window manager hears of it.
+    if (sized && !FOverride && FixedSize(static_cast<uint32_t>(GetWindowLongPtr(FWnd, GWL_STYLE))))
+        WriteSizeHints(r);
     FMoveSerial = NextRequest(FDisplay);
     XMoveResizeWindow(FDisplay, FWindow, r.Left, r.Top, static_cast<unsigned>(std::max(r.Width(), 1)),
                       static_cast<unsigned>(std::max(r.Height(), 1)));
@@ -213,8 +239,10 @@ void TX11Surface::SetBounds(const TRect& r) {
     SetVisible(FVisible); // an empty window is unmapped, a non-empty one mapped again
 }
 
-void TX11Surface::Moved(TPoint p) {
-    OffsetRect(FBounds, p.X - FBounds.Left, p.Y - FBounds.Top);
+void TX11Surface::Configured(const TRect& r) {
+    const bool sized = r.Width() != FBounds.Width() || r.Height() != FBounds.Height();
+    FBounds = r;
+    if (sized) MakeImage();
 }
 
 void TX11Surface::SetVisible(bool visible) {

@@ -44,8 +44,9 @@ public:
     void Flush();
     // Puts an area (window coordinates) from the image on the screen again.
     void ExposeArea(const TRect& area);
-    // The window manager moved the window: where it lies now.
-    void Moved(TPoint topLeft);
+    // Another program or the window manager moved or sized the window:
+    // where it lies now, and how large it is.
+    void Configured(const TRect& screenRect);
     void ApplyCursor(Cursor cursor);
     void AddNativeChild(TX11NativeChild* c) { FChildren.push_back(c); }
     void RemoveNativeChild(TX11NativeChild* c);
@@ -54,6 +55,7 @@ private:
     friend class TX11Backend;
     friend class TX11NativeChild;
     void WriteProperties();
+    void WriteSizeHints(const TRect& r);
     void SetState(Atom state, bool on);
     void MakeImage();
     void DropImage();

@@ -118,4 +118,28 @@ TEST_F(TForm1WindowX11Test, MinimizedThroughItsFrameAndGivenBackTheWindowKeepsTh
     Pump();
 }
 
+// A window manager offered neither a maximise nor a size for the window it
+// cannot draw at another size: the window keeps its size, whole and drawn.
+TEST_F(TForm1WindowX11Test, AWindowManagerNeitherMaximisesNorSizesTheWindow) {
+    REQUIRE_WINDOW_MANAGER();
+    if (RunCaseInFreshProcess()) return;
+    TWindowManager manager(DisplayName());
+    Show();
+    const unsigned long window = Backend().WindowOf(Form->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return WindowViewable(window); }, 5000));
+    Pump();
+    const TSize size = WindowSize(window);
+    ASSERT_EQ(size, (TSize{Form->Width(), Form->Height()}));
+    const auto sizeChanged = [&] { return WindowSize(window) != size; };
+    RequestMaximize(Other(), window);
+    EXPECT_FALSE(PumpUntil(sizeChanged, 1500)) << "maximised";
+    RequestSize(Other(), window, 600, 400);
+    EXPECT_FALSE(PumpUntil(sizeChanged, 1500)) << "sized";
+    EXPECT_EQ((TSize{Form->Width(), Form->Height()}), size);
+    // A size the program gives it still goes through: announced first.
+    SetWindowPos(Form->Handle(), nullptr, 0, 0, size.cx + 40, size.cy + 30,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return WindowSize(window) == TSize{size.cx + 40, size.cy + 30}; }, 3000));
+}
+
 } // namespace

@@ -400,3 +400,21 @@ TEST_F(TCustomFormFixture, SizingByTheFrameKeepsWithinTheConstraints) {
         Owned.erase(std::remove(Owned.begin(), Owned.end(), form), Owned.end());
     }
 }
+
+// Sized by the window system itself (a window manager's size reaching the
+// backend), the form's handlers of WM_SIZE read the size it now has.
+TEST_F(TCustomFormFixture, AFormSizedByTheWindowSystemHasItsSizeWhenItHearsOfIt) {
+    TForm* form = MakeForm(10, 10, 300, 200);
+    form->Show();
+    Session.Pump();
+    TSize seen;
+    const TWndMethod previous = form->WindowProc;
+    form->WindowProc = [&](TMessage& M) {
+        if (M.Msg == WM_SIZE) seen = {form->Width(), form->Height()};
+        previous(M);
+    };
+    SetWindowPos(form->Handle(), nullptr, 0, 0, 420, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    form->WindowProc = previous;
+    EXPECT_EQ(seen, (TSize{420, 260}));
+    EXPECT_EQ(form->BoundsRect(), Bounds(10, 10, 420, 260));
+}

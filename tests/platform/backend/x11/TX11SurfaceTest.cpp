@@ -1,6 +1,7 @@
 // What other X clients (a window manager) see of our windows.
 
 #include "X11Fixture.h"
+#include "XPixelProbe.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -224,4 +225,58 @@ TEST_F(TX11Surfaces, AMoveByAnotherProgramIsFollowedInRootCoordinates) {
     XMoveWindow(dpy, w, 11, 13);
     Pump();
     EXPECT_EQ(placed(), (TPoint{61, 73}));
+}
+
+// A window the user can neither size nor maximise tells a window manager its
+// one size and offers neither command; one that is sized keeps its commands.
+// A size forced on it anyway is the size it has and paints whole.
+TEST_F(TX11Surfaces, AFixedFormAnnouncesItsOneSizeAndTakesASizeForcedOnIt) {
+    Display* dpy = Other();
+    auto hints = [&](Window w) {
+        XSizeHints size{};
+        long supplied = 0;
+        XGetWMNormalHints(dpy, w, &size, &supplied);
+        return size;
+    };
+    enum { Resize = 2, Minimize = 8, Maximize = 16 };
+    HWND sizable = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(300, 10, 200, 150));
+    HWND fixed = MakeColorWindow(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE,
+                                 Bounds(10, 10, 200, 150), RGB(200, 30, 40));
+    Pump();
+    const Window sw = Backend().WindowOf(sizable), fw = Backend().WindowOf(fixed);
+    EXPECT_FALSE(hints(sw).flags & PMaxSize);
+    EXPECT_EQ(Property<long>(dpy, sw, "_MOTIF_WM_HINTS").at(1) & (Resize | Maximize), Resize | Maximize);
+
+    XSizeHints size = hints(fw);
+    EXPECT_TRUE((size.flags & PMinSize) && (size.flags & PMaxSize));
+    EXPECT_EQ((TRect{size.min_width, size.min_height, size.max_width, size.max_height}),
+              (TRect{200, 150, 200, 150}));
+    const auto motif = Property<long>(dpy, fw, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_TRUE(motif[0] & 1) << "the functions are given";
+    EXPECT_EQ(motif[1] & (Resize | Minimize | Maximize), Minimize);
+
+    // Sized by the program, it announces the new size.
+    SetWindowPos(fixed, nullptr, 0, 0, 260, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    size = hints(fw);
+    EXPECT_EQ((TRect{size.min_width, size.min_height, size.max_width, size.max_height}),
+              (TRect{260, 180, 260, 180}));
+
+    // Sized by another program (xdotool windowsize): it follows and paints it all.
+    XResizeWindow(dpy, fw, 400, 300);
+    XSync(dpy, False);
+    ASSERT_TRUE(PumpUntil([&] {
+        TRect r;
+        GetWindowRect(fixed, r);
+        return r.Width() == 400 && r.Height() == 300;
+    }));
+    Pump();
+    TRect client;
+    GetClientRect(fixed, client);
+    TPoint corner{client.Right - 1, client.Bottom - 1};
+    ClientToScreen(fixed, corner);
+    TRect window;
+    GetWindowRect(fixed, window);
+    EXPECT_EQ(WindowPixel(dpy, fw, corner.X - window.Left, corner.Y - window.Top), 0xC81E28u);
 }
