@@ -137,8 +137,18 @@ void TCustomForm::PlaceByPosition() {
     default:
         return;
     }
-    const int left = area.Left + area.Width() / 2 - FWidth / 2;
-    const int top = area.Top + area.Height() / 2 - FHeight / 2;
+    int left = area.Left + area.Width() / 2 - FWidth / 2;
+    int top = area.Top + area.Height() / 2 - FHeight / 2;
+    // Kept on the work area of the monitor it is centred on; a form larger
+    // than that keeps its top-left corner there (the caption's left end
+    // with its system button, and the menu bar).
+    TMonitorInfo info;
+    if (GetMonitorInfo(MonitorFromPoint(CenterPoint(area), MONITOR_DEFAULTTONEAREST), info) &&
+        !info.rcWork.IsEmpty()) {
+        const TRect& work = info.rcWork;
+        left = std::max(std::min(left, work.Right - FWidth), work.Left);
+        top = std::max(std::min(top, work.Bottom - FHeight), work.Top);
+    }
     if (HandleAllocated())
         SetBounds(left, top, FWidth, FHeight);
     else {

@@ -1071,6 +1071,20 @@ TEST_F(TForm1Fixture, TheWholeWindowIsCentredOnTheScreen) {
     EXPECT_EQ(r.Top, Screen->Height() / 2 - r.Height() / 2);
 }
 
+// On a screen smaller than the window its top-left corner stays on the work
+// area: the caption's system button and the whole menu bar can be reached.
+TEST_F(TForm1Fixture, OnASmallScreenTheCaptionAndMenuBarStayOnTheWorkArea) {
+    Session.Backend().SetMonitors({{Rect(0, 0, 800, 600), Rect(0, 0, 800, 570), true}});
+    Recreate("0");
+    EXPECT_EQ(Form->Left(), 0);
+    EXPECT_GE(Form->Top(), 0);
+    EXPECT_LE(Form->Top() + Form->Height(), 570);
+    TlxSkinMainMenuBar* bar = Form->lxSkinMainMenuBar1;
+    const TPoint barLeft = bar->ClientToScreen({0, 0});
+    EXPECT_GE(barLeft.X, 0);
+    EXPECT_LE(bar->ClientToScreen({bar->Items(bar->ItemCount() - 1)->ObjectRect.Right, 0}).X, 800);
+}
+
 TEST_F(TForm1Fixture, ACommandsHintGoesWhenTheMouseLeavesIt) {
     // Off the window and onto its frame, where no control clears it.
     for (const TPoint away : {TPoint{2, 2}, Form->ClientToScreen({Form->ClientWidth() / 2, -10})}) {

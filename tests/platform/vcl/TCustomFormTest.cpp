@@ -401,6 +401,38 @@ TEST_F(TCustomFormFixture, SizingByTheFrameKeepsWithinTheConstraints) {
     }
 }
 
+// A form centred where it does not fit keeps its top-left corner, where its
+// caption starts and its menu bar lies, on the work area; one that fits is
+// centred as before, and a dialog centred on a form off the screen's corner
+// stays on the work area too.
+TEST_F(TCustomFormFixture, ACentredFormStaysOnTheWorkArea) {
+    Session.Backend().SetMonitors({{{0, 0, 800, 600}, {0, 20, 800, 580}, true}});
+    struct TCase {
+        const char* Name;
+        TPosition Position;
+        TSize Size;
+        TPoint Expected;
+    } cases[] = {
+        {"larger than the screen", poDesktopCenter, {878, 620}, {0, 20}},
+        {"wider only", poScreenCenter, {900, 300}, {0, 150}},
+        {"fits", poDesktopCenter, {400, 300}, {200, 150}},
+        {"on a form at the screen's bottom-left", poOwnerFormCenter, {300, 200}, {0, 380}},
+    };
+    TForm* owner = MakeForm(-300, 400, 400, 300);
+    owner->Show();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* form = new TForm(owner);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(0, 0, c.Size.cx, c.Size.cy);
+        form->SetPosition(c.Position);
+        form->Show();
+        Session.Pump();
+        EXPECT_EQ(form->BoundsRect().TopLeft(), c.Expected);
+        form->Free();
+    }
+}
+
 // Sized by the window system itself (a window manager's size reaching the
 // backend), the form's handlers of WM_SIZE read the size it now has.
 TEST_F(TCustomFormFixture, AFormSizedByTheWindowSystemHasItsSizeWhenItHearsOfIt) {
