@@ -205,12 +205,13 @@ void TForm1Preview::AttachPictures() {
         picture->SetHint(p.Hint);
         ShowPicture(picture, "");
         // The pressed look while the button is held, the plain one when the
-        // mouse leaves; the hot one comes with the mouse moving over it.
+        // mouse leaves, with its status text; the hot one comes with the
+        // mouse moving over it.
         TWndMethod previous = picture->WindowProc;
         picture->WindowProc = [this, picture, previous](TMessage& AMessage) {
             previous(AMessage);
             if (AMessage.Msg == CM_MOUSELEAVE)
-                ShowPicture(picture, "");
+                PictureLeft(picture);
             else if (AMessage.Msg == WM_LBUTTONDOWN)
                 ShowPicture(picture, "-down");
             else if (AMessage.Msg == WM_LBUTTONUP)
@@ -277,6 +278,13 @@ void TForm1Preview::PictureHovered(TControl* APicture) {
     if (!text) return;
     if (FShownState[APicture] != "-down") ShowPicture(APicture, "-hot");
     if (FForm.lxSkinStatusPanel1) FForm.lxSkinStatusPanel1->SetCaption(text->Status);
+}
+
+void TForm1Preview::PictureLeft(TControl* APicture) {
+    ShowPicture(APicture, "");
+    const TPreviewPictureText* text = PictureText(APicture);
+    TlxSkinStatusPanel* status = FForm.lxSkinStatusPanel1;
+    if (text && status && status->Caption() == text->Status) status->SetCaption("");
 }
 
 void TForm1Preview::ShowCheckedType() {

@@ -62,6 +62,8 @@ private:
     // Shows a picture button's picture of a state: "" plain, "-hot" under
     // the mouse, "-down" pressed.
     void ShowPicture(TControl* APicture, const std::string& AState);
+    // The mouse left a picture: its plain look, and its status text goes.
+    void PictureLeft(TControl* APicture);
     void AttachPictures();
     // The screen box: "Panel6", then the window's own windowed controls by tab order.
     void FillScreens();

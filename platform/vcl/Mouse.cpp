@@ -71,9 +71,30 @@ TControl* MouseControl() {
     return gMouseControl;
 }
 
+namespace {
+
+// The window whose leave tells that the pointer left Control.
+HWND LeaveWindow(TControl* Control) {
+    if (auto* win = dynamic_cast<TWinControl*>(Control); win && win->HandleAllocated())
+        return win->WindowHandle();
+    if (Control->Parent() && Control->Parent()->HandleAllocated()) return Control->Parent()->WindowHandle();
+    return nullptr;
+}
+
+} // namespace
+
 void UpdateMouseControl(TPoint Screen) {
     TControl* now = FindControlAtScreen(Screen);
-    if (now == gMouseControl) return;
+    if (now == gMouseControl) {
+        // Still over it after a leave the window system reported (a popup's
+        // capture took the pointer's messages meanwhile): watched again, so
+        // the pointer leaving it later is heard.
+        if (HWND wnd = now ? LeaveWindow(now) : nullptr; wnd && WindowFromPoint(Screen) == wnd) {
+            TTrackMouseEvent track{TME_LEAVE, wnd};
+            TrackMouseEvent(track);
+        }
+        return;
+    }
     TControl* old = gMouseControl;
     gMouseControl = now;
     if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
@@ -82,11 +103,8 @@ void UpdateMouseControl(TPoint Screen) {
     // what is under the pointer now only if it is still the one found.
     if (now && gMouseControl == now) {
         now->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(now));
-        if (auto* win = dynamic_cast<TWinControl*>(now); win && win->HandleAllocated()) {
-            TTrackMouseEvent track{TME_LEAVE, win->WindowHandle()};
-            TrackMouseEvent(track);
-        } else if (now->Parent() && now->Parent()->HandleAllocated()) {
-            TTrackMouseEvent track{TME_LEAVE, now->Parent()->WindowHandle()};
+        if (HWND wnd = LeaveWindow(now)) {
+            TTrackMouseEvent track{TME_LEAVE, wnd};
             TrackMouseEvent(track);
         }
     }

@@ -1212,3 +1212,30 @@ TEST_F(TForm1Fixture, ASizeForcedOnTheWindowIsTheSizeItsFrameIsDrawnAt) {
     DeleteObject(shape);
     EXPECT_EQ(box, Rect(0, 0, 1000, 700));
 }
+
+// The category button's and the gear's status texts go when the pointer
+// leaves the window from them, also after their popup was dropped and
+// closed with the keyboard while the pointer rested on them.
+TEST_F(TForm1Fixture, AHintGoesWhenThePointerLeavesTheWindowAfterItsPopupClosed) {
+    auto* gear = dynamic_cast<TControl*>(Form->FindComponent("lxSkinLinkImage6"));
+    ASSERT_NE(gear, nullptr);
+    for (TControl* button : {static_cast<TControl*>(Form->lxSkinMenuSpeedButton2), gear}) {
+        for (bool popup : {false, true}) {
+            SCOPED_TRACE(button->Name() + (popup ? ", after its popup" : ""));
+            Session.MouseMove(Centre(button));
+            Session.Pump();
+            ASSERT_NE(StatusText(), "");
+            if (popup) {
+                const size_t windows = Session.Backend().Stack().size();
+                Session.Click(Centre(button));
+                Session.Pump();
+                ASSERT_GT(Session.Backend().Stack().size(), windows) << "no popup";
+                Session.Key(VK_ESCAPE);
+                Session.Pump();
+            }
+            Session.MouseMove({2, 2});
+            Session.Pump();
+            EXPECT_EQ(StatusText(), "");
+        }
+    }
+}

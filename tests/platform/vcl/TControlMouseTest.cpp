@@ -75,6 +75,24 @@ TEST_F(TControlMouse, CapturedControlGetsLeaveAndStillTheMoves) {
               (std::vector<std::string>{"B enter", "B move", "B down", "B leave", "B move", "B up"}));
 }
 
+// A popup that took the capture while the pointer rested on a control (a
+// menu the control dropped, closed by a key) leaves the control watched:
+// the pointer leaving it afterwards is heard.
+TEST_F(TControlMouse, AControlHearsThePointerLeaveAfterAPopupHadTheCapture) {
+    MoveTo(75, 75); // B
+    TForm* popup = MakeForm(0, 250, 100, 50);
+    popup->Show();
+    Session.Pump();
+    SetCapture(popup->Handle());
+    MoveTo(76, 76); // still over B; the popup hears it
+    ReleaseCapture();
+    popup->Hide();
+    Session.Pump();
+    ProbeLog().clear();
+    MoveTo(600, 500); // off the form
+    EXPECT_EQ(ProbeLog(), std::vector<std::string>{"B leave"});
+}
+
 TEST_F(TControlMouse, AClickNeedsPressAndReleaseOnTheControl) {
     int clicks = 0;
     B->OnClick = [&](TObject*) { ++clicks; };
