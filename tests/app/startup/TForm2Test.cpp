@@ -54,3 +54,11 @@ TEST_F(TForm2Test, ShowsTheProductAndVersionAndOpensBothLinksThroughTheShell) {
     Session.Pump();
     EXPECT_FALSE(Form->Visible()) << "确定 closes the box";
 }
+
+TEST_F(TForm2Test, EscapeClosesTheBoxAsItsButtonDoes) {
+    Form->Show();
+    Session.Pump();
+    Session.Key(VK_ESCAPE);
+    Session.Pump();
+    EXPECT_FALSE(Form->Visible());
+}
