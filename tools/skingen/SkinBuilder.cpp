@@ -1,5 +1,7 @@
 #include "SkinBuilder.h"
 
+#include "InkContrast.h"
+
 #include "platform/base/Exception.h"
 #include "skin/engine/SkinRequiredNames.h"
 
@@ -106,7 +108,11 @@ public:
         Flat.Hot = Buttons.Hot;
         Flat.Down = Buttons.Down;
         Flat.Focused = Buttons.Hot;
-        CheckDisabledContrast();
+        DisabledText = DisabledShade(
+            "a disabled caption", D.Text, D.Face,
+            {Buttons.Disabled.Top, Buttons.Disabled.Bottom, Flat.Disabled.Top, Flat.Disabled.Bottom, D.Face});
+        DisabledWindowText = DisabledShade("a disabled text on a window", D.WindowText, D.Window,
+                                           {D.Window, Mix(D.Window, D.Accent, 0.16)});
     }
 
     void Build();
@@ -117,6 +123,9 @@ private:
     TBitmap Atlas;
     TAtlas Cells;
     TStates Buttons, Flat;
+    // The colours of what is disabled: captions and glyphs on the face and
+    // on buttons, and texts on a window's background.
+    TRgb DisabledText = 0, DisabledWindowText = 0;
 
     bool Dark() const { return Luminance(D.Face) < 0.2; }
     bool HighContrast() const { return D.Face == 0x000000; }
@@ -143,15 +152,29 @@ private:
         Need("the text of a hot menu item", D.WindowText, Mix(D.Window, D.Accent, 0.16));
     }
 
-    void CheckDisabledContrast() {
-        for (const TStates* s : {&Buttons, &Flat}) {
-            Need("a disabled caption", Disabled(D.Text, D.Face), s->Disabled.Top, 3);
-            Need("a disabled caption", Disabled(D.Text, D.Face), s->Disabled.Bottom, 3);
+    // A disabled text is its text colour moved toward its background, by
+    // 40 % where the skin allows, else by less, down to 10 % so that it stays
+    // apart from the text: the farthest at which its strokes, drawn in the
+    // skin's font, read at 3:1 on every surface it is drawn on (measured on
+    // the ink, DrawnTextContrast; the glyphs drawn in its colour meet 3:1
+    // with it). The sample is the captions the program shows disabled.
+    TRgb DisabledShade(const char* what, TRgb text, TRgb back, std::initializer_list<TRgb> surfaces) const {
+        static constexpr std::string_view Sample = "添加文件删除选择清空上移下移开始转换停止暂停继续重新命名";
+        const TInkFont font{D.Font, D.FontHeight, D.FontBold};
+        TInkContrast weakest;
+        for (int percent = 40; percent >= 10; percent -= 2) {
+            const TRgb shade = Mix(text, back, percent / 100.0);
+            weakest = {};
+            for (TRgb surface : surfaces) {
+                const TInkContrast drawn = DrawnTextContrast(font, Sample, shade, surface);
+                if (drawn.Ratio < weakest.Ratio) weakest = drawn;
+            }
+            if (weakest.Ratio >= 3) return shade;
         }
-        Need("a disabled caption on the face", Disabled(D.Text, D.Face), D.Face, 3);
-        Need("a disabled text on a window", Disabled(D.WindowText, D.Window), D.Window, 3);
-        Need("a disabled menu item under the pointer", Disabled(D.WindowText, D.Window),
-             Mix(D.Window, D.Accent, 0.16), 3);
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", weakest.Ratio);
+        throw Exception(std::string(D.Name) + ": " + what + " drawn in the skin's font reads at " + ratio +
+                        ":1 on its ink (" + weakest.Character + "), even a tenth of the way from its text");
     }
 
     TStates MakeStates(TRgb top, TRgb bottom, TRgb border, int radius) const {
@@ -209,13 +232,13 @@ private:
         return ref;
     }
 
+    TFontStyles FontStyle() const { return D.FontBold ? TFontStyles{fsBold} : TFontStyles{}; }
     template <typename T> void Font(T& c, TRgb color) {
         c.FontName = D.Font;
         c.FontHeight = D.FontHeight;
+        c.FontStyle = FontStyle();
         c.FontColor = ToColor(color);
     }
-
-    TRgb Disabled(TRgb text, TRgb back) const { return Mix(text, back, 0.4); }
 
     void PushButtons();
     void MenuButtons();
@@ -266,7 +289,7 @@ void TBuilder::PushButtons() {
         Font(b, D.Text);
         b.ActiveFontColor = ToColor(D.Text);
         b.DownFontColor = ToColor(D.Text);
-        b.DisabledFontColor = ToColor(Disabled(D.Text, D.Face));
+        b.DisabledFontColor = ToColor(DisabledText);
         b.ShowFocus = true;
         b.Morphing = D.Gloss > 0.4;
         b.MorphKind = mkDefault;
@@ -289,7 +312,7 @@ void TBuilder::MenuButtons() {
         Paint().Arrow(b.TrackButtonRect, TArrow::Down, 7, D.Text);
         Font(b, D.Text);
         b.ActiveFontColor = b.DownFontColor = ToColor(D.Text);
-        b.DisabledFontColor = ToColor(Disabled(D.Text, D.Face));
+        b.DisabledFontColor = ToColor(DisabledText);
     }
 }
 
@@ -338,7 +361,7 @@ void TBuilder::CheckBoxes() {
         c.ActiveGrayedCheckImageRect = mark(false, true, true, true);
         Font(c, D.Text);
         c.ActiveFontColor = ToColor(D.Text);
-        c.UnEnabledFontColor = ToColor(Disabled(D.Text, D.Face));
+        c.UnEnabledFontColor = ToColor(DisabledText);
         c.FrameFontColor = ToColor(D.CaptionText);
     }
 }
@@ -559,7 +582,7 @@ void TBuilder::Edits() {
         e.ActiveSkinRect = Draw(60, 22, active);
         Font(e, D.WindowText);
         e.ActiveFontColor = ToColor(D.WindowText);
-        e.DisabledFontColor = ToColor(Disabled(D.WindowText, D.Window));
+        e.DisabledFontColor = ToColor(DisabledWindowText);
         if (auto* m = dynamic_cast<TlxDataSkinMemoControl*>(&e))
             m->BGColor = m->ActiveBGColor = ToColor(D.Window);
     }
@@ -604,11 +627,11 @@ void TBuilder::ButtonEdit(const TBoxStyle& Normal, const TBoxStyle& Active) {
     e.ClRect.Right = button.Left - 1;
     Font(e, D.WindowText);
     e.ActiveFontColor = ToColor(D.WindowText);
-    e.DisabledFontColor = ToColor(Disabled(D.WindowText, D.Window));
+    e.DisabledFontColor = ToColor(DisabledWindowText);
     e.ButtonRect = button;
     e.ActiveButtonRect = state(Buttons.Hot, D.Text);
     e.DownButtonRect = state(Buttons.Down, D.Text);
-    e.UnEnabledButtonRect = state(Buttons.Disabled, Disabled(D.Text, D.Face));
+    e.UnEnabledButtonRect = state(Buttons.Disabled, DisabledText);
 }
 
 void TBuilder::Lists() {
@@ -691,7 +714,7 @@ void TBuilder::Lists() {
         c.ButtonRect = button;
         c.ActiveButtonRect = state(Buttons.Hot, D.Text);
         c.DownButtonRect = state(Buttons.Down, D.Text);
-        c.UnEnabledButtonRect = state(Buttons.Disabled, Disabled(D.Text, D.Face));
+        c.UnEnabledButtonRect = state(Buttons.Disabled, DisabledText);
         c.ListBoxName = "listbox";
         c.ShowFocus = false;
     }
@@ -894,8 +917,9 @@ void TBuilder::Menus() {
     m.StretchEffect = m.InActiveStretchEffect = m.DividerStretchEffect = true;
     m.FontName = D.Font;
     m.FontHeight = D.FontHeight;
+    m.FontStyle = FontStyle();
     m.FontColor = m.ActiveFontColor = ToColor(D.WindowText);
-    m.UnEnabledFontColor = ToColor(Disabled(D.WindowText, D.Window));
+    m.UnEnabledFontColor = ToColor(DisabledWindowText);
     m.TextRct = {26, 0, 60, 22};
     m.ImageRct = {4, 3, 20, 19};
     auto glyph = [&](TRgb back, int kind) {
@@ -946,8 +970,9 @@ void TBuilder::Menus() {
     Need("the opened menu bar item", D.Text, Mix(D.Face, D.Accent, 0.24));
     item.FontName = D.Font;
     item.FontHeight = D.FontHeight;
+    item.FontStyle = FontStyle();
     item.FontColor = item.ActiveFontColor = item.DownFontColor = ToColor(D.Text);
-    item.UnEnabledFontColor = ToColor(Disabled(D.Text, D.Face));
+    item.UnEnabledFontColor = ToColor(DisabledText);
     item.TextRct = {6, 0, 34, 22};
     item.ItemLO = item.ItemRO = 5;
     item.StretchEffect = true;
@@ -1007,6 +1032,7 @@ void TBuilder::Windows() {
     hw.ClRect = {6, 6, 34, 22};
     hw.FontName = D.Font;
     hw.FontHeight = D.FontHeight;
+    hw.FontStyle = FontStyle();
     hw.FontColor = ToColor(D.WindowText);
 
     // The atlas, cut to the rows it uses.

@@ -27,6 +27,9 @@ struct TSkinDefinition {
     double GlyphWeight; // stroke width of arrows and marks
     const char* Font;
     int FontHeight;
+    // Bold where the regular face's strokes are too thin to read at this
+    // size (a serif face's hairlines).
+    bool FontBold;
 };
 
 std::span<const TSkinDefinition> SkinDefinitions();

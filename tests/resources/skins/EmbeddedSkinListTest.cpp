@@ -71,22 +71,34 @@ TEST(Skingen, GeneratingAgainGivesTheSameBytes) {
     EXPECT_TRUE(built == Tree(again.Path() + "out"));
 }
 
-// Disabled captions, and the glyphs the program draws in their colour, read
-// at 3:1 or better in every skin; a palette whose text passes but whose
-// disabled text would not is refused.
-TEST(Skingen, ASkinWhoseDisabledTextReadsUnderThreeToOneIsRefused) {
+// Disabled captions read at 3:1 on their ink as drawn in the skin's font, and
+// the glyphs the program draws in their colour at 3:1, in every skin; a
+// palette whose text passes but whose disabled text would not, or whose face
+// draws strokes too thin for it, is refused.
+TEST(Skingen, ASkinWhoseDisabledCaptionsReadUnderThreeToOneAsDrawnIsRefused) {
     for (const TSkinDefinition& d : SkinDefinitions()) {
         TlxSkinContent content;
         EXPECT_NO_THROW(BuildSkin(d, content)) << d.Name;
     }
-    TSkinDefinition grey = SkinDefinitions()[0];
+    auto skin = [](const char* name) {
+        for (const TSkinDefinition& d : SkinDefinitions())
+            if (std::string(d.Name) == name) return d;
+        throw Exception(name);
+    };
+    TSkinDefinition grey = skin("Porcelain");
     grey.Text = grey.WindowText = 0x666666; // 5.2:1 on the face
-    TlxSkinContent content;
-    try {
-        BuildSkin(grey, content);
-        ADD_FAILURE() << "a skin with disabled captions at 2.4:1 was built";
-    } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find("disabled"), std::string::npos) << e.Message();
+    TSkinDefinition thin = skin("Amber");
+    thin.FontBold = false; // the serif face's hairlines; its colours are those of a skin that passes
+    for (const TSkinDefinition& d : {grey, thin}) {
+        TlxSkinContent content;
+        try {
+            BuildSkin(d, content);
+            ADD_FAILURE() << d.Name << ": a skin whose disabled captions read under 3:1 was built";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find("a disabled caption drawn in the skin's font reads at"),
+                      std::string::npos)
+                << e.Message();
+        }
     }
 }
 

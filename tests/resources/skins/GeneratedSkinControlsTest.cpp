@@ -1,12 +1,37 @@
 // The program's skinned controls under each of the eleven generated skins:
 // what they draw from the skins' descriptions and how they answer.
 
+#include "SkinPainter.h"
+
+#include "platform/base/Utf8.h"
 #include "resources/skins/EmbeddedSkinList.h"
+#include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
+#include "skin/controls/TlxSkinSpeedButton.h"
 #include "skin/engine/CompressedSkinList.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace {
+
+// The stroke contrast of a caption as drawn: its ink is what differs from
+// the same control drawn without it, each pixel measured against the pixel
+// it covers; the contrast the strongest tenth of the ink reaches.
+double StrokeContrast(const TBitmap& Drawn, const TBitmap& Bare) {
+    std::vector<double> ink;
+    for (int y = 0; y < Drawn.Height(); ++y)
+        for (int x = 0; x < Drawn.Width(); ++x) {
+            const uint32_t a = Drawn.ScanLine(y)[x] & 0xFFFFFF, b = Bare.ScanLine(y)[x] & 0xFFFFFF;
+            if (a != b) ink.push_back(Contrast(a, b));
+        }
+    if (ink.empty()) return 0;
+    const size_t k = ink.size() / 10;
+    std::nth_element(ink.begin(), ink.begin() + long(k), ink.end(), std::greater<>());
+    return ink[k];
+}
 
 class GeneratedSkinControlsTest : public TSkinControlTest {
 protected:
@@ -80,5 +105,32 @@ TEST_F(GeneratedSkinControlsTest, TheButtonEditsButtonIsDrawnInsideTheEditAndAns
         Session.MouseMove({390, 290});
         Session.Pump();
         e->Free();
+    });
+}
+
+// The captions of the commands the program shows disabled read at 3:1 on
+// their strokes as the buttons draw them, on a push button and on a tool
+// button, in every skin: each character on its own.
+TEST_F(GeneratedSkinControlsTest, DisabledCaptionsReadAtThreeToOneAsDrawn) {
+    ForEachSkin([&] {
+        auto* button = Make<TlxSkinButton>(10, 10, 120, 40);
+        auto* tool = Make<TlxSkinSpeedButton>(10, 60, 65, 25);
+        tool->SetSkinDataName("toolbutton");
+        for (TControl* c : {static_cast<TControl*>(button), static_cast<TControl*>(tool)}) {
+            c->SetEnabled(false);
+            if (auto* b = dynamic_cast<TlxSkinButton*>(c)) b->SetSkinData(SD);
+            if (auto* b = dynamic_cast<TlxSkinSpeedButton*>(c)) b->SetSkinData(SD);
+            c->SetCaption("");
+            const TBitmap bare = Shot(c);
+            for (char32_t ch : Utf8Chars("清空暂停停止删除开始转换")) {
+                std::string text;
+                Utf8Append(text, ch);
+                c->SetCaption(text);
+                const double ratio = StrokeContrast(Shot(c), bare);
+                EXPECT_GE(ratio, 3.0) << text << " on " << (c == button ? "a push button" : "a tool button");
+            }
+        }
+        button->Free();
+        tool->Free();
     });
 }

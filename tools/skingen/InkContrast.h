@@ -1,0 +1,29 @@
+#pragma once
+
+#include "SkinPainter.h"
+
+#include <string>
+#include <string_view>
+
+// How well text reads as the program draws it, not as its colour promises:
+// the strokes of a small CJK face are thinner than a pixel, so their
+// anti-aliased ink comes out paler than the text colour.
+//
+// Each character of Text is drawn alone in the font, in Colour on a surface
+// of Surface. Its ink is every pixel that differs from the surface; its
+// stroke contrast is the contrast against the surface of the ink pixel at
+// the 90th percentile: the strongest tenth of its ink, where its strokes
+// lie on the pixel grid and cross. The result is the weakest character's.
+
+struct TInkFont {
+    const char* Name;
+    int Height;
+    bool Bold;
+};
+
+struct TInkContrast {
+    double Ratio = 21;
+    std::string Character; // the weakest one; empty when nothing drew
+};
+
+TInkContrast DrawnTextContrast(const TInkFont& Font, std::string_view Text, TRgb Colour, TRgb Surface);
