@@ -38,6 +38,7 @@
 #include "skin/controls/TlxSkinStatusPanel.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "skin/dialogs/seldir/TlxSkinSelectDirectoryDialog.h"
+#include "skin/engine/ResourceStrData.h"
 #include "skin/engine/SkinData.h"
 #include "skin/windows/TlxSkinMainMenu.h"
 #include "skin/windows/TlxSkinMainMenuBar.h"
@@ -676,6 +677,7 @@ void RegisterMainFormClass() {
         .Field("lxPngImageList4", &TForm1::lxPngImageList4)
         .Field("lxPngImageList7", &TForm1::lxPngImageList7)
         .Field("lxSkinHint1", &TForm1::lxSkinHint1)
+        .Field("lxResourceStrData1", &TForm1::lxResourceStrData1)
         .Field("OpenDialog1", &TForm1::OpenDialog1)
         .Field("OpenDialog2", &TForm1::OpenDialog2)
         .Field("lxSkinSelectDirectoryDialog1", &TForm1::lxSkinSelectDirectoryDialog1)

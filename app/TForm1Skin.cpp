@@ -20,8 +20,9 @@ void TForm1::PrepareSkins() {
     LoadEmbeddedSkinList(*lxCompressedSkinList1);
     lxSkinData1 = new TlxSkinData(this);
     // The skin's texts (frame hints, system menu, dialog buttons) come from
-    // the program's own table, so every form and dialog reads one set.
-    lxResourceStrData1 = new TlxResourceStrData(this);
+    // the program's own table, in Chinese in the window's form description,
+    // so every form and dialog reads one set.
+    if (!lxResourceStrData1) lxResourceStrData1 = new TlxResourceStrData(this);
     lxSkinData1->SetResourceStrData(lxResourceStrData1);
     lxSelectSkinDialog1 = new TlxSelectSkinDialog(this);
     lxSelectSkinDialog1->SetSkinList(lxCompressedSkinList1);

@@ -5,6 +5,7 @@
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/VclMessages.h"
 #include "platform/win/WinApi.h"
+#include "skin/controls/TlxSkinMenuHost.h"
 #include "skin/engine/ResourceStrData.h"
 #include "skin/engine/SkinData.h"
 #include "skin/engine/SkinMessages.h"
@@ -144,9 +145,13 @@ void TlxCustomEdit::Paste() {
 }
 
 const TlxResourceStrData* TlxCustomEdit::MenuStrings() const {
-    // The skin data the form's skinning uses: the first on the form.
+    // The skin data the form's skinning uses: its menus' (a dialog's form
+    // owns none of its own), else the first on the form.
     TCustomForm* form = GetParentForm(this);
     if (!form) return nullptr;
+    if (const TlxSkinMenuHost* host = FindSkinMenuHost(form))
+        if (const TlxSkinData* sd = host->SkinDataForMenus(); sd && sd->ResourceStrData())
+            return sd->ResourceStrData();
     for (int i = 0; i < form->ComponentCount(); ++i)
         if (auto* sd = dynamic_cast<TlxSkinData*>(form->Components(i))) return sd->ResourceStrData();
     return nullptr;
@@ -176,11 +181,11 @@ void TlxCustomEdit::ShowContextMenu(TPoint P) {
     const bool selection = SelLength() > 0;
     const bool all = SelStart() == 0 && SelLength() == len;
     const bool password = FPasswordChar != 0;
-    auto add = [&](const char* Key, const char* Builtin, bool Enabled, std::function<void()> Action) {
+    auto add = [&](TResKey Key, const char* Builtin, bool Enabled, std::function<void()> Action) {
         auto* item = new TMenuItem(menu);
         std::string caption = Builtin;
         if (strings && Key) {
-            std::string s = strings->GetResStr(Key);
+            std::string s = strings->GetResStr(Key.Name());
             if (!s.empty()) caption = s;
         }
         item->SetCaption(caption);

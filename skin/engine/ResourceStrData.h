@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/gdi/TFont.h"
 #include "platform/vcl/TComponent.h"
+#include "skin/engine/ResourceStrKeys.h"
 
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include "skin/controls/TlxSkinHint.h"
 #include "skin/controls/TlxSkinMenuHost.h"
 #include "skin/controls/TlxSkinStatusBar.h"
+#include "skin/engine/ResourceStrKeys.h"
 #include "skin/engine/SkinData.h"
 #include "skin/windows/TlxActiveSkinObject.h"
 #include "skin/windows/TlxQuickButtonItem.h"
@@ -559,7 +560,7 @@ private:
     void ShowObjectHintNow();
     TRect ClientInWindow() const;
     void TrackBeforeRelease();
-    std::string SysText(const char* Key, const char* BuiltIn) const;
+    std::string SysText(TResKey Key, const char* BuiltIn) const;
     TMenuItem* MakeSysItem(int Kind);
     std::vector<int> SysMenuKinds() const;
 

@@ -201,8 +201,8 @@ void TlxLumivex::ApplyBorderIcons() {
 void TlxLumivex::UpdateObjectHints() {
     if (!FUseDefaultObjectHint || !FSD) return;
     TlxResourceStrData* strings = FSD->ResourceStrData();
-    auto text = [strings](const char* Key, const char* BuiltIn) {
-        return strings ? strings->GetResStr(Key) : std::string(BuiltIn);
+    auto text = [strings](TResKey Key, const char* BuiltIn) {
+        return strings ? strings->GetResStr(Key.Name()) : std::string(BuiltIn);
     };
     for (auto& o : ObjectList) {
         auto* std = dynamic_cast<TlxSkinStdButtonObject*>(o.get());

@@ -632,13 +632,13 @@ const char* const SysItemNames[] = {"LVX_MINITEM", "LVX_MAXITEM",   "LVX_RESTORE
 
 } // namespace
 
-std::string TlxLumivex::SysText(const char* Key, const char* BuiltIn) const {
+std::string TlxLumivex::SysText(TResKey Key, const char* BuiltIn) const {
     TlxResourceStrData* strings = FSD ? FSD->ResourceStrData() : nullptr;
-    return strings ? strings->GetResStr(Key) : std::string(BuiltIn);
+    return strings ? strings->GetResStr(Key.Name()) : std::string(BuiltIn);
 }
 
 TMenuItem* TlxLumivex::MakeSysItem(int Kind) {
-    static const char* const Keys[] = {"MI_MINCAPTION",    "MI_MAXCAPTION",       "MI_RESTORECAPTION",
+    static constexpr TResKey Keys[] = {"MI_MINCAPTION",    "MI_MAXCAPTION",       "MI_RESTORECAPTION",
                                        "MI_ROLLUPCAPTION", "MI_MINTOTRAYCAPTION", "MI_CLOSECAPTION"};
     static const char* const Texts[] = {"Mi&nimize", "Ma&ximize",         "&Restore",
                                         "Ro&llUp",   "Minimize to &Tray", "&Close"};

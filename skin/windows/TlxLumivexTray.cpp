@@ -10,7 +10,7 @@
 void TlxLumivex::CreateTrayMenu() {
     FSysTrayMenu = new TlxSkinPopupMenu(this);
     FSysTrayMenu->SetComponentForm(FForm);
-    auto add = [this](const char* Name, const char* Key, const char* Text) {
+    auto add = [this](const char* Name, TResKey Key, const char* Text) {
         auto* item = new TMenuItem(this);
         item->SetName(Name);
         if (Key)

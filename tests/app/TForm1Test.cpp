@@ -511,14 +511,34 @@ TEST_F(TForm1Fixture, RemovingOrRenamingWithNothingSelectedIsAnsweredByAMessage)
     }
 }
 
-// The window's skin carries the program's string table, and the boxes it
-// shows take their button texts from there.
-TEST_F(TForm1Fixture, TheWindowsMessagesTakeTheirButtonTextsFromTheProgramsTable) {
+// The program speaks one language: the window's string table, which every
+// form, dialog and menu of the program reads through the skin, has a Chinese
+// text for every key of the default table, and a key the program reads is
+// always one of those (TResKey refuses any other when the program compiles).
+TEST_F(TForm1Fixture, TheProgramsStringTableIsChineseForEveryKey) {
     ASSERT_TRUE(Form->ApplySkin(0));
     ASSERT_NE(Form->lxResourceStrData1, nullptr);
     EXPECT_EQ(Form->lxSkinData1->ResourceStrData(), Form->lxResourceStrData1);
-    TStrings& lines = Form->lxResourceStrData1->ResStrings();
-    lines.Insert(0, "MSG_BTN_OK=确定");
+    // A CJK ideograph (U+4E00 to U+9FFF) is three bytes led by 0xE4 to 0xE9.
+    auto chinese = [](const std::string& Text) {
+        for (size_t i = 0; i + 2 < Text.size(); ++i)
+            if (uint8_t(Text[i]) >= 0xE4 && uint8_t(Text[i]) <= 0xE9) return true;
+        return false;
+    };
+    for (std::string_view line : kDefaultResLines) {
+        const std::string key(TResKey::KeyOf(line));
+        const std::string text = Form->lxResourceStrData1->GetResStr(key);
+        EXPECT_TRUE(chinese(text)) << key << " shows \"" << text << "\"";
+        // A placeholder or a trailing space of the default stays.
+        const std::string builtIn(line.substr(line.find('=') + 1));
+        EXPECT_EQ(builtIn.find("%s") != std::string::npos, text.find("%s") != std::string::npos) << key;
+        EXPECT_EQ(builtIn.ends_with(' '), text.ends_with(' ')) << key;
+    }
+}
+
+// The boxes the window shows take their texts from that table.
+TEST_F(TForm1Fixture, TheWindowsMessagesTakeTheirButtonTextsFromTheProgramsTable) {
+    ASSERT_TRUE(Form->ApplySkin(0));
     AddThroughTheMenu(FixturePath("clip.mkv"));
     ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();
     Form->Controller().lvFilesSelectItem(-1);

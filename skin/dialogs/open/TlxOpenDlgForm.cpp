@@ -81,9 +81,7 @@ TlxOpenDlgForm::TlxOpenDlgForm(TComponent* AOwner, bool AToolButtonsTransparent,
     SetKeyPreview(true);
     SetPosition(poScreenCenter);
     LVX = new TlxLumivex(this);
-    auto text = [this](const char* Key, const char* Default) {
-        return SkinResourceText(CtrlSD, Key, Default);
-    };
+    auto text = [this](TResKey Key, const char* Default) { return SkinResourceText(CtrlSD, Key, Default); };
 
     ToolPanel = new TlxSkinToolBar(this);
     ToolPanel->SetParent(this);

@@ -70,7 +70,7 @@ TlxOpenPictureDlgForm::TlxOpenPictureDlgForm(TComponent* AOwner, bool AToolButto
     NoPreviewLabel->SetAlign(alClient);
     NoPreviewLabel->SetAlignment(taCenter);
     NoPreviewLabel->SetLayout(tlCenter);
-    NoPreviewLabel->SetCaption("no preview");
+    NoPreviewLabel->SetCaption(SkinResourceTextOr(CtrlSD, "MSG_NOPREVIEW", "no preview"));
 
     // Between View and New folder: the right group reads spacer, Back, Up,
     // New folder, Stretch, View. Right-aligned controls keep the order of
@@ -132,7 +132,9 @@ void TlxOpenPictureDlgForm::PreviewFile(const std::string& Name) {
         FPreviewResult = result;
     }
     Image->SetVisible(result == prShown);
-    NoPreviewLabel->SetCaption(result == prDamaged ? "cannot preview" : "no preview");
+    NoPreviewLabel->SetCaption(result == prDamaged
+                                   ? SkinResourceTextOr(CtrlSD, "MSG_CANNOTPREVIEW", "cannot preview")
+                                   : SkinResourceTextOr(CtrlSD, "MSG_NOPREVIEW", "no preview"));
     NoPreviewLabel->SetVisible(result != prShown);
     FitPicture();
 }

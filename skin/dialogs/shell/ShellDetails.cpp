@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/ShellDetails.h"
 
+#include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/TMimeDatabase.h"
 
 #include "platform/base/Utf8.h"
@@ -39,8 +40,8 @@ std::string ShellModifiedText(const TShellItem& item) {
     return text;
 }
 
-std::string ShellTypeName(const TShellItem& item, const TMimeDatabase* types) {
-    if (item.IsFolder()) return "Folder";
+std::string ShellTypeName(const TShellItem& item, const TMimeDatabase* types, TlxSkinData* skin) {
+    if (item.IsFolder()) return ShellText(skin, "MSG_TYPE_FOLDER");
     std::string name = item.Name();
     if (types) {
         std::string type = types->TypeOf(name);
@@ -50,9 +51,12 @@ std::string ShellTypeName(const TShellItem& item, const TMimeDatabase* types) {
         }
     }
     size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return "File";
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+        return ShellText(skin, "MSG_TYPE_FILE");
     std::string ext = DisplayNameOfBytes(std::string_view(name).substr(dot + 1));
     for (char& c : ext)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return ext + " file";
+    std::string text = ShellText(skin, "MSG_TYPE_EXTFILE");
+    const size_t at = text.find("%s");
+    return at == std::string::npos ? ext + " " + text : text.replace(at, 2, ext);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class TMimeDatabase;
+class TlxSkinData;
 
 // The detail columns of the shell views: size, type, modified. All read the
 // stat taken when the item was listed.
@@ -20,5 +21,6 @@ std::string ShellSizeText(const TShellItem& item);
 std::string ShellModifiedText(const TShellItem& item);
 
 // "Folder" for folders; for files the MIME database's comment of the type,
-// else "<EXT> file" from the extension ("AVI file"), else "File".
-std::string ShellTypeName(const TShellItem& item, const TMimeDatabase* types);
+// else "<EXT> file" from the extension ("AVI file"), else "File"; the words
+// from the string table of skin when it has one.
+std::string ShellTypeName(const TShellItem& item, const TMimeDatabase* types, TlxSkinData* skin = nullptr);

@@ -68,14 +68,14 @@ int CompareShellItems(const TShellItem& a, const TShellItem& b) noexcept {
 }
 
 void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column, bool descending,
-                    const TMimeDatabase* types) {
+                    const TMimeDatabase* types, TlxSkinData* skin) {
     // Keys are taken once, before sorting: the comparison itself never
     // touches the file system and cannot throw.
     std::vector<std::string> typeNames;
     if (column == scType) {
         typeNames.reserve(items.size());
         for (const TShellItem& item : items)
-            typeNames.push_back(ShellTypeName(item, types));
+            typeNames.push_back(ShellTypeName(item, types, skin));
     }
     std::vector<size_t> order(items.size());
     std::iota(order.begin(), order.end(), 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TMimeDatabase;
+class TlxSkinData;
 
 // Names in natural order without case: runs of digits compare by value
 // ("file2" before "file10"), letters without case. 0 only for names equal
@@ -22,6 +23,7 @@ using enum TShellSortColumn;
 // Sorts by a column on the stat taken when listed (an item deleted since
 // still sorts). Folders come first for every column, ties fall back to the
 // plain order, and descending reverses the whole order (folders last).
-// Type names come from types (the extension's fallback without one).
+// Type names come from types (the extension's fallback without one), in the
+// words of skin's string table, as the list shows them.
 void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column = scName, bool descending = false,
-                    const TMimeDatabase* types = nullptr);
+                    const TMimeDatabase* types = nullptr, TlxSkinData* skin = nullptr);

@@ -3,6 +3,7 @@
 #include "platform/vcl/TMenu.h"
 #include "platform/win/WinConst.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
+#include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 namespace {
@@ -33,8 +34,20 @@ void AddShellViewMenuItems(TPopupMenu* Menu, TShellViewCommands Commands) {
     Add(Menu, "ShellTrash", "Move to Trash", std::move(Commands.Trash));
 }
 
-void UpdateShellViewMenu(TPopupMenu* Menu, const TShellItem* Item, const TShellItem* Current) {
+void UpdateShellViewMenu(TPopupMenu* Menu, const TShellItem* Item, const TShellItem* Current,
+                         TlxSkinData* Skin) {
     const TShellItem* folder = Current ? Current : Item;
+    struct TCaption {
+        const char* Name;
+        TResKey Key;
+    };
+    static constexpr TCaption captions[] = {{"ShellOpen", "MSG_MI_OPEN"},
+                                            {"ShellRename", "MSG_MI_RENAME"},
+                                            {"ShellNewFolder", "MSG_NEWFOLDER"},
+                                            {"ShellRefresh", "MSG_MI_REFRESH"},
+                                            {"ShellTrash", "MSG_MI_TRASH"}};
+    for (const auto& [name, key] : captions)
+        if (TMenuItem* i = Find(Menu, name)) i->SetCaption(ShellText(Skin, key));
     const bool changeable = Item && CanRenameShellItem(*Item);
     if (TMenuItem* i = Find(Menu, "ShellOpen")) i->SetEnabled(Item != nullptr);
     if (TMenuItem* i = Find(Menu, "ShellRename")) i->SetEnabled(changeable);

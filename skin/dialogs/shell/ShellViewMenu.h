@@ -3,6 +3,7 @@
 #include <functional>
 
 class TPopupMenu;
+class TlxSkinData;
 struct TShellItem;
 
 // The context menu of the shell views: Open, Rename (F2), New Folder,
@@ -18,4 +19,6 @@ void AddShellViewMenuItems(TPopupMenu* Menu, TShellViewCommands Commands);
 // Enables what applies to Item (the selected item; the current folder for
 // New Folder and Refresh): places and the computer cannot be renamed or
 // trashed, and new folders go only into a real folder.
-void UpdateShellViewMenu(TPopupMenu* Menu, const TShellItem* Item, const TShellItem* Current = nullptr);
+// The captions come from Skin's string table.
+void UpdateShellViewMenu(TPopupMenu* Menu, const TShellItem* Item, const TShellItem* Current = nullptr,
+                         TlxSkinData* Skin = nullptr);

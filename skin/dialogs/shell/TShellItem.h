@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/engine/ResourceStrKeys.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +33,9 @@ struct TShellItem {
     TShellItemKind Kind = ikDirectory;
     std::string Path;        // absolute, raw bytes; empty for places and computer
     std::string DisplayName; // UTF-8
+    // The string-table key of a name the namespace gives (the places, the
+    // computer, home, the root); none for a name from the file system.
+    TResKey NameKey;
     TVolumeKind Volume = vkNone;
     TShellStat Stat;
 

@@ -27,9 +27,10 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return value && value[0] == '/' ? std::string(value) : fallback;
 }
 
-TShellItem Named(TShellItem item, std::string name, TVolumeKind volume = vkNone) {
+TShellItem Named(TShellItem item, std::string name, TVolumeKind volume = vkNone, TResKey key = nullptr) {
     item.DisplayName = std::move(name);
     item.Volume = volume;
+    item.NameKey = key;
     return item;
 }
 
@@ -51,6 +52,7 @@ TShellItem TShellNamespace::PlacesItem() const {
     TShellItem item;
     item.Kind = ikPlaces;
     item.DisplayName = "Places";
+    item.NameKey = "MSG_PLACES";
     return item;
 }
 
@@ -58,6 +60,7 @@ TShellItem TShellNamespace::ComputerItem() const {
     TShellItem item;
     item.Kind = ikComputer;
     item.DisplayName = "Computer";
+    item.NameKey = "MSG_COMPUTER";
     return item;
 }
 
@@ -94,13 +97,13 @@ std::vector<TShellItem> TShellNamespace::ComputerChildren() const {
 
 std::vector<TShellNamespace::TAnchor> TShellNamespace::Anchors() const {
     std::vector<TAnchor> anchors;
-    anchors.push_back({Named(ItemForPath(FEnvironment.Home), "Home"), false});
+    anchors.push_back({Named(ItemForPath(FEnvironment.Home), "Home", vkNone, "MSG_HOME"), false});
     for (const char* key : kPlaceKeys) {
         std::string dir = UserDir(key);
         if (dir.empty() || dir == FEnvironment.Home) continue;
         anchors.push_back({ItemForPath(dir), false});
     }
-    anchors.push_back({Named(ItemForPath("/"), "File System", vkRoot), true});
+    anchors.push_back({Named(ItemForPath("/"), "File System", vkRoot, "MSG_FILESYSTEM"), true});
     for (const TVolume& v : FEnvironment.Volumes) {
         // Never stat'ed here: a network mount may hang, and listing needs no stat.
         TShellItem item;

@@ -5,6 +5,7 @@
 #include "skin/controls/TlxPopupListBox.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellSort.h"
+#include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
@@ -58,7 +59,8 @@ void TlxCustomShellComboBox::RebuildItems() {
         FRoot = FOldRoot;
         if (!FRootFolder) FRootFolder = ShellNamespace().PlacesItem();
     }
-    FItemsEx.push_back({FRootFolder->DisplayName, *FRootFolder, 0, TShellImageList::IndexOf(*FRootFolder)});
+    FItemsEx.push_back(
+        {ShellCaption(*FRootFolder, SkinData()), *FRootFolder, 0, TShellImageList::IndexOf(*FRootFolder)});
     InitItems();
     CopyCaptions();
     if (error) throw *error;
@@ -82,8 +84,8 @@ void TlxCustomShellComboBox::AddChildItems(int AIndex, const TShellItem& AFolder
 }
 
 void TlxCustomShellComboBox::InsertFolderItem(int Index, const TShellItem& Folder, int Indent) {
-    FItemsEx.insert(FItemsEx.begin() + Index,
-                    TlxItemEx{Folder.DisplayName, Folder, Indent, TShellImageList::IndexOf(Folder)});
+    FItemsEx.insert(FItemsEx.begin() + Index, TlxItemEx{ShellCaption(Folder, SkinData()), Folder, Indent,
+                                                        TShellImageList::IndexOf(Folder)});
 }
 
 int TlxCustomShellComboBox::IndexOfID(const TShellItem& ID) const {
@@ -218,6 +220,20 @@ void TlxCustomShellComboBox::CreateWnd() {
 }
 
 // ---- painting
+
+void TlxCustomShellComboBox::ChangeSkinData() {
+    TlxSkinCustomComboBox::ChangeSkinData();
+    TStrings* items = Items();
+    bool renamed = false;
+    for (int i = 0; i < static_cast<int>(FItemsEx.size()) && i < items->Count(); ++i) {
+        std::string caption = ShellCaption(FItemsEx[i].Data, SkinData());
+        if (caption == FItemsEx[i].Caption) continue;
+        items->Put(i, caption);
+        FItemsEx[i].Caption = std::move(caption);
+        renamed = true;
+    }
+    if (renamed && ItemIndex() >= 0) SelectQuietly(ItemIndex());
+}
 
 void TlxCustomShellComboBox::DrawItem(TCanvas* C, int Index, const TRect& TxtRect, int Indent) {
     if (Index < 0 || Index >= static_cast<int>(FItemsEx.size())) return;

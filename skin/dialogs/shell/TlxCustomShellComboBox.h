@@ -64,6 +64,8 @@ protected:
     void Loaded() override;
     void CreateWnd() override;
     void Change() override;
+    // The names the namespace gives follow the words of the skin's table.
+    void ChangeSkinData() override;
     virtual void InitItems();
 
 private:

@@ -10,6 +10,7 @@
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/ShellSort.h"
+#include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellTrash.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewMenu.h"
@@ -168,7 +169,7 @@ void TlxCustomShellListView::Populate() {
 void TlxCustomShellListView::SortFolders() {
     static constexpr TShellSortColumn columns[] = {scName, scSize, scType, scModified};
     if (FSortColumn < 0 || FSortColumn > 3) return;
-    SortShellItems(FFolders, columns[FSortColumn], FSortDirection, &ShellMimeDatabase());
+    SortShellItems(FFolders, columns[FSortColumn], FSortDirection, &ShellMimeDatabase(), SkinData());
 }
 
 void TlxCustomShellListView::ColClick(TListColumn* Column) {
@@ -264,11 +265,12 @@ void TlxCustomShellListView::GetSelectedFiles(TStrings* AFiles) {
 bool TlxCustomShellListView::OwnerDataFetch(TListItem* Item, TItemRequest Request) {
     const TShellItem* folder = FolderAt(Item->Index());
     if (!folder) return true;
-    Item->SetCaption(folder->DisplayName);
+    Item->SetCaption(ShellCaption(*folder, SkinData()));
     Item->SetImageIndex(TShellImageList::IndexOf(*folder));
     Item->SubItems()->Clear();
     if (ViewStyle() == vsReport) {
-        const std::string details[] = {ShellSizeText(*folder), ShellTypeName(*folder, &ShellMimeDatabase()),
+        const std::string details[] = {ShellSizeText(*folder),
+                                       ShellTypeName(*folder, &ShellMimeDatabase(), SkinData()),
                                        ShellModifiedText(*folder)};
         for (int c = 1; c < Columns()->Count() && c <= 3; ++c)
             Item->SubItems()->Add(details[c - 1]);
@@ -310,7 +312,7 @@ void TlxCustomShellListView::BuildColumns() {
 
 void TlxCustomShellListView::AddDefaultColumns(int Count) {
     struct TColumnInfo {
-        const char* Key;
+        TResKey Key;
         const char* Text;
         TAlignment Alignment;
         int Xs;
@@ -327,7 +329,7 @@ void TlxCustomShellListView::AddDefaultColumns(int Count) {
     const int x = std::max(1, Canvas()->TextWidth("X"));
     for (int i = 0; i < Count && i < 4; ++i) {
         TListColumn* column = Columns()->Add();
-        column->SetCaption(strings ? strings->GetResStr(infos[i].Key) : infos[i].Text);
+        column->SetCaption(strings ? strings->GetResStr(infos[i].Key.Name()) : infos[i].Text);
         column->SetAlignment(infos[i].Alignment);
         column->SetWidth(infos[i].Xs * x);
     }
@@ -495,7 +497,7 @@ void TlxCustomShellListView::NewFolder() {
     if (!FRootFolder || FRootFolder->Kind != ikDirectory) return;
     TShellItem created;
     try {
-        created = CreateNewFolder(FRootFolder->Path);
+        created = CreateNewFolder(FRootFolder->Path, ShellText(SkinData(), "MSG_NEWFOLDER"));
     } catch (const EInvalidPath& e) {
         ReportShellError(this, SkinData(), e.Message());
         return;
@@ -525,7 +527,7 @@ void TlxCustomShellListView::TrashSelected() {
 
 void TlxCustomShellListView::ShowContextMenu(TPoint Screen) {
     if (!FAutoContext || PopupMenu()) return;
-    UpdateShellViewMenu(FContextMenu, SelectedFolder(), RootFolder());
+    UpdateShellViewMenu(FContextMenu, SelectedFolder(), RootFolder(), SkinData());
     FContextMenu->Popup(Screen.X, Screen.Y);
 }
 

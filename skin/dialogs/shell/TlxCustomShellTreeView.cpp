@@ -7,6 +7,7 @@
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/ShellSort.h"
+#include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellTrash.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewMenu.h"
@@ -133,7 +134,7 @@ TTreeNode* TlxCustomShellTreeView::InitNode(TTreeNode* Parent, const TShellItem&
     bool canAdd = true;
     if (OnAddFolder) OnAddFolder(this, Item, canAdd);
     if (!canAdd) return nullptr;
-    TTreeNode* node = Items()->AddChildObject(Parent, Item.DisplayName, new TShellItem(Item));
+    TTreeNode* node = Items()->AddChildObject(Parent, ShellCaption(Item, SkinData()), new TShellItem(Item));
     SetNodeImages(node, Item);
     node->SetHasChildren(HasSubItems(Item));
     return node;
@@ -397,6 +398,13 @@ void TlxCustomShellTreeView::Loaded() {
     if (FAutoRefresh) SetAutoRefresh(true);
 }
 
+void TlxCustomShellTreeView::ChangeSkinData() {
+    TlxSkinCustomTreeView::ChangeSkinData();
+    for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext())
+        if (const auto* item = static_cast<const TShellItem*>(n->Data()); item && item->NameKey)
+            n->SetText(ShellCaption(*item, SkinData()));
+}
+
 void TlxCustomShellTreeView::CreateWnd() {
     TlxSkinCustomTreeView::CreateWnd();
     if (FLoadingRoot || Items()->Count() > 0) return;
@@ -459,7 +467,7 @@ void TlxCustomShellTreeView::NewFolder() {
     if (!parent || parent->Kind != ikDirectory) return;
     TShellItem created;
     try {
-        created = CreateNewFolder(parent->Path);
+        created = CreateNewFolder(parent->Path, ShellText(SkinData(), "MSG_NEWFOLDER"));
     } catch (const EInvalidPath& e) {
         ReportShellError(this, SkinData(), e.Message());
         return;
@@ -489,7 +497,7 @@ void TlxCustomShellTreeView::TrashSelected() {
 
 void TlxCustomShellTreeView::ShowContextMenu(TPoint Screen) {
     if (!FAutoContext || PopupMenu() || !Selected()) return;
-    UpdateShellViewMenu(FContextMenu, SelectedFolder());
+    UpdateShellViewMenu(FContextMenu, SelectedFolder(), nullptr, SkinData());
     FContextMenu->Popup(Screen.X, Screen.Y);
 }
 

@@ -94,6 +94,8 @@ public:
 protected:
     void Loaded() override;
     void CreateWnd() override;
+    // The names the namespace gives follow the words of the skin's table.
+    void ChangeSkinData() override;
     bool CanExpand(TTreeNode* Node) override;
     void Change(TTreeNode* Node) override;
     void Delete(TTreeNode* Node) override;

@@ -14,7 +14,7 @@ TlxSelectSkinDlgForm::TlxSelectSkinDlgForm(TComponent* AOwner, TlxCompressedSkin
     SetPosition(poScreenCenter);
     SetBorderStyle(bsSingle);
     // Texts from the controls' string table when there is one.
-    auto text = [&](const char* Key, const char* Default) {
+    auto text = [&](TResKey Key, const char* Default) {
         return SkinResourceText(ACtrlSkinData, Key, Default);
     };
 

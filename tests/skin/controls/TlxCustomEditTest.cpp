@@ -218,6 +218,22 @@ TEST_F(TlxCustomEditTest, ContextMenuCaptionsComeFromTheSkinStringTable) {
     EXPECT_NE(Item("Paste"), nullptr); // a key the table lacks keeps the built-in text
 }
 
+// A dialog's form owns no skin data: its edits take the table of the skin
+// its skinning gives its menus.
+TEST_F(TlxCustomEditTest, ContextMenuTakesTheTableOfTheFormsSkinning) {
+    auto* e = Edit("abc");
+    auto* dialogs = new TlxSkinData(nullptr);
+    auto* strings = new TlxResourceStrData(dialogs);
+    strings->ResStrings().Insert(0, "EDIT_SELECTALL=全选");
+    dialogs->SetResourceStrData(strings);
+    Host->MenusSkin = dialogs;
+    e->Perform(WM_CONTEXTMENU, 0, PointToLParam({-1, -1}));
+    Host->MenusSkin = nullptr;
+    EXPECT_NE(Item("全选"), nullptr);
+    EXPECT_EQ(Item("Select All"), nullptr);
+    delete dialogs;
+}
+
 TEST_F(TlxCustomEditTest, ContextMenuOpensAtThePointOrTheCentreAndRunsItsCommand) {
     auto* e = Edit("abc");
     e->SetSelStart(1);

@@ -9,7 +9,9 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     TComponentPtr<TlxResourceStrData> owner(new TlxResourceStrData(nullptr));
     TlxResourceStrData& table = *owner;
     const TStringList& lines = table.ResStrings();
-    ASSERT_EQ(lines.Count(), 131);
+    // The table's own 131 lines, then the texts the dialogs had shown
+    // without a key.
+    ASSERT_EQ(lines.Count(), 146);
     EXPECT_EQ(lines[0], "MI_MINCAPTION=Mi&nimize");
     EXPECT_EQ(lines[12], "RESTORE_HINT=Restore");
     EXPECT_EQ(lines[13], "EDIT_UNDO=Undo");
@@ -22,6 +24,8 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     EXPECT_EQ(lines[116], "FIND_REPLACE_All=Replace All");
     EXPECT_EQ(lines[121], "DBNAV_FIRST=FIRST");
     EXPECT_EQ(lines[130], "DBNAV_REFRESH=REFRESH");
+    EXPECT_EQ(lines[131], "MSG_FILENOTFOUND=File not found. Check the name and try again.");
+    EXPECT_EQ(lines[145], "MSG_CANNOTPREVIEW=cannot preview");
     EXPECT_EQ(table.CharSet(), 1);
     // Every line is a key and a text.
     for (int i = 0; i < lines.Count(); ++i)

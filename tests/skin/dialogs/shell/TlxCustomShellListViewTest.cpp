@@ -7,6 +7,8 @@
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
+#include "skin/engine/ResourceStrData.h"
+#include "skin/engine/SkinData.h"
 #include "tests/skin/controls/RecordingShellOpener.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 
@@ -313,4 +315,48 @@ TEST_F(TShellListTest, DeletedFoldersAreLeftForTheNearestExistingOne) {
     EXPECT_EQ(l->Path(), Home + "/a");
     EXPECT_EQ(Row(l, "x"), -1) << "read again without it";
     EXPECT_TRUE(Errors.empty());
+}
+
+// What the views show comes from the string table of their skin: the names
+// the namespace gives, the type words, the column titles and the context
+// menu, and the name of a new folder. The items keep their own names, which
+// paths typed and read still use.
+TEST_F(TShellListTest, NamesTypesColumnsAndMenuComeFromTheStringTable) {
+    auto* strings = new TlxResourceStrData(Form);
+    for (const char* line : {"MSG_PLACES=位置", "MSG_COMPUTER=计算机", "MSG_HOME=主文件夹", "FLV_NAME=名称",
+                             "FLV_TYPE=类型", "MSG_TYPE_FOLDER=文件夹", "MSG_TYPE_EXTFILE=%s 文件",
+                             "MSG_MI_OPEN=打开", "MSG_MI_TRASH=移到回收站", "MSG_NEWFOLDER=新建文件夹"})
+        strings->ResStrings().Insert(0, line);
+    SD->SetResourceStrData(strings);
+    WriteFile("clip.zzq");
+    TlxSkinFileListView* l = List();
+    l->SetSkinData(SD);
+    l->SetPath("Places");
+    ASSERT_EQ(l->Items()->Count(), 3);
+    EXPECT_EQ(l->Items()->Item(0)->Caption(), "主文件夹");
+    EXPECT_EQ(l->Items()->Item(2)->Caption(), "计算机");
+    EXPECT_EQ(Names(l), (std::vector<std::string>{"Home", "Desktop", "Computer"}));
+    EXPECT_EQ(l->Path(), "Places");
+
+    l->SetPath(Home);
+    EXPECT_EQ(l->Column(0)->Caption(), "名称");
+    EXPECT_EQ(l->Column(2)->Caption(), "类型");
+    // (An owner-data list fills one item at a time.)
+    EXPECT_EQ(l->Items()->Item(Row(l, "a"))->SubItems()->Strings(1), "文件夹");
+    EXPECT_EQ(l->Items()->Item(Row(l, "clip.zzq"))->SubItems()->Strings(1), "ZZQ 文件");
+
+    Session.Click(RowPoint(l, "clip.zzq"), TMouseButton::mbRight);
+    Session.Pump();
+    TMenuItem* items = l->ContextMenu()->Items();
+    std::vector<std::string> captions;
+    for (int i = 0; i < items->Count(); ++i)
+        captions.push_back(items->Items(i)->Caption());
+    Session.Key(VK_ESCAPE);
+    Session.Pump();
+    EXPECT_EQ(captions[0], "打开");
+    EXPECT_EQ(captions[2], "新建文件夹");
+    EXPECT_EQ(captions.back(), "移到回收站");
+    Run(l, "ShellNewFolder");
+    EXPECT_TRUE(IsExistingDirectory(Home + "/新建文件夹"));
+    l->LabelEditor()->Cancel();
 }
