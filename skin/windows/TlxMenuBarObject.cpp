@@ -38,7 +38,7 @@ void TlxMenuBarObject::ReDraw() {
     if (EnableMorphing())
         Parent->MorphTimer->SetEnabled(true);
     else
-        Parent->DrawItem(this);
+        Parent->RedrawItem(this);
 }
 
 void TlxMenuBarObject::Draw(TCanvas*) {}
@@ -66,7 +66,7 @@ bool TlxMenuBarObject::CanMorphing() {
 
 void TlxMenuBarObject::DoMorphing() {
     SetMorphKf(FMorphKf + (Active ? 0.2 : -0.2));
-    Parent->DrawItem(this);
+    Parent->RedrawItem(this);
 }
 
 void TlxMenuBarObject::DrawMorph(TCanvas* Cnvs, const TBitmap& From, const TBitmap& To) const {

@@ -493,7 +493,7 @@ void TlxSkinMainMenuBar::DrawMarker(TCanvas* C) {
     DrawArrowImage(C, r, colour, 2);
 }
 
-void TlxSkinMainMenuBar::DrawItem(TlxMenuBarObject* AObject) {
+void TlxSkinMainMenuBar::RedrawItem(TlxMenuBarObject* AObject) {
     if (!HandleAllocated() || !Showing()) return;
     if (FSkinSupport && FItemTransparent && dynamic_cast<TlxSkinMainMenuBarItem*>(AObject)) {
         Repaint();
@@ -781,7 +781,7 @@ void TlxSkinMainMenuBar::ReleaseDownItem() {
         if (!item->FDown) continue;
         item->Active = true;
         item->FDown = false;
-        DrawItem(item);
+        RedrawItem(item);
         return;
     }
 }
@@ -794,7 +794,7 @@ void TlxSkinMainMenuBar::LeaveMenuMode() {
         item->Active = item->FMouseIn = item->FDown = false;
         if (item->EnableAnimation() && !item->InActiveAnimation) {
             item->CurrentFrame = 0;
-            DrawItem(item);
+            RedrawItem(item);
         } else {
             item->ReDraw();
         }

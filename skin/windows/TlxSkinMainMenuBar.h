@@ -104,9 +104,10 @@ public:
     bool SkinSupport() const { return FSkinSupport; }
     bool ItemTransparent() const { return FItemTransparent; }
     const TRect& NewItemsRect() const { return FNewItemsRect; }
-    // Draws one object onto the bar now (the whole bar for transparent
-    // skinned items).
-    void DrawItem(TlxMenuBarObject* AObject);
+    // Redraws one object on the bar now, outside a paint (the whole bar for
+    // transparent skinned items): the objects' input and timer steps call it
+    // once they have changed.
+    void RedrawItem(TlxMenuBarObject* AObject);
     // Lays the objects out for the current size (also hides what does not fit).
     void CalcLayout();
     // Opens a menu with exactly the items that do not fit.

@@ -95,14 +95,14 @@ void TlxSkinMainMenuBarButton::MouseDown(int, int, TMouseButton Button) {
     if (!Enabled || Button != TMouseButton::mbLeft || FDown) return;
     FDown = true;
     if (EnableMorphing() && !IsNullRect(DownRect)) FMorphKf = 1;
-    Parent->DrawItem(this);
+    Parent->RedrawItem(this);
     if (Command == cmSysMenu) ButtonClick();
 }
 
 void TlxSkinMainMenuBarButton::MouseUp(int, int, TMouseButton Button) {
     if (!Enabled || Button != TMouseButton::mbLeft || Command == cmSysMenu || !FDown) return;
     FDown = false;
-    Parent->DrawItem(this);
+    Parent->RedrawItem(this);
     if (EnableMorphing()) ReDraw();
     if (Active) ButtonClick();
 }
@@ -126,7 +126,7 @@ void TlxSkinMainMenuBarButton::MouseEnter() {
     }
     if (FDown && EnableMorphing()) {
         FMouseIn = Active = true;
-        Parent->DrawItem(this);
+        Parent->RedrawItem(this);
         return;
     }
     TlxMenuBarObject::MouseEnter();
@@ -140,7 +140,7 @@ void TlxSkinMainMenuBarButton::MouseLeave() {
     }
     if (FDown && EnableMorphing()) {
         FMouseIn = Active = false;
-        Parent->DrawItem(this);
+        Parent->RedrawItem(this);
         return;
     }
     TlxMenuBarObject::MouseLeave();

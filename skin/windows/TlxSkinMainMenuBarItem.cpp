@@ -214,12 +214,12 @@ bool TlxSkinMainMenuBarItem::AnimationStep() {
     const bool on = Active || FDown;
     if (on && CurrentFrame <= FrameCount) {
         ++CurrentFrame;
-        Parent->DrawItem(this);
+        Parent->RedrawItem(this);
         return true;
     }
     if (!on && CurrentFrame > 0) {
         --CurrentFrame;
-        Parent->DrawItem(this);
+        Parent->RedrawItem(this);
         return true;
     }
     return false;
@@ -254,7 +254,7 @@ void TlxSkinMainMenuBarItem::MouseLeave() {
     FMouseIn = false;
     if (EnableAnimation() && !InActiveAnimation) {
         CurrentFrame = 0;
-        Parent->DrawItem(this);
+        Parent->RedrawItem(this);
     }
     if (FDown && EnableMorphing()) FMorphKf = 0;
     ReDraw();
@@ -276,7 +276,7 @@ void TlxSkinMainMenuBarItem::MouseDown(int, int, TMouseButton Button) {
     k->ExitMenuMode();
     if (Parent->FreePending() || !item) return;
     Active = false;
-    Parent->DrawItem(this);
+    Parent->RedrawItem(this);
     if (TMenu* menu = MenuItem->GetParentMenu())
         menu->DispatchCommand(MenuItem->Command());
     else
@@ -293,19 +293,19 @@ void TlxSkinMainMenuBarItem::SetDown(bool Value) {
                 Parent->AnimateTimer->SetEnabled(true);
             } else {
                 CurrentFrame = 0;
-                Parent->DrawItem(this);
+                Parent->RedrawItem(this);
             }
         } else if (EnableMorphing()) {
             FMorphKf = 1;
             Parent->MorphTimer->SetEnabled(true);
         } else {
-            Parent->DrawItem(this);
+            Parent->RedrawItem(this);
         }
         return;
     }
     FDown = true;
     FMorphKf = 1;
-    Parent->DrawItem(this);
+    Parent->RedrawItem(this);
     TlxLumivex* k = Parent->Lumivex();
     if (!k) return;
     if (!k->InMainMenu() && k->OnMainMenuEnter) k->OnMainMenuEnter(Parent);

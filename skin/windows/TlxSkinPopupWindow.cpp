@@ -122,6 +122,10 @@ void TlxSkinPopupWindow::CreateItems(TMenuItem* AItem, TMenuItem* AItem2, int St
     SetWindowSize(Two);
     CalcFrameGeometry();
     CalcItemRects();
+    if (PW && DSMI && DSMI->InActiveTransparent)
+        CreateWindowImage(FPaintBuffer, true);
+    else
+        FPaintBuffer.SetSize(0, 0);
 }
 
 void TlxSkinPopupWindow::SetWindowSize(bool Two) {
@@ -406,10 +410,6 @@ void TlxSkinPopupWindow::DrawScrollMarkers(TCanvas* C) {
 void TlxSkinPopupWindow::PaintMenu(TCanvas* Target) {
     TBitmap b;
     CreateWindowImage(b, Scroll);
-    if (PW && DSMI && DSMI->InActiveTransparent)
-        CreateWindowImage(FPaintBuffer, true);
-    else
-        FPaintBuffer.SetSize(0, 0);
     int lastBottom = -1;
     for (int i = VisibleStartIndex; i < VisibleStartIndex + VisibleCount && i < ItemCount(); ++i) {
         FItems[i]->Draw(b.Canvas());

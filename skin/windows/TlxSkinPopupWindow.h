@@ -54,7 +54,8 @@ public:
     TTimer* MouseTimer;
     TTimer* MorphTimer;
     // The window image with its client part, for rows whose normal state is
-    // transparent (empty otherwise).
+    // transparent (empty otherwise); made with the rows and the size, so a
+    // row redrawn before the window's first paint shows it too.
     TBitmap FPaintBuffer;
     // The font the rows are measured in.
     TFont ItemFont;

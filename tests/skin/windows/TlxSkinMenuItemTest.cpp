@@ -115,3 +115,27 @@ TEST_F(TlxSkinMenuItemTest, AnOwnerDrawnRowShowsTheBackgroundAndWhatItsHandlerDr
     const TRect row = Engine->Windows(0)->Items(0)->ObjectRect;
     EXPECT_EQ(PixelAt(shot, row.Left + MenuSkinTextLeft, row.Top), 0xFF0000u);
 }
+
+// A row whose normal look is transparent shows the window's picture beneath
+// it from the opening on: redrawn alone before the window's first paint, it
+// looks as the paint then draws it.
+TEST_F(TlxSkinMenuItemTest, ATransparentRowRedrawnBeforeTheFirstPaintShowsTheWindowBeneath) {
+    TTestSkin skin = MenuSkin();
+    for (auto& o : skin.Content().ObjectList)
+        if (auto* mi = dynamic_cast<TlxDataSkinMenuItem*>(o.get())) mi->InActiveTransparent = true;
+    skin.LoadInto(SD);
+    Engine->Popup(Opener, SD, 0, {100, 100, 100, 100}, Menu({"A", "B"})->Items(), false);
+    TlxSkinPopupWindow* w = Engine->Windows(0);
+    // The first row, selected at the opening, goes back to its normal look.
+    w->PopupKeyDown(VK_DOWN);
+    const TRect row = w->Items(0)->ObjectRect;
+    const TBitmap redrawn = Session.WindowShot(w->Handle());
+    Session.Pump();
+    const TBitmap painted = Session.WindowShot(w->Handle());
+    EXPECT_EQ(PixelAt(redrawn, row.Left + 1, row.Top + 1), PixelAt(painted, row.Left + 1, row.Top + 1));
+    int differing = 0;
+    for (int y = row.Top; y < row.Bottom; ++y)
+        for (int x = row.Left; x < row.Right; ++x)
+            differing += PixelAt(redrawn, x, y) != PixelAt(painted, x, y);
+    EXPECT_EQ(differing, 0);
+}
