@@ -43,6 +43,13 @@ protected:
         Application->CreateForm(Form);
         Form->Show();
     }
+    // Shown under a window manager: its X window once the manager has taken
+    // it (it ignores requests about a window it has not taken yet), or 0.
+    unsigned long ShowManaged() {
+        Show();
+        const unsigned long window = Backend().WindowOf(Form->Handle());
+        return PumpUntil([&] { return WindowViewable(window); }, 5000) ? window : 0;
+    }
 
     TTempFolder Folder;
     TForm1* Form = nullptr;
@@ -84,11 +91,9 @@ TEST_F(TForm1WindowX11Test, MinimizedThroughItsFrameAndGivenBackTheWindowKeepsTh
     // new window.
     if (RunCaseInFreshProcess()) return;
     TWindowManager manager(DisplayName());
-    Show();
-    const unsigned long window = Backend().WindowOf(Form->Handle());
-    // Taken and focused by the manager first: it ignores a minimize asked of
-    // a window it has not taken yet.
-    ASSERT_TRUE(PumpUntil([&] { return WindowViewable(window); }, 5000));
+    // Taken and focused by the manager first.
+    const unsigned long window = ShowManaged();
+    ASSERT_NE(window, 0u);
     RequestActivation(Other(), window);
     ASSERT_TRUE(PumpUntil(
         [&] { return GetActiveWindow() == Form->Handle() && FocusedWindow(Other()) == window; }, 5000));
@@ -124,9 +129,8 @@ TEST_F(TForm1WindowX11Test, AWindowManagerNeitherMaximisesNorSizesTheWindow) {
     REQUIRE_WINDOW_MANAGER();
     if (RunCaseInFreshProcess()) return;
     TWindowManager manager(DisplayName());
-    Show();
-    const unsigned long window = Backend().WindowOf(Form->Handle());
-    ASSERT_TRUE(PumpUntil([&] { return WindowViewable(window); }, 5000));
+    const unsigned long window = ShowManaged();
+    ASSERT_NE(window, 0u);
     Pump();
     const TSize size = WindowSize(window);
     ASSERT_EQ(size, (TSize{Form->Width(), Form->Height()}));

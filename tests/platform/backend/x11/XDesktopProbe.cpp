@@ -3,32 +3,37 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-void RequestActivation(_XDisplay* ADisplay, unsigned long AWindow) {
+namespace {
+
+// A client message to the window manager about AWindow, as pagers send them.
+void SendToWindowManager(_XDisplay* ADisplay, unsigned long AWindow, const char* AMessage, long AData0,
+                         long AData1, long AData2 = 0, long AData3 = 0) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = AWindow;
-    ev.xclient.message_type = XInternAtom(ADisplay, "_NET_ACTIVE_WINDOW", False);
+    ev.xclient.message_type = XInternAtom(ADisplay, AMessage, False);
     ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 2; // a pager's request
-    ev.xclient.data.l[1] = CurrentTime;
+    ev.xclient.data.l[0] = AData0;
+    ev.xclient.data.l[1] = AData1;
+    ev.xclient.data.l[2] = AData2;
+    ev.xclient.data.l[3] = AData3;
     XSendEvent(ADisplay, DefaultRootWindow(ADisplay), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XSync(ADisplay, False);
 }
 
+} // namespace
+
+void RequestActivation(_XDisplay* ADisplay, unsigned long AWindow) {
+    SendToWindowManager(ADisplay, AWindow, "_NET_ACTIVE_WINDOW", 2 /* a pager's request */, CurrentTime);
+}
+
 void RequestMaximize(_XDisplay* ADisplay, unsigned long AWindow) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = AWindow;
-    ev.xclient.message_type = XInternAtom(ADisplay, "_NET_WM_STATE", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 1; // add
-    ev.xclient.data.l[1] = static_cast<long>(XInternAtom(ADisplay, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    ev.xclient.data.l[2] = static_cast<long>(XInternAtom(ADisplay, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    ev.xclient.data.l[3] = 2; // a pager's request
-    XSendEvent(ADisplay, DefaultRootWindow(ADisplay), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    XSync(ADisplay, False);
+    const auto atom = [&](const char* AName) {
+        return static_cast<long>(XInternAtom(ADisplay, AName, False));
+    };
+    SendToWindowManager(ADisplay, AWindow, "_NET_WM_STATE", 1 /* add */, atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                        atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2 /* a pager's request */);
 }
 
 void RequestSize(_XDisplay* ADisplay, unsigned long AWindow, int AWidth, int AHeight) {
