@@ -14,6 +14,20 @@ std::string Normal(std::string_view APath) {
     return std::filesystem::path(APath).lexically_normal().string();
 }
 
+// A last component that normalising leaves as it is.
+bool PlainLastName(std::string_view AName) {
+    return !AName.empty() && AName != "." && AName != "..";
+}
+
+// Normalising keeps a plain last component: paths whose plain last names
+// differ are different, and the list of rows is checked for every add.
+bool SamePath(const std::string& APath, std::string_view ANormal) {
+    const std::string name = FileNameOfPath(APath);
+    const std::string other = FileNameOfPath(ANormal);
+    if (name != other && PlainLastName(name) && PlainLastName(other)) return false;
+    return Normal(APath) == ANormal;
+}
+
 std::string JoinPath(const std::string& AFolder, const std::string& AName) {
     if (AFolder.empty()) return AName;
     if (AFolder.back() == '/') return AFolder + AName;
@@ -68,7 +82,7 @@ std::string OutputFileName(const TOutputNameRequest& ARequest, const TDiskEntryF
         const std::string normal = Normal(ACandidate);
         if (normal == input) return true;
         for (const std::string& name : ARowNames)
-            if (Normal(name) == normal) return true;
+            if (SamePath(name, normal)) return true;
         return false;
     };
 

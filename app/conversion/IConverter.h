@@ -26,8 +26,6 @@ public:
     virtual bool SetOutputFile(int ATaskIndex, const std::string& AFileName, TOutputOptions* AOptions) = 0;
     virtual void RemoveTask(int ATaskIndex) = 0;
     virtual void ClearTasks() = 0;
-    // The description of the task's first input, several lines.
-    virtual std::string TaskInfoText(int ATaskIndex) = 0;
     virtual std::string LastErrMsg() = 0;
 
     virtual void SetThreadPriority(TThreadPriority APriority) = 0;
@@ -50,9 +48,13 @@ public:
     virtual ~IProber() = default;
     // False with LastErrMsg when the file cannot be opened as media.
     virtual bool LoadFile(const std::string& AFileName) = 0;
+    // Lets the file go once what was wanted of it has been read.
+    virtual void CloseFile() = 0;
     // Microseconds; 0 or below when unknown.
     virtual int64_t Duration() = 0;
     virtual int64_t FileSize() = 0;
+    // The description of the file, several lines.
+    virtual std::string FileInfoText() = 0;
     // The first video stream's picture size; 0 without video.
     virtual int VideoWidth() { return 0; }
     virtual int VideoHeight() { return 0; }

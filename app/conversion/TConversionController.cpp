@@ -457,16 +457,18 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
     }
     FProfile.Video_AddFileName = AFileName;
 
+    // A waiting row holds its settings only: the run makes its task, which
+    // opens the input then. Opening it here too, with an output and its
+    // encoders, cost several probes per file and memory per waiting row.
     TFileRow row;
     row.Input.FileName = AFileName;
-    const int task = FConverter.AddTask(AFileName, &row.Input);
-    if (task < 0) {
-        LogBetweenEmptyLines("***File open error: " + FConverter.LastErrMsg());
-        AReason = ReadableFailure(FConverter.LastErrMsg());
-        return TAddResult::Skipped;
-    }
+    row.SourceWidth = FProber.VideoWidth();
+    row.SourceHeight = FProber.VideoHeight();
+    const int64_t duration = FProber.Duration();
+    const int64_t size = FProber.FileSize();
     FLog.Add("");
-    FLog.Add(FConverter.TaskInfoText(task));
+    FLog.Add(FProber.FileInfoText());
+    FProber.CloseFile();
 
     // Adding a file never touches another row: the profile goes into this
     // file's record only.
@@ -476,26 +478,23 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
     std::string reason = ProfileUnavailableReason(FProfile);
     const TAddResult failure = reason.empty() ? TAddResult::Skipped : TAddResult::Fatal;
     if (reason.empty() && FOutputName.empty()) reason = "没有可用的输出文件名";
-    row.SourceWidth = FProber.VideoWidth();
-    row.SourceHeight = FProber.VideoHeight();
     if (reason.empty()) {
         row.Output = BuildOutputOptions(FProfile, nullptr, row.SourceWidth, row.SourceHeight);
-        if (!FConverter.SetOutputFile(task, FOutputName, &row.Output)) reason = FConverter.LastErrMsg();
+        if (row.Output.FileName.empty()) row.Output.FileName = FOutputName;
     }
     if (!reason.empty()) {
-        FConverter.RemoveTask(task);
         AReason = ReadableFailure(reason);
         LogBetweenEmptyLines("***Cannot do convert, error: " + reason);
         return failure;
     }
 
     TFileRowTexts& c = row.Columns;
-    const int64_t duration = FProber.Duration();
     c[fcInputFile] = AFileName;
     c[fcDuration] = duration > 0 ? SecToDate(duration / 1000000) : "N/A";
-    c[fcFileSize] = MegabyteText(FProber.FileSize());
+    c[fcFileSize] = MegabyteText(size);
     c[fcOutputFile] = FileNameOfPath(FOutputName);
-    c[fcTaskNumber] = std::to_string(task + 1);
+    // The task the run will make for this row.
+    c[fcTaskNumber] = std::to_string(FFiles.Count() + 1);
     c[fcProfileCode] = std::to_string(RowProfileCode(FCategoryIndex, FProfileIndex));
     row.Profile = FProfile;
     const int index = FFiles.Add(std::move(row));
@@ -985,8 +984,8 @@ void TConversionController::btnRemoveClick() {
         FDialogs.ShowInformation(RemoveWithoutRowText);
         return;
     }
+    // A listed row has no task yet: the run makes them.
     const int number = ParseInt(FFiles.Text(selected, fcTaskNumber), 0);
-    if (number >= 1) FConverter.RemoveTask(number - 1);
     FFiles.Delete(selected);
     FRenameText.reset();
     for (int i = 0; i < FFiles.Count(); ++i) {

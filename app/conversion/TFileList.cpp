@@ -18,7 +18,7 @@ void TFileList::Exchange(int AIndex1, int AIndex2) {
 }
 
 void TFileList::Clear() {
-    FRows.clear();
+    std::deque<TFileRow>().swap(FRows);
     FItemIndex = -1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 #include "app/catalogue/CurrentProfile.h"
@@ -43,6 +44,7 @@ public:
     void Delete(int AIndex);
     // Swaps two rows with everything they hold.
     void Exchange(int AIndex1, int AIndex2);
+    // Removes every row and gives their memory back.
     void Clear();
 
     // -1 when no row is selected.
@@ -55,6 +57,7 @@ public:
     std::vector<std::string> OutputNames(int AExceptRow = -1) const;
 
 private:
-    std::vector<TFileRow> FRows;
+    // Rows of a few kilobytes each: a deque appends without moving them.
+    std::deque<TFileRow> FRows;
     int FItemIndex = -1;
 };

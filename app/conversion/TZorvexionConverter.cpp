@@ -16,11 +16,6 @@ bool TZorvexionConverter::SetOutputFile(int ATaskIndex, const std::string& AFile
     return FZorvex.SetOutputFile(ATaskIndex, AFileName, AOptions);
 }
 
-std::string TZorvexionConverter::TaskInfoText(int ATaskIndex) {
-    TAVProbe* probe = FZorvex.GetTaskAVProbe(ATaskIndex, 0);
-    return probe ? probe->FileInfoText() : std::string();
-}
-
 void TZorvexionConverter::SetOnProgress(TProgressHandler AHandler) {
     if (!AHandler) {
         FZorvex.SetOnProgress(nullptr);
@@ -43,12 +38,20 @@ bool TZorvexionProber::LoadFile(const std::string& AFileName) {
     return FZorvex.AVProbe().LoadFile(AFileName);
 }
 
+void TZorvexionProber::CloseFile() {
+    FZorvex.AVProbe().CloseFile();
+}
+
 int64_t TZorvexionProber::Duration() {
     return FZorvex.AVProbe().FileStreamInfo().Duration;
 }
 
 int64_t TZorvexionProber::FileSize() {
     return FZorvex.AVProbe().FileSize();
+}
+
+std::string TZorvexionProber::FileInfoText() {
+    return FZorvex.AVProbe().FileInfoText();
 }
 
 int TZorvexionProber::VideoWidth() {

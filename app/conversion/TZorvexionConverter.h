@@ -15,7 +15,6 @@ public:
     bool SetOutputFile(int ATaskIndex, const std::string& AFileName, TOutputOptions* AOptions) override;
     void RemoveTask(int ATaskIndex) override { FZorvex.RemoveTask(ATaskIndex); }
     void ClearTasks() override { FZorvex.ClearTasks(); }
-    std::string TaskInfoText(int ATaskIndex) override;
     std::string LastErrMsg() override { return FZorvex.LastErrMsg(); }
     void SetThreadPriority(TThreadPriority APriority) override { FZorvex.SetThreadPriority(APriority); }
     void SetPreview(bool APreview) override { FZorvex.SetPreview(APreview); }
@@ -35,8 +34,10 @@ class TZorvexionProber : public IProber {
 public:
     explicit TZorvexionProber(TCustomZorvexion& AZorvex) : FZorvex(AZorvex) {}
     bool LoadFile(const std::string& AFileName) override;
+    void CloseFile() override;
     int64_t Duration() override;
     int64_t FileSize() override;
+    std::string FileInfoText() override;
     int VideoWidth() override;
     int VideoHeight() override;
     std::string LastErrMsg() override;

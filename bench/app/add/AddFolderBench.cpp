@@ -3,10 +3,12 @@
 // probing the same 500 files with the prober alone, the least any add must
 // do, measured in the same run.
 //
-// BM_AddFolder: "vs_probe" is the add's time over the probing's; "seconds"
-// the add's own time (goal: at most 3), "peak_mb" the process's largest
-// resident memory during the add and "growth_mb" how much of it the add took,
-// "rows" the rows added. The program's window is not part of it.
+// BM_AddFolder: "vs_probe" is the add's time over the probing's (goal: at
+// most 3), the median of three rounds, "cpu_vs_probe" the same by the
+// thread's processor time (steadier on a busy machine); "seconds" the first
+// add's own time, "peak_mb" the process's largest resident memory during it
+// and "growth_mb" how much of it the add took, "rows" the rows added. The
+// program's window is not part of it.
 //
 // BM_ProgramAddsAFolder: the same folder added by the whole program, made as
 // its start makes it under the headless window system, through its command
@@ -34,6 +36,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -43,6 +46,7 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -88,38 +92,68 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Processor time of the calling thread: the add and the probing run on it,
+// and a busy machine stretches their wall time unevenly.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_AddFolder(benchmark::State& state) {
     if (!FFLoader.Load(ComponentLibraries)) {
         state.SkipWithError(FFLoader.LastErrMsg().c_str());
         return;
     }
     const std::string in = Folder().Path() + "in";
-    double add = 0, probe = 0, peak = 0, before = 0;
+    constexpr int kRounds = 3;
+    std::vector<double> ratios, cpuRatios;
+    double add = 0, peak = 0, before = 0;
     int rows = 0;
     for (auto _ : state) {
-        {
-            TBenchRoad road(Folder().Path() + "in");
-            TConversionController& controller = road.Controller;
-            controller.SetOutputFolder(Folder().Path() + "out");
-            controller.Initialize();
-            ResetPeak();
-            before = StatusMegabytes("VmRSS:");
+        // Rounds of the add and the probing, one after the other; the median
+        // ratio is reported.
+        for (int round = 0; round < kRounds; ++round) {
+            double addCpu = 0, addWall = 0;
+            {
+                TBenchRoad road(Folder().Path() + "in");
+                TConversionController& controller = road.Controller;
+                controller.SetOutputFolder(Folder().Path() + "out");
+                controller.Initialize();
+                if (round == 0) {
+                    ResetPeak();
+                    before = StatusMegabytes("VmRSS:");
+                }
+                const auto start = TClock::now();
+                const double cpu = ThreadSeconds();
+                controller.Button12Click();
+                addCpu = ThreadSeconds() - cpu;
+                addWall = Seconds(start);
+                if (round == 0) {
+                    add = addWall;
+                    peak = StatusMegabytes("VmHWM:");
+                }
+                rows = controller.Files().Count();
+                if (rows != kFiles) throw std::runtime_error(controller.StatusText());
+            }
+            state.PauseTiming();
+            TAVProbe probeOnly;
             const auto start = TClock::now();
-            controller.Button12Click();
-            add = Seconds(start);
-            peak = StatusMegabytes("VmHWM:");
-            rows = controller.Files().Count();
-            if (rows != kFiles) throw std::runtime_error(controller.StatusText());
+            const double cpu = ThreadSeconds();
+            for (const auto& entry : fs::directory_iterator(in))
+                if (!probeOnly.LoadFile(entry.path().string()))
+                    throw std::runtime_error(probeOnly.LastErrMsg());
+            const double probeCpu = ThreadSeconds() - cpu;
+            const double probeWall = Seconds(start);
+            ratios.push_back(probeWall > 0 ? addWall / probeWall : 0);
+            cpuRatios.push_back(probeCpu > 0 ? addCpu / probeCpu : 0);
+            state.ResumeTiming();
         }
-        state.PauseTiming();
-        TAVProbe probeOnly;
-        const auto start = TClock::now();
-        for (const auto& entry : fs::directory_iterator(in))
-            if (!probeOnly.LoadFile(entry.path().string())) throw std::runtime_error(probeOnly.LastErrMsg());
-        probe = Seconds(start);
-        state.ResumeTiming();
     }
-    state.counters["vs_probe"] = probe > 0 ? add / probe : 0;
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(cpuRatios.begin(), cpuRatios.end());
+    state.counters["vs_probe"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["cpu_vs_probe"] = cpuRatios.empty() ? 0 : cpuRatios[cpuRatios.size() / 2];
     state.counters["seconds"] = add;
     state.counters["peak_mb"] = peak;
     state.counters["growth_mb"] = peak - before;

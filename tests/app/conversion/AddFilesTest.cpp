@@ -22,12 +22,19 @@ TEST_F(AddFiles, OneFileFillsItsRowAndListsTheWindow) {
     EXPECT_EQ(Cell(0, fcParameterIndexes).size(), 12u);
     EXPECT_EQ(Cell(0, fcDisableVideo), "False");
 
-    ASSERT_EQ(Converter.Outputs.size(), 1u);
-    EXPECT_EQ(Converter.Outputs[0].FileName, Controller.OutputFolder() + "/clip.mp4");
+    // The row keeps its settings; the run makes its task. The file was
+    // opened once, by the prober.
+    EXPECT_TRUE(Converter.Tasks.empty());
+    EXPECT_TRUE(Converter.Outputs.empty());
+    EXPECT_EQ(Prober.Loads, 1);
+    EXPECT_FALSE(Prober.Open);
+    const TFileRow& row = Controller.Files().Row(0);
+    EXPECT_EQ(row.Input.FileName, input);
+    EXPECT_EQ(row.Output.FileName, Controller.OutputFolder() + "/clip.mp4");
     // The slot marker of the old design never reaches the engine.
-    EXPECT_EQ(Converter.Outputs[0].Options.AudioLanguage, "");
+    EXPECT_EQ(row.Output.AudioLanguage, "");
     EXPECT_TRUE(LogHas("***Can do convert."));
-    EXPECT_TRUE(LogHas("  Duration: 00:10:00"));
+    EXPECT_TRUE(LogHas("Duration: 600 s"));
     EXPECT_EQ(Controller.StatusText(), "");
 }
 
@@ -50,50 +57,24 @@ TEST_F(AddFiles, SeveralFilesAreAddedLastToFirstAndTheFirstChosenIsSelected) {
     EXPECT_EQ(Cell(2, fcTaskNumber), "3");
 }
 
-TEST_F(AddFiles, EachFailureLogsItsTextAndShowsItsReason) {
-    enum Break { Probe, Task, Output };
-    struct Case {
-        Break Kind;
-        const char* LogLine;
-        std::vector<std::string> Rows; // inputs added, in row order
-    } cases[] = {
-        // A file that cannot be probed or set up is skipped; the others are still added.
-        {Probe, "***File load error: not a media file", {"c.avi", "a.avi"}},
-        {Task, "***File open error: cannot open ", {"c.avi", "a.avi"}},
-        {Output, "***Cannot do convert, error: max output files 20 reached", {"c.avi", "a.avi"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.LogLine);
-        TScriptedConverter converter;
-        TFakeProber prober;
-        TRecordingDialogs dialogs;
-        TConversionController controller(converter, prober, dialogs, Desktop);
-        controller.SetOutputFolder((Dir / "out").string());
-        controller.Initialize();
-        const std::string a = Make("a.avi"), b = Make("b.avi"), cc = Make("c.avi");
-        if (c.Kind == Probe) prober.Files[b].Error = "not a media file";
-        if (c.Kind == Task) converter.FailAddTask.insert(b);
-        if (c.Kind == Output) converter.FailSetOutput.insert(b);
-        dialogs.Files = std::vector<std::string>{a, b, cc};
-        controller.Button8Click();
+TEST_F(AddFiles, AFileTheProberRefusesIsSkippedWithItsReasonAndTheOthersAreAdded) {
+    const std::string a = Make("a.avi"), b = Make("b.avi"), c = Make("c.avi");
+    Prober.Files[b].Error = "not a media file";
+    Dialogs.Files = std::vector<std::string>{a, b, c};
+    Controller.Button8Click();
 
-        std::vector<std::string> rows;
-        for (int i = 0; i < controller.Files().Count(); ++i)
-            rows.push_back(
-                std::filesystem::path(controller.Files().Text(i, fcInputFile)).filename().string());
-        EXPECT_EQ(rows, c.Rows);
-        const std::string logLine = c.Kind == Task ? c.LogLine + b : c.LogLine;
-        bool logged = false;
-        for (const auto& line : controller.Log().Lines())
-            logged |= line == logLine;
-        EXPECT_TRUE(logged);
-        // The user sees the reason, naming the file.
-        EXPECT_NE(controller.StatusText().find("b.avi"), std::string::npos) << controller.StatusText();
-        const std::string reason = logLine.substr(logLine.find(": ") + 2);
-        EXPECT_NE(controller.StatusText().find(reason), std::string::npos) << controller.StatusText();
-        // A failed output leaves no task behind: tasks match the rows.
-        EXPECT_EQ(converter.Tasks.size(), rows.size());
-    }
+    std::vector<std::string> rows;
+    for (int i = 0; i < Controller.Files().Count(); ++i)
+        rows.push_back(std::filesystem::path(Cell(i, fcInputFile)).filename().string());
+    EXPECT_EQ(rows, (std::vector<std::string>{"c.avi", "a.avi"}));
+    EXPECT_TRUE(LogHas("***File load error: not a media file"));
+    // The user sees the reason, naming the file.
+    EXPECT_NE(Controller.StatusText().find("b.avi"), std::string::npos) << Controller.StatusText();
+    EXPECT_NE(Controller.StatusText().find("not a media file"), std::string::npos) << Controller.StatusText();
+    // Each file is opened once, by the prober; the converter is not asked
+    // until the run.
+    EXPECT_EQ(Prober.Loads, 3);
+    EXPECT_TRUE(Converter.Tasks.empty());
 }
 
 TEST_F(AddFiles, LibrariesThatCannotLoadAreLoggedAndNoDialogIsShown) {

@@ -21,7 +21,8 @@ TEST_F(FileListEditing, RemoveRenumbersTheTasksAndSelectsTheFirstRow) {
     AddThree();
     Controller.lvFilesSelectItem(1);
     Controller.btnRemoveClick();
-    EXPECT_EQ(Converter.Removed, std::vector<int>{1});
+    // Listed rows have no task: the run makes them.
+    EXPECT_TRUE(Converter.Removed.empty());
     EXPECT_EQ(Column(fcTaskNumber), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(Column(fcOutputFile), (std::vector<std::string>{"c.avi", "a.avi"}));
     EXPECT_EQ(Controller.Files().ItemIndex(), 0);

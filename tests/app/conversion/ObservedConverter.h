@@ -70,7 +70,6 @@ public:
     }
     void RemoveTask(int ATaskIndex) override { FInner.RemoveTask(ATaskIndex); }
     void ClearTasks() override { FInner.ClearTasks(); }
-    std::string TaskInfoText(int ATaskIndex) override { return FInner.TaskInfoText(ATaskIndex); }
     std::string LastErrMsg() override { return FInner.LastErrMsg(); }
     void SetThreadPriority(TThreadPriority APriority) override { FInner.SetThreadPriority(APriority); }
     void SetPreview(bool APreview) override { FInner.SetPreview(APreview); }

@@ -76,10 +76,6 @@ public:
         Tasks.clear();
         Outputs.clear();
     }
-    std::string TaskInfoText(int ATaskIndex) override {
-        return "Input #0, from '" + Tasks.at(static_cast<std::size_t>(ATaskIndex)) +
-               "':\n  Duration: 00:10:00";
-    }
     std::string LastErrMsg() override { return FLastErrMsg; }
     void SetThreadPriority(TThreadPriority APriority) override { Priority = APriority; }
     void SetPreview(bool APreview) override { Preview = APreview; }
@@ -121,14 +117,25 @@ struct TFakeProber : IProber {
     };
     std::map<std::string, TFile> Files; // by full path; others open with the defaults
     TFile Current;
+    std::string CurrentName;
+    int Loads = 0;
+    bool Open = false;
 
     bool LoadFile(const std::string& AFileName) override {
+        ++Loads;
         auto it = Files.find(AFileName);
         Current = it == Files.end() ? TFile{} : it->second;
-        return Current.Error.empty();
+        CurrentName = AFileName;
+        Open = Current.Error.empty();
+        return Open;
     }
+    void CloseFile() override { Open = false; }
     int64_t Duration() override { return Current.Duration; }
     int64_t FileSize() override { return Current.Size; }
+    std::string FileInfoText() override {
+        return "File Name: " + CurrentName + "\nDuration: " + std::to_string(Current.Duration / 1000000) +
+               " s";
+    }
     std::string LastErrMsg() override { return Current.Error; }
 };
 

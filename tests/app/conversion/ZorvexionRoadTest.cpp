@@ -45,3 +45,55 @@ TEST(ZorvexionRoad, AClipIsAddedConvertedAndReportedOnTheGuiThread) {
     EXPECT_TRUE(std::filesystem::exists(folder.Path() + "clip.avi"));
     EXPECT_EQ(controller.StatusText().rfind("所有视频转换完成！", 0), 0u);
 }
+
+namespace {
+
+// How many descriptors of this process have the file open.
+int OpenDescriptors(const std::string& AFileName) {
+    const std::filesystem::path target = std::filesystem::canonical(AFileName);
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const auto linked = std::filesystem::read_symlink(entry.path(), ec);
+        if (!ec && linked == target) ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(ZorvexionRoad, AWaitingRowHoldsNoTaskAndLeavesItsFileClosed) {
+    TTempFolder folder;
+    std::filesystem::create_directories(folder.Path() + "out");
+    const std::string input = folder.Path() + "clip.mkv";
+    std::filesystem::copy_file(FixturePath("clip.mkv"), input);
+    TZorvexion zorvex;
+    TZorvexionConverter converter(zorvex);
+    TZorvexionProber prober(zorvex);
+    TRecordingDialogs dialogs;
+    TRecordingDesktop desktop;
+    TConversionController controller(converter, prober, dialogs, desktop);
+    controller.SetLibraryFolder(FFLoader.LibraryPath());
+    controller.SetOutputFolder(folder.Path() + "out");
+    controller.Initialize();
+    controller.lxSkinImagesMenu1Change(5); // "AVI视频"
+
+    dialogs.File = input;
+    controller.btnAddClick();
+    ASSERT_EQ(controller.Files().Count(), 1) << controller.StatusText();
+    // A waiting row holds no task, so nothing keeps the file open and no
+    // encoder is made.
+    EXPECT_EQ(OpenDescriptors(input), 0);
+    EXPECT_EQ(zorvex.TasksCount(), 0);
+    // The log still describes the file.
+    bool described = false;
+    for (const std::string& line : controller.Log().Lines())
+        described |= line.rfind("File Name: ", 0) == 0 && line.find("clip.mkv") != std::string::npos;
+    EXPECT_TRUE(described);
+
+    ASSERT_TRUE(controller.btnStartClick()) << controller.StatusText();
+    EXPECT_EQ(zorvex.TasksCount(), 1);
+    ASSERT_TRUE(WaitServingFor([&] { return controller.State() == TRunState::Finished; }, 120000));
+    EXPECT_EQ(controller.Files().Text(0, fcProgress), "100%");
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "out/clip.avi"));
+}
