@@ -69,9 +69,12 @@ std::string CheckStreamChange(TVideoState* is, AVMediaType AType, int AIndex) {
 }
 
 void RequestStreamChange(TVideoState* is, std::shared_ptr<TStreamChange> ARequest) {
-    std::lock_guard lock(is->change_lock);
-    if (is->change_request) is->change_request->Done.SetEvent(); // superseded: not carried out
-    is->change_request = std::move(ARequest);
+    {
+        std::lock_guard lock(is->change_lock);
+        if (is->change_request) is->change_request->Done.SetEvent(); // superseded: not carried out
+        is->change_request = std::move(ARequest);
+    }
+    is->wake.Notify(); // the reading thread carries it out
 }
 
 bool ServeStreamChange(TVideoState* is) {

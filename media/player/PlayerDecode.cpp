@@ -6,10 +6,8 @@
 #include "media/player/TPlayerOwner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -103,6 +101,8 @@ int QueuePicture(TVideoState* is, AVFrame* AFrame, double APts, double ADuration
     vp.DueSet = false;
     is->pictq_windex = (is->pictq_windex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
     ++is->pictq_size;
+    lock.unlock();
+    is->wake.Notify(); // a paused display shows the first picture of an open or a seek
     return 0;
 }
 
@@ -192,8 +192,11 @@ void VideoThreadBody(TVideoState* is) {
     int serial = 0;
     bool drained = false;
     while (frame && out && !is->videoq.Aborted()) {
-        while (is->paused && !is->videoq.Aborted() && !is->seek_paused && !is->open_paused)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (;;) {
+            const uint64_t seen = is->wake.Generation();
+            if (!is->paused || is->videoq.Aborted() || is->seek_paused || is->open_paused) break;
+            is->wake.WaitChange(seen);
+        }
         TQueuedPacket qp;
         if (is->videoq.Get(qp, true) < 0) break;
         if (qp.Flush) {

@@ -2,6 +2,7 @@
 // pictures, the video surface and overlay, and the SDL events of the play
 // thread. Every SDL video call here runs on the play thread.
 
+#include "media/player/EngineEventQueue.h"
 #include "media/player/PlayerEngine.h"
 #include "media/player/TPlayerOwner.h"
 
@@ -75,7 +76,7 @@ void PushUserEvent(Uint8 AType, void* AData) {
     SDL_Event event{};
     event.type = AType;
     event.user.data1 = AData;
-    sdl::SDL_PushEvent(&event);
+    PushEngineEvent(event);
 }
 
 void FreeOverlay(TVideoState* is) {
@@ -318,11 +319,18 @@ void RefreshVideo(TVideoState* is, bool AConsume) {
 
 void RefreshThread(TVideoState* is) {
     while (!is->abort_request) {
+        const uint64_t seen = is->wake.Generation();
         if (!is->refresh.exchange(true)) {
             SDL_Event event{};
             event.type = FF_REFRESH_EVENT;
             event.user.data1 = is;
-            if (sdl::SDL_PushEvent(&event) < 0) is->refresh = false;
+            if (PushEngineEvent(event) < 0) is->refresh = false;
+        }
+        // Paused, nothing is due: the next refresh waits for a change (a
+        // picture of an open or a seek, the end, resuming, stopping).
+        if (is->paused) {
+            is->wake.WaitChange(seen);
+            continue;
         }
         const int ms = is->show_audio && !is->video_st ? is->Settings.rdftspeed : 5;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -351,8 +359,9 @@ bool HandleEngineEvent(TVideoState* is, const SDL_Event& AEvent) {
             DisplayVideo(is);
         break;
     case FF_REFRESH_EVENT:
-        RefreshVideo(is, true);
+        // Cleared first: a picture queued while this one runs asks for the next.
         is->refresh = false;
+        RefreshVideo(is, true);
         break;
     case FF_SCREEN_EVENT:
         OpenVideoSurface(is, true);

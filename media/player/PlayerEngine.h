@@ -24,6 +24,8 @@ bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const st
                 const AVInputFormat* AFormat, bool APaused, std::unique_ptr<TVideoState>& AState);
 // Stops every engine thread and frees the pictures and the overlay. Play thread only.
 void StreamClose(TVideoState* is);
+// Sets the abort flag and wakes every engine thread that sleeps. Any thread.
+void RequestAbort(TVideoState* is);
 // Asks the reading thread to seek (positions in AV_TIME_BASE units or bytes);
 // ignored while another seek is pending.
 void StreamSeek(TVideoState* is, int64_t APos, int64_t ARel, int AFlags);

@@ -282,6 +282,8 @@ void ReadLoop(TVideoState* is) {
     bool eof = false;
     bool drain_sent = false;
     while (!is->abort_request) {
+        // Read before the state it waits on: a change after this wakes it.
+        const uint64_t seen = is->wake.Generation();
         if (is->paused != last_paused) {
             last_paused = is->paused;
             if (last_paused)
@@ -303,7 +305,7 @@ void ReadLoop(TVideoState* is) {
         const bool video_short = is->video_stream >= 0 && is->videoq.NbPackets() <= MIN_FRAMES;
         const bool subtitle_short = is->subtitle_stream >= 0 && is->subtitleq.NbPackets() <= MIN_FRAMES;
         if (queued > MAX_QUEUE_SIZE || !(audio_short || video_short || subtitle_short)) {
-            SleepMs(10);
+            is->wake.WaitChange(seen); // until a packet is taken or a command comes
             continue;
         }
         // Only a read that met the end counts: the I/O context's end flag
@@ -315,8 +317,8 @@ void ReadLoop(TVideoState* is) {
                 if (is->audio_stream >= 0) is->audioq.PutNull(is->audio_stream);
                 drain_sent = true;
             }
-            SleepMs(10);
-            if (QueuesEmpty(is)) is->ReachEOF = true;
+            if (QueuesEmpty(is) && !is->ReachEOF.exchange(true)) is->wake.Notify(); // paused: psEnd
+            is->wake.WaitChange(seen);
             continue;
         }
         is->Reading = true;
@@ -439,18 +441,25 @@ bool ReadOpen(TVideoState* is) {
 void ReadThreadBody(TVideoState* is) {
     if (ReadOpen(is)) {
         is->Opened = 1;
-        // The component looks at the context before demuxing may touch it.
-        while (!is->abort_request && is->ReadGate.WaitFor(10) != TWaitResult::wrSignaled) {
-        }
+        // The component looks at the context before demuxing may touch it;
+        // an abort opens the gate too.
+        is->ReadGate.WaitFor(-1);
         ReadLoop(is);
         while (!is->abort_request) {
+            const uint64_t seen = is->wake.Generation();
             ServeStreamChange(is); // nobody waits for ever
-            SleepMs(10);
+            if (!is->abort_request) is->wake.WaitChange(seen);
         }
     }
 }
 
 } // namespace
+
+void RequestAbort(TVideoState* is) {
+    is->abort_request = true;
+    is->ReadGate.SetEvent();
+    is->wake.Notify();
+}
 
 double NowSeconds() {
     return double(av::av_gettime_relative()) / 1000000.0;
@@ -529,7 +538,7 @@ bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const st
             is->refresh_tid = std::thread(RefreshThread, is.get());
         } catch (const std::exception&) {
             AOwner->ReportError("SDL_CreateThread() failed.", true);
-            is->abort_request = true;
+            RequestAbort(is.get());
             is->parse_tid.join();
             return false;
         }
@@ -541,8 +550,7 @@ bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const st
 }
 
 void StreamClose(TVideoState* is) {
-    is->abort_request = true;
-    is->ReadGate.SetEvent();
+    RequestAbort(is);
     if (is->parse_tid.joinable()) is->parse_tid.join();
     if (is->refresh_tid.joinable()) is->refresh_tid.join();
     if (is->overlay) {
@@ -567,6 +575,7 @@ void StreamSeek(TVideoState* is, int64_t APos, int64_t ARel, int AFlags) {
     if (is->seek_by_bytes) is->seek_flags |= AVSEEK_FLAG_BYTE;
     is->Owner->SeekEvent().ResetEvent();
     is->seek_req = true;
+    is->wake.Notify();
 }
 
 void StreamTogglePause(TVideoState* is) {
@@ -599,4 +608,5 @@ void StreamTogglePause(TVideoState* is) {
         is->audio_device_time = now;
         is->paused = true;
     }
+    is->wake.Notify();
 }

@@ -6,7 +6,6 @@
 #include "media/player/TPlayerOwner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 namespace {
@@ -82,8 +81,11 @@ void DecodeSubtitle(TVideoState* is, AVPacket* APacket, int ASerial) {
 void SubtitleThreadBody(TVideoState* is) {
     int serial = 0;
     while (!is->subtitleq.Aborted()) {
-        while (is->paused && !is->subtitleq.Aborted() && !is->seek_paused)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (;;) {
+            const uint64_t seen = is->wake.Generation();
+            if (!is->paused || is->subtitleq.Aborted() || is->seek_paused) break;
+            is->wake.WaitChange(seen);
+        }
         TQueuedPacket qp;
         if (is->subtitleq.Get(qp, true) < 0) break;
         if (qp.Flush) {

@@ -1,6 +1,7 @@
 #include "media/player/TCustomPlayer.h"
 
 #include "media/TFFmpegLoader.h"
+#include "media/player/EngineEventQueue.h"
 #include "media/player/PlayerEngine.h"
 #include "media/player/TSDLDriverEnvironment.h"
 #include "media/player/TWaitGuard.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -155,7 +157,9 @@ bool TCustomPlayer::Open(const std::string& AFileName, uintptr_t AScreenHandle, 
     if (!AScreenHandle && host) AScreenHandle = host->WindowId();
     // SDL reads it at video init only; every Open initialises SDL again.
     TPlayerHost::SetWindowIdVariable(AScreenHandle);
-    if (sdl::SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
+    // No timer subsystem: its thread wakes every millisecond, and the
+    // engine keeps its own time.
+    if (sdl::SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
         char text[512];
         std::snprintf(text, sizeof text, "Could not initialize SDL with ScreenHandle(%u): %s",
                       unsigned(AScreenHandle), sdl::SDL_GetError());
@@ -183,6 +187,13 @@ bool TCustomPlayer::Open(const std::string& AFileName, uintptr_t AScreenHandle, 
     sdl::SDL_EventState(SDL_USEREVENT, SDL_IGNORE);
     ResetState();
     FScreenHandle = AScreenHandle;
+    {
+        // Only a window of SDL's own has input for SDL to read.
+        char driver[32] = "";
+        const bool dummy =
+            sdl::SDL_VideoDriverName(driver, sizeof driver) && std::strcmp(driver, "dummy") == 0;
+        FPollSDLInput = !AScreenHandle && !dummy && !settings.display_disable;
+    }
     const bool embedded = AScreenHandle && host && host->WindowId() == AScreenHandle;
     if (embedded) {
         // SDL draws at the borrowed window's origin and never sizes it: the
@@ -362,7 +373,7 @@ void TCustomPlayer::PlayThreadBody() {
     try {
         SDL_Event event;
         for (;;) {
-            const int got = sdl::SDL_WaitEvent(&event);
+            const int got = WaitEngineEvent(event, FPollSDLInput);
             std::lock_guard lock(FDataLock);
             if (!FVideoState) break;
             if (!got || !HandleEngineEvent(FVideoState, event)) {

@@ -257,6 +257,9 @@ private:
     TTimedMutex FDataLock;
     TVideoState* FVideoState = nullptr;
     bool FSDLInit = false;
+    // SDL draws into a window of its own, whose input only a poll finds.
+    // Set by Open before the play thread starts.
+    bool FPollSDLInput = false;
     int FInWait = 0;       // depth of Open, Stop and Seek waits on this thread
     bool FOpening = false; // Open is closing the previous file
     std::unique_ptr<TThread> FPlayThread;

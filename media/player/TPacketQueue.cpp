@@ -52,18 +52,20 @@ void TPacketQueue::PutFlush() {
 }
 
 int TPacketQueue::Get(TQueuedPacket& out, bool ABlock) {
-    std::unique_lock lock(FMutex);
-    for (;;) {
-        if (FAbort) return -1;
-        if (!FPackets.empty()) {
-            out = FPackets.front();
-            FPackets.pop_front();
-            FSize -= (out.Packet ? out.Packet->size : 0) + NodeSize;
-            return 1;
+    {
+        std::unique_lock lock(FMutex);
+        for (;;) {
+            if (FAbort) return -1;
+            if (!FPackets.empty()) break;
+            if (!ABlock) return 0;
+            FCond.wait(lock);
         }
-        if (!ABlock) return 0;
-        FCond.wait(lock);
+        out = FPackets.front();
+        FPackets.pop_front();
+        FSize -= (out.Packet ? out.Packet->size : 0) + NodeSize;
     }
+    if (FWakeup) FWakeup->Notify();
+    return 1;
 }
 
 void TPacketQueue::FlushLocked() {
@@ -79,9 +81,12 @@ void TPacketQueue::Flush() {
 }
 
 void TPacketQueue::Abort() {
-    std::lock_guard lock(FMutex);
-    FAbort = true;
-    FCond.notify_all();
+    {
+        std::lock_guard lock(FMutex);
+        FAbort = true;
+        FCond.notify_all();
+    }
+    if (FWakeup) FWakeup->Notify();
 }
 
 void TPacketQueue::Start() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/AVBindings.h"
+#include "media/player/TWakeup.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -38,6 +39,9 @@ public:
     void Abort();
     // Clears the abort flag (the queue is used again).
     void Start();
+    // Notified whenever a packet is taken (room for the reader) and when the
+    // queue is aborted. Set before the queue is used.
+    void SetWakeup(TWakeup* AWakeup) { FWakeup = AWakeup; }
 
     int NbPackets() const;
     int64_t Size() const;
@@ -53,6 +57,7 @@ private:
     int64_t FSize = 0;
     int FSerial = 0;
     bool FAbort = false;
+    TWakeup* FWakeup = nullptr;
 };
 
 // Frees the packet of an entry taken from a queue.

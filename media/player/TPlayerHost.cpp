@@ -1,6 +1,7 @@
 #include "media/player/TPlayerHost.h"
 
 #include "media/AVBindings.h"
+#include "media/player/EngineEventQueue.h"
 #include "platform/win/TNativeChildWindow.h"
 
 #include <cstdlib>
@@ -19,7 +20,7 @@ std::optional<std::string>& Written() {
 
 void PushScreenEvent(SDL_Event& AEvent) {
     // Thread-safe; a full queue drops the event (the next one redraws).
-    sdl::SDL_PushEvent(&AEvent);
+    PushEngineEvent(AEvent);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "media/AVBindings.h"
 #include "media/player/PlayerTypes.h"
 #include "media/player/TPacketQueue.h"
+#include "media/player/TWakeup.h"
 #include "platform/sys/TEvent.h"
 
 #include <atomic>
@@ -59,8 +60,11 @@ struct TStreamChange {
 
 // The engine's state for one open file. Thread rules are written per group.
 struct TVideoState {
-    TVideoState(TPlayerOwner* AOwner, const TPlayerSettings& ASettings)
-        : Owner(AOwner), Settings(ASettings) {}
+    TVideoState(TPlayerOwner* AOwner, const TPlayerSettings& ASettings) : Owner(AOwner), Settings(ASettings) {
+        audioq.SetWakeup(&wake);
+        videoq.SetWakeup(&wake);
+        subtitleq.SetWakeup(&wake);
+    }
     ~TVideoState();
     TVideoState(const TVideoState&) = delete;
     TVideoState& operator=(const TVideoState&) = delete;
@@ -73,6 +77,13 @@ struct TVideoState {
     std::thread parse_tid;   // reading
     std::thread video_tid;   // video decoding, started and joined by the reading thread
     std::thread refresh_tid; // posts refresh events
+
+    // The engine's threads sleep on it instead of polling: the reading thread
+    // for room in a queue, a seek, a switch or the end; the video, subtitle
+    // and refresh threads while paused. Notified after every change they wait
+    // for: pause, seek, step, abort, a stream switch, a packet taken from a
+    // queue, a picture queued, the end of the file reached.
+    TWakeup wake;
 
     // Control flags, written by the component and read by every thread.
     std::atomic<bool> abort_request{false};
