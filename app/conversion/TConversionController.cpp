@@ -19,6 +19,7 @@
 #include "app/conversion/PartialOutput.h"
 #include "app/presets/PresetApplication.h"
 #include "app/settings/TSettings.h"
+#include "platform/sys/FreeMemory.h"
 #include "platform/sys/MainThread.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -1012,6 +1013,9 @@ void TConversionController::btnClearClick() {
         FTaskRows.clear();
     }
     FRuns.clear();
+    // What the tasks of a run held sits free in the heaps of its ended
+    // workers, which keep it for later: it goes back to the system.
+    ReleaseFreeMemory();
     FStopRequested = false;
     FRenameText.reset();
     EnterState(TRunState::Empty);

@@ -22,7 +22,8 @@ inline std::map<long, long> ThreadSwitches() {
         long total = 0;
         std::string line;
         while (std::getline(status, line))
-            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
+            if (line.starts_with("voluntary_ctxt_switches:") ||
+                line.starts_with("nonvoluntary_ctxt_switches:"))
                 total += std::atol(line.substr(line.find(':') + 1).c_str());
         switches[std::atol(e->d_name)] = total;
     }

@@ -17,7 +17,14 @@
 // end of the add (goal: at most 150), "idle_mb" its resident memory before
 // the add, "ratio" the one over the other; "seconds" and "rows" the add's.
 // The program under X11 takes about 8 MB more (the window system's
-// libraries and shared pictures).
+// libraries and shared pictures). "cleared_mb" is its resident memory once
+// the list is cleared again and it idles, "cleared_vs_idle_mb" that less
+// "idle_mb" (goal: at most 50, the media libraries it has loaded).
+//
+// BM_ProgramConvertsAndClears: the same program adds eight clips, converts
+// them and clears the list: "finished_mb" its resident memory when the run
+// has finished, "cleared_mb" once the list is cleared, "cleared_vs_idle_mb"
+// that less "idle_mb" (goal: at most 50).
 //
 // Run: build/bin/app_add_bench
 
@@ -26,6 +33,7 @@
 #include "bench/app/BenchRoadServices.h"
 #include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
+#include "platform/sys/MainThread.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
 #include "skin/controls/TlxSkinButton.h"
@@ -159,8 +167,10 @@ void BM_AddFolder(benchmark::State& state) {
     state.counters["growth_mb"] = peak - before;
     state.counters["rows"] = rows;
 }
-// The figures of the program's add, made in a child: idle, peak, seconds, rows.
-using TProgramFigures = std::array<double, 4>;
+// The figures of the program, made in a child: idle, peak, seconds and rows
+// of the add, the resident memory once the list is cleared again, and when a
+// run was asked for, once it had finished.
+using TProgramFigures = std::array<double, 6>;
 
 // While the program runs its folder dialog, chooses AFolder in it and OK, as
 // the user would.
@@ -179,7 +189,7 @@ void ChooseFolderWhenAsked(const std::string& AFolder) {
     };
 }
 
-TProgramFigures ProgramAddsTheFolder(const std::string& AFolder) {
+TProgramFigures ProgramAddsTheFolder(const std::string& AFolder, bool AConvert) {
     PrepareBenchProgram("0");
     THeadlessSession session(false);
     TBenchProgram program(session);
@@ -188,51 +198,99 @@ TProgramFigures ProgramAddsTheFolder(const std::string& AFolder) {
     figures[0] = StatusMegabytes("VmRSS:");
     ChooseFolderWhenAsked(AFolder);
     const auto start = TClock::now();
-    program.Main().Controller().Button12Click();
+    TConversionController& controller = program.Main().Controller();
+    controller.Button12Click();
     session.Pump();
     figures[2] = Seconds(start);
     figures[1] = StatusMegabytes("VmHWM:");
-    figures[3] = program.Main().Controller().Files().Count();
+    figures[3] = controller.Files().Count();
+    if (AConvert) {
+        program.Main().btnStartClick(nullptr);
+        const bool finished = WaitServingFor(
+            [&] {
+                session.Pump();
+                return controller.State() == TRunState::Finished;
+            },
+            600000);
+        if (!finished) throw std::runtime_error("the run did not finish");
+        session.Pump();
+        figures[5] = StatusMegabytes("VmRSS:");
+    }
+    // The clear command, as the user gives it; the program idles after it.
+    program.Main().btnClearClick(nullptr);
+    session.Pump();
+    figures[4] = StatusMegabytes("VmRSS:");
     return figures;
 }
 
-void BM_ProgramAddsAFolder(benchmark::State& state) {
-    const std::string in = Folder().Path() + "in";
-    TProgramFigures figures{};
-    for (auto _ : state) {
-        int channel[2];
-        if (pipe(channel) != 0) throw std::runtime_error("no pipe");
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            try {
-                const TProgramFigures made = ProgramAddsTheFolder(in);
-                _exit(write(channel[1], made.data(), sizeof made) == ssize_t(sizeof made) ? 0 : 1);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "the program's add: %s\n", e.what());
-                _exit(1);
-            }
-        }
-        close(channel[1]);
-        const bool read =
-            child > 0 && ::read(channel[0], figures.data(), sizeof figures) == ssize_t(sizeof figures);
+// The program's figures, made in a child that nothing else has grown.
+bool FiguresInChild(const std::string& AFolder, bool AConvert, TProgramFigures& AFigures) {
+    int channel[2];
+    if (pipe(channel) != 0) throw std::runtime_error("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
         close(channel[0]);
-        int status = 0;
-        if (child > 0) waitpid(child, &status, 0);
-        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        try {
+            const TProgramFigures made = ProgramAddsTheFolder(AFolder, AConvert);
+            _exit(write(channel[1], made.data(), sizeof made) == ssize_t(sizeof made) ? 0 : 1);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the program: %s\n", e.what());
+            _exit(1);
+        }
+    }
+    close(channel[1]);
+    const bool read =
+        child > 0 && ::read(channel[0], AFigures.data(), sizeof AFigures) == ssize_t(sizeof AFigures);
+    close(channel[0]);
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_ProgramAddsAFolder(benchmark::State& state) {
+    TProgramFigures figures{};
+    for (auto _ : state)
+        if (!FiguresInChild(Folder().Path() + "in", false, figures)) {
             state.SkipWithError("the program's add did not finish");
             return;
         }
-    }
     if (figures[3] != kFiles) state.SkipWithError("the program did not add every file");
     state.counters["idle_mb"] = figures[0];
     state.counters["peak_mb"] = figures[1];
     state.counters["ratio"] = figures[0] > 0 ? figures[1] / figures[0] : 0;
     state.counters["seconds"] = figures[2];
     state.counters["rows"] = figures[3];
+    state.counters["cleared_mb"] = figures[4];
+    state.counters["cleared_vs_idle_mb"] = figures[4] - figures[0];
+}
+
+// Eight of the clips ("few/"), for a run.
+std::string FewFiles() {
+    static const std::string folder = [] {
+        fs::create_directories(Folder().Path() + "few");
+        for (int i = 0; i < 8; ++i)
+            Folder().Link(FixturePath("clip_3s.mkv"), "few/file" + std::to_string(i) + ".mkv");
+        return Folder().Path() + "few";
+    }();
+    return folder;
+}
+
+void BM_ProgramConvertsAndClears(benchmark::State& state) {
+    TProgramFigures figures{};
+    for (auto _ : state)
+        if (!FiguresInChild(FewFiles(), true, figures)) {
+            state.SkipWithError("the program's run did not finish");
+            return;
+        }
+    state.counters["idle_mb"] = figures[0];
+    state.counters["finished_mb"] = figures[5];
+    state.counters["cleared_mb"] = figures[4];
+    state.counters["cleared_vs_idle_mb"] = figures[4] - figures[0];
+    state.counters["rows"] = figures[3];
 }
 // The program's first: its child is forked from a process no other benchmark has grown yet.
 BENCHMARK(BM_ProgramAddsAFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ProgramConvertsAndClears)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AddFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
