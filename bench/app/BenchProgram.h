@@ -9,12 +9,18 @@
 #include "app/startup/TProgramStartup.h"
 #include "platform/backend/headless/THeadlessSession.h"
 #include "platform/base/IniFile.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TScreen.h"
 #include "skin/controls/SkinControlsRegistration.h"
+#include "skin/controls/TlxSkinButton.h"
 #include "skin/dialogs/SkinDialogsRegistration.h"
+#include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
+#include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/support/TTempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 // The program's registrations, a home and a settings file of its own
 // holding SetSkin=AStoredSkin.
@@ -62,3 +68,20 @@ private:
     THeadlessSession& FSession;
     TProgramStartup FStartup;
 };
+
+// While the program runs its folder dialog, chooses AFolder in it and OK, as
+// the user would.
+inline void ChooseFolderWhenAsked(const std::string& AFolder) {
+    Application->OnIdle = [AFolder](TObject*, bool& Done) {
+        Done = false;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* dialog = dynamic_cast<TlxSelDirDlgForm*>(Screen->Forms(i));
+                dialog && dialog->Visible() && dialog->HandleAllocated()) {
+                const std::string folder = AFolder; // the handler goes with the next line
+                Application->OnIdle = nullptr;
+                dialog->DirTreeView->SetPath(folder);
+                dialog->OkButton->ButtonClick();
+                return;
+            }
+    };
+}

@@ -369,7 +369,19 @@ int SynchronizeAudio(TVideoState* is, int ASize) {
     return wanted * frame_bytes;
 }
 
+// Paused, SDL's audio thread would come back for every buffer of silence:
+// it waits here instead until playing resumes or the stream closes (closing
+// aborts the queue before SDL joins this thread).
+void WaitWhilePaused(TVideoState* is) {
+    for (;;) {
+        const uint64_t seen = is->wake.Generation();
+        if (!is->paused || is->abort_request || is->audioq.Aborted()) return;
+        is->wake.WaitChange(seen);
+    }
+}
+
 void AudioCallbackBody(TVideoState* is, Uint8* AStream, int ALen) {
+    WaitWhilePaused(is);
     Uint8* const out = AStream;
     const int out_len = ALen;
     const double now = NowSeconds();

@@ -34,11 +34,6 @@
 #include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
 #include "platform/sys/MainThread.h"
-#include "platform/vcl/TApplication.h"
-#include "platform/vcl/TScreen.h"
-#include "skin/controls/TlxSkinButton.h"
-#include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
-#include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
 
@@ -171,23 +166,6 @@ void BM_AddFolder(benchmark::State& state) {
 // of the add, the resident memory once the list is cleared again, and when a
 // run was asked for, once it had finished.
 using TProgramFigures = std::array<double, 6>;
-
-// While the program runs its folder dialog, chooses AFolder in it and OK, as
-// the user would.
-void ChooseFolderWhenAsked(const std::string& AFolder) {
-    Application->OnIdle = [AFolder](TObject*, bool& Done) {
-        Done = false;
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (auto* dialog = dynamic_cast<TlxSelDirDlgForm*>(Screen->Forms(i));
-                dialog && dialog->Visible() && dialog->HandleAllocated()) {
-                const std::string folder = AFolder; // the handler goes with the next line
-                Application->OnIdle = nullptr;
-                dialog->DirTreeView->SetPath(folder);
-                dialog->OkButton->ButtonClick();
-                return;
-            }
-    };
-}
 
 TProgramFigures ProgramAddsTheFolder(const std::string& AFolder, bool AConvert) {
     PrepareBenchProgram("0");

@@ -17,8 +17,6 @@ TEST_F(TCustomPlayerIdleTest, APausedPlayerSleepsAndStillAnswersSeekResumeAndSto
     // The test's own thread and the helpers of the test framework or a sanitizer.
     const std::set<long> before = ThreadsNow();
     TCustomPlayer player;
-    // SDL's audio thread feeds the device by itself; this is about ours.
-    player.SetDisableAudio(true);
     PlayerRecorder rec(player);
     ASSERT_TRUE(player.Open(FixturePath("clip3s.mkv"), 0, true)) << player.LastErrMsg();
     ASSERT_TRUE(rec.WaitState(psPause));
