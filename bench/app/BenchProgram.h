@@ -18,9 +18,16 @@
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/support/TTempFolder.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The program's registrations, a home and a settings file of its own
 // holding SetSkin=AStoredSkin.
@@ -84,4 +91,31 @@ inline void ChooseFolderWhenAsked(const std::string& AFolder) {
                 return;
             }
     };
+}
+
+// Runs AMeasure in a child process, forked from this one before anything
+// else grows it, and hands back the figures it made; false when the child
+// failed (its reason on stderr).
+template <std::size_t N>
+bool FiguresInChild(const std::function<std::array<double, N>()>& AMeasure, std::array<double, N>& AFigures) {
+    int channel[2];
+    if (pipe(channel) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        try {
+            const std::array<double, N> made = AMeasure();
+            _exit(write(channel[1], made.data(), sizeof made) == ssize_t(sizeof made) ? 0 : 1);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the measured program: %s\n", e.what());
+            _exit(1);
+        }
+    }
+    close(channel[1]);
+    const bool read =
+        child > 0 && ::read(channel[0], AFigures.data(), sizeof AFigures) == ssize_t(sizeof AFigures);
+    close(channel[0]);
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

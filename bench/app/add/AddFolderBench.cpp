@@ -35,6 +35,7 @@
 #include "media/prober/TAVProbe.h"
 #include "platform/sys/MainThread.h"
 #include "tests/support/FixturePath.h"
+#include "tests/support/ProcessMemory.h"
 #include "tests/support/TTempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -79,16 +79,6 @@ const TTempFolder& Folder() {
     }();
     (void)linked;
     return folder;
-}
-
-// A figure of /proc/self/status in megabytes: "VmHWM:" the largest resident
-// memory since the last reset, "VmRSS:" the resident memory now.
-double StatusMegabytes(const std::string& AKey) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(AKey)) return std::stod(line.substr(AKey.size())) / 1024.0;
-    return 0;
 }
 
 void ResetPeak() {
@@ -202,33 +192,15 @@ TProgramFigures ProgramAddsTheFolder(const std::string& AFolder, bool AConvert) 
 }
 
 // The program's figures, made in a child that nothing else has grown.
-bool FiguresInChild(const std::string& AFolder, bool AConvert, TProgramFigures& AFigures) {
-    int channel[2];
-    if (pipe(channel) != 0) throw std::runtime_error("no pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        try {
-            const TProgramFigures made = ProgramAddsTheFolder(AFolder, AConvert);
-            _exit(write(channel[1], made.data(), sizeof made) == ssize_t(sizeof made) ? 0 : 1);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "the program: %s\n", e.what());
-            _exit(1);
-        }
-    }
-    close(channel[1]);
-    const bool read =
-        child > 0 && ::read(channel[0], AFigures.data(), sizeof AFigures) == ssize_t(sizeof AFigures);
-    close(channel[0]);
-    int status = 0;
-    if (child > 0) waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+bool ProgramFiguresInChild(const std::string& AFolder, bool AConvert, TProgramFigures& AFigures) {
+    return FiguresInChild<std::tuple_size_v<TProgramFigures>>(
+        [&] { return ProgramAddsTheFolder(AFolder, AConvert); }, AFigures);
 }
 
 void BM_ProgramAddsAFolder(benchmark::State& state) {
     TProgramFigures figures{};
     for (auto _ : state)
-        if (!FiguresInChild(Folder().Path() + "in", false, figures)) {
+        if (!ProgramFiguresInChild(Folder().Path() + "in", false, figures)) {
             state.SkipWithError("the program's add did not finish");
             return;
         }
@@ -256,7 +228,7 @@ std::string FewFiles() {
 void BM_ProgramConvertsAndClears(benchmark::State& state) {
     TProgramFigures figures{};
     for (auto _ : state)
-        if (!FiguresInChild(FewFiles(), true, figures)) {
+        if (!ProgramFiguresInChild(FewFiles(), true, figures)) {
             state.SkipWithError("the program's run did not finish");
             return;
         }

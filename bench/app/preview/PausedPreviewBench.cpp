@@ -23,12 +23,10 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 #include <thread>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -86,34 +84,21 @@ TFigures Measure(const std::string& AFolder) {
     return figures;
 }
 
-void BM_PausedPreview(benchmark::State& state) {
+// A folder holding one 20 s clip.
+const TTempFolder& Folder() {
     static const TTempFolder folder;
-    folder.Link(FixturePath("long_20s.mkv"), "long_20s.mkv");
+    static const bool linked = (folder.Link(FixturePath("long_20s.mkv"), "long_20s.mkv"), true);
+    (void)linked;
+    return folder;
+}
+
+void BM_PausedPreview(benchmark::State& state) {
     TFigures figures{};
-    for (auto _ : state) {
-        int channel[2];
-        if (pipe(channel) != 0) throw std::runtime_error("no pipe");
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            try {
-                const TFigures made = Measure(folder.Path());
-                _exit(write(channel[1], made.data(), sizeof made) == ssize_t(sizeof made) ? 0 : 1);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "the preview: %s\n", e.what());
-                _exit(1);
-            }
-        }
-        close(channel[1]);
-        const bool read = child > 0 && ::read(channel[0], figures.data(), sizeof figures) == ssize_t(sizeof figures);
-        close(channel[0]);
-        int status = 0;
-        if (child > 0) waitpid(child, &status, 0);
-        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    for (auto _ : state)
+        if (!FiguresInChild<3>([] { return Measure(Folder().Path()); }, figures)) {
             state.SkipWithError("the preview did not play");
             return;
         }
-    }
     state.counters["paused"] = figures[0];
     state.counters["playing"] = figures[1];
     state.counters["ratio"] = figures[1] > 0 ? figures[0] / figures[1] : 0;

@@ -22,11 +22,11 @@
 #include "platform/win/WinApi.h"
 #include "platform/win/WinConst.h"
 #include "skin/engine/SkinData.h"
+#include "tests/support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -35,15 +35,6 @@ using TClock = std::chrono::steady_clock;
 
 double Seconds(TClock::time_point AFrom) {
     return std::chrono::duration<double>(TClock::now() - AFrom).count();
-}
-
-// The process's resident set in MB, from the kernel's account of it.
-double ResidentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 void BM_IdleMemory(benchmark::State& state) {

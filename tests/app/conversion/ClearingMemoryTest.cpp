@@ -1,22 +1,11 @@
 // Clearing the list after a run: what the run held goes back to the system.
 
 #include "tests/app/conversion/RealConversionFixture.h"
+#include "tests/support/ProcessMemory.h"
 
 #include <malloc.h>
 
-#include <fstream>
-#include <string>
-
 namespace {
-
-// The process's resident memory in MB.
-double ResidentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 TEST_F(RealConversion, ClearingAFinishedListGivesWhatTheRunHeldBack) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
