@@ -77,6 +77,10 @@ void TWinControl::CreateWindowHandle(const TCreateParams& P) {
     HandleMap()[wnd] = this;
     FHandlerId = PushWindowHandler(
         wnd, [this](HWND w, TMessage& m, const TCallNext& next) { HandleWindowMessage(w, m, next); });
+    // The window measured its frame before this control could answer
+    // WM_NCCALCSIZE: a control that draws its own frame is asked now.
+    SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWinControl::HandleWindowMessage(HWND Wnd, TMessage& Message, const TCallNext& Next) {

@@ -18,6 +18,23 @@ public:
 
 class TWinControlAlign : public TVclFixture {};
 
+// Draws a frame of its own, Inset wide, in its non-client area.
+class TFramedPanel : public TProbePanel {
+public:
+    using TProbePanel::TProbePanel;
+    int Inset = 3;
+
+protected:
+    void WndProc(TMessage& M) override {
+        if (M.Msg == WM_NCCALCSIZE) {
+            if (auto* p = LParamToPtr<TNCCalcSizeParams>(M.LParam)) InflateRect(p->rgrc[0], -Inset, -Inset);
+            M.Result = 0;
+            return;
+        }
+        TProbePanel::WndProc(M);
+    }
+};
+
 } // namespace
 
 TEST_F(TWinControlAlign, SidesTakeTheirPlacesInOrder) {
@@ -133,4 +150,20 @@ TEST_F(TWinControlAlign, AControlThatSnapsItsSizeDoesNotLoop) {
     below->SetAlign(alNone);
     EXPECT_EQ(snap->BoundsRect(), (TRect{0, 0, 90, 17}));
     EXPECT_LT(snap->Calls, 10);
+}
+
+TEST_F(TWinControlAlign, AControlBuiltBeforeItsFormShowsHasItsOwnFrame) {
+    // Built and laid out with no window yet, as a form description builds it.
+    TForm* form = MakeForm(0, 0, 300, 200);
+    auto* framed = new TFramedPanel(form);
+    framed->SetParent(form);
+    framed->SetBounds(10, 10, 100, 80);
+    auto* inside = new TProbeGraphic(form);
+    inside->SetParent(framed);
+    inside->SetAlign(alClient);
+    form->Show();
+    Session.Pump();
+    EXPECT_EQ(framed->ClientToScreen({0, 0}), form->ClientToScreen({13, 13}));
+    EXPECT_EQ(framed->ClientRect(), (TRect{0, 0, 94, 74}));
+    EXPECT_EQ(inside->BoundsRect(), (TRect{0, 0, 94, 74}));
 }

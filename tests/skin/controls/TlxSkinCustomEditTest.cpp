@@ -1,7 +1,9 @@
 #include "skin/controls/TlxSkinCustomEdit.h"
 
 #include "platform/gdi/TCanvas.h"
+#include "platform/vcl/TComponentReader.h"
 #include "platform/vcl/TImageList.h"
+#include "skin/controls/SkinControlsRegistration.h"
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/DataSkinListControls.h"
 #include "tests/support/pictures/GoldenPicture.h"
@@ -298,4 +300,47 @@ TEST_F(TlxSkinCustomEditTest, PaintSkinToDrawsTheGivenText) {
             if ((target.ScanLine(y)[x] & 0xFFFFFF) != Client) ink = true;
     EXPECT_TRUE(ink);
     EXPECT_EQ(e->Text(), "Text");
+}
+
+TEST_F(TlxSkinCustomEditTest, EditsReadFromADescriptionHaveTheirFrameOnTheFirstPaint) {
+    // As every form of the program: the edits are built and given their
+    // skin before the window first shows.
+    RegisterSkinControls();
+    auto* f = new TSkinTestForm(nullptr);
+    f->SetBounds(0, 0, 300, 200);
+    TComponentReader::ReadText(f, "object Form2: TForm\n"
+                                  "  object Skinned: TlxSkinEdit\n"
+                                  "    Left = 10\n    Top = 10\n    Width = 120\n    Height = 22\n"
+                                  "  end\n"
+                                  "  object Plain: TlxSkinEdit\n"
+                                  "    Left = 10\n    Top = 50\n    Width = 120\n    Height = 20\n"
+                                  "    ButtonMode = True\n"
+                                  "  end\n"
+                                  "end\n");
+    auto* skinned = dynamic_cast<TlxSkinEdit*>(f->FindComponent("Skinned"));
+    auto* plain = dynamic_cast<TlxSkinEdit*>(f->FindComponent("Plain"));
+    ASSERT_TRUE(skinned && plain);
+    skinned->SetSkinData(SD);
+    f->Show();
+    Session.Pump();
+    const TBitmap shot = Session.WindowShot(f->Handle());
+    auto rgb = [&](TControl* C, int X, int Y) {
+        const TPoint p = f->ScreenToClient(C->Parent()->ClientToScreen({C->Left() + X, C->Top() + Y}));
+        return shot.ScanLine(p.Y)[p.X] & 0xFFFFFF;
+    };
+    struct Case {
+        TlxSkinEdit* Edit;
+        TPoint ClientOrigin; // in the window
+        int ClientWidth;
+    } cases[] = {{skinned, {3, 3}, 97}, {plain, {2, 2}, 96}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edit->Name());
+        EXPECT_EQ(c.Edit->ClientToScreen({0, 0}),
+                  f->ClientToScreen({c.Edit->Left() + c.ClientOrigin.X, c.Edit->Top() + c.ClientOrigin.Y}));
+        EXPECT_EQ(c.Edit->ClientWidth(), c.ClientWidth);
+    }
+    EXPECT_EQ(rgb(skinned, 1, 11), skinned->Focused() ? Active : Normal);
+    EXPECT_EQ(rgb(plain, 0, 10), ColorToPixel(clBtnShadow) & 0xFFFFFF);
+    EXPECT_EQ(rgb(plain, 110, 10), ColorToPixel(clBtnFace) & 0xFFFFFF) << "the push button";
+    f->Free();
 }
