@@ -97,9 +97,11 @@ bool TApplication::ProcessMessage(TMsg& Msg) {
         FTerminated = true;
         return true;
     }
-    // The window system's own pumps run the hook; this loop calls it itself.
+    // The window system's own pumps run the hooks; this loop calls its own
+    // filter itself (also before Initialize), then every other hook.
     if (FilterMessage(Msg)) return true;
     try {
+        if (RunMessageHooks(Msg, FHookId)) return true;
         TranslateMessage(Msg);
         DispatchMessage(Msg);
     } catch (...) {

@@ -265,21 +265,18 @@ LRESULT DispatchMessage(const TMsg& message) {
     return m.Result;
 }
 
-namespace {
-
-bool RunHooks(TMsg& m) {
+bool RunMessageHooks(TMsg& message, uint64_t except) {
+    // A copy: a hook may add or remove hooks.
     auto hooks = WS().FHooks;
     for (auto& [id, hook] : hooks)
-        if (hook(m)) return true;
+        if (id != except && hook(message)) return true;
     return false;
 }
-
-} // namespace
 
 int RunMessageLoop() {
     TMsg m;
     while (GetMessage(m)) {
-        if (!RunHooks(m)) {
+        if (!RunMessageHooks(m)) {
             TranslateMessage(m);
             DispatchMessage(m);
         }
@@ -296,7 +293,7 @@ bool PumpPendingMessages(bool holdInput) {
             PostQuitMessage(static_cast<int>(m.wParam));
             return true;
         }
-        if (!RunHooks(m)) {
+        if (!RunMessageHooks(m)) {
             TranslateMessage(m);
             DispatchMessage(m);
         }

@@ -176,6 +176,10 @@ bool QuitPending(int* exitCode = nullptr);
 using TMessageHook = std::function<bool(TMsg& message)>;
 uint64_t AddMessageHook(TMessageHook hook);
 void RemoveMessageHook(uint64_t id);
+// Offers a message to the hooks, but the one of id except, in the order they
+// were added, as the pumps above do; true when one handled it. For a loop of
+// its own that must not leave a hook out (a drag listens through one).
+bool RunMessageHooks(TMsg& message, uint64_t except = 0);
 
 // Observers see every message that reaches a window's chain, before it.
 using TMessageObserver = std::function<void(HWND wnd, const TMessage& message)>;

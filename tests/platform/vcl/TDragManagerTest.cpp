@@ -167,6 +167,31 @@ TEST_F(TDragTest, ControlsFreedDuringADragLeaveItSafely) {
     EXPECT_EQ(Log, (std::vector<std::string>{"A start"}));
 }
 
+TEST_F(TDragTest, ADragEndsThroughTheApplicationsOwnLoop) {
+    // The loop of Application->Run and ShowModal, not the window system's pump.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Log.clear();
+        Session.Drag({20, 20}, {30, 120}, 2);
+        Application->ProcessMessages();
+        EXPECT_FALSE(A->Dragging());
+        EXPECT_EQ(CursorShape(), IDC_ARROW);
+        EXPECT_EQ(Log.back(), "A end on B 10,20");
+        EXPECT_EQ(Log.front(), "A start") << "a later drag starts too";
+    }
+    // Escape there ends it as well.
+    Log.clear();
+    Session.MouseMove({20, 20});
+    Session.MouseDown({20, 20});
+    Session.MouseMove({60, 150});
+    Session.Key(VK_ESCAPE);
+    Application->ProcessMessages();
+    EXPECT_FALSE(A->Dragging());
+    Session.MouseUp({60, 150});
+    Application->ProcessMessages();
+    EXPECT_EQ(Log.back(), "A end on nothing 50,140");
+}
+
 namespace {
 
 // Two dock sites and a windowed control docked by dragging.
@@ -244,4 +269,16 @@ TEST_F(TDockTest, OutsideADockSiteOrRefusedNothingMoves) {
     Session.Pump();
     EXPECT_EQ(Tool->Parent(), Form);
     EXPECT_EQ(Log, (std::vector<std::string>{"B dock enter 40,50", "end dock on nothing"}));
+}
+
+TEST_F(TDockTest, DockingEndsThroughTheApplicationsOwnLoop) {
+    Session.Drag({305, 15}, {60, 150}, 2);
+    Application->ProcessMessages();
+    EXPECT_EQ(Tool->Parent(), B);
+    EXPECT_EQ(Log, (std::vector<std::string>{"B dock enter 40,50", "B docked B", "end dock on B"}));
+    Log.clear();
+    Session.Drag({60, 150}, {250, 150}, 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(Tool->Parent(), C);
+    EXPECT_EQ(Log.back(), "end dock on C");
 }
