@@ -14,6 +14,10 @@ void TCustomAction::SetActionList(TActionList* Value) {
     if (Value) Value->AddAction(this);
 }
 
+void TCustomAction::SetParentComponent(TComponent* Value) {
+    if (auto* list = dynamic_cast<TActionList*>(Value)) SetActionList(list);
+}
+
 bool TCustomAction::Execute() {
     TKeepAlive alive(this);
     // The action decides its state first; a disabled one does nothing.

@@ -21,6 +21,8 @@ public:
 
     TActionList* ActionList() const { return FActionList; }
     void SetActionList(TActionList* Value);
+    // A description nests an action in its list: it joins the list.
+    void SetParentComponent(TComponent* Value) override;
     const std::string& Category() const { return FCategory; }
     void SetCategory(const std::string& Value) { FCategory = Value; }
 

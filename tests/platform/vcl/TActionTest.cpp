@@ -2,6 +2,8 @@
 
 #include "platform/vcl/TAction.h"
 #include "platform/vcl/TActionList.h"
+#include "platform/vcl/TComponentReader.h"
+#include "platform/vcl/TComponentWriter.h"
 
 namespace {
 
@@ -192,4 +194,33 @@ TEST_F(TActionTest, AControlReadFromADescriptionKeepsWhatItWasGiven) {
     Save->SetCaption("Now");
     EXPECT_EQ(Button->Caption(), "Now");
     EXPECT_TRUE(Button->Enabled());
+}
+
+TEST_F(TActionTest, AnActionWrittenInsideItsListJoinsIt) {
+    TForm* form = MakeForm(0, 0, 100, 100);
+    TComponentReader::ReadText(form, "object Form2: TForm\n"
+                                     "  object List1: TActionList\n"
+                                     "    object Open1: TAction\n"
+                                     "      Caption = 'Open'\n"
+                                     "    end\n"
+                                     "  end\n"
+                                     "end\n");
+    auto* list = dynamic_cast<TActionList*>(form->FindComponent("List1"));
+    auto* open = dynamic_cast<TAction*>(form->FindComponent("Open1"));
+    ASSERT_TRUE(list && open);
+    ASSERT_EQ(list->ActionCount(), 1);
+    EXPECT_EQ(list->Actions(0), open);
+    EXPECT_EQ(open->ActionList(), list);
+    // The list updates it while the program idles.
+    list->OnUpdate = [this](TBasicAction* Action, bool&) { Log.push_back("update " + Action->Name()); };
+    Idle();
+    EXPECT_NE(std::find(Log.begin(), Log.end(), "update Open1"), Log.end());
+
+    // Written back and read again, it is still in its list.
+    TForm* again = MakeForm(0, 0, 100, 100);
+    TComponentReader::ReadText(again, TComponentWriter::WriteText(form));
+    auto* list2 = dynamic_cast<TActionList*>(again->FindComponent("List1"));
+    ASSERT_TRUE(list2);
+    ASSERT_EQ(list2->ActionCount(), 1);
+    EXPECT_EQ(list2->Actions(0)->Name(), "Open1");
 }
