@@ -203,6 +203,8 @@ void TPageControl::Layout() {
         std::vector<int> acc(n + 1, 0);
         for (int i = 0; i < n; ++i)
             acc[i + 1] = acc[i] + length[i] + gap;
+        // Tabs that all fit are never left scrolled.
+        if (acc[n] + margin <= extent - 3) FFirstVisible = 0;
         int first = n ? acc[FFirstVisible] : 0;
         for (int i = 0; i < n; ++i) {
             row[i] = 0;
@@ -260,6 +262,7 @@ void TPageControl::TabsChanged() {
     Layout();
     Realign();
     Invalidate();
+    TabsLaidOut();
 }
 
 TRect TPageControl::RawTabRect(int TabIdx) const {
@@ -357,6 +360,7 @@ void TPageControl::Resize() {
     int rows = FRows;
     Layout();
     if (rows != FRows) Realign();
+    TabsLaidOut();
     TCustomControl::Resize();
 }
 

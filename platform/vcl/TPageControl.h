@@ -94,6 +94,9 @@ protected:
     void Loaded() override;
     // Recomputes the tab layout and realigns the pages.
     void TabsChanged();
+    // The tabs were laid out anew for a change of their extent (pages,
+    // captions, sizes, the control's own size), not for a scroll.
+    virtual void TabsLaidOut() {}
     // The tab layout without host adjustments.
     TRect RawTabRect(int TabIdx) const;
     TRect RawDisplayRect() const;

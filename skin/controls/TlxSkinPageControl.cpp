@@ -343,10 +343,16 @@ void TlxSkinPageControl::FreeScroller() {
     u->Free();
 }
 
+void TlxSkinPageControl::TabsLaidOut() {
+    const TComponentState state = ComponentState();
+    if (!state.Contains(csDesigning) && !state.Contains(csLoading) && !state.Contains(csDestroying))
+        UpdateTabScroller();
+}
+
 void TlxSkinPageControl::UpdateTabScroller() {
     // The platform control draws no scroller of its own to take away.
     const int hidden = HiddenTabCount();
-    if (hidden == 0 || MultiLine()) {
+    if (hidden == 0 || MultiLine() || FHideTabs) {
         FreeScroller();
         return;
     }
@@ -366,6 +372,7 @@ void TlxSkinPageControl::UpdateTabScroller() {
     }
     if (!FSkinUpDown) return;
     FSkinUpDown->SetMax(hidden);
+    if (FSkinUpDown->Position() != ScrolledTabCount()) UpdateScrollerPosition();
     FSkinUpDown->SetLeft(Width() - FSkinUpDown->Width());
     FSkinUpDown->SetTop(TabPosition() == tpTop ? 0 : Height() - FSkinUpDown->Height());
 }
@@ -626,7 +633,4 @@ void TlxSkinPageControl::WndProc(TMessage& Message) {
         return;
     }
     TPageControl::WndProc(Message);
-    if (FreePending()) return;
-    if (Message.Msg == WM_SIZE && !MultiLine() && !ComponentState().Contains(csDesigning))
-        UpdateTabScroller();
 }

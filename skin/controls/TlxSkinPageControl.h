@@ -112,6 +112,7 @@ protected:
     void Paint() override;
     void DrawTab(TCanvas* C, int TabIdx, const TRect& Rect, TVisualState State) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    void TabsLaidOut() override;
 
 private:
     friend class TlxSkinCustomTabSheet;

@@ -183,6 +183,71 @@ TEST_F(TlxSkinPageControlTest, ASkinnedUpDownScrollsTabsThatDoNotFit) {
     EXPECT_EQ(pc->SkinUpDown(), nullptr);
 }
 
+TEST_F(TlxSkinPageControlTest, TheScrollerFollowsEveryChangeOfTheTabsExtent) {
+    LoadSkin();
+    auto add = [this](TlxSkinPageControl* pc, const std::string& Caption) {
+        auto* sheet = new TlxSkinTabSheet(Form);
+        sheet->SetPageControl(pc);
+        sheet->SetCaption(Caption);
+        return sheet;
+    };
+    auto make = [&](int W, int Count) {
+        auto* pc = Make<TProbePageControl>(10, 10, W, 120);
+        pc->SetSkinData(SD);
+        for (int i = 0; i < Count; ++i)
+            add(pc, "Page" + std::to_string(i));
+        Session.Pump();
+        return pc;
+    };
+    // Every tab reachable: scrolled to its end, the last tab ends inside.
+    auto lastTabReachable = [this](TlxSkinPageControl* pc) {
+        TlxSkinUpDown* u = pc->SkinUpDown();
+        if (!u) return false;
+        u->SetPosition(u->Max());
+        Session.Pump();
+        const bool inside = pc->TabRect(pc->TabCount() - 1).Left < pc->Width() - u->Width();
+        u->SetPosition(0);
+        return inside;
+    };
+
+    // Made too narrow for its pages from the start.
+    auto* narrow = make(120, 5);
+    EXPECT_TRUE(lastTabReachable(narrow));
+    narrow->Free();
+
+    // Pages added until they pass the edge, and taken away again.
+    auto* pc = make(200, 2);
+    EXPECT_EQ(pc->SkinUpDown(), nullptr);
+    std::vector<TTabSheet*> added;
+    for (int i = 2; i < 6; ++i)
+        added.push_back(add(pc, "Page" + std::to_string(i)));
+    EXPECT_TRUE(lastTabReachable(pc)) << "pages added";
+    for (TTabSheet* s : added)
+        s->Free();
+    EXPECT_EQ(pc->SkinUpDown(), nullptr);
+
+    // One caption grown past the edge.
+    add(pc, "Page2");
+    Sheet(pc, 1)->SetCaption("A caption far too long for the control");
+    EXPECT_TRUE(lastTabReachable(pc)) << "a caption grown";
+    Sheet(pc, 1)->SetCaption("Page1");
+
+    // A single tab wider than the control, next to short ones.
+    Sheet(pc, 2)->SetCaption(std::string(60, 'W'));
+    EXPECT_TRUE(lastTabReachable(pc)) << "one tab wider than the control";
+    Sheet(pc, 2)->SetCaption("Page2");
+
+    // Narrowed, then captions shortened until all fit, while scrolled.
+    pc->SetWidth(100);
+    ASSERT_NE(pc->SkinUpDown(), nullptr);
+    pc->SkinUpDown()->SetPosition(pc->SkinUpDown()->Max());
+    for (int i = 0; i < 3; ++i)
+        Sheet(pc, i)->SetCaption(std::string(1, static_cast<char>('A' + i)));
+    EXPECT_EQ(pc->SkinUpDown(), nullptr) << "captions shortened";
+    EXPECT_EQ(pc->FirstVisibleTab(), 0);
+    EXPECT_GE(pc->TabRect(0).Left, 0);
+}
+
 TEST_F(TlxSkinPageControlTest, HoverFollowsThePointerAndLeavesWithIt) {
     auto* pc = Pages(3);
     Session.MouseMove(At(pc, Middle(pc->TabRect(2)).X, Middle(pc->TabRect(2)).Y));
@@ -231,7 +296,7 @@ TEST_F(TlxSkinPageControlTest, CloseButtonsCloseThePageUnlessRefused) {
 // The button is found from the tabs' layout, not from what was last painted:
 // a tab made wider is hit at its new button before any paint.
 TEST_F(TlxSkinPageControlTest, TheCloseButtonFollowsTheLayoutBeforeAnyPaint) {
-    auto* pc = Pages(3);
+    auto* pc = Pages(3, tpTop, 300); // room for the wider tabs: no scroller over them
     pc->SetTabWidth(60);
     pc->SetShowCloseButtons(true);
     std::vector<std::string> closed;
@@ -308,8 +373,9 @@ TEST_F(TlxSkinPageControlTest, LooksAsGoldens) {
         TTabPosition Position;
         bool Skinned;
         std::function<void(TlxSkinPageControl*)> Setup;
+        int Width = 200; // the built-in font's wider tabs all fit in 210
     } cases[] = {
-        {"builtin-top", tpTop, false, [](auto* pc) { pc->SetShowCloseButtons(true); }},
+        {"builtin-top", tpTop, false, [](auto* pc) { pc->SetShowCloseButtons(true); }, 210},
         {"skinned-top", tpTop, true, [](auto* pc) { pc->SetShowCloseButtons(true); }},
         {"skinned-bottom", tpBottom, true, {}},
         {"skinned-left", tpLeft, true, {}},
@@ -322,7 +388,8 @@ TEST_F(TlxSkinPageControlTest, LooksAsGoldens) {
              pc->SetImages(images);
              for (int i = 0; i < 3; ++i)
                  pc->Pages(i)->SetImageIndex(i % 2);
-         }},
+         },
+         210},
         {"builtin-extended", tpTop, false,
          [&](auto* pc) {
              pc->SetImages(images);
@@ -330,13 +397,14 @@ TEST_F(TlxSkinPageControlTest, LooksAsGoldens) {
              pc->SetTabExtededDraw(true);
              pc->SetTabLayout(blGlyphRight);
              pc->SetTabMargin(2);
-         }},
+         },
+         210},
         {"builtin-focused", tpTop, false, [](auto* pc) { pc->SetFocus(); }},
         {"skinned-transparent-strip", tpTop, true, [](auto* pc) { pc->SetTabsBGTransparent(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Golden);
-        auto* pc = Pages(3, c.Position, 200, 150);
+        auto* pc = Pages(3, c.Position, c.Width, 150);
         if (c.Setup) c.Setup(pc);
         if (c.Skinned) pc->SetSkinData(SD);
         pc->SetActivePageIndex(1);
