@@ -443,6 +443,12 @@ void TlxSkinCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_NEXT:
         if (count > 0) SetItemIndex(std::min(ItemIndex() + page, count - 1));
         break;
+    case VK_HOME:
+        if (count > 0) SetItemIndex(0);
+        break;
+    case VK_END:
+        if (count > 0) SetItemIndex(count - 1);
+        break;
     case VK_LEFT:
     case VK_UP:
         if (alt) {
@@ -612,6 +618,14 @@ void TlxSkinCustomComboBox::EditWindowProc(TMessage& Message) {
         case VK_NEXT:
             if (IsPopupVisible() && count > 0)
                 list->SetItemIndex(std::min(list->ItemIndex() + page, count - 1));
+            break;
+        case VK_HOME:
+        case VK_END:
+            // Closed, they move the caret in the text.
+            if (IsPopupVisible()) {
+                if (count > 0) list->SetItemIndex(key == VK_HOME ? 0 : count - 1);
+                return;
+            }
             break;
         case VK_UP:
             EditSelectPrior(true);

@@ -285,6 +285,16 @@ void TlxSkinCustomOfficeComboBox::SelectNext(bool Commit) {
     if (Commit) SetItemIndex(FListBox->ItemIndex());
 }
 
+void TlxSkinCustomOfficeComboBox::SelectFirst(bool Commit) {
+    FListBox->FindFirst();
+    if (Commit) SetItemIndex(FListBox->ItemIndex());
+}
+
+void TlxSkinCustomOfficeComboBox::SelectLast(bool Commit) {
+    FListBox->FindLast();
+    if (Commit) SetItemIndex(FListBox->ItemIndex());
+}
+
 // ---- Mouse
 
 void TlxSkinCustomOfficeComboBox::MouseDown(TMouseButton AButton, TShiftState Shift, int X, int Y) {
@@ -418,6 +428,12 @@ void TlxSkinCustomOfficeComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
         break;
     case VK_NEXT:
         SelectPageDown(true);
+        break;
+    case VK_HOME:
+        SelectFirst(true);
+        break;
+    case VK_END:
+        SelectLast(true);
         break;
     case VK_UP:
     case VK_LEFT:

@@ -50,6 +50,8 @@ public:
     void SelectPageDown(bool Commit);
     void SelectPrior(bool Commit);
     void SelectNext(bool Commit);
+    void SelectFirst(bool Commit);
+    void SelectLast(bool Commit);
     // The box's look with AText as the selected item's caption, into C at (X, Y).
     void PaintSkinTo(TCanvas* C, int X, const std::string& AText, int Y);
 

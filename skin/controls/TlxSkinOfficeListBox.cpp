@@ -292,6 +292,22 @@ void TlxSkinOfficeListBox::FindDown() {
         }
 }
 
+void TlxSkinOfficeListBox::FindFirst() {
+    for (int i = 0; i < FItems.Count(); ++i)
+        if (Selectable(i)) {
+            SetItemIndex(i);
+            return;
+        }
+}
+
+void TlxSkinOfficeListBox::FindLast() {
+    for (int i = FItems.Count() - 1; i >= 0; --i)
+        if (Selectable(i)) {
+            SetItemIndex(i);
+            return;
+        }
+}
+
 namespace {
 
 // A page of rows walked from First towards Last (either direction): after a

@@ -67,6 +67,9 @@ public:
     void FindDown();
     void FindPageUp();
     void FindPageDown();
+    // The first and the last row that can be selected.
+    void FindFirst();
+    void FindLast();
 
     void ChangeSkinData() override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;

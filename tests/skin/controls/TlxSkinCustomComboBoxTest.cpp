@@ -349,6 +349,49 @@ TEST_F(TlxSkinCustomComboBoxTest, KeysPageAndSearchIncrementally) {
     EXPECT_FALSE(combo->IsPopupVisible());
 }
 
+TEST_F(TlxSkinCustomComboBoxTest, HomeAndEndGoToTheFirstAndLastItem) {
+    struct Case {
+        const char* Name;
+        TlxSkinCustomComboBoxStyle Style;
+        bool Open;
+        int Key;
+        int Index; // the box's, or the open list's highlight
+    } cases[] = {
+        {"closed, home", lxcbFixedStyle, false, VK_HOME, 0},
+        {"closed, end", lxcbFixedStyle, false, VK_END, 5},
+        {"open, home", lxcbFixedStyle, true, VK_HOME, 0},
+        {"open, end", lxcbFixedStyle, true, VK_END, 5},
+        {"edit style, open, home", lxcbEditStyle, true, VK_HOME, 0},
+        {"edit style, open, end", lxcbEditStyle, true, VK_END, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* combo = Combo(6, c.Style);
+        combo->SetItemIndex(2);
+        if (c.Style == lxcbEditStyle)
+            combo->Edit()->SetFocus();
+        else
+            combo->SetFocus();
+        if (c.Open) combo->DropDown();
+        Session.Pump();
+        Session.Key(c.Key);
+        Session.Pump();
+        EXPECT_EQ(c.Open ? combo->ListBox()->ListBox()->ItemIndex() : combo->ItemIndex(), c.Index);
+        EXPECT_EQ(combo->IsPopupVisible(), c.Open);
+        combo->CloseUp(false);
+        combo->Free();
+    }
+    // Closed, the edit style's Home and End stay the text's own.
+    auto* combo = Combo(6, lxcbEditStyle);
+    combo->SetItemIndex(2);
+    combo->Edit()->SetFocus();
+    Session.Pump();
+    Session.Key(VK_END);
+    Session.Pump();
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->Edit()->SelStart(), 6);
+}
+
 TEST_F(TlxSkinCustomComboBoxTest, TheEditStyleCompletesTypingAfter200Ms) {
     auto* combo = Combo(0, lxcbEditStyle);
     combo->Items()->Add("Abc");
