@@ -222,6 +222,10 @@ bool TlxSkinCustomComboBox::CanCancelDropDown() const {
     return IsPopupVisible() && !FMouseIn;
 }
 
+bool TlxSkinCustomComboBox::TakesWheel() const {
+    return IsPopupVisible() || Focused() || (FEdit && FEdit->Focused());
+}
+
 void TlxSkinCustomComboBox::DropDown() {
     if (Items()->Count() == 0) return;
     TKeepAlive alive(this);
@@ -660,6 +664,7 @@ void TlxSkinCustomComboBox::EditWindowProc(TMessage& Message) {
         if (FreePending()) return;
         break;
     case WM_MOUSEWHEEL:
+        if (!TakesWheel()) break;
         if (static_cast<int16_t>(HiPart(Message.WParam)) > 0)
             EditSelectPrior(!IsPopupVisible());
         else
@@ -773,6 +778,7 @@ void TlxSkinCustomComboBox::WndProc(TMessage& Message) {
         if (FListBox->ScrollBar()) FListBox->UpDateScrollBar();
         return;
     case WM_MOUSEWHEEL:
+        if (!TakesWheel()) break;
         // The inner edit has the wheel in the edit style.
         if (FEdit) return;
         if (static_cast<int16_t>(HiPart(Message.WParam)) > 0)

@@ -92,6 +92,9 @@ public:
     void CloseUp(bool Value);
     bool IsPopupVisible() const;
     bool CanCancelDropDown() const;
+    // Open, or focused (the box or its edit): the box takes the wheel; else
+    // the wheel scrolls what holds the box.
+    bool TakesWheel() const;
     // The control, showing AText as its text, drawn onto a foreign canvas.
     void PaintSkinTo(TCanvas* Canvas, int X, int Y, const std::string& AText);
 

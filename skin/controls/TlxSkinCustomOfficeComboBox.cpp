@@ -475,6 +475,8 @@ void TlxSkinCustomOfficeComboBox::Dispatch(TMessage& Message) {
         }
         break;
     case WM_MOUSEWHEEL: {
+        // Unfocused and closed, the wheel scrolls what holds the box.
+        if (!Focused() && !FListBox->Visible()) break;
         TKeepAlive alive(this);
         const int delta = HiPart(Message.WParam);
         const bool commit = !FListBox->Visible();

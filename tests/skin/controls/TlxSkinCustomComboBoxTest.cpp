@@ -43,6 +43,19 @@ TlxDataSkinComboBox& AddComboSkin(TTestSkin& Skin) {
     return d;
 }
 
+// Counts the wheel messages its children hand on to it.
+class TWheelPanel : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int Wheels = 0;
+
+protected:
+    void WndProc(TMessage& M) override {
+        if (M.Msg == WM_MOUSEWHEEL) ++Wheels;
+        TCustomControl::WndProc(M);
+    }
+};
+
 class TlxSkinCustomComboBoxTest : public TSkinControlTest {
 protected:
     TRecordingCombo* Combo(int Count, TlxSkinCustomComboBoxStyle Style = lxcbFixedStyle, int X = 20,
@@ -390,6 +403,43 @@ TEST_F(TlxSkinCustomComboBoxTest, HomeAndEndGoToTheFirstAndLastItem) {
     Session.Pump();
     EXPECT_EQ(combo->ItemIndex(), 2);
     EXPECT_EQ(combo->Edit()->SelStart(), 6);
+}
+
+TEST_F(TlxSkinCustomComboBoxTest, OnlyAFocusedBoxTakesTheWheelAnUnfocusedOneHandsItOn) {
+    struct Case {
+        const char* Name;
+        TlxSkinCustomComboBoxStyle Style;
+        bool Focused;
+        int Index;  // after one notch towards the user
+        int Handed; // wheels that reached the parent
+    } cases[] = {
+        {"unfocused", lxcbFixedStyle, false, 2, 1},
+        {"focused", lxcbFixedStyle, true, 3, 0},
+        {"edit style, unfocused", lxcbEditStyle, false, 2, 1},
+        {"edit style, focused", lxcbEditStyle, true, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* panel = Make<TWheelPanel>(0, 0, 300, 100);
+        auto* other = Make<TRecordingCombo>(10, 60, 120, 20, panel);
+        auto* combo = Make<TRecordingCombo>(10, 20, 120, 20, panel);
+        for (int i = 0; i < 6; ++i)
+            combo->Items()->Add("Item " + std::to_string(i));
+        combo->SetStyle(c.Style);
+        combo->SetItemIndex(2);
+        if (!c.Focused)
+            other->SetFocus();
+        else if (c.Style == lxcbEditStyle)
+            combo->Edit()->SetFocus();
+        else
+            combo->SetFocus();
+        Session.Pump();
+        Session.Wheel(-120, At(combo, 20, 10)); // over the text
+        Session.Pump();
+        EXPECT_EQ(combo->ItemIndex(), c.Index);
+        EXPECT_EQ(panel->Wheels, c.Handed);
+        panel->Free();
+    }
 }
 
 TEST_F(TlxSkinCustomComboBoxTest, TheEditStyleCompletesTypingAfter200Ms) {

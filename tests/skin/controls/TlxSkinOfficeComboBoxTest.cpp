@@ -207,6 +207,19 @@ TEST_F(TlxSkinOfficeComboBoxTest, EveryWayTheSelectionChangesFiresItsEventsInOrd
     }
 }
 
+TEST_F(TlxSkinOfficeComboBoxTest, AnUnfocusedBoxHandsTheWheelOn) {
+    auto* combo = Combo();
+    auto* other = Make<TlxSkinOfficeComboBox>(10, 100, 150, 30);
+    combo->SetItemIndex(1);
+    other->SetFocus();
+    Session.Pump();
+    Events.clear();
+    Session.Wheel(-120, At(combo, 20, 15));
+    Session.Pump();
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_TRUE(Events.empty());
+}
+
 TEST_F(TlxSkinOfficeComboBoxTest, ThePopupOpensRightAlignedBelowOrAboveAndScrolledToTheTop) {
     auto* c = Combo(12);
     c->SetListBoxWidth(100);
