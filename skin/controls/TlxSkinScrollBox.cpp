@@ -8,6 +8,7 @@
 #include "skin/engine/SkinImages.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TlxSkinScrollBox::TlxSkinScrollBox(TComponent* AOwner) : TlxSkinCustomControl(AOwner) {
     FControlStyle.Include(csAcceptsControls);
@@ -58,6 +59,21 @@ void TlxSkinScrollBox::BarChanged(bool Vertical) {
     int& old = Vertical ? FOldVScrollBarPos : FOldHScrollBarPos;
     ScrollContent(Vertical, bar->Position() - old);
     old = bar->Position();
+}
+
+bool TlxSkinScrollBox::WheelScroll(int Delta) {
+    TlxSkinScrollBar* bar = FVScrollBar.Get();
+    bool vertical = true;
+    if (!bar || !bar->Visible()) {
+        bar = FHScrollBar.Get();
+        vertical = false;
+    }
+    if (!bar || !bar->Visible()) return false;
+    // Three rows of 20 pixels a notch, never more than the part in view.
+    const int step = std::min(60, std::max(1, vertical ? ClientHeight() : ClientWidth()));
+    const int64_t to = int64_t{bar->Position()} - int64_t{Delta} / WHEEL_DELTA * step;
+    bar->SetPosition(static_cast<int>(std::clamp<int64_t>(to, INT32_MIN, INT32_MAX)));
+    return true;
 }
 
 void TlxSkinScrollBox::VScroll(int Position) {
@@ -276,6 +292,12 @@ void TlxSkinScrollBox::Dispatch(TMessage& Message) {
         if (Message.WParam && !(FrameInsets() == TRect{})) PaintFrame(reinterpret_cast<HDC>(Message.WParam));
         Message.Result = SkinPaintExKey;
         return;
+    case WM_MOUSEWHEEL:
+        if (WheelScroll(HiPart(Message.WParam))) {
+            Message.Result = 1;
+            return;
+        }
+        break;
     case CM_VISIBLECHANGED:
         TlxSkinCustomControl::Dispatch(Message);
         // A hidden box hides its bars; shown again, the content decides.

@@ -51,6 +51,9 @@ private:
     void GetRange(bool Vertical);
     void ScrollContent(bool Vertical, int Delta);
     void BarChanged(bool Vertical);
+    // Scrolls by Delta wheel units along the vertical bar, or the horizontal
+    // one when only it shows; false when no bar shows.
+    bool WheelScroll(int Delta);
     void SetBar(TComponentRef<TlxSkinScrollBar>& Ref, TlxSkinScrollBar* Value, bool Vertical);
     // The frame's widths on each side; empty without a frame.
     TRect FrameInsets() const;

@@ -78,6 +78,39 @@ TEST_F(TlxSkinScrollBoxTest, GrowingWhileScrolledToTheEndPullsTheContentBack) {
     EXPECT_EQ(Child->Top() + Child->Height(), box->ClientHeight()); // no empty space below
 }
 
+TEST_F(TlxSkinScrollBoxTest, TheWheelScrollsAlongTheBarThatShows) {
+    struct Case {
+        const char* Name;
+        int W, H;       // of the content
+        bool Vertical;  // the bar that moves
+        int AfterNotch; // its position after one notch towards the user
+    } cases[] = {
+        {"tall content: down by 60", 100, 400, true, 60},
+        {"wide content only: right by 60", 400, 100, false, 60},
+        {"tall content, the last 12 pixels", 100, 160, true, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* box = Box(c.W, c.H);
+        TlxSkinScrollBar* bar = c.Vertical ? VBar : HBar;
+        Session.Wheel(-120, At(box, 70, 70));
+        Session.Pump();
+        EXPECT_EQ(bar->Position(), c.AfterNotch);
+        EXPECT_EQ(c.Vertical ? Child->Top() : Child->Left(), -c.AfterNotch);
+        Session.Wheel(240, At(box, 70, 70));
+        Session.Pump();
+        EXPECT_EQ(bar->Position(), 0);
+        box->Free();
+        VBar->Free();
+        HBar->Free();
+    }
+    // Content that fits: nothing to scroll.
+    auto* box = Box(100, 100);
+    Session.Wheel(-120, At(box, 70, 70));
+    Session.Pump();
+    EXPECT_EQ(Child->Top(), 0);
+}
+
 TEST_F(TlxSkinScrollBoxTest, OnlyAHorizontalBarKeepsItsBothFlag) {
     Box(400, 100, false, true);
     EXPECT_TRUE(HBar->Visible());
