@@ -570,6 +570,16 @@ void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {
 
 void TCustomForm::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
+    case WM_WINDOWPOSCHANGED: {
+        const auto* pos = LParamToPtr<TWindowPos>(Message.LParam);
+        const bool moved = pos && !(pos->flags & SWP_NOMOVE);
+        TKeepAlive alive(this);
+        TCustomControl::Dispatch(Message);
+        // Moved, also by the window manager: what the focused control holds
+        // open over the old place (a drop-down's list, a press) ends.
+        if (moved && !FreePending()) SendCancelMode(this);
+        return;
+    }
     case CM_DIALOGKEY:
         CMDialogKey(Message);
         return;

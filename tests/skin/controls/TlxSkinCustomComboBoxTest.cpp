@@ -310,6 +310,30 @@ TEST_F(TlxSkinCustomComboBoxTest, APressElsewhereClosesTheList) {
     (void)other;
 }
 
+TEST_F(TlxSkinCustomComboBoxTest, AnOpenListClosesWhenItsWindowMoves) {
+    for (TlxSkinCustomComboBoxStyle style : {lxcbFixedStyle, lxcbEditStyle}) {
+        SCOPED_TRACE(style);
+        auto* combo = Combo(5, style);
+        combo->SetItemIndex(1);
+        combo->SetFocus();
+        combo->DropDown();
+        Session.Pump();
+        combo->ListBox()->ListBox()->SetItemIndex(3);
+        ASSERT_TRUE(combo->IsPopupVisible());
+        // Resized in place it stays open.
+        SetWindowPos(Form->Handle(), nullptr, 0, 0, 420, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Session.Pump();
+        EXPECT_TRUE(combo->IsPopupVisible());
+        // Moved as the window system reports a move by the window manager.
+        SetWindowPos(Form->Handle(), nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Session.Pump();
+        EXPECT_FALSE(combo->IsPopupVisible());
+        EXPECT_EQ(combo->ItemIndex(), 1) << "nothing accepted";
+        SetWindowPos(Form->Handle(), nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        combo->Free();
+    }
+}
+
 TEST_F(TlxSkinCustomComboBoxTest, KeysPageAndSearchIncrementally) {
     auto* combo = Combo(0);
     for (const char* s : {"Apple", "Apricot", "Banana", "Blueberry", "Cherry"})

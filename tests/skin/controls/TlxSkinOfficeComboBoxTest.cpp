@@ -179,6 +179,16 @@ TEST_F(TlxSkinOfficeComboBoxTest, EveryWayTheSelectionChangesFiresItsEventsInOrd
          {"dropdown"},
          1,
          false},
+        {"its window moving cancels",
+         {open, hover3,
+          [this](TlxSkinOfficeComboBox*) {
+              SetWindowPos(Form->Handle(), nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+              Session.Pump();
+              SetWindowPos(Form->Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+          }},
+         {},
+         1,
+         false},
         {"losing the focus cancels",
          {open, hover3,
           [this](TlxSkinOfficeComboBox*) {
