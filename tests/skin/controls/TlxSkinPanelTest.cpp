@@ -462,9 +462,10 @@ TEST_F(TlxSkinPanelTest, APanelTakesDraggedControlsAndDocksPanels) {
     };
     Session.Pump();
 
-    // Held 10,10 from its corner, let go at 60,160 of the form.
+    // Held 10,10 from its corner, let go at 60,160 of the form; through the
+    // program's own loop.
     Session.Drag(At(tool, 10, 10), Form->ClientToScreen({60, 160}), 3);
-    Session.Pump();
+    Application->ProcessMessages();
     EXPECT_EQ(tool->Parent(), site);
     EXPECT_EQ(site->ScreenToClient(tool->ClientToScreen({0, 0})), (TPoint{40, 50}));
     EXPECT_EQ(log, (std::vector<std::string>{"over enter", "over move", "docked tool"}));
@@ -476,7 +477,7 @@ TEST_F(TlxSkinPanelTest, APanelTakesDraggedControlsAndDocksPanels) {
     site->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; };
     site->OnDragDrop = [&](TObject*, TObject* Source, int, int) { dropped = Source; };
     Session.Drag(At(label, 5, 5), At(site, 150, 100));
-    Session.Pump();
+    Application->ProcessMessages();
     EXPECT_EQ(dropped, label);
     EXPECT_EQ(label->Parent(), Form) << "a plain drag moves nothing";
 }
