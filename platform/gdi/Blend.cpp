@@ -36,6 +36,7 @@ struct Sse2Lanes {
     static V Set32(int x) { return _mm_set1_epi32(x); }
     static V And(V a, V b) { return _mm_and_si128(a, b); }
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
     static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
     static V Mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
@@ -50,6 +51,11 @@ struct Sse2Lanes {
         return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
     }
     static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+    static bool AllZero(V a) { return AllEqual(a, Zero()); }
+    // Every bit of bits set in a, for an a within bits.
+    static bool AllOf(V a, V bits) { return AllEqual(a, bits); }
+    // Neither AllZero(a) nor AllOf(a, bits).
+    static bool Mixed(V a, V bits) { return !AllZero(a) && !AllOf(a, bits); }
     // Byte 3 of each pixel into both 16-bit halves.
     static V AlphaPairs(V v) {
         const V a = _mm_srli_epi32(v, 24);
@@ -71,6 +77,9 @@ struct Sse2Lanes {
     static V Quotient(V n, F reciprocal) {
         return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(n), reciprocal));
     }
+    // The quotient of the low or the high 16 bits of each 32-bit lane.
+    static V QuotientOfLow(V pairs, F reciprocal) { return Quotient(And(pairs, Set32(0xFFFF)), reciprocal); }
+    static V QuotientOfHigh(V pairs, F reciprocal) { return Quotient(Srli32(pairs, 16), reciprocal); }
 };
 
 #endif
@@ -79,7 +88,7 @@ bool HasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool has = [] {
         __builtin_cpu_init(); // may run before the program's constructors
-        return __builtin_cpu_supports("avx2") != 0;
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     }();
     return has;
 #else

@@ -41,7 +41,7 @@ void BlendLine(uint32_t* Dst, const uint32_t* Src, int Count, uint32_t constantA
                bool useSourceAlpha = true, bool dstHasAlpha = true);
 
 // The kernels BlendLine chooses from: pixel by pixel, SSE2 (the baseline of
-// x86-64 builds), AVX2 and AVX-512 (F and BW) where the processor has them.
+// x86-64 builds), AVX2 with FMA and AVX-512 (F and BW) where the processor has them.
 enum class TBlendKernel { bkScalar, bkSse2, bkAvx2, bkAvx512 };
 bool BlendKernelAvailable(TBlendKernel AKernel);
 TBlendKernel BestBlendKernel();

@@ -1,6 +1,6 @@
-// The blend kernel for processors with AVX2, eight pixels a group. Only the
-// kernel below is compiled for AVX2, after every header it needs from
-// outside; the caller checks the processor before it comes here.
+// The blend kernel for processors with AVX2 and FMA, eight pixels a group.
+// Only the kernel below is compiled for them, after every header it needs
+// from outside; the caller checks the processor before it comes here.
 
 #include "platform/gdi/BlendAvx2.h"
 
@@ -14,10 +14,10 @@
 // pragma; clang ignores that pragma and gives each function of the stretch
 // the target attribute instead.
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 #endif
 
 #define BLEND_KERNEL_NAMESPACE blend_avx2
@@ -36,6 +36,7 @@ struct Avx2Lanes {
     static V Set32(int x) { return _mm256_set1_epi32(x); }
     static V And(V a, V b) { return _mm256_and_si256(a, b); }
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
     static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V Mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
@@ -48,7 +49,11 @@ struct Avx2Lanes {
     static V SelectWhereEqual(V a, V b, V yes, V no) {
         return _mm256_blendv_epi8(no, yes, _mm256_cmpeq_epi32(a, b));
     }
-    static bool AllEqual(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+    static bool AllZero(V a) { return _mm256_testz_si256(a, a); }
+    // Every bit of bits set in a.
+    static bool AllOf(V a, V bits) { return _mm256_testc_si256(a, bits); }
+    // Neither of the two, for an a within bits: one test.
+    static bool Mixed(V a, V bits) { return _mm256_testnzc_si256(a, bits); }
     // Byte 3 of each pixel into both 16-bit halves.
     static V AlphaPairs(V v) {
         const V index = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3,
@@ -68,8 +73,21 @@ struct Avx2Lanes {
     static F Reciprocal(V outA) {
         return _mm256_div_ps(_mm256_set1_ps(kBlendReciprocalScale), _mm256_cvtepi32_ps(outA));
     }
-    static V Quotient(V n, F reciprocal) {
-        return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), reciprocal));
+    // The quotient of the low or the high 16 bits of each 32-bit lane. The
+    // 16 bits go into the mantissa of 2^23 (exponent bits 0x4B00 above
+    // them), and the fused f r - 2^23 r rounds (f - 2^23) r = n r once, as
+    // the plain product of n converted does: the same quotient, with no
+    // conversion and no masking on the way in.
+    static V QuotientOfLow(V pairs, F reciprocal) {
+        return Quotient(_mm256_blend_epi16(pairs, Set32(0x4B000000), 0xAA), reciprocal);
+    }
+    static V QuotientOfHigh(V pairs, F reciprocal) {
+        return Quotient(Or(Srli32(pairs, 16), Set32(0x4B000000)), reciprocal);
+    }
+    // An outA of 0 gives infinities and so no number; its lanes are not used.
+    static V Quotient(V magic, F reciprocal) {
+        const F offset = _mm256_mul_ps(reciprocal, _mm256_set1_ps(8388608.0f));
+        return _mm256_cvttps_epi32(_mm256_fmsub_ps(_mm256_castsi256_ps(magic), reciprocal, offset));
     }
 };
 

@@ -39,6 +39,7 @@ struct Avx512Lanes {
     static V Set32(int x) { return _mm512_set1_epi32(x); }
     static V And(V a, V b) { return _mm512_and_si512(a, b); }
     static V Or(V a, V b) { return _mm512_or_si512(a, b); }
+    static V Xor(V a, V b) { return _mm512_xor_si512(a, b); }
     static V Add16(V a, V b) { return _mm512_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
     static V Mullo16(V a, V b) { return _mm512_mullo_epi16(a, b); }
@@ -52,6 +53,11 @@ struct Avx512Lanes {
         return _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(a, b), no, yes);
     }
     static bool AllEqual(V a, V b) { return _mm512_cmpeq_epi32_mask(a, b) == kAll; }
+    static bool AllZero(V a) { return _mm512_test_epi32_mask(a, a) == 0; }
+    // Every bit of bits set in a, for an a within bits.
+    static bool AllOf(V a, V bits) { return AllEqual(a, bits); }
+    // Neither AllZero(a) nor AllOf(a, bits).
+    static bool Mixed(V a, V bits) { return !AllZero(a) && !AllOf(a, bits); }
     // Byte 3 of each pixel into both 16-bit halves.
     static V AlphaPairs(V v) {
         const V index = _mm512_set4_epi32(int(0xFF0FFF0F), int(0xFF0BFF0B), int(0xFF07FF07), int(0xFF03FF03));
@@ -71,6 +77,9 @@ struct Avx512Lanes {
     static V Quotient(V n, F reciprocal) {
         return _mm512_maskz_cvttps_epi32(kAll, _mm512_mul_ps(_mm512_maskz_cvtepi32_ps(kAll, n), reciprocal));
     }
+    // The quotient of the low or the high 16 bits of each 32-bit lane.
+    static V QuotientOfLow(V pairs, F reciprocal) { return Quotient(And(pairs, Set32(0xFFFF)), reciprocal); }
+    static V QuotientOfHigh(V pairs, F reciprocal) { return Quotient(Srli32(pairs, 16), reciprocal); }
 };
 
 } // namespace

@@ -20,7 +20,8 @@
 // is at least 1/255 = 257/65535 below the next integer. The
 // quotient by outA = a + u is taken in single-precision floats, as
 // BlendQuotient in Blend.h has it: n times r = (1 + 2^-20) / outA,
-// truncated. Each of the two roundings (r, the product) is within 2^-24 of
+// truncated (each lane set decides how n reaches a float; the product is
+// rounded once either way). Each of the two roundings (r, the product) is within 2^-24 of
 // its value, so q = n r lies within 2^-20 + 2^-23 of n / outA relatively,
 // and never below it: an exact quotient stays at its integer, and, as
 // n / outA < 510, any other lies less than 0.0011 above its own value,
@@ -58,17 +59,18 @@ template <class K, bool scaled, bool useSourceAlpha, bool dstHasAlpha>
             aa = K::AlphaPairs(s);
         }
     }
-    if (K::AllEqual(aa, zero)) return;
     const V low = K::Set32(0x00FF00FF);
-    if (K::AllEqual(aa, low)) {
-        K::Store(Dst, K::Or(s, opaque));
+    // Every alpha 0 or every alpha 255: the destination stays, or the source
+    // is stored; one test where the processor has one.
+    if (!K::Mixed(aa, low)) {
+        if (!K::AllZero(aa)) K::Store(Dst, K::Or(s, opaque));
         return;
     }
     const V d = K::Load(Dst);
     const V sBR = K::And(s, low), sGA = K::Srli16(s, 8), dBR = K::And(d, low), dGA = K::Srli16(d, 8);
-    const V na = K::Sub16(K::Set16(255), aa);
+    const V na = K::Xor(aa, low); // 255 - a
     const V ba = dstHasAlpha ? K::AlphaPairs(d) : low;
-    if (K::AllEqual(ba, low)) {
+    if (K::AllOf(ba, low)) {
         // An opaque destination: outA = 255, and the division is by 255 alone.
         const V br = Div255<K>(K::Add16(K::Mullo16(sBR, aa), K::Mullo16(dBR, na)));
         const V ga = Div255<K>(K::Add16(K::Mullo16(sGA, aa), K::Mullo16(dGA, na)));
@@ -87,9 +89,8 @@ template <class K, bool scaled, bool useSourceAlpha, bool dstHasAlpha>
     // destination) divides by nothing, and its pixels keep the destination.
     const V outA32 = K::Srli32(outA, 16);
     const typename K::F r = K::Reciprocal(outA32);
-    const V words = K::Set32(0xFFFF);
-    const V out = K::Pack(K::Quotient(K::And(nBR, words), r), K::Quotient(K::And(nGA, words), r),
-                          K::Quotient(K::Srli32(nBR, 16), r), outA32);
+    const V out =
+        K::Pack(K::QuotientOfLow(nBR, r), K::QuotientOfLow(nGA, r), K::QuotientOfHigh(nBR, r), outA32);
     K::Store(Dst, K::SelectWhereEqual(outA32, zero, d, out));
 }
 

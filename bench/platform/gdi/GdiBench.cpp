@@ -133,7 +133,7 @@ void BM_AlphaBlend(benchmark::State& state) {
 }
 
 // BlendLine over a full-HD frame with each kernel (0 pixel by pixel, 1
-// SSE2, 2 AVX2, 3 AVX-512; one the processor lacks is skipped), onto the destination's
+// SSE2, 2 AVX2 with FMA, 3 AVX-512; one the processor lacks is skipped), onto the destination's
 // own varied alpha (second argument 0) or an opaque one (1), the destination
 // put back before each run so every run blends the same pixels. "vs_copy"
 // against a copy of the frame, "vs_scalar" against pixel by pixel.
@@ -158,19 +158,23 @@ void BM_BlendKernel(benchmark::State& state) {
         }
         return t;
     };
-    double blend = 1e9;
-    for (auto _ : state)
-        blend = std::min(blend, best(kernel));
     // The copy row by row, as a blit copies: one memcpy of the whole frame
     // takes the C library's path for large blocks, which bypasses the cache
-    // and runs slower, flattering the ratio.
-    double copy = 1e9;
-    for (int run = 0; run < 5; ++run) {
+    // and runs slower, flattering the ratio. It runs beside the blend, as
+    // often, so both see the same machine: a copy measured a few times after
+    // the blend, on a busy machine, swung the ratio by half.
+    auto copyOnce = [&] {
         const double t0 = ThreadSeconds();
         for (int y = 0; y < H; ++y)
             std::memcpy(dst.Bits() + size_t(y) * W, start.Bits() + size_t(y) * W, size_t(W) * 4);
         benchmark::ClobberMemory();
-        copy = std::min(copy, ThreadSeconds() - t0);
+        return ThreadSeconds() - t0;
+    };
+    double blend = 1e9, copy = 1e9;
+    for (auto _ : state) {
+        blend = std::min(blend, best(kernel));
+        for (int run = 0; run < 5; ++run)
+            copy = std::min(copy, copyOnce());
     }
     state.counters["vs_copy"] = blend / copy;
     state.counters["vs_scalar"] = blend / best(TBlendKernel::bkScalar);
