@@ -155,6 +155,9 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_TYPE_EXTFILE=%s file",
     "MSG_NOPREVIEW=no preview",
     "MSG_CANNOTPREVIEW=cannot preview",
+    "MSG_RENAMEFAILED=Rename to %s failed: %s",
+    "MSG_NEWFOLDERFAILED=Cannot create folder \"%s\": %s",
+    "MSG_TRASHFAILED=Cannot move \"%s\" to the trash: %s",
 };
 
 // A key of the string table, checked against the default table when the

@@ -19,6 +19,7 @@
 #include "skin/dialogs/open/DialogGlyphs.h"
 #include "skin/dialogs/open/OpenDialogLogic.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
+#include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
@@ -260,7 +261,7 @@ void TlxOpenDlgForm::NewFolderToolButtonClick(TObject*) {
     try {
         created = CreateNewFolder(folder->Path, SkinResourceText(CtrlSD, "MSG_NEWFOLDER", "New Folder"));
     } catch (const EInvalidPath& e) {
-        ReportShellError(FileListView, CtrlSD, e.Message());
+        ReportShellError(FileListView, CtrlSD, ShellErrorText(e, CtrlSD));
         return;
     }
     TKeepAlive alive(this);

@@ -13,6 +13,7 @@
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/message/MessageTexts.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
+#include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
@@ -218,7 +219,7 @@ void TlxSelDirDlgForm::NewFolderToolButtonClick(TObject* Sender) {
     try {
         created = CreateNewFolder(folder.Path, SkinResourceText(CtrlSD, "MSG_NEWFOLDER", "New Folder"));
     } catch (const EInvalidPath& e) {
-        ReportShellError(DirTreeView, CtrlSD, e.Message());
+        ReportShellError(DirTreeView, CtrlSD, ShellErrorText(e, CtrlSD));
         return;
     }
     TKeepAlive alive(this);

@@ -1,6 +1,7 @@
 #include "skin/dialogs/shell/ShellFileOps.h"
 
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellTypes.h"
 
 #include "platform/sys/Shell.h"
@@ -23,7 +24,7 @@ std::string ParentOf(const std::string& path) {
 }
 
 [[noreturn]] void Fail(std::string_view newName, int error) {
-    throw EInvalidPath("Rename to " + std::string(newName) + " failed: " + std::strerror(error));
+    throw EShellFileError("MSG_RENAMEFAILED", DisplayNameOfBytes(newName), std::strerror(error));
 }
 
 int NameError(std::string_view name) {
@@ -45,6 +46,10 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 } // namespace
+
+EShellFileError::EShellFileError(TResKey AKey, std::string AName, std::string AReason)
+    : EInvalidPath(FillShellText(AKey.DefaultText(), {AName, AReason})), Key(AKey), Name(std::move(AName)),
+      Reason(std::move(AReason)) {}
 
 bool CanRenameShellItem(const TShellItem& item) {
     if (item.IsVirtual() || item.Path.empty() || item.Path == "/") return false;
@@ -75,11 +80,10 @@ TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName)
         std::string path = JoinPath(parent, name);
         if (mkdir(path.c_str(), 0777) == 0) return ItemForPath(path);
         if (errno != EEXIST)
-            throw EInvalidPath("Cannot create folder \"" + DisplayNameOfBytes(path) +
-                               "\": " + std::strerror(errno));
+            throw EShellFileError("MSG_NEWFOLDERFAILED", DisplayNameOfBytes(path), std::strerror(errno));
     }
-    throw EInvalidPath("Cannot create folder in \"" + DisplayNameOfBytes(parent) +
-                       "\": " + std::strerror(EEXIST));
+    throw EShellFileError("MSG_NEWFOLDERFAILED", DisplayNameOfBytes(JoinPath(parent, baseName)),
+                          std::strerror(EEXIST));
 }
 
 bool ExecuteDefault(const TShellItem& item) {

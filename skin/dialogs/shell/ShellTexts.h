@@ -2,8 +2,11 @@
 
 #include "skin/engine/ResourceStrKeys.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
+class EInvalidPath;
 class TlxSkinData;
 struct TShellItem;
 
@@ -13,3 +16,8 @@ std::string ShellText(TlxSkinData* Skin, TResKey Key);
 // What a view shows for an item: a name the namespace gives in the words of
 // the string table, a name from the file system as it is.
 std::string ShellCaption(const TShellItem& Item, TlxSkinData* Skin);
+// Text with each "%s" replaced by the next of Values, in order.
+std::string FillShellText(std::string Text, std::initializer_list<std::string_view> Values);
+// What to tell the user of Error: a refused change in the words of Skin's
+// table, any other error as it says.
+std::string ShellErrorText(const EInvalidPath& Error, TlxSkinData* Skin);

@@ -483,7 +483,7 @@ void TlxCustomShellListView::EndEdit(const TShellItem& Item, const std::string& 
     try {
         if (!RenameShellItem(*it, Text)) return;
     } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), e.Message());
+        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
         return;
     }
     const TShellItem renamed = *it;
@@ -499,7 +499,7 @@ void TlxCustomShellListView::NewFolder() {
     try {
         created = CreateNewFolder(FRootFolder->Path, ShellText(SkinData(), "MSG_NEWFOLDER"));
     } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), e.Message());
+        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
         return;
     }
     Refresh();
@@ -516,8 +516,9 @@ void TlxCustomShellListView::TrashSelected() {
         if (!CanRenameShellItem(item)) continue;
         TTrashResult result = MoveToTrash(item.Path);
         if (!result.Ok)
-            ReportShellError(this, SkinData(),
-                             "Cannot move \"" + item.DisplayName + "\" to the trash: " + result.Error);
+            ReportShellError(
+                this, SkinData(),
+                FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"), {item.DisplayName, result.Error}));
     }
     const int index = ItemIndex();
     Refresh();

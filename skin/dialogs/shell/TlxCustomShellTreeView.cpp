@@ -449,7 +449,7 @@ void TlxCustomShellTreeView::EndEdit(const TShellItem& Item, const std::string& 
     try {
         if (RenameShellItem(*folder, text)) node->SetText(folder->DisplayName);
     } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), e.Message());
+        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
         return;
     }
     const bool wasSelected = node == Selected();
@@ -469,7 +469,7 @@ void TlxCustomShellTreeView::NewFolder() {
     try {
         created = CreateNewFolder(parent->Path, ShellText(SkinData(), "MSG_NEWFOLDER"));
     } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), e.Message());
+        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
         return;
     }
     Refresh(node);
@@ -488,8 +488,9 @@ void TlxCustomShellTreeView::TrashSelected() {
     if (!item || !node->Parent() || !CanRenameShellItem(*item)) return;
     TTrashResult result = MoveToTrash(item->Path);
     if (!result.Ok) {
-        ReportShellError(this, SkinData(),
-                         "Cannot move \"" + item->DisplayName + "\" to the trash: " + result.Error);
+        ReportShellError(
+            this, SkinData(),
+            FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"), {item->DisplayName, result.Error}));
         return;
     }
     Refresh(node->Parent());

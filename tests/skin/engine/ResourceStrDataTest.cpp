@@ -11,7 +11,7 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     const TStringList& lines = table.ResStrings();
     // The table's own 131 lines, then the texts the dialogs had shown
     // without a key.
-    ASSERT_EQ(lines.Count(), 146);
+    ASSERT_EQ(lines.Count(), 149);
     EXPECT_EQ(lines[0], "MI_MINCAPTION=Mi&nimize");
     EXPECT_EQ(lines[12], "RESTORE_HINT=Restore");
     EXPECT_EQ(lines[13], "EDIT_UNDO=Undo");

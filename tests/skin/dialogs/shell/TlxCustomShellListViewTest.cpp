@@ -323,9 +323,10 @@ TEST_F(TShellListTest, DeletedFoldersAreLeftForTheNearestExistingOne) {
 // paths typed and read still use.
 TEST_F(TShellListTest, NamesTypesColumnsAndMenuComeFromTheStringTable) {
     auto* strings = new TlxResourceStrData(Form);
-    for (const char* line : {"MSG_PLACES=位置", "MSG_COMPUTER=计算机", "MSG_HOME=主文件夹", "FLV_NAME=名称",
-                             "FLV_TYPE=类型", "MSG_TYPE_FOLDER=文件夹", "MSG_TYPE_EXTFILE=%s 文件",
-                             "MSG_MI_OPEN=打开", "MSG_MI_TRASH=移到回收站", "MSG_NEWFOLDER=新建文件夹"})
+    for (const char* line :
+         {"MSG_PLACES=位置", "MSG_COMPUTER=计算机", "MSG_HOME=主文件夹", "FLV_NAME=名称", "FLV_TYPE=类型",
+          "MSG_TYPE_FOLDER=文件夹", "MSG_TYPE_EXTFILE=%s 文件", "MSG_MI_OPEN=打开", "MSG_MI_TRASH=移到回收站",
+          "MSG_NEWFOLDER=新建文件夹", "MSG_RENAMEFAILED=无法重命名为“%s”：%s"})
         strings->ResStrings().Insert(0, line);
     SD->SetResourceStrData(strings);
     WriteFile("clip.zzq");
@@ -358,5 +359,9 @@ TEST_F(TShellListTest, NamesTypesColumnsAndMenuComeFromTheStringTable) {
     EXPECT_EQ(captions.back(), "移到回收站");
     Run(l, "ShellNewFolder");
     EXPECT_TRUE(IsExistingDirectory(Home + "/新建文件夹"));
-    l->LabelEditor()->Cancel();
+    // A refused change is told in the table's words, with the system's reason.
+    Session.Type("a");
+    Session.Key(VK_RETURN);
+    Session.Pump();
+    EXPECT_EQ(Errors, (std::vector<std::string>{"无法重命名为“a”：File exists"}));
 }
