@@ -62,7 +62,7 @@ TEST_F(SettingsFile, AFileThatCannotBeParsedIsKeptAsideAndTheDefaultsWritten) {
     };
     const Case cases[] = {
         {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR[Skin]", 22)},
-        {"UTF-16, every line holding NUL characters", std::string("[\0S\0k\0i\0n\0]\0\r\0\n\0", 18)},
+        {"UTF-16, every line holding NUL characters", std::string("[\0S\0k\0i\0n\0]\0\r\0\n\0", 16)},
         {"no section at all", "SetSkin=1\nsomething else\n"},
         {"too large", "[Skin]\r\n" + std::string(TSettingsFile::MaxFileSize, ';')},
     };
