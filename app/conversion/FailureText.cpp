@@ -31,11 +31,33 @@ constexpr TCause Causes[] = {
     {"End of file", "文件已损坏或格式不受支持"},
 };
 
+// The engine's texts of a failed write; the reason follows each.
+constexpr std::string_view OutputTexts[] = {
+    "Could not write header for output file",
+    "av_interleaved_write_frame()",
+    "av_write_trailer()",
+};
+
+const char* KnownCause(const std::string& ALibraryText) {
+    for (const TCause& cause : Causes)
+        if (ALibraryText.find(cause.LibraryText) != std::string::npos) return cause.Reason;
+    return nullptr;
+}
+
 } // namespace
 
 std::string ReadableFailure(const std::string& ALibraryText) {
-    for (const TCause& cause : Causes)
-        if (ALibraryText.find(cause.LibraryText) != std::string::npos)
-            return std::string(cause.Reason) + "（" + ALibraryText + "）";
-    return ALibraryText;
+    const char* reason = KnownCause(ALibraryText);
+    return reason ? std::string(reason) + "（" + ALibraryText + "）" : ALibraryText;
+}
+
+std::string ReadableInputFailure(const std::string& ALibraryText) {
+    const char* reason = KnownCause(ALibraryText);
+    return std::string(reason ? reason : "文件已损坏或格式不受支持") + "（" + ALibraryText + "）";
+}
+
+bool IsOutputFailure(const std::string& AText) {
+    for (std::string_view text : OutputTexts)
+        if (AText.find(text) != std::string::npos) return true;
+    return false;
 }

@@ -7,3 +7,11 @@
 // encoder not available) in Chinese, the library's own text after it in
 // brackets for the log. A text of no known cause is kept as it is.
 std::string ReadableFailure(const std::string& ALibraryText);
+
+// The same for an input that could not be opened or read as media: a text of
+// no known cause reads as a damaged or unsupported file.
+std::string ReadableInputFailure(const std::string& ALibraryText);
+
+// Whether the converter's text is about writing its output (its header, a
+// packet, its trailer) rather than reading the input.
+bool IsOutputFailure(const std::string& AText);

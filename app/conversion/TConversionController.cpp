@@ -32,6 +32,7 @@ const char* const AddingText = "正在添加文件：";
 const char* const RemoveWithoutRowText = "请先选择您需要删除的项目！";
 const char* const RenameWithoutRowText = "请先选中您需要重命名的项目！";
 const char* const NoHelpText = "没有安装帮助文件。";
+const char* const OutputFolderGoneText = "输出目录已不存在";
 constexpr const char* HelpFileName = "help.html";
 
 // Output names avoid existing files up to this number, as the catalogue does.
@@ -453,7 +454,7 @@ TConversionController::TAddResult TConversionController::AddOne(const std::strin
     }
     if (!FProber.LoadFile(AFileName)) {
         LogBetweenEmptyLines("***File load error: " + FProber.LastErrMsg());
-        AReason = ReadableFailure(FProber.LastErrMsg());
+        AReason = ReadableInputFailure(FProber.LastErrMsg());
         return TAddResult::Skipped;
     }
     FProfile.Video_AddFileName = AFileName;
@@ -634,6 +635,8 @@ void TConversionController::Button28Click() {
         if (failure.empty() && !FConverter.SetOutputFile(task, partial, &row.Output)) {
             reason = FConverter.LastErrMsg();
             failure = "***Cannot do convert, error: " + reason;
+            // Its failure names the output by its own name, not this one.
+            FRuns[static_cast<std::size_t>(i)].Partial = partial;
             // The last task added: the tasks before it keep their indexes.
             FConverter.RemoveTask(task);
         }
@@ -684,6 +687,11 @@ bool TConversionController::btnStartClick() {
                                                      TThreadPriority::tpLower, TThreadPriority::tpNormal};
     FConverter.SetThreadPriority(FPriorityIndex >= 0 && FPriorityIndex < 4 ? priorities[FPriorityIndex]
                                                                            : TThreadPriority::tpNormal);
+    // The folder may have gone since start-up: it is made again, as then;
+    // a row that still cannot write there says so.
+    if (std::error_code made;
+        !FOutputFolder.empty() && !std::filesystem::create_directories(FOutputFolder, made) && made)
+        FLog.Add("Cannot create the output folder " + FOutputFolder + ": " + made.message());
     // What a crash left in the folder goes before this run writes there.
     if (const int stale = RemoveStalePartialOutputs(FOutputFolder); stale > 0)
         FLog.Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
@@ -823,11 +831,12 @@ void TConversionController::HandleReport(const TTerminateInfo& AInfo) {
     if (run.Outcome != TRowOutcome::Pending) return; // one report a row
     const std::string input = FileNameOfPath(FFiles.Text(row, fcInputFile));
     if (AInfo.Exception) {
+        const std::string text = FailureText(row, AInfo.ExceptionMsg);
         RemovePartial(row);
-        RowFailed(row, "无法转换 " + input + "：" + ReadableFailure(AInfo.ExceptionMsg));
+        RowFailed(row, text);
     } else if (AInfo.Finished) {
         if (const std::string problem = CommitOutput(row); !problem.empty()) {
-            RowFailed(row, "无法保存 " + FFiles.Text(row, fcOutputFile) + "：" + problem);
+            RowFailed(row, OutputFailureText(row, problem));
             return;
         }
         // An input cut short while it was read ends early: its output is
@@ -856,7 +865,8 @@ std::string TConversionController::CommitOutput(int ARow) {
             error = EEXIST;
         else if (CommitPartialOutput(partial, final, !FRenameExisting, error))
             return {};
-        if (error == ENOENT && !std::filesystem::exists(partial)) return "转换没有写出任何内容";
+        if (error == ENOENT && !std::filesystem::exists(partial))
+            return OutputFolderGone() ? OutputFolderGoneText : "转换没有写出任何内容";
         if (error != EEXIST) {
             std::remove(partial.c_str());
             return ReadableFailure(std::strerror(error));
@@ -869,6 +879,34 @@ std::string TConversionController::CommitOutput(int ARow) {
         }
         row.Columns[fcOutputFile] = name;
     }
+}
+
+std::string TConversionController::FailureText(int ARow, const std::string& AMessage) const {
+    // The temporary name means nothing to the user: the output's own takes its place.
+    std::string message = AMessage;
+    bool output = IsOutputFailure(message);
+    const std::string& partial = FRuns[static_cast<std::size_t>(ARow)].Partial;
+    const std::string final = OutputPath(FFiles.Text(ARow, fcOutputFile));
+    if (!partial.empty())
+        for (auto at = message.find(partial); at != std::string::npos; at = message.find(partial, at)) {
+            message.replace(at, partial.size(), final);
+            at += final.size();
+            output = true;
+        }
+    if (!output)
+        return "无法转换 " + FileNameOfPath(FFiles.Text(ARow, fcInputFile)) + "：" + ReadableFailure(message);
+    if (OutputFolderGone())
+        return OutputFailureText(ARow, OutputFolderGoneText + std::string("（") + message + "）");
+    return OutputFailureText(ARow, ReadableFailure(message));
+}
+
+std::string TConversionController::OutputFailureText(int ARow, const std::string& AReason) const {
+    return "无法保存 " + FFiles.Text(ARow, fcOutputFile) + "（输出目录 " + FOutputFolder + "）：" + AReason;
+}
+
+bool TConversionController::OutputFolderGone() const {
+    std::error_code error;
+    return !std::filesystem::is_directory(FOutputFolder, error);
 }
 
 void TConversionController::RemovePartial(int ARow) {

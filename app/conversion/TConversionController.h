@@ -234,6 +234,11 @@ private:
     // The row's output under its final name, or the reason it is not.
     std::string CommitOutput(int ARow);
     void RemovePartial(int ARow);
+    // The box's text of a row the converter failed: the input's name, or for
+    // a failed write the output's own name and folder.
+    std::string FailureText(int ARow, const std::string& AMessage) const;
+    std::string OutputFailureText(int ARow, const std::string& AReason) const;
+    bool OutputFolderGone() const;
     void RowFailed(int ARow, const std::string& AMessage);
     // A row's settings changed: what an earlier run showed of it goes.
     void ForgetRun(int ARow);

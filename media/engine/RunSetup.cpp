@@ -440,9 +440,11 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& T) {
     for (int j = 0; j < OutputOwners(); ++j) {
         AVFormatContext* oc = Foutput_files[static_cast<size_t>(j)];
         TDictCopy options(Foutput_format_opts[static_cast<size_t>(j)]);
-        if (av::avformat_write_header(oc, &options.Dict) < 0) {
+        if (const int r = av::avformat_write_header(oc, &options.Dict); r < 0) {
+            // The library's reason follows: a full disk is no codec parameter.
             std::string text =
-                Format("Could not write header for output file #%d (incorrect codec parameters ?)", j);
+                Format("Could not write header for output file #%d (incorrect codec parameters ?): %s", j,
+                       AVErrStr(r).c_str());
             ReportMapping(T);
             Log(llError, text);
             throw FFmpegException(text);

@@ -394,6 +394,12 @@ private:
     int64_t JoinedDuration() const;
     // The output entries that own a file: in join mode all entries are the first.
     int OutputOwners() const { return FJoinMode ? std::min(Fnb_output_files, 1) : Fnb_output_files; }
+    // No packet has gone into any output of this run.
+    bool NothingWritten() const {
+        for (int j = 0; j < OutputOwners(); ++j)
+            if (Foutput_packets[static_cast<size_t>(j)] > 0) return false;
+        return true;
+    }
     void SetupCopy(TAVOutputStream& ost, TAVInputStream& ist);
     void SetupEncoding(TTranscodeTables& T, TAVOutputStream& ost, TAVInputStream& ist);
     void OpenCodecs(TTranscodeTables& T);

@@ -178,6 +178,7 @@ void TCustomFFmpeg::Transcode() {
                         throw FFmpegException(text);
                     }
                     if (Fverbose >= 0) Log(llVerbose, text);
+                    if (T.decode_failure.empty()) T.decode_failure = AVErrorText(text, ist.decode_error);
                     failed = true;
                 }
             }
@@ -206,6 +207,9 @@ void TCustomFFmpeg::Transcode() {
     }
     for (auto& o : T.ost)
         FlushPacketFilters(*o);
+    // Nothing could be decoded, so nothing was written: the input's failure,
+    // not an empty success.
+    if (!FBroken && !T.decode_failure.empty() && NothingWritten()) throw FFmpegException(T.decode_failure);
     for (int j = 0; j < OutputOwners(); ++j) {
         int r = av::av_write_trailer(Foutput_files[static_cast<size_t>(j)]);
         if (r < 0) throw FFmpegException(AVErrorText("av_write_trailer()", r));
@@ -240,11 +244,17 @@ bool TCustomFFmpeg::ProcessPacket(TTranscodeTables& T, TAVInputStream& ist, AVPa
 
     if (ist.dec->codec_type == AVMEDIA_TYPE_SUBTITLE) return DecodeSubtitle(T, ist, pkt);
     int ret = av::avcodec_send_packet(ist.dec, pkt);
-    if (ret < 0 && ret != AVERROR_EOF) return false;
+    if (ret < 0 && ret != AVERROR_EOF) {
+        ist.decode_error = ret;
+        return false;
+    }
     for (;;) {
         ret = av::avcodec_receive_frame(ist.dec, ist.frame);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) break;
-        if (ret < 0) return false;
+        if (ret < 0) {
+            ist.decode_error = ret;
+            return false;
+        }
         AVFrame* frame = ist.frame;
         const int64_t best = frame->best_effort_timestamp;
         if (ist.dec->codec_type == AVMEDIA_TYPE_AUDIO) {

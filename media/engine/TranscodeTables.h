@@ -44,6 +44,7 @@ struct TAVInputStream {
     bool is_start = true;              // until audio synchronisation has acted
     bool is_past_recording_time = false;
     bool decoder_flushed = false;
+    int decode_error = 0; // the library's code of the last packet that failed to decode
 };
 
 struct TAVOutputStream {
@@ -120,6 +121,8 @@ struct TTranscodeTables {
     std::vector<std::vector<int>> join_sources;
     FILE* vstats_file = nullptr;       // opened on the first video statistics line
     std::vector<uint8_t> subtitle_out; // encoded subtitles, allocated on first use
+    // The first packet that failed to decode, with the library's reason; empty while none has.
+    std::string decode_failure;
 
     TTranscodeTables();
     ~TTranscodeTables();

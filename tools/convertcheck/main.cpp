@@ -160,6 +160,8 @@ int Convert(const std::string& AProfile, const std::string& AOutDir, std::vector
         return 1;
     }
     WaitServingFor([&] { return controller.State() == TRunState::Finished; });
+    // The failure boxes come after the run's end.
+    WaitServingFor([] { return false; }, 200);
 
     bool allDone = static_cast<std::size_t>(controller.Files().Count()) == AFiles.size();
     for (int i = 0; i < controller.Files().Count(); ++i) {

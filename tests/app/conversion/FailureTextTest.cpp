@@ -24,3 +24,22 @@ TEST(FailureText, CommonCausesReadInChineseWithTheLibrarysTextKept) {
     for (const auto& c : cases)
         EXPECT_EQ(ReadableFailure(c.Library), c.Shown) << c.Library;
 }
+
+// An input that cannot be opened as media for no cause known otherwise is
+// damaged or unsupported (a header claiming an impossible size gives codes
+// such as "Device or resource busy").
+TEST(FailureText, AnInputOfNoKnownCauseIsDamagedOrUnsupported) {
+    EXPECT_EQ(ReadableInputFailure("/in/a.y4m: Error number -16 occurred (Device or resource busy)"),
+              "文件已损坏或格式不受支持（/in/a.y4m: Error number -16 occurred (Device or resource busy)）");
+    EXPECT_EQ(ReadableInputFailure("/in/gone.mp4: No such file or directory"),
+              "文件不存在（/in/gone.mp4: No such file or directory）");
+}
+
+TEST(FailureText, WritesAreToldFromReads) {
+    EXPECT_TRUE(IsOutputFailure("av_write_trailer(): No space left on device"));
+    EXPECT_TRUE(
+        IsOutputFailure("Could not write header for output file #0 (incorrect codec parameters ?): x"));
+    EXPECT_TRUE(IsOutputFailure("av_interleaved_write_frame(): I/O error"));
+    EXPECT_FALSE(IsOutputFailure("Error while decoding stream #0.0 (Video): Invalid data"));
+    EXPECT_FALSE(IsOutputFailure("/in/a.mkv: No such file or directory"));
+}

@@ -202,3 +202,62 @@ TEST_F(RealConversion, AnOutputNameTooLongForTheFileSystemIsShortenedAndTheAddGo
         EXPECT_EQ(facts->AudioCodec, "flac");
     }
 }
+
+// A failure says its real cause: a full disk and a damaged input; where
+// writing failed, the output's own name and folder, never the temporary one.
+TEST_F(RealConversion, AFailureSaysItsRealCauseAndNamesTheOutput) {
+    Add("full", 0, 0, "clip_1s.mkv"); // "iPod - (320X240) ...": mp4 writes its first bytes with the header
+    Add("noise", 5, 0, "noise.mkv");  // "AVI视频"; no picture of it decodes
+    // The disk is full for the first row: its output goes to the device that always is.
+    ASSERT_EQ(symlink("/dev/full", Partial(0).c_str()), 0);
+    ASSERT_TRUE(RunToEnd(1));
+    ASSERT_TRUE(WaitFor([&] { return Dialogs.Failures.size() == 2; }));
+    const std::string out = Controller.OutputFolder();
+    EXPECT_EQ(Dialogs.Failures,
+              (std::vector<std::string>{
+                  "无法保存 full.mp4（输出目录 " + out +
+                      "）：磁盘空间不足（Could not write header for output file #0 (incorrect codec "
+                      "parameters ?): No space left on device）",
+                  "无法转换 noise.mkv：文件已损坏或格式不受支持（Error while decoding stream #0.0 (Video): "
+                  "Invalid data found when processing input）"}));
+    EXPECT_TRUE(FolderNames().empty());
+}
+
+// The output folder removed after adding is made again at the start; one
+// that cannot be made, or goes during the run, is said to be gone.
+TEST_F(RealConversion, AnOutputFolderThatGoesIsMadeAgainOrSaidToBeGone) {
+    const std::string out = Controller.OutputFolder();
+    Add("clip", 5, 0, "clip_1s.mkv");
+    std::filesystem::remove_all(out);
+    ASSERT_TRUE(RunToEnd(1));
+    EXPECT_TRUE(Dialogs.Failures.empty()) << Dialogs.Failures.front();
+    EXPECT_TRUE(ReadFacts(Output(0)));
+
+    // A file where the folder was: it cannot be made.
+    Controller.btnClearClick();
+    Add("second", 5, 0, "clip_1s.mkv");
+    std::filesystem::remove_all(out);
+    std::ofstream(out) << "a file";
+    ASSERT_TRUE(RunToEnd(1));
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
+    EXPECT_EQ(Dialogs.Failures[0].rfind("无法保存 second.avi（输出目录 " + out + "）：输出目录已不存在（", 0),
+              0u)
+        << Dialogs.Failures[0];
+    EXPECT_EQ(Dialogs.Failures[0].find(".duva-partial"), std::string::npos) << Dialogs.Failures[0];
+
+    // Renamed away while the row converts.
+    std::filesystem::remove(out);
+    std::filesystem::create_directories(out);
+    Controller.btnClearClick();
+    Dialogs.Failures.clear();
+    Add("third", 5, 0, "clip_1s.mkv");
+    Converter.FrameDelayMs = 40;
+    Controller.SetThreadCount(1);
+    ASSERT_TRUE(Controller.btnStartClick());
+    ASSERT_TRUE(WaitFor([&] { return Converted(0); }));
+    std::filesystem::rename(out, out + "-moved");
+    ASSERT_TRUE(
+        WaitFor([&] { return Controller.State() == TRunState::Finished && !Dialogs.Failures.empty(); }));
+    EXPECT_EQ(Dialogs.Failures,
+              std::vector<std::string>{"无法保存 third.avi（输出目录 " + out + "）：输出目录已不存在"});
+}

@@ -195,18 +195,33 @@ TEST_F(TCustomFFmpegTest, EncoderOpenFailureIsFatalAndLeavesNoOutput) {
     EXPECT_EQ(FileSizeOf(output), -1);
 }
 
-// A failure in the middle of a run (here: the size limit of the file system
-// reached through a write error is hard to stage, so a header the muxer
-// refuses) deletes the output it created.
-TEST_F(TCustomFFmpegTest, HeaderFailureDeletesTheOutput) {
-    TScratchFolder folder;
-    const std::string output = folder.File("bad.mp4");
-    // mp4 refuses a wmav2 stream when its header is written.
-    PrepareConversion(*E, FixturePath("clip.mkv"), {}, output, {{"vcodec", "mpeg4"}, {"acodec", "wmav2"}});
-    EXPECT_FALSE(E->StartConvert(false));
-    EXPECT_TRUE(E->FatalException());
-    EXPECT_EQ(E->FatalMessage(), "Could not write header for output file #0 (incorrect codec parameters ?)");
-    EXPECT_EQ(FileSizeOf(output), -1);
+// A header that cannot be written says why, and the output it created is
+// deleted: a stream the muxer refuses, and a full disk (a link to the
+// device that is always full: mp4 writes its first bytes with the header).
+TEST_F(TCustomFFmpegTest, HeaderFailureSaysWhyAndDeletesTheOutput) {
+    struct Case {
+        const char* AudioCodec;
+        bool FullDisk;
+        const char* Reason;
+    } cases[] = {{"wmav2", false, "Invalid argument"}, {"aac", true, "No space left on device"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        TScratchFolder folder;
+        const std::string output = folder.File("bad.mp4");
+        if (c.FullDisk) {
+            ASSERT_EQ(symlink("/dev/full", output.c_str()), 0);
+        }
+        E = std::make_unique<TCustomFFmpeg>(20);
+        E->Reset();
+        PrepareConversion(*E, FixturePath("clip.mkv"), {}, output,
+                          {{"vcodec", "mpeg4"}, {"acodec", c.AudioCodec}});
+        EXPECT_FALSE(E->StartConvert(false));
+        EXPECT_TRUE(E->FatalException());
+        EXPECT_EQ(E->FatalMessage(),
+                  std::string("Could not write header for output file #0 (incorrect codec parameters ?): ") +
+                      c.Reason);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(output)));
+    }
 }
 
 TEST_F(TCustomFFmpegTest, EngineFreedInsideItsOwnNotice) {
