@@ -338,16 +338,23 @@ void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
 
     if (Fvideo_sync_method != 0) {
         const double vdelta = sync_ipts - static_cast<double>(ost.sync_opts);
+        const bool variable =
+            Fvideo_sync_method == 2 || (Fvideo_sync_method < 0 && (oc->oformat->flags & AVFMT_VARIABLE_FPS));
+        // A constant rate repeats a picture until its own time ends (where
+        // the next one begins): the last picture keeps its whole time too.
+        const int64_t duration = sync.next_pts != AV_NOPTS_VALUE ? sync.next_pts - sync.pts : 0;
+        const double delta =
+            duration > 0 ? vdelta + static_cast<double>(duration) / AV_TIME_BASE / av_q2d(enc->time_base)
+                         : vdelta;
         if (vdelta < -1.1)
             nb_frames = 0;
-        else if (Fvideo_sync_method == 2 ||
-                 (Fvideo_sync_method < 0 && (oc->oformat->flags & AVFMT_VARIABLE_FPS))) {
+        else if (variable) {
             if (vdelta <= -0.6)
                 nb_frames = 0;
             else if (vdelta > 0.6)
                 ost.sync_opts = std::llrint(sync_ipts);
-        } else if (vdelta > 1.1)
-            nb_frames = static_cast<int>(std::llrint(vdelta));
+        } else if (delta > 1.1)
+            nb_frames = static_cast<int>(std::llrint(delta));
         if (nb_frames == 0) {
             ++Fnb_frames_drop;
             FShowDupOrDrop = true;
