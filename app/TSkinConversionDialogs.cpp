@@ -62,11 +62,12 @@ std::optional<std::vector<std::string>> TSkinConversionDialogs::OpenFiles() {
     if (!FOpenDialog2) return std::nullopt;
     Skin(FOpenDialog2);
     if (!FOpenDialog2->Execute() || !IsFile(FOpenDialog2->FileName())) return std::nullopt;
-    // The controller checks each file again as it adds it.
+    // The controller checks each entry again as it adds it, and names those
+    // it skips: the ones the dialog left out too.
     std::vector<std::string> files;
-    TStringList* chosen = FOpenDialog2->Files();
-    for (int i = 0; i < chosen->Count(); ++i)
-        files.push_back(chosen->Strings(i));
+    for (TStringList* chosen : {FOpenDialog2->Files(), FOpenDialog2->Skipped()})
+        for (int i = 0; i < chosen->Count(); ++i)
+            files.push_back(chosen->Strings(i));
     if (files.empty()) return std::nullopt;
     return files;
 }

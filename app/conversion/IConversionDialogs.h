@@ -11,7 +11,9 @@ public:
     virtual ~IConversionDialogs() = default;
     // "打开文件", one existing file.
     virtual std::optional<std::string> OpenFile() = 0;
-    // "打开文件", several existing files, in the dialog's order.
+    // "打开文件", several files, in the dialog's order; then what was chosen
+    // with them that is no regular file (a pipe, a device, a folder, a name
+    // gone), for the caller to skip and name.
     virtual std::optional<std::vector<std::string>> OpenFiles() = 0;
     // "选择目录", opened on AStartFolder (the user's videos folder, else
     // home, when that is empty) with that folder selected.

@@ -41,11 +41,15 @@ constexpr int MaxNameNumber = 9999;
 // Why a chosen name cannot be added before anything opens it (a FIFO
 // would block the prober); empty for a regular file.
 std::string AddableFileProblem(const std::string& APath) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(APath, ec);
-    if (!std::filesystem::exists(status)) return "文件不存在";
-    if (!std::filesystem::is_regular_file(status)) return "不是普通文件";
-    return {};
+    const fs::file_status status = fs::status(APath, ec);
+    if (!fs::exists(status)) return "文件不存在";
+    if (fs::is_regular_file(status)) return {};
+    if (fs::is_directory(status)) return "是文件夹，不是文件";
+    if (fs::is_fifo(status)) return "是管道，不是普通文件";
+    if (fs::is_character_file(status) || fs::is_block_file(status)) return "是设备，不是普通文件";
+    return "不是普通文件";
 }
 
 std::string NormalPath(const std::string& APath) {

@@ -41,6 +41,21 @@ TOkAction OpenableAs(const std::string& Path) {
     return IsOtherThing(Path) ? okNotAFile : okMissing;
 }
 
+// The selection opened: its regular files, the rest skipped. Path is
+// APreferred when that is one of them, else the first; none refuses the
+// selection for its first entry.
+TOkDecision OpenSelection(const TOkRequest& R, const std::string& APreferred) {
+    TOkDecision d;
+    for (const std::string& f : R.Selected)
+        (OpenableAs(f) == okAccept ? d.Files : d.Skipped).push_back(f);
+    if (d.Files.empty()) return Refuse(OpenableAs(R.Selected.front()), R.Selected.front());
+    d.Skipped.insert(d.Skipped.end(), R.SelectedFolders.begin(), R.SelectedFolders.end());
+    d.Action = okAccept;
+    const bool preferred = std::find(d.Files.begin(), d.Files.end(), APreferred) != d.Files.end();
+    d.Path = preferred ? APreferred : d.Files.front();
+    return d;
+}
+
 } // namespace
 
 std::string FileExtension(std::string_view Name) {
@@ -72,12 +87,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
     if (text.empty()) {
         if (R.SaveMode || R.Selected.empty()) return d;
         // Nothing typed: the selection is what the user chose.
-        for (const std::string& f : R.Selected)
-            if (TOkAction a = OpenableAs(f); a != okAccept) return Refuse(a, f);
-        d.Action = okAccept;
-        d.Path = R.Selected.front();
-        d.Files = R.Selected;
-        return d;
+        return OpenSelection(R, R.Selected.front());
     }
     if (text.find_first_of("*?") != std::string::npos) {
         d.Action = okMask;
@@ -96,12 +106,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
                 d.Files = {*named};
                 return d;
             }
-            for (const std::string& f : R.Selected)
-                if (TOkAction a = OpenableAs(f); a != okAccept) return Refuse(a, f);
-            d.Action = okAccept;
-            d.Path = *named;
-            d.Files = R.Selected;
-            return d;
+            return OpenSelection(R, *named);
         }
     }
     std::string path;

@@ -28,6 +28,8 @@ struct TOkRequest {
     std::string Text;       // the name edit's text
     // The selected files (not folders) in row order.
     std::vector<std::string> Selected;
+    // The selected folders, in row order.
+    std::vector<std::string> SelectedFolders;
 };
 
 enum class TOkAction {
@@ -45,13 +47,18 @@ struct TOkDecision {
     TOkAction Action = okStay;
     std::string Path;
     std::vector<std::string> Files;
+    // Chosen with Files but left out: no regular file (a pipe, a device, a
+    // folder, a name gone meanwhile), in row order, the folders last.
+    std::vector<std::string> Skipped;
 };
 
 // The typed text wins over the selection unless it is the name of a
 // selected file as the list shows it (a name that is no UTF-8 shows with
 // replacement characters, and the file's own bytes are returned); in open
 // mode an empty edit takes the selected files. Only regular files are
-// opened (a FIFO, device or folder never); a typed folder is entered;
+// opened (a FIFO, device or folder never): a selection that holds some
+// opens those and hands back the others as skipped, one that holds none is
+// refused for its first entry; a typed folder is entered;
 // "~/..." and absolute paths are taken as they stand; a relative name is
 // refused while a virtual folder is listed. In open mode a missing name is
 // tried with the completion extension (DefaultExt, else the filter's); in

@@ -373,6 +373,9 @@ void TlxOpenDlgForm::OpenButtonClick(TObject*) {
     FileListView->GetSelectedFiles(&selected);
     for (int i = 0; i < selected.Count(); ++i)
         r.Selected.push_back(selected.Get(i));
+    FileListView->GetSelectedFolders(&selected);
+    for (int i = 0; i < selected.Count(); ++i)
+        r.SelectedFolders.push_back(selected.Get(i));
     Act(DecideOk(r));
 }
 
@@ -398,6 +401,7 @@ void TlxOpenDlgForm::Act(const TOkDecision& Decision) {
     case okAccept:
         FileName = Decision.Path;
         Files = Decision.Files;
+        Skipped = Decision.Skipped;
         SetModalResult(mrOk);
         return;
     }

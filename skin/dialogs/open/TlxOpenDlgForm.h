@@ -44,6 +44,7 @@ public:
     bool OverwritePromt = false;
     std::string FileName;
     std::vector<std::string> Files;
+    std::vector<std::string> Skipped; // chosen but no regular file (TOkDecision::Skipped)
     TlxLumivex* LVX = nullptr;
     TlxSkinPanel* FileListViewPanel = nullptr;
     TlxSkinPanel* BottomPanel = nullptr;

@@ -169,6 +169,9 @@ bool TlxSkinOpenDialog::Execute() {
         FFiles.Clear();
         for (const std::string& file : form->Files)
             FFiles.Add(file);
+        FSkipped.Clear();
+        for (const std::string& entry : form->Skipped)
+            FSkipped.Add(entry);
     }
     return ok;
 }

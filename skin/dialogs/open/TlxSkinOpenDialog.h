@@ -30,6 +30,9 @@ public:
     // After OK: every file chosen, in the list's order (the typed name alone
     // when one was typed).
     TStringList* Files() { return &FFiles; }
+    // After OK: what was chosen with Files but is no regular file (a pipe, a
+    // device, a folder, a name gone meanwhile), left out of them.
+    TStringList* Skipped() { return &FSkipped; }
     bool SaveMode() const { return FSaveMode; }
     TViewStyle ListViewStyle() const { return FListViewStyle; }
     void SetListViewStyle(TViewStyle Value) { FListViewStyle = Value; }
@@ -140,6 +143,7 @@ private:
     int FFilterIndex = 1;
     std::string FFileName;
     TStringList FFiles;
+    TStringList FSkipped;
     TViewStyle FListViewStyle = vsList;
     TlxOpenDlgForm* FForm = nullptr;
 };

@@ -260,6 +260,12 @@ void TlxCustomShellListView::GetSelectedFiles(TStrings* AFiles) {
         if (!item.IsFolder()) AFiles->Add(item.Path);
 }
 
+void TlxCustomShellListView::GetSelectedFolders(TStrings* AFolders) {
+    AFolders->Clear();
+    for (const TShellItem& item : SelectedItems())
+        if (item.Kind == ikDirectory) AFolders->Add(item.Path);
+}
+
 // ---- rows
 
 bool TlxCustomShellListView::OwnerDataFetch(TListItem* Item, TItemRequest Request) {

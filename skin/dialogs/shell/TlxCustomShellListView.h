@@ -75,6 +75,8 @@ public:
     // the paths of all selected files in row order.
     std::string GetSelectedFile();
     void GetSelectedFiles(TStrings* AFiles);
+    // The selected folders of the file system, in row order.
+    void GetSelectedFolders(TStrings* AFolders);
 
     // Opens the current folder's parent; nothing at places.
     void Back();

@@ -153,8 +153,8 @@ TEST_F(RealConversion, AFifoOrAFolderInAMultiFileAddIsSkippedAndTheRestAdded) {
     ASSERT_EQ(Controller.Files().Count(), 2);
     EXPECT_EQ(Controller.Files().Text(0, fcInputFile), last);
     EXPECT_EQ(Controller.Files().Text(1, fcInputFile), first);
-    EXPECT_EQ(Controller.StatusText(),
-              "未能添加的文件：gone.mkv（文件不存在）、x.mp4（不是普通文件）、pipe.mkv（不是普通文件）");
+    EXPECT_EQ(Controller.StatusText(), "未能添加的文件：gone.mkv（文件不存在）、x."
+                                       "mp4（是文件夹，不是文件）、pipe.mkv（是管道，不是普通文件）");
 }
 
 TEST_F(RealConversion, ADanglingLinkUnderTheOutputsNameKeepsTheConversion) {

@@ -126,3 +126,38 @@ TEST(OpenDialogLogic, WhatConfirmingDoes) {
         }
     }
 }
+
+// A selection opens its regular files; what else was chosen with them (a
+// pipe, a name gone meanwhile, a folder) comes back as skipped. Only a
+// selection with nothing to open is refused.
+TEST(OpenDialogLogic, ASelectionOpensItsFilesAndHandsBackTheRest) {
+    TTempFolder temp;
+    const std::string f = temp.Path() + "f";
+    mkdir(f.c_str(), 0755);
+    mkdir((f + "/sub").c_str(), 0755);
+    const std::string a = temp.Write("f/a.avi", "x"), b = temp.Write("f/b.avi", "x");
+    const std::string pipe = f + "/pipe", gone = f + "/gone.avi", sub = f + "/sub";
+    mkfifo(pipe.c_str(), 0644);
+
+    TOkRequest r;
+    r.Folder = f;
+    r.Mask = "*.*";
+    r.Selected = {a, pipe, gone, b};
+    r.SelectedFolders = {sub};
+    const std::pair<const char*, std::string> texts[] = {{"", a}, {"b.avi", b}, {"pipe", a}};
+    for (const auto& [text, path] : texts) {
+        SCOPED_TRACE(text);
+        r.Text = text;
+        const TOkDecision d = DecideOk(r);
+        EXPECT_EQ(d.Action, okAccept);
+        EXPECT_EQ(d.Path, path);
+        EXPECT_EQ(d.Files, (std::vector<std::string>{a, b}));
+        EXPECT_EQ(d.Skipped, (std::vector<std::string>{pipe, gone, sub}));
+    }
+
+    r.Text = "";
+    r.Selected = {pipe, gone};
+    const TOkDecision none = DecideOk(r);
+    EXPECT_EQ(none.Action, okNotAFile);
+    EXPECT_EQ(none.Path, pipe);
+}

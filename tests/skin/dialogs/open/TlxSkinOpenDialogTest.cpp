@@ -370,6 +370,44 @@ TEST_F(TlxSkinOpenDialogTest, CtrlClicksSelectSeveralFilesReturnedInRowOrder) {
     EXPECT_EQ(Dialog->FileName(), Home + "/a/notes.txt");
 }
 
+// A pipe and a folder chosen with a file hold nothing up: the file is
+// opened, the others come back as skipped.
+TEST_F(TlxSkinOpenDialogTest, AFileChosenWithAPipeAndAFolderIsOpenedAndTheRestSkipped) {
+    mkfifo((Home + "/a/pipe").c_str(), 0644);
+    mkdir((Home + "/a/sub").c_str(), 0755);
+    Dialog->SetFileName(Home + "/a/");
+    Dialog->SetMultiSelection(true);
+    bool stillOpen = false;
+    const bool ok = Run(
+        [&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            auto row = [&](const char* Name) {
+                TRect r = l->ItemRect(Row(l, Name), drLabel);
+                return l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2});
+            };
+            Session.Click(row("one.avi"));
+            Session.Advance(1000);
+            Session.KeyDown(VK_CONTROL);
+            Session.Click(row("pipe"));
+            Session.Advance(1000);
+            Session.Click(row("sub"));
+            Session.KeyUp(VK_CONTROL);
+            Session.Pump();
+            Session.Click(Centre(f->OpenButton));
+            Session.Pump();
+            stillOpen = f->ModalResult() == mrNone;
+            if (stillOpen) f->SetModalResult(mrCancel);
+        },
+        {OnForm<TlxMessageForm>([&](TlxMessageForm* m) { m->SetModalResult(mrOk); })});
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(Files(), std::vector<std::string>{Home + "/a/one.avi"});
+    std::vector<std::string> skipped;
+    for (int i = 0; i < Dialog->Skipped()->Count(); ++i)
+        skipped.push_back(Dialog->Skipped()->Get(i));
+    EXPECT_EQ(skipped, (std::vector<std::string>{Home + "/a/pipe", Home + "/a/sub"}));
+}
+
 TEST_F(TlxSkinOpenDialogTest, GoldenDialogInTheBuiltInLookAndTheTestSkin) {
     Dialog->SetFileName(Home + "/a/one.avi");
     Dialog->SetFilter("Videos|*.avi|All files|*.*");
