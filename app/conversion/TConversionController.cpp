@@ -935,13 +935,19 @@ void TConversionController::ScheduleFailures() {
 }
 
 void TConversionController::ShowFailures() {
+    // Asked again once the converter's call or the box in the way is over.
     if (FShowingFailure || FConverterCalls > 0) return;
     while (!FFailures.empty() && !FClosing) {
         const std::string text = std::move(FFailures.front());
         FFailures.pop_front();
         TFlagGuard showing(FShowingFailure);
-        // Modal: reports, progress and further failures are served meanwhile.
-        FDialogs.ShowTaskFailure(text);
+        try {
+            // Modal: reports, progress and further failures are served meanwhile.
+            FDialogs.ShowTaskFailure(text);
+        } catch (const std::exception& e) {
+            // A box that cannot be shown holds up none of the others; its text stays in the log.
+            FLog.Add(std::string("Cannot show the failure box (") + e.what() + "): " + text);
+        }
     }
     Changed();
 }

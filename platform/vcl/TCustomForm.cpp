@@ -369,8 +369,12 @@ void TCustomForm::CloseModal() {
 }
 
 HWND TCustomForm::ModalOwnerWindow() const {
-    // The program's active window, else its shown main form.
+    // The program's active window, else its shown main form. A tool window
+    // (a preview, a palette) comes and goes on its own and its owned windows
+    // go with it: its owner serves instead, else the main form.
     HWND active = GetActiveWindow();
+    while (active && (GetWindowLongPtr(active, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+        active = GetWindow(active, GW_OWNER);
     if (active && active != FHandle) return active;
     TCustomForm* main = Application ? Application->MainForm() : nullptr;
     if (main && main != this && main->HandleAllocated() && IsWindowVisible(main->WindowHandle()))
@@ -425,7 +429,9 @@ TModalResult TCustomForm::ShowModal() {
         Show();
         do {
             Application->HandleMessage();
-            if (Application->Terminated())
+            // A window destroyed with its owner can never be closed: the
+            // loop ends as if it had been.
+            if (Application->Terminated() || !IsWindow(FHandle))
                 FModalResult = mrCancel;
             else if (FModalResult != mrNone)
                 CloseModal();

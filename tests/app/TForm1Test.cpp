@@ -790,6 +790,50 @@ TEST_F(TForm1Fixture, ClosingDuringARunStopsItAndNoReportReachesTheWindowAfterwa
     EXPECT_TRUE(Opened.empty()) << "no after-run action once the window closed";
 }
 
+// With the real-time preview on, a failure box comes while the preview
+// window of another row is the active window; it stays until the user closes
+// it, whatever preview windows come and go meanwhile, and the window takes
+// input again afterwards.
+TEST_F(TForm1Fixture, AFailureBoxOutlivesThePreviewWindowsOfTheRun) {
+    AddThroughTheMenu(FixturePath("long_20s.mkv"));
+    AddThroughTheMenu(FixturePath("clip_3s.mkv"));
+    AddThroughTheMenu(FixturePath("noise.mkv")); // no picture of it decodes
+    ASSERT_EQ(Form->lvFiles->Items()->Count(), 3) << StatusText();
+    Form->lxSkinComboBox7->SetItemIndex(1); // two at once
+    Form->Controller().lxSkinCheckRadioBox8Click(true);
+    std::string text;
+    bool acted = false;
+    bool stayed = false;
+    // The box's own loop idles here; the preview windows are no boxes.
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        if (acted) return;
+        Done = false;
+        Session.Skip(5);
+        TlxMessageForm* box = nullptr;
+        for (int i = 0; i < Screen->FormCount() && !box; ++i)
+            if (auto* message = dynamic_cast<TlxMessageForm*>(Screen->Forms(i));
+                message && message->Visible())
+                box = message;
+        if (!box) return;
+        acted = true;
+        text = box->Message->Caption();
+        // The rest of the run ends while the box is up; its preview windows go.
+        Session.RunUntil([&] { return Form->Controller().State() == TRunState::Finished; }, 120000);
+        Session.Pump();
+        stayed = IsWindow(box->Handle()) && IsWindowVisible(box->Handle());
+        box->SetModalResult(stayed ? mrOk : mrAbort); // gone, nothing else could end it
+    };
+    ClickOn(Form->lxSkinButton2);
+    ASSERT_TRUE(
+        Session.RunUntil([&] { return acted && Form->Controller().State() == TRunState::Finished; }, 120000))
+        << StatusText();
+    Session.Pump();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(text.rfind("无法转换 noise.mkv：文件已损坏或格式不受支持", 0), 0u) << text;
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+}
+
 TEST_F(TForm1Fixture, TheSkinCommandKeepsTheIndexWhetherChosenOrCancelled) {
     Recreate("3");
     // Cancelled: the skin stays and its index is written all the same.

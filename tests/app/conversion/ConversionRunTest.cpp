@@ -1,5 +1,7 @@
 #include "tests/app/conversion/ControllerFixture.h"
 
+#include "platform/base/Exception.h"
+
 namespace {
 TTerminateInfo Report(int ATask, bool AFinished, const std::string& AFailure = "") {
     TTerminateInfo info;
@@ -197,6 +199,55 @@ TEST_F(ConversionRun, FailureBoxesComeOneAtATimeAndNeverInsideTheConvertersWait)
     EXPECT_EQ(mostOpen, 1);
     EXPECT_EQ(Dialogs.Failures, (std::vector<std::string>{"无法转换 c.avi：first", "无法转换 b.avi：second",
                                                           "无法转换 a.avi：third"}));
+}
+
+// Every failure queued is shown once, in the order the rows failed, whatever
+// comes between: another failure while a box is up, the converter's stop
+// (whose wait serves the queue) inside a box, a box that cannot be shown.
+TEST_F(ConversionRun, EveryFailureQueuedIsShownWhateverComesBetween) {
+    enum TOrder { FailureWhileABoxIsUp, StopInsideABox, ABoxThatCannotBeShown };
+    for (TOrder order : {FailureWhileABoxIsUp, StopInsideABox, ABoxThatCannotBeShown}) {
+        SCOPED_TRACE(order);
+        TScriptedConverter converter;
+        TFakeProber prober;
+        TRecordingDialogs dialogs;
+        TConversionController controller(converter, prober, dialogs, Desktop);
+        controller.SetOutputFolder((Dir / "out").string());
+        controller.Initialize();
+        dialogs.Files = std::vector<std::string>{Make("a.avi"), Make("b.avi"), Make("c.avi")};
+        controller.Button8Click();
+        ASSERT_TRUE(controller.btnStartClick());
+        bool first = true;
+        dialogs.WhileFailureShown = [&] {
+            if (!std::exchange(first, false)) return;
+            switch (order) {
+            case FailureWhileABoxIsUp:
+                converter.RaiseFromWorker(Report(1, false, "second"));
+                Serve();
+                break;
+            case StopInsideABox:
+                converter.StopReports = {Report(1, false, "second"), Report(2, false, "third"),
+                                         Report(-1, false)};
+                controller.btnStopClick();
+                break;
+            case ABoxThatCannotBeShown:
+                throw Exception("the box cannot be made");
+            }
+        };
+        converter.RaiseFromWorker(Report(0, false, "first"));
+        if (order == ABoxThatCannotBeShown) converter.RaiseFromWorker(Report(1, false, "second"));
+        Serve();
+        std::vector<std::string> expected = {"无法转换 c.avi：first", "无法转换 b.avi：second"};
+        if (order == StopInsideABox) expected.push_back("无法转换 a.avi：third");
+        EXPECT_EQ(dialogs.Failures, expected);
+        if (order == ABoxThatCannotBeShown) {
+            const auto& lines = controller.Log().Lines();
+            EXPECT_NE(
+                std::find(lines.begin(), lines.end(),
+                          "Cannot show the failure box (the box cannot be made): 无法转换 c.avi：first"),
+                lines.end());
+        }
+    }
 }
 
 TEST_F(ConversionRun, EachRowIsConvertedWithItsOwnValuesOnly) {

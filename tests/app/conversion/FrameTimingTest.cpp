@@ -31,7 +31,8 @@ TVideoTiming ReadVideoTiming(const std::string& AFileName) {
     }
     av::av_packet_free(&pkt);
     if (timing.Frames > 0 && st->avg_frame_rate.num > 0)
-        timing.Seconds = static_cast<double>(last - first) * av_q2d(st->time_base) + 1 / av_q2d(st->avg_frame_rate);
+        timing.Seconds =
+            static_cast<double>(last - first) * av_q2d(st->time_base) + 1 / av_q2d(st->avg_frame_rate);
     return timing;
 }
 
@@ -42,8 +43,9 @@ TEST_F(RealConversion, EverySourcePicturesTimeIsKeptAtAConstantRate) {
         const char* Clip;
         double Seconds;
     } sources[] = {
-        {"rate_10fps.mkv", 2.0},  {"rate_12fps.mkv", 2.0}, {"rate_15fps.mkv", 2.0},
-        {"rate_23.976fps.mkv", 48 * 1001 / 24000.0}, {"rate_50fps.mkv", 2.0}, {"rate_10fps.gif", 2.0},
+        {"rate_10fps.mkv", 2.0}, {"rate_12fps.mkv", 2.0},
+        {"rate_15fps.mkv", 2.0}, {"rate_23.976fps.mkv", 48 * 1001 / 24000.0},
+        {"rate_50fps.mkv", 2.0}, {"rate_10fps.gif", 2.0},
     };
     const char* rates[] = {"25.00", "30.00"};
     struct Row {

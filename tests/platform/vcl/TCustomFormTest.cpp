@@ -230,6 +230,78 @@ TEST_F(TCustomFormFixture, AModalFormIsOwnedByTheActiveWindowCentredOnItsMonitor
     EXPECT_EQ(GetWindow(dialog->Handle(), GW_OWNER), nullptr);
 }
 
+// A tool window (a preview, a palette) comes and goes on its own: a dialog
+// shown while one is active belongs to the tool window's owner (else the
+// main form), so it outlives the tool window.
+TEST_F(TCustomFormFixture, AModalFormShownOverAToolWindowOutlivesIt) {
+    TForm* main = MakeForm(0, 0, 300, 200);
+    main->Show();
+    Session.Pump();
+    TForm* tool = MakeForm(350, 0, 160, 120);
+    tool->SetBorderStyle(bsToolWindow);
+    tool->SetFormStyle(fsStayOnTop);
+    tool->HandleNeeded();
+    SetWindowLongPtr(tool->Handle(), GWL_HWNDPARENT, reinterpret_cast<intptr_t>(main->Handle()));
+    tool->Show();
+    tool->SetFocus();
+    Session.Pump();
+    const HWND toolWindow = tool->Handle();
+    ASSERT_EQ(GetActiveWindow(), toolWindow);
+    TForm* dialog = MakeForm(0, 0, 200, 100);
+    auto* ok = Button(dialog, "OK", 10, 10);
+    ok->ModalResult = mrOk;
+    HWND owner = nullptr;
+    bool shownAfter = false;
+    int idle = 0;
+    Application->OnIdle = [&](TObject*, bool&) {
+        if (idle++ != 0) return;
+        owner = GetWindow(dialog->Handle(), GW_OWNER);
+        Owned.erase(std::find(Owned.begin(), Owned.end(), tool));
+        tool->Free();
+        Session.Pump();
+        shownAfter = IsWindow(dialog->Handle()) && IsWindowVisible(dialog->Handle());
+        // Without its window nothing could close it.
+        if (shownAfter)
+            Session.Click(Centre(ok));
+        else
+            dialog->SetModalResult(mrAbort);
+    };
+    const TModalResult result = dialog->ShowModal();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(owner, main->Handle());
+    EXPECT_TRUE(shownAfter);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+}
+
+// A modal form destroyed with its owner gives Cancel and the other forms
+// take input again, rather than a loop that nothing can end.
+TEST_F(TCustomFormFixture, AModalFormDestroyedWithItsOwnerGivesCancel) {
+    TForm* main = MakeForm(0, 0, 300, 200);
+    main->Show();
+    Session.Pump();
+    TForm* owner = MakeForm(350, 0, 200, 150);
+    owner->Show();
+    owner->SetFocus();
+    Session.Pump();
+    TForm* dialog = MakeForm(0, 0, 200, 100);
+    int idle = 0;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false; // idle again at once, no message waited for
+        if (idle++ == 0) {
+            ASSERT_EQ(GetWindow(dialog->Handle(), GW_OWNER), owner->Handle());
+            Owned.erase(std::find(Owned.begin(), Owned.end(), owner));
+            owner->Free();
+        } else if (idle > 20) {
+            dialog->SetModalResult(mrAbort); // the loop did not end by itself
+        }
+    };
+    const TModalResult result = dialog->ShowModal();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+}
+
 TEST_F(TCustomFormFixture, AModalFormClosedByTheDisplayOrAQuitRequestGivesCancel) {
     TForm* main = MakeForm(0, 0, 300, 200);
     main->Show();
