@@ -17,6 +17,19 @@ constexpr int Mp4Entry = 4;
 constexpr int AviEntry = 5;
 constexpr int Mp3Entry = 22;
 
+// A road of its own, for a table of cases that each want a fresh one.
+struct TFreshRoad {
+    TFreshRoad(const std::filesystem::path& AOutputFolder, IDesktopServices& ADesktop)
+        : Controller(Converter, Prober, Dialogs, ADesktop) {
+        Controller.SetOutputFolder(AOutputFolder.string());
+        Controller.Initialize();
+    }
+    TScriptedConverter Converter;
+    TFakeProber Prober;
+    TRecordingDialogs Dialogs;
+    TConversionController Controller;
+};
+
 class ControllerFixture : public ::testing::Test {
 protected:
     void SetUp() override {

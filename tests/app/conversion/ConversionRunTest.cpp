@@ -208,12 +208,10 @@ TEST_F(ConversionRun, EveryFailureQueuedIsShownWhateverComesBetween) {
     enum TOrder { FailureWhileABoxIsUp, StopInsideABox, ABoxThatCannotBeShown };
     for (TOrder order : {FailureWhileABoxIsUp, StopInsideABox, ABoxThatCannotBeShown}) {
         SCOPED_TRACE(order);
-        TScriptedConverter converter;
-        TFakeProber prober;
-        TRecordingDialogs dialogs;
-        TConversionController controller(converter, prober, dialogs, Desktop);
-        controller.SetOutputFolder((Dir / "out").string());
-        controller.Initialize();
+        TFreshRoad road(Dir / "out", Desktop);
+        TScriptedConverter& converter = road.Converter;
+        TRecordingDialogs& dialogs = road.Dialogs;
+        TConversionController& controller = road.Controller;
         dialogs.Files = std::vector<std::string>{Make("a.avi"), Make("b.avi"), Make("c.avi")};
         controller.Button8Click();
         ASSERT_TRUE(controller.btnStartClick());

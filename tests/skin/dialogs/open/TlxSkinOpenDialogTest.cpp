@@ -60,6 +60,19 @@ protected:
         Session.Key(VK_RETURN);
         Session.Pump();
     }
+    // Clicks the first name's row, then the others' with Ctrl held, apart
+    // enough for no click to make a double click.
+    void SelectRows(TlxOpenDlgForm* F, std::initializer_list<const char*> Names) {
+        TlxCustomShellListView* l = F->FileListView;
+        for (const char* name : Names) {
+            if (name != *Names.begin()) Session.Advance(1000);
+            if (name == *(Names.begin() + 1)) Session.KeyDown(VK_CONTROL);
+            const TRect r = l->ItemRect(Row(l, name), drLabel);
+            Session.Click(l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2}));
+        }
+        Session.KeyUp(VK_CONTROL);
+        Session.Pump();
+    }
     std::vector<std::string> Files() const {
         std::vector<std::string> files;
         for (int i = 0; i < Dialog->Files()->Count(); ++i)
@@ -349,19 +362,7 @@ TEST_F(TlxSkinOpenDialogTest, CtrlClicksSelectSeveralFilesReturnedInRowOrder) {
     Dialog->SetFileName(Home + "/a/");
     Dialog->SetMultiSelection(true);
     const bool ok = Run([&](TlxOpenDlgForm* f) {
-        TlxCustomShellListView* l = f->FileListView;
-        auto row = [&](const char* Name) {
-            TRect r = l->ItemRect(Row(l, Name), drLabel);
-            return l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2});
-        };
-        Session.Click(row("two.avi"));
-        Session.Advance(1000);
-        Session.KeyDown(VK_CONTROL);
-        Session.Click(row("notes.txt"));
-        Session.Advance(1000);
-        Session.Click(row("one.avi"));
-        Session.KeyUp(VK_CONTROL);
-        Session.Pump();
+        SelectRows(f, {"two.avi", "notes.txt", "one.avi"});
         Session.Click(Centre(f->OpenButton));
     });
     EXPECT_TRUE(ok);
@@ -380,19 +381,7 @@ TEST_F(TlxSkinOpenDialogTest, AFileChosenWithAPipeAndAFolderIsOpenedAndTheRestSk
     bool stillOpen = false;
     const bool ok = Run(
         [&](TlxOpenDlgForm* f) {
-            TlxCustomShellListView* l = f->FileListView;
-            auto row = [&](const char* Name) {
-                TRect r = l->ItemRect(Row(l, Name), drLabel);
-                return l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2});
-            };
-            Session.Click(row("one.avi"));
-            Session.Advance(1000);
-            Session.KeyDown(VK_CONTROL);
-            Session.Click(row("pipe"));
-            Session.Advance(1000);
-            Session.Click(row("sub"));
-            Session.KeyUp(VK_CONTROL);
-            Session.Pump();
+            SelectRows(f, {"one.avi", "pipe", "sub"});
             Session.Click(Centre(f->OpenButton));
             Session.Pump();
             stillOpen = f->ModalResult() == mrNone;
