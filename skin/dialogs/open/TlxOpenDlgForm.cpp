@@ -18,6 +18,7 @@
 #include "skin/dialogs/message/TlxSkinMessage.h"
 #include "skin/dialogs/open/DialogGlyphs.h"
 #include "skin/dialogs/open/OpenDialogLogic.h"
+#include "skin/dialogs/shell/PathWarning.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
@@ -192,6 +193,7 @@ TlxOpenDlgForm::TlxOpenDlgForm(TComponent* AOwner, bool AToolButtonsTransparent,
     FileNameEdit->SetDefaultHeight(21);
     FileNameEdit->OnKeyPress = [this](TObject* S, char32_t& K) { EditKeyPress(S, K); };
     FileNameEdit->SetAnchors({akLeft, akTop, akRight});
+    FNameInEdit = TBytesInEdit(FileNameEdit);
     FilterComboBox = new TlxSkinFilterComboBox(this);
     FilterComboBox->SetParent(BottomPanel);
     FilterComboBox->SetBounds(70, 45, w - 160, FilterComboBox->Height());
@@ -319,7 +321,7 @@ void TlxOpenDlgForm::KeyDown(uint16_t& Key, TShiftState Shift) {
 
 void TlxOpenDlgForm::FLVChange(TObject*, TListItem*, TItemChange) {
     const std::string file = FileListView->GetSelectedFile();
-    if (!file.empty()) FileNameEdit->SetText(file.substr(file.find_last_of('/') + 1));
+    if (!file.empty()) ShowFileName(file.substr(file.find_last_of('/') + 1));
     if (OnFolderChange) OnFolderChange(this);
 }
 
@@ -330,8 +332,7 @@ void TlxOpenDlgForm::FLVKeyPress(TObject*, char32_t& Key) {
 void TlxOpenDlgForm::FLVDBLClick(TObject*) {
     const std::string file = FileListView->GetSelectedFile();
     if (file.empty()) return;
-    const std::string name = file.substr(file.find_last_of('/') + 1);
-    FileNameEdit->SetText(name);
+    ShowFileName(file.substr(file.find_last_of('/') + 1));
     OpenButtonClick(this);
 }
 
@@ -345,15 +346,23 @@ std::string TlxOpenDlgForm::GetFilterExt() {
     return FilterExtension(FilterComboBox->Mask());
 }
 
+void TlxOpenDlgForm::ShowFileName(const std::string& Name) {
+    FNameInEdit.Show(Name);
+}
+
+std::string TlxOpenDlgForm::TypedFileName() const {
+    return FNameInEdit.Text();
+}
+
 void TlxOpenDlgForm::FCBChange(TObject*) {
     FileListView->SetMask(FilterComboBox->Mask());
     if (!SaveMode) return;
     const std::string ext = GetFilterExt();
-    std::string text = FileNameEdit->Text();
+    std::string text = TypedFileName();
     if (ext.empty() || text.empty()) return;
     const std::string old = FileExtension(text);
     if (!old.empty()) text.resize(text.size() - old.size());
-    FileNameEdit->SetText(text + ext);
+    ShowFileName(text + ext);
 }
 
 // ---- confirming
@@ -368,7 +377,7 @@ void TlxOpenDlgForm::OpenButtonClick(TObject*) {
     if (const TShellItem* folder = FileListView->RootFolder(); folder && folder->Kind == ikDirectory)
         r.Folder = folder->Path;
     r.Home = ShellNamespace().Environment().Home;
-    r.Text = FileNameEdit->Text();
+    r.Text = TypedFileName();
     TStringList selected;
     FileListView->GetSelectedFiles(&selected);
     for (int i = 0; i < selected.Count(); ++i)
@@ -390,7 +399,7 @@ void TlxOpenDlgForm::Act(const TOkDecision& Decision) {
         return;
     case okNavigate:
         FileListView->SetPath(Decision.Path);
-        if (!FreePending()) FileNameEdit->SetText("");
+        if (!FreePending()) ShowFileName("");
         return;
     case okMask:
         FileListView->SetMask(Decision.Path);
@@ -413,10 +422,7 @@ void TlxOpenDlgForm::Tell(TOkAction Why, const std::string& Name) {
             ? SkinResourceTextOr(CtrlSD, "MSG_FILENOTFOUND", "File not found. Check the name and try again.")
             : SkinResourceTextOr(CtrlSD, "MSG_NOTAFILE",
                                  "This is a pipe, socket or device, not a file that can be opened.");
-    std::unique_ptr<TlxSkinMessage> box(new TlxSkinMessage(nullptr));
-    box->SetSkinData(LVX->SkinData());
-    box->SetCtrlSkinData(CtrlSD);
-    box->MessageDlg(DisplayNameOfBytes(Name) + "\n" + text, mtWarning, TMsgDlgButtons{mbOK}, 0);
+    ShowPathWarning(LVX->SkinData(), CtrlSD, Name, text);
 }
 
 bool TlxOpenDlgForm::AskOverwrite(const std::string& Name) {

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TListView.h"
+#include "skin/dialogs/filectrl/TBytesInEdit.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <string>
@@ -92,6 +93,10 @@ public:
     void CheckStyleItem(int Style);
     // The selected filter's extension ("" for masks holding ".*").
     std::string GetFilterExt();
+    // Puts a name of any bytes into the name edit, and gives back the name
+    // it stands for until the user changes the text.
+    void ShowFileName(const std::string& Name);
+    std::string TypedFileName() const;
 
 protected:
     TlxOpenDlgForm(TComponent* AOwner, bool AToolButtonsTransparent, TlxSkinData* ACtrlSkinData,
@@ -106,4 +111,6 @@ private:
     // Says why Name cannot be opened; the dialog stays open.
     void Tell(TOkAction Why, const std::string& Name);
     void SetStyle(int Style);
+
+    TBytesInEdit FNameInEdit{nullptr};
 };

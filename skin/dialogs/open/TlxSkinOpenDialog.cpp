@@ -41,7 +41,7 @@ TlxSkinOpenDialog::TlxSkinOpenDialog(TComponent* AOwner) : TComponent(AOwner) {
 
 void TlxSkinOpenDialog::SetFileName(const std::string& Value) {
     FFileName = Value;
-    if (FForm) FForm->FileNameEdit->SetText(Value);
+    if (FForm) FForm->ShowFileName(Value);
 }
 
 std::string TlxSkinOpenDialog::GetSelectedFile() {
@@ -154,7 +154,7 @@ bool TlxSkinOpenDialog::Execute() {
     form->ShellBox->SetSkinDataName("combobox");
 
     if (list->Items()->Count() > 0) list->SetItemFocused(list->Items()->Item(0));
-    form->FileNameEdit->SetText(NamePart(FFileName));
+    form->ShowFileName(NamePart(FFileName));
     form->InitHistory();
     PrepareForm(form);
 

@@ -142,7 +142,7 @@ void TlxOpenPictureDlgForm::PreviewFile(const std::string& Name) {
 void TlxOpenPictureDlgForm::FLVChange(TObject*, TListItem*, TItemChange) {
     const std::string file = FileListView->GetSelectedFile();
     const std::string name = file.substr(file.find_last_of('/') + 1);
-    FileNameEdit->SetText(name);
+    ShowFileName(name);
     if (!name.empty()) {
         PreviewFile(file);
         return;

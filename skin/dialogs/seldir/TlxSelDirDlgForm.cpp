@@ -12,6 +12,7 @@
 #include "skin/dialogs/filectrl/FileCtrlGlyphs.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/message/MessageTexts.h"
+#include "skin/dialogs/shell/PathWarning.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
@@ -62,6 +63,7 @@ TlxSelDirDlgForm::TlxSelDirDlgForm(TComponent* AOwner, bool AToolButtonsTranspar
         DirEdit->SetDefaultHeight(25);
         DirEdit->SetSkinDataName("edit");
         DirEdit->OnKeyPress = [this](TObject* Sender, char32_t& Key) { DirEditKeyPress(Sender, Key); };
+        FPathInEdit = TBytesInEdit(DirEdit);
         FDirEditWindowProc = DirEdit->WindowProc;
         DirEdit->WindowProc = [this](TMessage& Message) { DirEditWindowProc(Message); };
     }
@@ -110,6 +112,7 @@ TlxSelDirDlgForm::TlxSelDirDlgForm(TComponent* AOwner, bool AToolButtonsTranspar
     OkButton->SetBounds(20, 15, 70, OkButton->Height());
     OkButton->SetDefaultHeight(25);
     OkButton->SetModalResult(mrOk);
+    OkButton->OnClick = [this](TObject* Sender) { OkButtonClick(Sender); };
 
     CancelButton = new TlxSkinButton(this);
     CancelButton->SetParent(BottomPanel);
@@ -132,18 +135,23 @@ void TlxSelDirDlgForm::UpdateOkButton() {
     OkButton->SetEnabled(folder && !folder->IsVirtual());
 }
 
-std::string TlxSelDirDlgForm::TypedFolder() const {
-    if (!DirEdit) return {};
-    const std::string text = DirEdit->Text();
-    if (text.empty()) return {};
-    std::string path = text;
+std::string TlxSelDirDlgForm::TypedPath() const {
+    return DirEdit ? FPathInEdit.Text() : std::string();
+}
+
+std::string TlxSelDirDlgForm::TypedFullPath() const {
+    const std::string text = TypedPath();
+    if (text.empty() || text.starts_with('/') || text.starts_with('~')) return text;
     // A name without a leading "/" or "~" lies below the selected folder;
     // a place or the computer has no folder to hold it.
-    if (!text.starts_with('/') && !text.starts_with('~')) {
-        const TShellItem* selected = DirTreeView->SelectedFolder();
-        if (!selected || selected->IsVirtual()) return {};
-        path = JoinPath(selected->Path, text);
-    }
+    const TShellItem* selected = DirTreeView->SelectedFolder();
+    if (!selected || selected->IsVirtual()) return {};
+    return JoinPath(selected->Path, text);
+}
+
+std::string TlxSelDirDlgForm::TypedFolder() const {
+    const std::string path = TypedFullPath();
+    if (path.empty()) return {};
     const std::optional<TShellItem> item = ShellItemOfPath(path);
     if (!item || item->IsVirtual() || !IsExistingDirectory(item->Path)) return {};
     const TShellItem* selected = DirTreeView->SelectedFolder();
@@ -152,7 +160,7 @@ std::string TlxSelDirDlgForm::TypedFolder() const {
 }
 
 bool TlxSelDirDlgForm::EditOwnsEnter() const {
-    const std::string text = DirEdit ? DirEdit->Text() : std::string();
+    const std::string text = TypedPath();
     if (text.empty() || text == DirTreeView->Path()) return false;
     if (!TypedFolder().empty()) return true;
     // The selected folder under another spelling ("~", a trailing "/") is
@@ -198,7 +206,30 @@ void TlxSelDirDlgForm::DirTreeViewChange(TObject* Sender, TTreeNode* Node) {
     const TShellItem* folder = DirTreeView->SelectedFolder();
     if (folder && !StopAddToHistory && (FolderHistory.empty() || !(FolderHistory.back() == *folder)))
         FolderHistory.push_back(*folder);
-    if (DirEdit) DirEdit->SetText(DirTreeView->Path());
+    if (DirEdit) FPathInEdit.Show(DirTreeView->Path());
+}
+
+void TlxSelDirDlgForm::OkButtonClick(TObject* Sender) {
+    (void)Sender;
+    // The button has set the modal result: it stands unless the edit names
+    // a folder other than the selected one, or no folder at all.
+    if (!EditOwnsEnter()) return;
+    TKeepAlive alive(this);
+    const std::string folder = TypedFolder();
+    if (!folder.empty()) {
+        DirTreeView->SetPath(folder);
+        if (FreePending()) return;
+        const TShellItem* selected = DirTreeView->SelectedFolder();
+        if (selected && selected->Path == folder) return;
+    }
+    SetModalResult(mrNone);
+    std::string path = TypedFullPath();
+    if (path.empty()) path = TypedPath();
+    if (const std::optional<TShellItem> item = ShellItemOfPath(path); item && !item->IsVirtual())
+        path = item->Path;
+    ShowPathWarning(
+        LVX->SkinData(), CtrlSD, path,
+        SkinResourceTextOr(CtrlSD, "MSG_FOLDERNOTFOUND", "Folder not found. Check the path and try again."));
 }
 
 void TlxSelDirDlgForm::Back() {

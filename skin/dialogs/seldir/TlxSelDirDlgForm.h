@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/TCustomForm.h"
+#include "skin/dialogs/filectrl/TBytesInEdit.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <string>
@@ -24,8 +25,9 @@ class TTreeNode;
 // The path edit follows the tree. Enter in it goes to the folder it names
 // (absolute, "~/...", or below the selected folder) and keeps the dialog
 // open, as does a text that names no folder; when the edit is empty or
-// already names the selected folder, Enter is OK's. Alt+Up
-// selects the parent folder, Alt+Left the folder selected before.
+// already names the selected folder, Enter is OK's. OK takes the folder the
+// edit names, and says so when it names none. Alt+Up selects the parent
+// folder, Alt+Left the folder selected before.
 class TlxSelDirDlgForm : public TForm {
 public:
     static TlxSelDirDlgForm* CreateEx(TComponent* AOwner, bool AToolButtonsTransparent, bool AShowToolBar,
@@ -34,10 +36,14 @@ public:
     // The folder the path edit's text names, empty when none (or when it is
     // the selected folder already).
     std::string TypedFolder() const;
+    // The path edit's text, or the bytes of the selected folder's path while
+    // it shows them unchanged.
+    std::string TypedPath() const;
 
     void DirEditKeyPress(TObject* Sender, char32_t& Key);
     void DirTreeViewChange(TObject* Sender, TTreeNode* Node);
     void NewFolderToolButtonClick(TObject* Sender);
+    void OkButtonClick(TObject* Sender);
     // Selects the folder selected before the current one and forgets the
     // current one; nothing with fewer than two folders seen.
     void Back();
@@ -70,10 +76,14 @@ private:
     TlxSelDirDlgForm(TComponent* AOwner, bool AToolButtonsTransparent, bool AShowToolBar,
                      TlxSkinData* ACtrlSkinData);
     void DirEditWindowProc(TMessage& Message);
+    // The path the edit's text names, below the selected folder when
+    // relative; empty when there is none to name.
+    std::string TypedFullPath() const;
     // Enter in the path edit is the edit's own rather than OK's.
     bool EditOwnsEnter() const;
     // OK follows the selection: a place or the computer has no path.
     void UpdateOkButton();
 
     TWndMethod FDirEditWindowProc;
+    TBytesInEdit FPathInEdit{nullptr};
 };

@@ -452,3 +452,25 @@ TEST_F(TlxSkinOpenDialogTest, EnterAndEscapeInALabelEditorStayTheEditors) {
     EXPECT_TRUE(IsExistingFile(Home + "/a/uno.avi"));
     EXPECT_TRUE(IsExistingDirectory(Home + "/a/made"));
 }
+
+// The name a showing starts with stands for its own bytes, though the edit
+// shows what is no UTF-8 as replacement characters; once changed, the
+// edit's text is taken as typed.
+TEST_F(TlxSkinOpenDialogTest, ANameOfAnyBytesGivenToTheDialogIsConfirmedFromTheEdit) {
+    const std::string file = WriteFile("a/\xFF\xFE.avi");
+    for (bool edited : {true, false}) {
+        SCOPED_TRACE(edited ? "edited" : "as given");
+        Dialog->SetFileName(file);
+        std::string edit;
+        const bool ok = Run([&](TlxOpenDlgForm* f) {
+            edit = f->FileNameEdit->Text();
+            if (edited) f->FileNameEdit->SetText("one.avi");
+            Session.Click(Centre(f->OpenButton));
+            Session.Pump();
+            if (f->ModalResult() == mrNone) f->SetModalResult(mrCancel);
+        });
+        EXPECT_EQ(edit, "\xEF\xBF\xBD\xEF\xBF\xBD.avi");
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(Dialog->FileName(), edited ? Home + "/a/one.avi" : file);
+    }
+}

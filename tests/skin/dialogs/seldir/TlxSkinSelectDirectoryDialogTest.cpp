@@ -6,6 +6,7 @@
 #include "skin/controls/TlxSkinPanel.h"
 #include "skin/controls/TlxSkinSpeedButton.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
@@ -13,6 +14,7 @@
 #include "skin/windows/TlxLumivex.h"
 #include "tests/skin/dialogs/DialogTestSkin.h"
 #include "tests/skin/dialogs/message/MessageBoxDriver.h"
+#include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 #include "tests/support/pictures/GoldenPicture.h"
 
@@ -304,4 +306,77 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, GoldenDialogInTheBuiltInLookAndTheTestS
         EXPECT_TRUE(MatchesGolden(
             shot, std::string("skin/dialogs/seldir/dialog-") + (skinned ? "test-skin" : "built-in"), 40));
     }
+}
+
+// The path edit shows a folder name that is no UTF-8 with replacement
+// characters; the text stands for the selected folder's own bytes until it
+// is edited, so Enter on it is OK's.
+TEST_F(TlxSkinSelectDirectoryDialogTest, EnterOnTheShownPathOfAFolderOfAnyBytesAcceptsIt) {
+    MakeDir("bad\xFE\xFD"
+            "dir");
+    const std::string folder = Home + "/bad\xFE\xFD"
+                                      "dir";
+    Dialog->SetShowToolBar(true);
+    Dialog->SetDirectory(folder);
+    std::string edit;
+    const bool ok = Run([&](TlxSelDirDlgForm* f) {
+        edit = f->DirEdit->Text();
+        f->DirEdit->SetFocus();
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        if (f->ModalResult() == mrNone) Session.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(edit, Home + "/bad\xEF\xBF\xBD\xEF\xBF\xBD"
+                           "dir");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Dialog->Directory(), folder);
+}
+
+// OK takes a folder typed into the path edit, as Enter does, without Enter
+// pressed first; a text that names no folder is said and the dialog stays.
+TEST_F(TlxSkinSelectDirectoryDialogTest, OkTakesTheFolderTypedIntoThePathEdit) {
+    Dialog->SetShowToolBar(true);
+    struct TCase {
+        std::string Typed, Chosen;
+    } cases[] = {
+        {"a/b", Home + "/a/b"},
+        {"~/z", Home + "/z"},
+        {Home + "/a/", Home + "/a"},
+        {"", Home},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Dialog->SetDirectory(Home);
+        const bool ok = Run([&](TlxSelDirDlgForm* f) {
+            f->DirEdit->SetText(c.Typed);
+            Session.Click(Centre(f->OkButton));
+            Session.Pump();
+            if (f->ModalResult() == mrNone) Session.Key(VK_ESCAPE);
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(Dialog->Directory(), c.Chosen);
+    }
+
+    Dialog->SetDirectory(Home);
+    std::string message;
+    bool stillOpen = false;
+    const bool ok = RunDialog<bool>(
+        Session, [&] { return Dialog->Execute(); },
+        {OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+             f->DirEdit->SetText("~/missing");
+             Session.Click(Centre(f->OkButton));
+         }),
+         OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+             message = m->Message->Caption();
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+             stillOpen = f->Visible() && f->ModalResult() == mrNone;
+             Session.Click(Centre(f->CancelButton));
+         })},
+        Form);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(message, Home + "/missing\nFolder not found. Check the path and try again.");
+    EXPECT_EQ(Dialog->Directory(), Home);
 }
