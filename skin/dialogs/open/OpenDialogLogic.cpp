@@ -118,7 +118,8 @@ TOkDecision DecideOk(const TOkRequest& R) {
         return R.SaveMode ? d : Refuse(okMissing, text);
     else
         path = NormalizePath(JoinPath(R.Folder, text));
-    if (IsExistingDirectory(path) && !text.ends_with('.')) {
+    // A folder opens however it is spelt ("..", "~/Videos/..", "a/./b").
+    if (IsExistingDirectory(path)) {
         d.Action = okNavigate;
         d.Path = path;
         return d;

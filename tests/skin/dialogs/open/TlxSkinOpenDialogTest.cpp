@@ -474,3 +474,24 @@ TEST_F(TlxSkinOpenDialogTest, ANameOfAnyBytesGivenToTheDialogIsConfirmedFromTheE
         EXPECT_EQ(Dialog->FileName(), edited ? Home + "/a/one.avi" : file);
     }
 }
+
+TEST_F(TlxSkinOpenDialogTest, ATypedPathThatNamesAFolderOpensItWhateverItsSpelling) {
+    const std::pair<const char*, std::string> typed[] = {
+        {"..", Home + "/a"}, {"~/a/..", Home},     {"a/b/.", Home + "/a/b"}, {"../..", Home},
+        {"/", "/"},          {".", Home + "/a/b"}, {"c/../", Home + "/a/b"},
+    };
+    for (const auto& [text, listed] : typed) {
+        SCOPED_TRACE(text);
+        Dialog->SetFileName(Home + "/a/b/");
+        std::string after, edit;
+        Run([&, &text = text](TlxOpenDlgForm* f) {
+            if (std::string(text).starts_with("a/")) Type(f, "~");
+            Type(f, text);
+            after = f->FileListView->Path();
+            edit = f->FileNameEdit->Text();
+            f->SetModalResult(mrCancel);
+        });
+        EXPECT_EQ(after, listed);
+        EXPECT_EQ(edit, "");
+    }
+}
