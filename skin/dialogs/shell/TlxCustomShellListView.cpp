@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCustomListView(AOwner) {
     SetOwnerData(true);
@@ -346,10 +347,22 @@ void TlxCustomShellListView::AddDefaultColumns(int Count) {
 void TlxCustomShellListView::DblClick() {
     TKeepAlive alive(this);
     if (FAutoNavigate)
-        if (const TShellItem* item = SelectedFolder(); item && item->IsFolder())
+        if (const TShellItem* item = SelectedFolder(); item && item->IsFolder()) {
             EnterFolder(TShellItem(*item));
+            FEnteredByDblClick = true;
+        }
     if (FreePending()) return;
     TlxSkinCustomListView::DblClick();
+}
+
+void TlxCustomShellListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (std::exchange(FEnteredByDblClick, false) && Shift.Contains(ssDouble)) {
+        // The row under the pointer is one of the folder just entered,
+        // which the user has not seen yet.
+        TCustomControl::MouseDown(Button, Shift, X, Y);
+        return;
+    }
+    TlxSkinCustomListView::MouseDown(Button, Shift, X, Y);
 }
 
 void TlxCustomShellListView::KeyDown(uint16_t& Key, TShiftState Shift) {

@@ -112,6 +112,7 @@ protected:
     void ColClick(TListColumn* Column) override;
     void DblClick() override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
@@ -147,6 +148,9 @@ private:
     bool FAutoNavigate = true;
     bool FSorted = true;
     bool FUpdating = false;
+    // A double click entered a folder: the press that came with it selects
+    // nothing in the folder entered.
+    bool FEnteredByDblClick = false;
     TShellObjectTypes FObjectTypes{otFolders, otNonFolders};
     TShellImageList* FLargeImages = nullptr;
     TShellImageList* FSmallImages = nullptr;

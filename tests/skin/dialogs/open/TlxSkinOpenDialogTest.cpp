@@ -495,3 +495,29 @@ TEST_F(TlxSkinOpenDialogTest, ATypedPathThatNamesAFolderOpensItWhateverItsSpelli
         EXPECT_EQ(edit, "");
     }
 }
+
+// Entering a folder by a double click selects nothing in it, so the next
+// Enter cannot open a file the user never chose; the name edit keeps what
+// was typed.
+TEST_F(TlxSkinOpenDialogTest, ADoubleClickIntoAFolderSelectsNothingThere) {
+    for (const char* f : {"z/1.avi", "z/2.avi", "z/3.avi", "z/4.avi"})
+        WriteFile(f);
+    Dialog->SetFileName(Home + "/typed.avi");
+    std::string listed, edit;
+    int selected = 0;
+    Run([&](TlxOpenDlgForm* f) {
+        TlxCustomShellListView* l = f->FileListView;
+        TRect r = l->ItemRect(Row(l, "z"), drLabel);
+        const TPoint z = l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2});
+        Session.Click(z);
+        Session.Click(z);
+        Session.Pump();
+        listed = l->Path();
+        selected = l->SelCount();
+        edit = f->FileNameEdit->Text();
+        f->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(listed, Home + "/z");
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(edit, "typed.avi");
+}
