@@ -349,4 +349,6 @@ void PlayEmf(std::string_view data, TMetafilePlayer& player) {
         Play(type, TMetafileBytes{data.substr(at, size)}, player);
         at += size;
     }
+    // Cut between two records.
+    BadMetafile("no end record");
 }

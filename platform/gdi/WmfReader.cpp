@@ -51,7 +51,8 @@ TWmfHeader ReadHeader(std::string_view data) {
     return h;
 }
 
-// Calls Each(function, parameters) for every record up to the end record.
+// Calls Each(function, parameters) for every record up to the end record,
+// which must be there.
 template <class F> void ForEachRecord(std::string_view data, size_t at, F&& Each) {
     const TMetafileBytes d{data};
     for (int count = 0; at + 6 <= data.size(); ++count) {
@@ -63,7 +64,9 @@ template <class F> void ForEachRecord(std::string_view data, size_t at, F&& Each
         if (!Each(function, TMetafileBytes{data.substr(at + 6, size_t(bytes) - 6)})) return;
         at += size_t(bytes);
     }
-    if (at != data.size()) BadMetafile("record cut short");
+    // A file cut between two records ends without the end record: damaged
+    // as much as one cut inside a record.
+    BadMetafile(at == data.size() ? "no end record" : "record cut short");
 }
 
 TColor Colour(const TMetafileBytes& p, size_t at) {

@@ -64,6 +64,8 @@ protected:
         WriteFile("p/g.emf", SampleEmf());
         WriteFile("p/broken.ico", ico.substr(0, 60)); // the directory, no pictures
         WriteFile("p/broken.emf", SampleEmf().substr(0, 300));
+        const std::string wmf = SampleWmf();
+        WriteFile("p/cut.wmf", wmf.substr(0, wmf.size() - 6)); // cut before its end record
         WriteFile("p/notes.txt", "just text");
         MakeDir("p/sub");
         mkfifo((Home + "/p/pipe").c_str(), 0644);
@@ -120,6 +122,7 @@ TEST_F(TlxSkinOpenPictureDialogTest, PreviewsEachPictureKindAndNoPreviewForAnyth
         {"fake.bmp", false, {}, "cannot preview"},
         {"broken.ico", false, {}, "cannot preview"},
         {"broken.emf", false, {}, "cannot preview"},
+        {"cut.wmf", false, {}, "cannot preview"},
         {"notes.txt", false},
         {"pipe", false},
     };
@@ -178,8 +181,8 @@ TEST_F(TlxSkinOpenPictureDialogTest, DefaultsAndTheDefaultFilterListOnlyItsKinds
         EXPECT_GT(f->StretchButton->Left(), f->NewFolderToolButton->Left());
         f->SetModalResult(mrCancel);
     });
-    EXPECT_EQ(names, (std::vector<std::string>{"sub", "a.bmp", "broken.emf", "broken.ico", "e.ico", "f.wmf",
-                                               "fake.bmp", "g.emf"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"sub", "a.bmp", "broken.emf", "broken.ico", "cut.wmf", "e.ico",
+                                               "f.wmf", "fake.bmp", "g.emf"}));
     EXPECT_EQ(caption, "Open picture");
     EXPECT_EQ(client, (TSize{550, 290}));
     EXPECT_EQ(panelWidth, 190);
