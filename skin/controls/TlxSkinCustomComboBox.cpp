@@ -611,10 +611,14 @@ void TlxSkinCustomComboBox::EditWindowProc(TMessage& Message) {
         const int count = Items()->Count();
         const int page = std::max(FDropDownCount - 1, 1);
         TlxListBox* list = FListBox->ListBox();
+        FClosingKey = 0;
         switch (key) {
         case VK_RETURN:
         case VK_ESCAPE:
-            if (IsPopupVisible()) CloseUp(key == VK_RETURN);
+            if (IsPopupVisible()) {
+                FClosingKey = key;
+                CloseUp(key == VK_RETURN);
+            }
             break;
         case VK_PRIOR:
             if (IsPopupVisible() && count > 0) list->SetItemIndex(std::max(list->ItemIndex() - page, 0));
@@ -658,6 +662,19 @@ void TlxSkinCustomComboBox::EditWindowProc(TMessage& Message) {
         if (!FreePending() && FAutoComplete) EditAutoComplete();
         return;
     }
+    case CM_WANTSPECIALKEY:
+        // An open drop-down takes them: they close it, not the dialog.
+        if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && IsPopupVisible()) {
+            Message.Result = 1;
+            return;
+        }
+        break;
+    case WM_CHAR:
+        if (FClosingKey != 0 && Message.WParam == FClosingKey) {
+            FClosingKey = 0;
+            return;
+        }
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         if (IsPopupVisible()) CloseUp(false);
@@ -766,6 +783,14 @@ void TlxSkinCustomComboBox::WndProc(TMessage& Message) {
         case VK_DOWN:
             Message.Result = 1;
             return;
+        case VK_RETURN:
+        case VK_ESCAPE:
+            // An open drop-down takes them: they close it, not the dialog.
+            if (IsPopupVisible()) {
+                Message.Result = 1;
+                return;
+            }
+            break;
         }
         break;
     case WM_TIMER:

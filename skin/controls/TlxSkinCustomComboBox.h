@@ -196,6 +196,9 @@ protected:
     TlxCBButtonX Button;
     TComponentRef<TlxCustomEdit> FEdit{this};
     bool FromEdit = false;
+    // The Enter or Escape that closed the list from the edit: its character
+    // goes no further, or the edit would hand it to the form.
+    uint16_t FClosingKey = 0;
 
     // The "combobox" description the last lookup found, read in place; an
     // empty one while the control has none of that kind.

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/VclMessages.h"
 #include "platform/win/WinApi.h"
+#include "skin/controls/TlxSkinButton.h"
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/DataSkinListControls.h"
 #include "tests/support/pictures/GoldenPicture.h"
@@ -464,6 +465,39 @@ TEST_F(TlxSkinCustomComboBoxTest, OnlyAFocusedBoxTakesTheWheelAnUnfocusedOneHand
         EXPECT_EQ(panel->Wheels, c.Handed);
         panel->Free();
     }
+}
+
+// While the list is open, Escape and Enter are the box's: they close the
+// list and never reach the form's Cancel and default buttons.
+TEST_F(TlxSkinCustomComboBoxTest, EscapeAndEnterOnAnOpenListAreTheBoxsNotTheForms) {
+    auto* ok = Make<TlxSkinButton>(10, 100, 70, 25);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    auto* cancel = Make<TlxSkinButton>(90, 100, 70, 25);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    for (auto style : {lxcbFixedStyle, lxcbEditStyle})
+        for (int key : {VK_ESCAPE, VK_RETURN}) {
+            SCOPED_TRACE(std::to_string(int(style)) + (key == VK_ESCAPE ? " Escape" : " Enter"));
+            auto* combo = Combo(3, style);
+            if (combo->Edit())
+                combo->Edit()->SetFocus();
+            else
+                combo->SetFocus();
+            Form->SetModalResult(mrNone);
+            combo->DropDown();
+            Session.Pump();
+            ASSERT_TRUE(combo->IsPopupVisible());
+            Session.Key(key);
+            Session.Pump();
+            EXPECT_FALSE(combo->IsPopupVisible());
+            EXPECT_EQ(Form->ModalResult(), mrNone);
+            // Closed, the key is the form's again.
+            Session.Key(key);
+            Session.Pump();
+            EXPECT_EQ(Form->ModalResult(), key == VK_ESCAPE ? mrCancel : mrOk);
+            combo->Free();
+        }
 }
 
 TEST_F(TlxSkinCustomComboBoxTest, TheEditStyleCompletesTypingAfter200Ms) {

@@ -521,3 +521,33 @@ TEST_F(TlxSkinOpenDialogTest, ADoubleClickIntoAFolderSelectsNothingThere) {
     EXPECT_EQ(selected, 0);
     EXPECT_EQ(edit, "typed.avi");
 }
+
+// Escape on an open drop-down closes the drop-down only, as Enter does.
+TEST_F(TlxSkinOpenDialogTest, EscapeOnAnOpenDropDownClosesOnlyTheDropDown) {
+    Dialog->SetFileName(Home + "/a/");
+    Dialog->SetFilter("Videos|*.avi|All files|*.*");
+    for (int key : {VK_ESCAPE, VK_RETURN})
+        for (bool lookIn : {true, false}) {
+            SCOPED_TRACE(std::string(lookIn ? "Look in" : "file type") +
+                         (key == VK_ESCAPE ? ", Escape" : ", Enter"));
+            bool dropped = false, closed = false, open = false;
+            std::string listed;
+            Run([&](TlxOpenDlgForm* f) {
+                TlxSkinCustomComboBox* box = lookIn ? static_cast<TlxSkinCustomComboBox*>(f->ShellBox)
+                                                    : static_cast<TlxSkinCustomComboBox*>(f->FilterComboBox);
+                Session.Click(Centre(box));
+                Session.Pump();
+                dropped = box->IsPopupVisible();
+                Session.Key(key);
+                Session.Pump();
+                closed = !box->IsPopupVisible();
+                open = f->Visible() && f->ModalResult() == mrNone;
+                listed = f->FileListView->Path();
+                Session.Key(VK_ESCAPE);
+            });
+            EXPECT_TRUE(dropped);
+            EXPECT_TRUE(closed);
+            EXPECT_TRUE(open);
+            EXPECT_EQ(listed, Home + "/a");
+        }
+}
