@@ -159,6 +159,7 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_NEWFOLDERFAILED=Cannot create folder \"%s\": %s",
     "MSG_TRASHFAILED=Cannot move \"%s\" to the trash: %s",
     "MSG_FOLDERNOTFOUND=Folder not found. Check the path and try again.",
+    "MSG_ACCESSDENIED=Access denied.",
 };
 
 // A key of the string table, checked against the default table when the

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,31 @@ void CheckEnterableDirectory(const std::string& path) {
         error = errno;
     if (error != 0)
         throw EInOutError("Cannot enter \"" + DisplayNameOfBytes(path) + "\": " + std::strerror(error));
+}
+
+namespace {
+
+bool Refused(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+} // namespace
+
+bool IsAccessDenied(const std::string& path, bool forReading) {
+    struct stat st {};
+    if (path.empty()) return false;
+    if (stat(path.c_str(), &st) != 0) return Refused(errno);
+    if (S_ISDIR(st.st_mode)) {
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return Refused(errno);
+        close(fd);
+        return faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0 && Refused(errno);
+    }
+    if (!forReading || !S_ISREG(st.st_mode)) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Refused(errno);
+    close(fd);
+    return false;
 }
 
 std::string HomeFolder() {

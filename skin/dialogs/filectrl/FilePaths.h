@@ -27,6 +27,12 @@ bool IsExistingDirectory(const std::string& path);
 // device or broken link is no file to open.
 bool IsExistingFile(const std::string& path);
 
+// True when the system refuses this process access to path (EACCES or
+// EPERM from the call itself): a folder on its way may not be entered, the
+// path is a folder that may not be read or entered, or, with forReading, a
+// file that may not be read. A missing path is not refused.
+bool IsAccessDenied(const std::string& path, bool forReading = true);
+
 // The user's home folder: HOME when it names an existing folder, else "/".
 // Where the file controls start, never the program's folder.
 std::string HomeFolder();

@@ -37,6 +37,7 @@ TOkDecision Refuse(TOkAction Action, const std::string& Path) {
 
 // Why an existing name cannot be opened, or okAccept when it can.
 TOkAction OpenableAs(const std::string& Path) {
+    if (IsAccessDenied(Path)) return okDenied;
     if (IsExistingFile(Path)) return okAccept;
     return IsOtherThing(Path) ? okNotAFile : okMissing;
 }
@@ -100,6 +101,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
                                   [&](const std::string& f) { return NamesFile(text, f); });
         if (named != R.Selected.end()) {
             if (R.SaveMode) {
+                if (IsAccessDenied(*named, false)) return Refuse(okDenied, *named);
                 if (IsOtherThing(*named)) return Refuse(okNotAFile, *named);
                 d.Action = R.OverwritePrompt && IsExistingFile(*named) ? okAsk : okAccept;
                 d.Path = *named;
@@ -118,6 +120,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
         return R.SaveMode ? d : Refuse(okMissing, text);
     else
         path = NormalizePath(JoinPath(R.Folder, text));
+    if (IsAccessDenied(path, !R.SaveMode)) return Refuse(okDenied, path);
     // A folder opens however it is spelt ("..", "~/Videos/..", "a/./b").
     if (IsExistingDirectory(path)) {
         d.Action = okNavigate;
@@ -128,6 +131,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
 
     if (R.SaveMode) {
         const std::string name = SaveCompletion(path, R.Mask, R.DefaultExt);
+        if (IsAccessDenied(name, false)) return Refuse(okDenied, name);
         if (IsExistingDirectory(name)) return d;
         if (IsOtherThing(name)) return Refuse(okNotAFile, name);
         d.Action = R.OverwritePrompt && IsExistingFile(name) ? okAsk : okAccept;
@@ -141,6 +145,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
         const std::string ext = R.DefaultExt.empty() ? FilterExtension(R.Mask) : "." + R.DefaultExt;
         name += ext;
     }
+    if (IsAccessDenied(name)) return Refuse(okDenied, name);
     if (IsExistingDirectory(name)) return d;
     if (IsOtherThing(name)) return Refuse(okNotAFile, name);
     // A broken link names nothing either: its target is missing.

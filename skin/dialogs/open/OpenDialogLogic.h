@@ -40,6 +40,7 @@ enum class TOkAction {
     okAccept,   // the dialog closes with FileName Path and Files
     okMissing,  // Path names nothing (a broken link included): the user is told; the dialog stays
     okNotAFile, // Path is a pipe, socket or device: the user is told; the dialog stays
+    okDenied,   // Path may not be read, or lies in a folder that may not be entered: the user is told
 };
 using enum TOkAction;
 
@@ -60,7 +61,8 @@ struct TOkDecision {
 // opens those and hands back the others as skipped, one that holds none is
 // refused for its first entry; a typed folder is entered;
 // "~/..." and absolute paths are taken as they stand; a relative name is
-// refused while a virtual folder is listed. In open mode a missing name is
+// refused while a virtual folder is listed. A file or folder the system
+// will not let the user read or enter is refused as such, not as missing. In open mode a missing name is
 // tried with the completion extension (DefaultExt, else the filter's); in
 // save mode the name returned and checked for overwriting is the completed
 // one.

@@ -395,6 +395,7 @@ void TlxOpenDlgForm::Act(const TOkDecision& Decision) {
         return;
     case okMissing:
     case okNotAFile:
+    case okDenied:
         Tell(Decision.Action, Decision.Path);
         return;
     case okNavigate:
@@ -420,6 +421,8 @@ void TlxOpenDlgForm::Tell(TOkAction Why, const std::string& Name) {
     const std::string text =
         Why == okMissing
             ? SkinResourceTextOr(CtrlSD, "MSG_FILENOTFOUND", "File not found. Check the name and try again.")
+        : Why == okDenied
+            ? SkinResourceTextOr(CtrlSD, "MSG_ACCESSDENIED", "Access denied.")
             : SkinResourceTextOr(CtrlSD, "MSG_NOTAFILE",
                                  "This is a pipe, socket or device, not a file that can be opened.");
     ShowPathWarning(LVX->SkinData(), CtrlSD, Name, text);

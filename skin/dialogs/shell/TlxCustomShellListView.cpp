@@ -6,6 +6,7 @@
 #include "platform/win/WinConst.h"
 #include "skin/controls/TlxSkinPopupMenu.h"
 #include "skin/dialogs/filectrl/FileMasks.h"
+#include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/shell/ShellDetails.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
@@ -476,10 +477,17 @@ void TlxCustomShellListView::OpenSelected() {
 }
 
 void TlxCustomShellListView::EnterFolder(const TShellItem& Folder) {
-    if (ShellFolderExists(Folder))
-        SetPathFromID(Folder);
-    else
+    if (!ShellFolderExists(Folder)) {
         Refresh();
+        return;
+    }
+    // A folder the user may not read would show as empty: it is not entered.
+    if (Folder.Kind == ikDirectory && IsAccessDenied(Folder.Path)) {
+        ReportShellError(this, SkinData(),
+                         DisplayNameOfBytes(Folder.Path) + "\n" + ShellText(SkinData(), "MSG_ACCESSDENIED"));
+        return;
+    }
+    SetPathFromID(Folder);
 }
 
 void TlxCustomShellListView::RenameSelected() {

@@ -127,7 +127,8 @@ private:
     void StartEditing(int Index);
     void EndEdit(const TShellItem& Item, const std::string& Text);
     // Lists Folder, one of the items; one deleted since it was listed is
-    // not entered, the current folder is read again instead.
+    // not entered, the current folder is read again instead, and one the
+    // user may not read is not entered but said.
     void EnterFolder(const TShellItem& Folder);
     // Lists ID (see SetPathFromID); Entering starts at its beginning.
     void ShowFolder(const TShellItem& ID, bool Entering);

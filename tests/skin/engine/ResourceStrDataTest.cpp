@@ -11,7 +11,7 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     const TStringList& lines = table.ResStrings();
     // The table's own 131 lines, then the texts the dialogs had shown
     // without a key.
-    ASSERT_EQ(lines.Count(), 150);
+    ASSERT_EQ(lines.Count(), 151);
     EXPECT_EQ(lines[0], "MI_MINCAPTION=Mi&nimize");
     EXPECT_EQ(lines[12], "RESTORE_HINT=Restore");
     EXPECT_EQ(lines[13], "EDIT_UNDO=Undo");
@@ -27,6 +27,7 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     EXPECT_EQ(lines[131], "MSG_FILENOTFOUND=File not found. Check the name and try again.");
     EXPECT_EQ(lines[145], "MSG_CANNOTPREVIEW=cannot preview");
     EXPECT_EQ(lines[149], "MSG_FOLDERNOTFOUND=Folder not found. Check the path and try again.");
+    EXPECT_EQ(lines[150], "MSG_ACCESSDENIED=Access denied.");
     EXPECT_EQ(table.CharSet(), 1);
     // Every line is a key and a text.
     for (int i = 0; i < lines.Count(); ++i)

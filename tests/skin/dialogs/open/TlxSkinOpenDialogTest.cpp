@@ -17,7 +17,10 @@
 #include "tests/skin/dialogs/DialogTestSkin.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
+#include "tests/skin/dialogs/shell/TLockedPath.h"
 #include "tests/support/pictures/GoldenPicture.h"
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -550,4 +553,74 @@ TEST_F(TlxSkinOpenDialogTest, EscapeOnAnOpenDropDownClosesOnlyTheDropDown) {
             EXPECT_TRUE(open);
             EXPECT_EQ(listed, Home + "/a");
         }
+}
+
+// What the user may not read, or a folder the user may not read or enter,
+// is said to be so, never "not found", and the dialog stays where it was.
+TEST_F(TlxSkinOpenDialogTest, WhatMayNotBeReadIsSaidToBeSo) {
+    MakeDir("a/locked");
+    WriteFile("a/locked/clip.avi");
+    const std::string denied = "\nAccess denied.";
+    struct TCase {
+        const char* Name;
+        std::string Locked;
+        std::function<void(TlxOpenDlgForm*)> Act;
+        std::string Said;
+    };
+    auto open = [&](const char* Name) {
+        return [&, Name](TlxOpenDlgForm* f) {
+            f->FileListView->SetItemIndex(Row(f->FileListView, Name));
+            Session.Click(Centre(f->OpenButton));
+        };
+    };
+    const TCase cases[] = {
+        {"a listed file in a folder that became unreadable", Home + "/a", open("one.avi"),
+         Home + "/a/one.avi" + denied},
+        {"a listed file that became unreadable", Home + "/a/two.avi", open("two.avi"),
+         Home + "/a/two.avi" + denied},
+        {"a typed folder", Home + "/a/locked", [&](TlxOpenDlgForm* f) { Type(f, "locked"); },
+         Home + "/a/locked" + denied},
+        {"a typed file in it", Home + "/a/locked", [&](TlxOpenDlgForm* f) { Type(f, "locked/clip.avi"); },
+         Home + "/a/locked/clip.avi" + denied},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dialog->SetFileName(Home + "/a/");
+        std::string message, listed;
+        bool stillOpen = false;
+        std::unique_ptr<TLockedPath> locked;
+        Run(
+            [&](TlxOpenDlgForm* f) {
+                locked = std::make_unique<TLockedPath>(c.Locked, Root);
+                c.Act(f);
+            },
+            {OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+                 message = m->Message->Caption();
+                 Session.Key(VK_RETURN);
+             }),
+             OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+                 stillOpen = f->Visible() && f->ModalResult() == mrNone;
+                 listed = f->FileListView->Path();
+                 f->SetModalResult(mrCancel);
+             })});
+        locked.reset();
+        EXPECT_EQ(message, c.Said);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(listed, Home + "/a");
+    }
+
+    // The list itself does not enter a folder it could not show.
+    Dialog->SetFileName(Home + "/a/");
+    std::string listed;
+    Run([&](TlxOpenDlgForm* f) {
+        TLockedPath locked(Home + "/a/locked", Root);
+        f->FileListView->SetFocus();
+        f->FileListView->SetItemIndex(Row(f->FileListView, "locked"));
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        listed = f->FileListView->Path();
+        f->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(listed, Home + "/a");
+    EXPECT_EQ(Errors, std::vector<std::string>{Home + "/a/locked" + denied});
 }
