@@ -6,6 +6,8 @@
 
 class TlxLumivex;
 class TlxSkinCheckRadioBox;
+class TlxSkinScrollBar;
+class TlxSkinScrollBox;
 class TlxSkinStdLabel;
 
 // X (and Y) below this place a message box in the middle of the screen.
@@ -28,6 +30,10 @@ public:
     TlxLumivex* LVX = nullptr;
     TlxSkinCheckRadioBox* DisplayCheckBox = nullptr;
     TlxSkinStdLabel* Message = nullptr;
+    // A text taller than the screen has room for scrolls in this box, with
+    // its bar beside it; both nil otherwise.
+    TlxSkinScrollBox* MessageScrollBox = nullptr;
+    TlxSkinScrollBar* MessageScrollBar = nullptr;
     int HelpContext = 0;
     std::string HelpFile;
 

@@ -6,9 +6,12 @@
 #include "platform/vcl/TImageList.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCheckRadioBox.h"
+#include "skin/controls/TlxSkinScrollBar.h"
+#include "skin/controls/TlxSkinScrollBox.h"
 #include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/dialogs/message/MessageIcons.h"
 #include "skin/dialogs/message/MessageTexts.h"
+#include "skin/dialogs/message/MessageWrap.h"
 #include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/SkinData.h"
@@ -24,6 +27,8 @@ constexpr int LabelLeft = 50;
 constexpr int LabelTop = 15;
 // Space right of the text and around the button row.
 constexpr int SideSpace = 40;
+// The bar beside a text that scrolls.
+constexpr int ScrollBarWidth = 19;
 
 template <class D> D* DescriptionOf(TlxSkinData* SD, const std::string& Name) {
     if (!SD || SD->Empty) return nullptr;
@@ -47,18 +52,61 @@ int TlxSkinMessage::ButtonHeight() const {
     return 25;
 }
 
-int TlxSkinMessage::MaxBoxWidth(TlxMessageForm* Form) const {
-    // The skinning component's limit, else the work area of the monitor the
-    // box will show on.
-    if (int limit = Form->LVX->GetMaxWidth(); limit > 0) return limit;
+TRect TlxSkinMessage::WorkArea(TlxMessageForm* Form) const {
     HWND near = Application && Application->MainForm() && Application->MainForm()->HandleAllocated()
                     ? Application->MainForm()->WindowHandle()
                     : Form->WindowHandle();
     TMonitorInfo info;
     if (WindowSystemReady() && GetMonitorInfo(MonitorFromWindow(near, MONITOR_DEFAULTTONEAREST), info) &&
-        info.rcWork.Width() > 0)
-        return info.rcWork.Width();
-    return Screen ? Screen->Width() : 0;
+        info.rcWork.Width() > 0 && info.rcWork.Height() > 0)
+        return info.rcWork;
+    return Screen ? TRect{0, 0, Screen->Width(), Screen->Height()} : TRect{};
+}
+
+int TlxSkinMessage::MaxBoxWidth(TlxMessageForm* Form) const {
+    // A box as wide as the screen reads badly: long texts wrap at about two
+    // thirds of it.
+    const int limit = Form->LVX->GetMaxWidth();
+    const int work = WorkArea(Form).Width() * 2 / 3;
+    if (limit > 0 && (work <= 0 || limit < work)) return limit;
+    return work;
+}
+
+void TlxSkinMessage::FitText(TlxMessageForm* Form, const std::string& Msg, int MaxWidth, int MaxHeight) {
+    TlxSkinStdLabel* label = Form->Message;
+    // Measured by the label itself, in the font it draws with.
+    const auto width = [label](std::string_view Line) {
+        label->SetCaption(std::string(Line));
+        return label->Width();
+    };
+    auto wrap = [&](int Width) {
+        label->SetCaption(Msg);
+        if (label->Width() > Width) label->SetCaption(WrapMessageText(Msg, Width, width));
+    };
+    wrap(MaxWidth);
+    if (MaxHeight <= 0 || label->Height() <= MaxHeight) return;
+    // Taller than the screen has room for: the text scrolls beside a bar.
+    wrap(std::max(MaxWidth - ScrollBarWidth, 1));
+    auto* box = new TlxSkinScrollBox(Form);
+    box->SetName("MessageScrollBox");
+    box->SetParent(Form);
+    box->SetBorderStyle(bvNone);
+    box->SetColor(Form->Color());
+    box->SetSkinData(FCtrlSkinData.Get());
+    box->SetBounds(label->Left(), label->Top(), label->Width(), MaxHeight);
+    auto* bar = new TlxSkinScrollBar(Form);
+    bar->SetName("MessageScrollBar");
+    bar->SetKind(sbVertical);
+    bar->SetParent(Form);
+    bar->SetBounds(box->Left() + box->Width(), box->Top(), ScrollBarWidth, MaxHeight);
+    bar->SetSkinDataName("vscrollbar");
+    bar->SetSkinData(FCtrlSkinData.Get());
+    box->SetVScrollBar(bar);
+    label->SetParent(box);
+    label->SetBounds(0, 0, label->Width(), label->Height());
+    box->UpDateScrollRange();
+    Form->MessageScrollBox = box;
+    Form->MessageScrollBar = bar;
 }
 
 TlxMessageForm* TlxSkinMessage::BuildForm(const TBoxContent& Box) {
@@ -91,23 +139,31 @@ TlxMessageForm* TlxSkinMessage::BuildForm(const TBoxContent& Box) {
     label->SetSkinDataName(FMessageLabelSkinDataName);
     label->SetSkinData(ctrlSD);
     label->SetAutoSize(true);
+    // Every character of the text shows: an "&" in a file name is no accelerator.
+    label->SetShowAccelChar(false);
     label->SetCaption(Box.Msg);
     label->SetLeft(LabelLeft);
     label->SetTop(LabelTop);
     form->Message = label;
-    // A text wider than the widest box is wrapped: the box grows in height.
+    // A text wider than the widest box wraps and the box grows in height, up
+    // to the work area's; beyond that the text scrolls.
     const int frameWidth = form->Width() - form->ClientWidth();
+    const int frameHeight = form->Height() - form->ClientHeight();
     const int maxClient = MaxBoxWidth(form) - frameWidth;
-    if (maxClient > 0 && LabelLeft + label->Width() + SideSpace > maxClient) {
-        label->SetWidth(std::max(maxClient - LabelLeft - SideSpace, 1));
-        label->SetWordWrap(true);
-    }
-    const int labelRight = label->Left() + label->Width();
+    const int belowText = buttonHeight + 50 - LabelTop + (Box.CheckBox && FShowAgainFlag ? 40 : 0);
+    const int maxTextHeight = WorkArea(form).Height() - frameHeight - LabelTop - belowText;
+    if (maxClient > 0)
+        FitText(form, Box.Msg, std::max(maxClient - LabelLeft - SideSpace, 1), std::max(maxTextHeight, 1));
+    TControl* text = form->MessageScrollBox ? static_cast<TControl*>(form->MessageScrollBox) : label;
+    const int textHeight = text->Height();
+    const int labelRight = form->MessageScrollBar
+                               ? form->MessageScrollBar->Left() + form->MessageScrollBar->Width()
+                               : text->Left() + text->Width();
 
     auto* image = new TImage(form);
     image->SetName("Image");
     image->SetParent(form);
-    int iconTop = label->Top() + label->Height() / 2 - 16;
+    int iconTop = LabelTop + textHeight / 2 - 16;
     if (Box.Icon == TIconKind::ImageList) {
         if (Box.Images && Box.ImageIndex >= 0 && Box.ImageIndex < Box.Images->Count()) {
             TBitmap icon;
@@ -127,7 +183,7 @@ TlxMessageForm* TlxSkinMessage::BuildForm(const TBoxContent& Box) {
         image->SetBounds(5, iconTop, MessageIconSize, MessageIconSize);
     }
 
-    form->SetClientHeight(buttonHeight + label->Height() + 50);
+    form->SetClientHeight(buttonHeight + textHeight + 50);
     form->SetClientWidth(rowWidth < labelRight ? labelRight + SideSpace : rowWidth + SideSpace);
 
     if (Box.CheckBox && FShowAgainFlag) {

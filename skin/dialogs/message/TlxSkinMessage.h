@@ -115,8 +115,15 @@ private:
                                    TMsgDlgButtons Buttons, int X, int Y, const std::string& HelpFile);
     TlxMessageForm* BuildForm(const TBoxContent& Box);
     int ButtonHeight() const;
-    // The widest the box may be.
+    // The work area of the monitor the box will show on.
+    TRect WorkArea(TlxMessageForm* Form) const;
+    // The widest the box may be: about two thirds of the work area, or the
+    // skinning component's limit when that is less.
     int MaxBoxWidth(TlxMessageForm* Form) const;
+    // The text fitted to the room the box has: lines no wider than MaxWidth
+    // (broken at spaces, long words after a "/" or anywhere), and scrolling
+    // in a box of MaxHeight with a bar when it is taller.
+    void FitText(TlxMessageForm* Form, const std::string& Msg, int MaxWidth, int MaxHeight);
     // Sets the help context and file, lets the owner move a positioned box,
     // shows it, and frees it on every path.
     int Show(TlxMessageForm* Form, int HelpCtx, const std::string* HelpFileName, bool Positioned);

@@ -6,6 +6,8 @@
 #include "platform/vcl/TImageList.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCheckRadioBox.h"
+#include "skin/controls/TlxSkinScrollBar.h"
+#include "skin/controls/TlxSkinScrollBox.h"
 #include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/engine/DataSkinControls.h"
@@ -285,25 +287,94 @@ TEST_F(TlxSkinMessageTest, ButtonHeightComesFromTheSkinsButtonDescriptionElse25)
     EXPECT_EQ(height(), 25) << "a \"button\" that is no button description";
 }
 
-TEST_F(TlxSkinMessageTest, ATextWiderThanTheScreenWrapsAndTheBoxGrowsInHeight) {
-    std::string text;
+// A long text wraps in a box at most about two thirds of the work area wide:
+// at spaces, a path after a "/", a word longer than a line anywhere. The box
+// grows in height up to the work area; beyond that the text scrolls. Every
+// character shows.
+TEST_F(TlxSkinMessageTest, LongTextsWrapWithinTheWorkAreaAndKeepEveryCharacter) {
+    std::string words, path, tall;
     for (int i = 0; i < 60; ++i)
-        text += "wrapping words ";
-    auto* form =
-        Msg->CreateTypedMessageForm(text, mtInformation, {mbOK}, MessagePosCentred, MessagePosCentred);
-    auto* oneLine = Msg->CreateTypedMessageForm("wrapping words", mtInformation, {mbOK}, MessagePosCentred,
-                                                MessagePosCentred);
+        words += "wrapping words ";
+    while (path.size() < 300)
+        path += "/folder" + std::to_string(path.size());
+    path += "/clip.avi";
+    for (int i = 0; i < 300; ++i)
+        tall += "line " + std::to_string(i) + "\n";
+    const std::string word(400, 'x');
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        char Joint; // where lines break: at a space (which goes), after a "/", or anywhere (0)
+        bool Scrolls;
+    };
+    const TCase cases[] = {
+        {"words", words, ' ', false},
+        {"a path without spaces", path, '/', false},
+        {"one long word", word, 0, false},
+        {"more lines than the screen holds", tall, 0, true},
+    };
     TMonitorInfo info;
     ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(Main->Handle(), MONITOR_DEFAULTTONEAREST), info));
-    EXPECT_LE(form->Width(), info.rcWork.Width());
-    EXPECT_TRUE(form->Message->WordWrap());
-    EXPECT_GT(form->Message->Height(), 2 * oneLine->Message->Height());
-    // Nothing is cut: the text ends inside the client, above the buttons.
-    EXPECT_LE(form->Message->Left() + form->Message->Width(), form->ClientWidth());
-    EXPECT_EQ(form->ClientHeight(), 25 + form->Message->Height() + 50);
-    EXPECT_FALSE(oneLine->Message->WordWrap());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* form =
+            Msg->CreateTypedMessageForm(c.Text, mtInformation, {mbOK}, MessagePosCentred, MessagePosCentred);
+        TlxSkinStdLabel* label = form->Message;
+        EXPECT_LE(form->Width(), info.rcWork.Width() * 2 / 3);
+        EXPECT_LE(form->Height(), info.rcWork.Height());
+        // The whole text, each line within the label and the label within the box.
+        std::string shown = label->Caption();
+        const std::string original = c.Text;
+        std::string joined;
+        TBitmap measure(1, 1);
+        measure.Canvas()->SetFont(*label->Font());
+        size_t start = 0;
+        for (;;) {
+            const size_t end = shown.find('\n', start);
+            const std::string line = shown.substr(start, end == std::string::npos ? end : end - start);
+            EXPECT_LE(measure.Canvas()->TextWidth(line), label->Width()) << line;
+            if (c.Joint == '/' && end != std::string::npos) {
+                EXPECT_TRUE(line.ends_with('/')) << line;
+            }
+            joined += line;
+            if (end == std::string::npos) break;
+            if (c.Joint == ' ' || original[joined.size()] == '\n') joined += original[joined.size()];
+            start = end + 1;
+        }
+        EXPECT_EQ(joined, original);
+        TWinControl* holder = label->Parent();
+        EXPECT_LE(label->Left() + label->Width(), holder->ClientWidth());
+        EXPECT_LE(holder->ClientToScreen({label->Left() + label->Width(), 0}).X,
+                  form->ClientToScreen({form->ClientWidth(), 0}).X);
+        EXPECT_EQ(form->MessageScrollBox != nullptr, c.Scrolls);
+        if (c.Scrolls) {
+            EXPECT_EQ(holder, static_cast<TWinControl*>(form->MessageScrollBox));
+            EXPECT_GT(label->Height(), holder->ClientHeight());
+            EXPECT_TRUE(form->MessageScrollBar->Visible());
+            EXPECT_EQ(form->ClientHeight(), 25 + form->MessageScrollBox->Height() + 50);
+            // The wheel over the text scrolls it.
+            form->Show();
+            Session.Pump();
+            Session.Wheel(-240, holder->ClientToScreen({10, 10}));
+            Session.Pump();
+            EXPECT_GT(form->MessageScrollBar->Position(), 0);
+            EXPECT_LT(label->Top(), 0);
+        } else {
+            EXPECT_EQ(holder, static_cast<TWinControl*>(form));
+            EXPECT_EQ(form->ClientHeight(), 25 + label->Height() + 50);
+        }
+        form->Free();
+    }
+}
+
+// A file name with an "&" shows it: the text has no accelerators.
+TEST_F(TlxSkinMessageTest, AnAmpersandInTheTextIsShown) {
+    const std::string text = "/videos/Tom & Jerry.avi";
+    auto* form = Msg->CreateTypedMessageForm(text, mtWarning, {mbOK}, MessagePosCentred, MessagePosCentred);
+    TBitmap measure(1, 1);
+    measure.Canvas()->SetFont(*form->Message->Font());
+    EXPECT_EQ(form->Message->Width(), measure.Canvas()->TextWidth(text));
     form->Free();
-    oneLine->Free();
 }
 
 TEST_F(TlxSkinMessageTest, ASkinnedBoxMayBeNarrowerThanItsFramePictureDownToTheFormMinimum) {
