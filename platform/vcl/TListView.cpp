@@ -1025,6 +1025,26 @@ void TCustomListView::Paint() {
             c->FillRect({x - 1, HeaderHeight(), x, ClientHeight()});
         }
     }
+    DrawFocusMark(c);
+}
+
+TRect TCustomListView::CaptionBox(TCanvas* C, int Index, const std::string& Caption) {
+    if (FViewStyle == vsReport && FRowSelect) return ItemRect(Index, drBounds);
+    const TRect label = ItemRect(Index, drLabel);
+    const int width = std::min(label.Width(), C->TextWidth(Caption) + 4);
+    const int left = FViewStyle == vsIcon ? label.Left + (label.Width() - width) / 2 : label.Left;
+    return {left, label.Top, left + width, label.Bottom};
+}
+
+void TCustomListView::DrawFocusMark(TCanvas* C) {
+    if (!FVisualState.Contains(vsFocused)) return;
+    TListRowData scratch;
+    const TListRowData* row =
+        FFocused >= 0 && FFocused < FItems->Count() ? PaintRow(FFocused, scratch) : nullptr;
+    C->SetFont(FFont);
+    C->DrawFocusRect(
+        row ? CaptionBox(C, FFocused, row->Caption)
+            : TRect{0, FViewStyle == vsReport ? HeaderHeight() : 0, ClientWidth(), ClientHeight()});
 }
 
 TVisualState TCustomListView::ItemVisualState(int Index) const {
@@ -1034,8 +1054,9 @@ TVisualState TCustomListView::ItemVisualState(int Index) const {
 }
 
 void TCustomListView::VisualStateChanged(TVisualState Changed) {
-    // The selection is drawn one way with the focus and another without it.
-    if (Changed.Contains(vsFocused) && SelCount() > 0) Invalidate();
+    // The selection is drawn one way with the focus and another without it,
+    // and the focus mark shows only with it.
+    if (Changed.Contains(vsFocused)) Invalidate();
 }
 
 void TCustomListView::DrawItem(TCanvas* C, int Index, const TListRowData& Row, TVisualState State) {
@@ -1058,10 +1079,7 @@ void TCustomListView::DrawItem(TCanvas* C, int Index, const TListRowData& Row, T
     if (FViewStyle == vsIcon) {
         TRect icon = ItemRect(Index, drIcon);
         if (FLargeImages) FLargeImages->Draw(C, icon.Left, icon.Top, Row.ImageIndex);
-        TRect label = ItemRect(Index, drLabel);
-        int width = std::min(label.Width(), C->TextWidth(Row.Caption) + 4);
-        TRect box{label.Left + (label.Width() - width) / 2, label.Top, 0, label.Bottom};
-        box.Right = box.Left + width;
+        const TRect box = CaptionBox(C, Index, Row.Caption);
         if (selected) fill(box, selBack);
         text(box, Row.Caption, DT_CENTER, selected ? selText : FFont.Color());
         return;
@@ -1070,8 +1088,7 @@ void TCustomListView::DrawItem(TCanvas* C, int Index, const TListRowData& Row, T
     TRect label = ItemRect(Index, drLabel);
     if (FViewStyle != vsReport) {
         if (FSmallImages) FSmallImages->Draw(C, icon.Left, icon.Top, Row.ImageIndex);
-        TRect box{label.Left, label.Top, std::min(label.Right, label.Left + C->TextWidth(Row.Caption) + 4),
-                  label.Bottom};
+        const TRect box = CaptionBox(C, Index, Row.Caption);
         if (selected) fill(box, selBack);
         text({box.Left + 2, box.Top, box.Right, box.Bottom}, Row.Caption, DT_LEFT,
              selected ? selText : FFont.Color());
@@ -1092,9 +1109,7 @@ void TCustomListView::DrawItem(TCanvas* C, int Index, const TListRowData& Row, T
         const uint32_t ellipsis = col->PathEllipsis() ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS;
         if (column == 0) {
             if (FSmallImages) FSmallImages->Draw(C, icon.Left, icon.Top, Row.ImageIndex);
-            TRect box{label.Left, label.Top,
-                      std::min(label.Right, label.Left + C->TextWidth(Row.Caption) + 4), label.Bottom};
-            if (selected && !FRowSelect) fill(box, selBack);
+            if (selected && !FRowSelect) fill(CaptionBox(C, Index, Row.Caption), selBack);
             text({label.Left + 2, label.Top, label.Right - 2, label.Bottom}, Row.Caption, align,
                  selected ? selText : FFont.Color(), ellipsis);
         } else {

@@ -196,6 +196,12 @@ private:
     const TListRowData* PaintRow(int Index, TListRowData& Scratch) const;
     // Draws one row of the built-in look from the state it is handed.
     void DrawItem(TCanvas* C, int Index, const TListRowData& Row, TVisualState State);
+    // The box a row's caption is drawn and selected in: its text's width
+    // within the label (the whole row in report style with row select).
+    TRect CaptionBox(TCanvas* C, int Index, const std::string& Caption);
+    // While the view has the focus: a focus rectangle around the focused
+    // row's caption, or around the list when no row is focused.
+    void DrawFocusMark(TCanvas* C);
 
     std::unique_ptr<TListItems> FItems;
     std::unique_ptr<TListColumns> FColumns;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TMenu.h"
 #include "platform/win/WinConst.h"
+#include "resources/skins/EmbeddedSkinList.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/controls/TlxSkinSpeedButton.h"
@@ -13,7 +14,9 @@
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
+#include "skin/engine/CompressedSkinList.h"
 #include "skin/engine/DataSkinControls.h"
+#include "skin/engine/SkinData.h"
 #include "tests/skin/dialogs/DialogTestSkin.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
@@ -623,4 +626,48 @@ TEST_F(TlxSkinOpenDialogTest, WhatMayNotBeReadIsSaidToBeSo) {
     });
     EXPECT_EQ(listed, Home + "/a");
     EXPECT_EQ(Errors, std::vector<std::string>{Home + "/a/locked" + denied});
+}
+
+// The list reached by Tab marks where the keyboard is: its focused row, or
+// the list itself when it is empty, in the built-in look and every skin.
+TEST_F(TlxSkinOpenDialogTest, TheListReachedByTabShowsAFocusMarkInEverySkin) {
+    auto* list = new TlxCompressedSkinList(Form);
+    LoadEmbeddedSkinList(*list);
+    auto* skinData = new TlxSkinData(Form);
+    for (int skin = -1; skin < list->Skins()->Count(); ++skin)
+        for (const char* folder : {"/a", "/z"}) {
+            SCOPED_TRACE(std::to_string(skin) + folder);
+            if (skin >= 0) {
+                skinData->SetSkinIndex(skin);
+                skinData->SetSkinList(list);
+                Dialog->SetSkinData(skinData);
+                Dialog->SetCtrlSkinData(skinData);
+            }
+            Dialog->SetFileName(Home + folder + "/");
+            int marked = 0, outline = 0;
+            Run([&](TlxOpenDlgForm* f) {
+                TlxCustomShellListView* l = f->FileListView;
+                Session.Pump();
+                const TBitmap before = Session.Screenshot();
+                for (int i = 0; i < 12 && !l->Focused(); ++i) {
+                    Session.Key(VK_TAB);
+                    Session.Pump();
+                }
+                ASSERT_TRUE(l->Focused());
+                const TBitmap after = Session.Screenshot();
+                // The outline of the focused row's first pixels, or of the list's client.
+                TRect r = l->Items()->Count() > 0 ? l->ItemRect(0, drLabel) : l->ClientRect();
+                if (l->Items()->Count() > 0) r.Right = r.Left + 6;
+                auto pixel = [](const TBitmap& b, TPoint p) { return b.ScanLine(p.Y)[p.X] & 0xFFFFFFu; };
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    for (int x = r.Left; x < r.Right; ++x) {
+                        if (y != r.Top && y != r.Bottom - 1 && x != r.Left && x != r.Right - 1) continue;
+                        ++outline;
+                        const TPoint p = l->ClientToScreen({x, y});
+                        if (pixel(before, p) != pixel(after, p)) ++marked;
+                    }
+                f->SetModalResult(mrCancel);
+            });
+            EXPECT_GE(marked, outline / 3) << marked << " of " << outline;
+        }
 }
