@@ -34,6 +34,7 @@ namespace {
 
 TlxSkinSpeedButton* ToolButton(TlxOpenDlgForm* Form, TWinControl* Bar, const char* Glyph,
                                const std::string& Hint, bool Flat, std::function<void(TObject*)> OnClick) {
+    const TColor ink = DialogGlyphInk(Form->CtrlSD);
     auto* b = new TlxSkinSpeedButton(Form);
     b->SetParent(Bar);
     b->SetAlign(alRight);
@@ -42,7 +43,7 @@ TlxSkinSpeedButton* ToolButton(TlxOpenDlgForm* Form, TWinControl* Bar, const cha
     b->SetSkinDataName("toolbutton");
     b->SetNumGlyphs(1);
     TBitmap glyph;
-    LoadDialogGlyph(Glyph, glyph);
+    LoadDialogGlyph(Glyph, glyph, ink);
     b->SetGlyph(glyph);
     b->SetHint(Hint);
     b->SetShowHint(true);
@@ -123,7 +124,7 @@ TlxOpenDlgForm::TlxOpenDlgForm(TComponent* AOwner, bool AToolButtonsTransparent,
     StyleToolButton->SetSkinDataName("toolmenubutton");
     StyleToolButton->SetNumGlyphs(1);
     TBitmap styleGlyph;
-    LoadDialogGlyph("LX_LVSTYLE", styleGlyph);
+    LoadDialogGlyph("LX_LVSTYLE", styleGlyph, DialogGlyphInk(CtrlSD));
     StyleToolButton->SetGlyph(styleGlyph);
     StyleToolButton->SetSkinPopupMenu(StylePopupMenu);
     StyleToolButton->SetHint(text("MSG_BTN_VIEWMENU_HINT", "View Menu"));

@@ -86,7 +86,7 @@ TlxOpenPictureDlgForm::TlxOpenPictureDlgForm(TComponent* AOwner, bool AToolButto
     StretchButton->OnClick = [this](TObject* Sender) { StretchButtonClick(Sender); };
     StretchButton->SetNumGlyphs(1);
     TBitmap glyph;
-    LoadDialogGlyph("LX_STRETCH", glyph);
+    LoadDialogGlyph("LX_STRETCH", glyph, DialogGlyphInk(CtrlSD));
     StretchButton->SetGlyph(glyph);
     StretchButton->SetHint(SkinResourceText(CtrlSD, "MSG_BTN_STRETCH_HINT", "Stretch Picture"));
     StretchButton->SetShowHint(true);

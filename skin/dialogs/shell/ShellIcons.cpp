@@ -67,7 +67,11 @@ private:
     double FScale;
 };
 
-constexpr uint32_t kOutline = 0xFF5A5A5A;
+// Outlines and dark parts at the edge of a shape are mid-tones: they read at
+// 3:1 or more on a white list and on a near-black one alike, whatever the
+// skin's list is.
+constexpr uint32_t kOutline = 0xFF808080;
+constexpr uint32_t kFold = 0xFF8C8C8C;
 constexpr uint32_t kPaper = 0xFFFFFFFF;
 constexpr uint32_t kFolder = 0xFFF2C35A;
 constexpr uint32_t kFolderDark = 0xFFB8892A;
@@ -78,7 +82,7 @@ constexpr uint32_t kMetalDark = 0xFF6E7378;
 void DrawPage(TIconPainter& p) {
     p.Box(3, 1, 13, 15, kPaper, kOutline);
     p.Triangle(10, 1, 13, 1, 13, 4, 0x00000000);
-    p.Triangle(10, 1, 10, 4, 13, 4, 0xFFD8D8D8);
+    p.Triangle(10, 1, 10, 4, 13, 4, kFold);
 }
 
 void DrawFolder(TIconPainter& p, bool open) {
@@ -86,7 +90,9 @@ void DrawFolder(TIconPainter& p, bool open) {
     p.Box(1, 4, 15, 14, kFolder, kFolderDark);
     if (open) {
         p.Rect(3, 5, 13, 8, kPaper);
-        p.Slant(4, 16, 8, 14, 3, kFolderLight);
+        // The front, its edge in the folder's dark colour.
+        p.Slant(4, 16, 8, 14, 3, kFolderDark);
+        p.Slant(5, 15, 8, 13, 2.5, kFolderLight);
     }
 }
 
@@ -103,9 +109,9 @@ void Draw(TShellIcon icon, TIconPainter& p) {
         p.Circle(8, 6, 2, kPaper);
         break;
     case siComputer:
-        p.Box(1, 2, 15, 11, 0xFF3A78C8, 0xFF3A3A3A);
-        p.Rect(6, 11, 10, 13, 0xFF3A3A3A);
-        p.Rect(4, 13, 12, 15, 0xFF3A3A3A);
+        p.Box(1, 2, 15, 11, 0xFF3A78C8, kOutline);
+        p.Rect(6, 11, 10, 13, kOutline);
+        p.Rect(4, 13, 12, 15, kOutline);
         break;
     case siFixedDrive:
         DrawDrive(p, kMetal);
@@ -115,8 +121,9 @@ void Draw(TShellIcon icon, TIconPainter& p) {
         DrawDrive(p, 0xFF8FB8E8);
         break;
     case siOpticalDrive:
-        p.Circle(8, 8, 7, 0xFF9AA4B0);
+        p.Circle(8, 8, 7, kMetalDark);
         p.Circle(8, 8, 6, 0xFFDDE6F0);
+        p.Circle(8, 8, 3, kMetalDark);
         p.Circle(8, 8, 2, 0x00000000);
         break;
     case siNetworkDrive:
@@ -127,11 +134,11 @@ void Draw(TShellIcon icon, TIconPainter& p) {
         p.Box(1, 2, 15, 6, 0xFF78A8D8, kMetalDark);
         break;
     case siRamDrive: // a memory module: a green board, its chips and contacts
-        p.Box(1, 4, 15, 11, 0xFF2E8B57, 0xFF1E5A3A);
+        p.Box(1, 4, 15, 11, 0xFF2E8B57, 0xFF287A4B);
         for (int x = 2; x < 14; x += 4)
             p.Rect(x + 0.5, 5.5, x + 3, 9, 0xFF2A2A2A);
         for (int x = 2; x < 15; x += 2)
-            p.Rect(x, 11, x + 1, 13, 0xFFD4AF37);
+            p.Rect(x, 11, x + 1, 13, 0xFFB08A20);
         break;
     case siFolder:
         DrawFolder(p, false);

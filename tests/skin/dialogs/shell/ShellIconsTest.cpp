@@ -2,6 +2,10 @@
 #include "skin/dialogs/shell/TMimeDatabase.h"
 
 #include "platform/gdi/TBitmap.h"
+#include "resources/skins/EmbeddedSkinList.h"
+#include "skin/engine/CompressedSkinList.h"
+#include "skin/engine/DataSkinListControls.h"
+#include "tests/skin/dialogs/GlyphOutline.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,35 @@ TEST(ShellIcons, EveryIconIsDrawnAtBothSizesWithATransparentBackground) {
     }
     EXPECT_EQ(&ShellIconBitmap(siFolder, 16), &ShellIconBitmap(siFolder, 16)) << "drawn once";
     EXPECT_EQ(ShellIconBitmap(siFolder, 48).Width(), 32);
+}
+
+// The icons lie on the shell views' lists: in every skin each icon's shape
+// stands out at 3:1 or more from the list's background, light or dark.
+TEST(ShellIcons, EveryIconsShapeReadsAtThreeToOneOnEverySkinsLists) {
+    TlxCompressedSkinList list(nullptr);
+    LoadEmbeddedSkinList(list);
+    ASSERT_GT(list.Skins()->Count(), 0);
+    for (int s = 0; s < list.Skins()->Count(); ++s) {
+        TlxSkinContent content;
+        ASSERT_TRUE(list.Skins()->GetItem(s)->Skin()->ReadContent(content));
+        std::vector<uint32_t> backgrounds;
+        for (const char* view : {"listview", "treeview"}) {
+            const auto* d = content.CtrlList[size_t(content.GetControlIndex(view))].get();
+            const TColor bg = ColorToRGB(dynamic_cast<const TlxDataSkinListView*>(d)
+                                             ? dynamic_cast<const TlxDataSkinListView*>(d)->BGColor
+                                             : dynamic_cast<const TlxDataSkinTreeView*>(d)->BGColor);
+            backgrounds.push_back(uint32_t(GetRValue(bg)) << 16 | uint32_t(GetGValue(bg)) << 8 |
+                                  GetBValue(bg));
+        }
+        for (int size : {16, 32})
+            for (int i = 0; i < ShellIconCount; ++i)
+                for (uint32_t bg : backgrounds)
+                    EXPECT_GE(OutlineContrast(
+                                  ShellIconBitmap(static_cast<TShellIcon>(i), size),
+                                  [](uint32_t p) { return (p >> 24) >= 128; }, bg),
+                              3.0)
+                        << content.SkinName << ": icon " << i << " at " << size << " on " << std::hex << bg;
+    }
 }
 
 TEST(ShellIcons, IconOfAnItem) {
