@@ -48,8 +48,21 @@ public:
         int Width, Height;
         std::string Name;
     };
-    // The top-level windows shown now.
+    // The top-level windows shown now, as one moment: the server is held
+    // while they are listed and asked for, so the program cannot hide one
+    // window and show another between two questions.
     std::vector<TWindow> Viewable() {
+        XGrabServer(FDisplay);
+        std::vector<TWindow> shown = ViewableWhileHeld();
+        XUngrabServer(FDisplay);
+        XFlush(FDisplay);
+        return shown;
+    }
+    // What a window manager sends for its close button.
+    void RequestClose(Window w) { SendCloseRequest(FDisplay, w); }
+
+private:
+    std::vector<TWindow> ViewableWhileHeld() {
         std::vector<TWindow> shown;
         Window root, parent, *children = nullptr;
         unsigned count = 0;
@@ -63,10 +76,6 @@ public:
         if (children) XFree(children);
         return shown;
     }
-    // What a window manager sends for its close button.
-    void RequestClose(Window w) { SendCloseRequest(FDisplay, w); }
-
-private:
     std::string Name(Window w) {
         Atom utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);
         Atom netName = XInternAtom(FDisplay, "_NET_WM_NAME", False);
