@@ -218,11 +218,15 @@ TEST_F(TForm1PreviewFixture, TheSliderPausesWhileHeldAndPlaysFromWhereItIsLeft) 
     Session.Pump();
     EXPECT_TRUE(Form->Preview().Panel().SliderDown());
     EXPECT_TRUE(Session.RunUntil([&] { return player.Paused(); }, WaitLimit));
+    // While held, the thumb follows the pointer whatever the player reports.
     Session.MouseMove(to);
+    Session.Pump();
+    EXPECT_GT(slider->Value(), 128);
+    // Once let go the player seeks there and reports where it landed (a key
+    // frame before the point may come first), so the thumb is the player's again.
     Session.MouseUp(to);
     Session.Pump();
     EXPECT_FALSE(Form->Preview().Panel().SliderDown());
-    EXPECT_GT(slider->Value(), 128);
     EXPECT_TRUE(Session.RunUntil([&] { return !player.Paused(); }, WaitLimit));
     ASSERT_TRUE(Session.RunUntil([&] { return player.CurrentPTS() >= 600000; }, WaitLimit));
 }
