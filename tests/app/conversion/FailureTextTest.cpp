@@ -17,6 +17,8 @@ TEST(FailureText, CommonCausesReadInChineseWithTheLibrarysTextKept) {
         {"The encoder libopencore_amrnb is not available on this system",
          "编码器不可用（The encoder libopencore_amrnb is not available on this system）"},
         {"Unknown encoder 'libfoo'", "编码器不可用（Unknown encoder 'libfoo'）"},
+        {"Output file #0 does not contain any stream",
+         "文件中没有此输出格式能转换的音频或视频（Output file #0 does not contain any stream）"},
         // No known cause: the text as it is.
         {"Encoder failed: broken frame", "Encoder failed: broken frame"},
         {"", ""},
