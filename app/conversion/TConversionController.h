@@ -2,10 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +15,8 @@
 #include "app/conversion/IConversionDialogs.h"
 #include "app/conversion/IConverter.h"
 #include "app/conversion/TConversionLog.h"
+#include "app/conversion/TConversionRun.h"
+#include "app/conversion/TFileAdder.h"
 #include "app/conversion/TFileList.h"
 #include "app/conversion/TParameterBoxModel.h"
 #include "app/presets/ParameterBox.h"
@@ -34,7 +34,9 @@ enum class TAfterConversion { OpenOutputFolder, PowerOff, Nothing };
 // (`Button6`, `Button13`, `Button28`, `Button30`, `Button32`, `Button33`,
 // `Button20`, `Button25`) are methods called in the same order.
 //
-// The controller alone drives the converter: its progress and termination
+// Adding files (TFileAdder) and the run (TConversionRun) are parts of their
+// own that the controller owns and calls from those handlers. The controller
+// and its run alone drive the converter: its progress and termination
 // handlers, its preview, priority and thread count. The window learns of
 // every change through OnChange.
 //
@@ -51,7 +53,7 @@ public:
     // State shown by the window.
     const TFileList& Files() const { return FFiles; }
     TRunState State() const { return FState; }
-    TCommandStates Commands() const { return CommandStates(FState, FStopRequested); }
+    TCommandStates Commands() const { return CommandStates(FState, FRun.StopRequested()); }
     const TConversionLog& Log() const { return FLog; }
     TConversionLog& Log() { return FLog; }
     const std::string& StatusText() const { return FStatusText; }
@@ -120,14 +122,8 @@ public:
     void btnStopClick();
     void btnPauseClick();
     void btnResumeClick();
-    // Handles the queued termination reports one at a time, in the order
-    // raised. A failed row shows "失败" at once; its box is shown later, on
-    // its own (see ShowFailures), so no report ever waits for the user.
+    // The queued termination reports and the failure boxes (TConversionRun).
     void ProcessReports();
-    // Shows the boxes of the rows that failed, one at a time, in the order
-    // they failed. Never inside a call into the converter (a wait there
-    // serves queued work), never inside another box: it is asked again once
-    // that has returned.
     void ShowFailures();
     // `FormCloseQuery`: ends the run for good as the window closes. Running
     // conversions are stopped; an output that was finished meanwhile keeps
@@ -163,9 +159,7 @@ public:
     void Button30Click(); // the profile box for the category, its first row selected
     void Button32Click(); // the chosen profile into the fields and the output name
     void Button33Click(); // the six boxes for the chosen profile
-    // Rebuilds every task from the rows; a row that cannot be set up is kept
-    // aside with its reason and fails on its own when the run starts.
-    void Button28Click();
+    void Button28Click(); // every task rebuilt from the rows (TConversionRun::Rebuild)
     void Button20Click(); // open the output folder
     void Button25Click(); // power off
 
@@ -183,22 +177,9 @@ public:
     std::function<bool(int ADone, int ATotal)> OnAddProgress;
 
 private:
-    enum class TAddResult { Added, Skipped, Fatal };
-    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped };
-    // What the run knows of one row.
-    struct TRowRun {
-        TRowOutcome Outcome = TRowOutcome::Pending;
-        std::string Partial;    // the temporary output while one may exist
-        std::string Percent;    // the last percentage, kept while paused
-        int64_t Converted = -1; // the last report's converted and total
-        int64_t Total = 0;      // durations (microseconds)
-    };
-    // Holds the count of calls into the converter that may serve queued work.
-    struct TConverterCall {
-        explicit TConverterCall(TConversionController& AOwner);
-        ~TConverterCall();
-        TConversionController& Owner;
-    };
+    // The two parts work on the controller's state as its own handlers do.
+    friend class TFileAdder;
+    friend class TConversionRun;
 
     // Holds the count of calls of the window; the outermost announces the change.
     struct TWindowCall {
@@ -207,18 +188,7 @@ private:
         TConversionController& Owner;
     };
 
-    // The converter's reports. Progress arrives on the GUI thread; a
-    // termination report may come from any thread and is queued.
-    void Progress(const TProgressInfo& AInfo);
-    void Terminate(const TTerminateInfo& AInfo);
     void SetPreview(bool APreview);
-    bool PrepareAdd();
-    // The folder of a file the user chose to add: where "添加整个目录" opens next.
-    void RememberAddFolder(const std::string& AFile);
-    TAddResult AddOne(const std::string& AFileName, std::string& AReason);
-    void AddMany(const std::vector<std::string>& AFiles, bool AFolder);
-    void ShowAddFailure(const std::string& AFileName, const std::string& AReason);
-    void LogBetweenEmptyLines(const std::string& AText);
     void BoxChanged(TParameterBox ABox);
     TParameterTexts BoxTexts() const;
     TParameterIndexes BoxIndexes() const;
@@ -230,25 +200,7 @@ private:
     void EnterState(TRunState AState);
     void ProfileChanged(int AProfileIndex);
     bool RunActive() const;
-    void HandleReport(const TTerminateInfo& AInfo);
-    // The row's output under its final name, or the reason it is not.
-    std::string CommitOutput(int ARow);
-    void RemovePartial(int ARow);
-    // The box's text of a row the converter failed: the input's name, or for
-    // a failed write the output's own name and folder.
-    std::string FailureText(int ARow, const std::string& AMessage) const;
-    std::string OutputFailureText(int ARow, const std::string& AReason) const;
-    bool OutputFolderGone() const;
-    void RowFailed(int ARow, const std::string& AMessage);
-    // A row's settings changed: what an earlier run showed of it goes.
-    void ForgetRun(int ARow);
-    void ScheduleFailures();
     void Changed();
-    // Handles the queued reports on the GUI thread, later.
-    void ScheduleReports();
-    // The row of a task of the run; -1 for the run's end, -2 for none. Under FReportsLock.
-    int TaskRow(int ATaskIndex) const;
-    void FinishRun();
 
     IConverter& FConverter;
     IProber& FProber;
@@ -269,8 +221,6 @@ private:
     TRunState FState = TRunState::Empty;
     TConversionLog FLog;
     std::string FStatusText;
-    // The folder files were last added from (empty before the first).
-    std::string FLastAddFolder;
     TCurrentProfile FProfile;
     std::string FOutputName; // `Video_OutPutFileName` after `Button32`
     int FCategoryIndex = 0;
@@ -281,28 +231,11 @@ private:
     int FRestoring = 0;
     std::optional<std::string> FRenameText;
 
-    bool FStopRequested = false;
-    bool FClosing = false;
-    // By row, from the start of a run until the list is cleared.
-    std::vector<TRowRun> FRuns;
-    // Failure texts whose box has not been shown yet, oldest first.
-    std::deque<std::string> FFailures;
-    bool FShowingFailure = false;
-    int FConverterCalls = 0;
     int FWindowCalls = 0;
-
-    std::mutex FReportsLock;
-    // Reports by row (the converter's task indexes translated), in the order raised.
-    std::deque<TTerminateInfo> FReports;
-    // The row of each task of the run; rows that failed at the start have none.
-    std::vector<int> FTaskRows;
-    // The failure reports of the rows the last rebuild could not set up.
-    std::vector<TTerminateInfo> FStartFailures;
-    bool FHandlingReports = false;
-    // Cleared on destruction, so a report queued to the GUI thread after
-    // that finds nobody to call.
-    std::shared_ptr<TConversionController*> FAlive;
 
     TSettings* FSettings = nullptr;
     int FSettingsListener = 0;
+
+    TFileAdder FAdder;
+    TConversionRun FRun;
 };

@@ -20,6 +20,12 @@ void TConversionLog::Add(std::string_view AText) {
     }
 }
 
+void TConversionLog::AddBetweenEmptyLines(std::string_view AText) {
+    Push("");
+    Add(AText);
+    Push("");
+}
+
 void TConversionLog::AddLogEvent(int AThreadID, TLogLevel ALogLevel, std::string_view AMessage) {
     // The libraries end their messages with a line break of their own.
     while (!AMessage.empty() && (AMessage.back() == '\n' || AMessage.back() == '\r'))

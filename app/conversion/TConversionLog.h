@@ -18,6 +18,8 @@ public:
 
     // Adds one line per line of the text; an empty text adds an empty line.
     void Add(std::string_view AText);
+    // The text with an empty line before and after it.
+    void AddBetweenEmptyLines(std::string_view AText);
     // A logger event: "#", thread id, ".", level ordinal, ": ", message.
     void AddLogEvent(int AThreadID, TLogLevel ALogLevel, std::string_view AMessage);
 

@@ -1,0 +1,458 @@
+#include "app/conversion/TConversionRun.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "app/catalogue/OutputOptionsBuilder.h"
+#include "app/catalogue/ProgressText.h"
+#include "app/conversion/FailureText.h"
+#include "app/conversion/PartialOutput.h"
+#include "app/conversion/TConversionController.h"
+#include "platform/sys/MainThread.h"
+
+namespace {
+
+const char* const EndOfRunText =
+    "所有视频转换完成！如需转换其他视频文件，您可以点击“清空”按钮“清空”转换列表，然后进行添加文件。";
+const char* const OutputFolderGoneText = "输出目录已不存在";
+
+// Sets a flag for the lifetime of a scope.
+struct TFlagGuard {
+    explicit TFlagGuard(bool& AFlag) : Flag(AFlag) { Flag = true; }
+    ~TFlagGuard() { Flag = false; }
+    bool& Flag;
+};
+
+} // namespace
+
+TConversionRun::TConversionRun(TConversionController& AOwner)
+    : FOwner(AOwner), FAlive(std::make_shared<TConversionRun*>(this)) {}
+
+TConversionRun::~TConversionRun() {
+    FAlive.reset();
+}
+
+TConversionRun::TConverterCall::TConverterCall(TConversionRun& ARun) : Run(ARun) {
+    ++Run.FConverterCalls;
+}
+
+TConversionRun::TConverterCall::~TConverterCall() {
+    // Boxes asked for meanwhile are shown once the converter has returned.
+    if (--Run.FConverterCalls == 0 && !Run.FFailures.empty()) Run.Later(&TConversionRun::ShowFailures);
+}
+
+void TConversionRun::Rebuild() {
+    TConversionController& c = FOwner;
+    c.FConverter.ClearTasks();
+    FStartFailures.clear();
+    FRuns.assign(static_cast<std::size_t>(c.FFiles.Count()), TRowRun{});
+    std::vector<int> taskRows;
+    for (int i = 0; i < c.FFiles.Count(); ++i) {
+        TFileRow& row = c.FFiles.Row(i);
+        const std::string input = row.Columns[fcInputFile];
+        std::string failure;
+        std::string reason;
+        // Checked again: another row or a file may have taken the name since.
+        const std::string name = c.UniqueOutputName(row.Columns[fcOutputFile], i);
+        if (name.empty()) reason = "没有可用的输出文件名";
+        // A profile changed after adding may need an encoder this system lacks.
+        if (reason.empty()) reason = ProfileUnavailableReason(row.Profile);
+        if (!reason.empty()) failure = "***Cannot do convert, error: " + reason;
+        int task = -1;
+        if (failure.empty()) {
+            row.Columns[fcOutputFile] = name;
+            // Only this row's own values, on fresh records.
+            row.Input = TInputOptions();
+            row.Input.FileName = input;
+            std::vector<std::string> notes;
+            row.Output = BuildOutputOptions(row.Profile, &notes, row.SourceWidth, row.SourceHeight);
+            row.Output.FileName.clear();
+            for (const std::string& note : notes)
+                c.FLog.Add(FileNameOfPath(input) + ": " + note);
+            task = c.FConverter.AddTask(input, &row.Input);
+            if (task < 0) {
+                reason = c.FConverter.LastErrMsg();
+                failure = "***File open error: " + reason;
+            }
+        }
+        // Written under a temporary name; the final one comes with a good end.
+        const std::string partial = c.OutputPath(PartialOutputName(name, i));
+        if (failure.empty() && !c.FConverter.SetOutputFile(task, partial, &row.Output)) {
+            reason = c.FConverter.LastErrMsg();
+            failure = "***Cannot do convert, error: " + reason;
+            // Its failure names the output by its own name, not this one.
+            FRuns[static_cast<std::size_t>(i)].Partial = partial;
+            // The last task added: the tasks before it keep their indexes.
+            c.FConverter.RemoveTask(task);
+        }
+        if (!failure.empty()) {
+            // The row fails on its own; the others are converted all the same.
+            c.FLog.AddBetweenEmptyLines(failure);
+            row.Columns[fcTaskNumber].clear();
+            TTerminateInfo report;
+            report.TaskIndex = i;
+            report.Exception = true;
+            report.ExceptionMsg = reason;
+            FStartFailures.push_back(std::move(report));
+            continue;
+        }
+        FRuns[static_cast<std::size_t>(i)].Partial = partial;
+        row.Columns[fcTaskNumber] = std::to_string(task + 1);
+        taskRows.push_back(i);
+    }
+    {
+        std::lock_guard lock(FReportsLock);
+        FTaskRows = std::move(taskRows);
+    }
+}
+
+int TConversionRun::TaskRow(int ATaskIndex) const {
+    if (ATaskIndex == -1) return -1;
+    return ATaskIndex >= 0 && ATaskIndex < static_cast<int>(FTaskRows.size())
+               ? FTaskRows[static_cast<std::size_t>(ATaskIndex)]
+               : -2;
+}
+
+void TConversionRun::Start() {
+    TConversionController& c = FOwner;
+    // The reports of the run before belong to it, not to the new one.
+    ProcessReports();
+    static constexpr TThreadPriority priorities[] = {TThreadPriority::tpIdle, TThreadPriority::tpLowest,
+                                                     TThreadPriority::tpLower, TThreadPriority::tpNormal};
+    c.FConverter.SetThreadPriority(c.FPriorityIndex >= 0 && c.FPriorityIndex < 4
+                                       ? priorities[c.FPriorityIndex]
+                                       : TThreadPriority::tpNormal);
+    // The folder may have gone since start-up: it is made again, as then;
+    // a row that still cannot write there says so.
+    if (std::error_code made;
+        !c.FOutputFolder.empty() && !std::filesystem::create_directories(c.FOutputFolder, made) && made)
+        c.FLog.Add("Cannot create the output folder " + c.FOutputFolder + ": " + made.message());
+    // What a crash left in the folder goes before this run writes there.
+    if (const int stale = RemoveStalePartialOutputs(c.FOutputFolder); stale > 0)
+        c.FLog.Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
+                   c.FOutputFolder);
+    c.Button28Click();
+    for (int i = 0; i < c.FFiles.Count(); ++i)
+        for (int column = fcProgress; column <= fcCurrentSize; ++column)
+            c.FFiles.SetText(i, static_cast<TFileRowColumn>(column), "");
+    FStopRequested = false;
+    c.FRenameText.reset();
+    c.FStatusText.clear();
+    c.EnterState(TRunState::Converting);
+    // The rows that could not be set up fail at once; the others run.
+    for (const TTerminateInfo& failure : FStartFailures)
+        HandleReport(failure);
+    bool anyTask = false;
+    {
+        std::lock_guard lock(FReportsLock);
+        anyTask = !FTaskRows.empty();
+        // A run without a task ends at once.
+        if (!anyTask) FReports.push_back(TTerminateInfo{-1, false, false, {}});
+    }
+    if (anyTask) {
+        TConverterCall call(*this);
+        c.FConverter.Start(std::max(1, c.FThreadCount));
+    } else {
+        Later(&TConversionRun::ProcessReports);
+    }
+}
+
+void TConversionRun::Stop() {
+    FStopRequested = true;
+    FOwner.EnterState(TRunState::Stopped);
+    {
+        TConverterCall call(*this);
+        FOwner.FConverter.Stop(true);
+    }
+    ProcessReports();
+}
+
+void TConversionRun::Pause() {
+    TFileList& files = FOwner.FFiles;
+    FOwner.EnterState(TRunState::Paused);
+    FOwner.FConverter.Pause();
+    // The rows that were converting say so; their percentage comes back with Resume.
+    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(files.Count()); ++i) {
+        const int row = static_cast<int>(i);
+        if (FRuns[i].Outcome == TRowOutcome::Pending && !files.Text(row, fcProgress).empty())
+            files.SetText(row, fcProgress, PausedProgressText);
+    }
+}
+
+void TConversionRun::Resume() {
+    TFileList& files = FOwner.FFiles;
+    FOwner.EnterState(TRunState::Converting);
+    FOwner.FConverter.Resume();
+    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(files.Count()); ++i) {
+        const int row = static_cast<int>(i);
+        if (FRuns[i].Outcome == TRowOutcome::Pending && files.Text(row, fcProgress) == PausedProgressText)
+            files.SetText(row, fcProgress, FRuns[i].Percent);
+    }
+}
+
+void TConversionRun::Progress(const TProgressInfo& AInfo) {
+    TFileList& files = FOwner.FFiles;
+    int row = -2;
+    {
+        std::lock_guard lock(FReportsLock);
+        row = TaskRow(AInfo.TaskIndex);
+    }
+    if (row < 0 || row >= files.Count()) return;
+    const auto i = static_cast<std::size_t>(row);
+    if (i >= FRuns.size() || FRuns[i].Outcome != TRowOutcome::Pending) return;
+    TFileRowTexts& columns = files.Row(row).Columns;
+    ApplyProgress(columns, AInfo);
+    FRuns[i].Percent = columns[fcProgress];
+    FRuns[i].Converted = AInfo.CurrentDuration;
+    FRuns[i].Total = AInfo.TotalDuration;
+    if (FOwner.FState == TRunState::Paused) columns[fcProgress] = PausedProgressText;
+}
+
+void TConversionRun::Terminate(const TTerminateInfo& AInfo) {
+    {
+        std::lock_guard lock(FReportsLock);
+        // Queued by row: a row failed at the start has no task.
+        TTerminateInfo report = AInfo;
+        report.TaskIndex = TaskRow(AInfo.TaskIndex);
+        FReports.push_back(std::move(report));
+    }
+    Later(&TConversionRun::ProcessReports);
+}
+
+void TConversionRun::Later(void (TConversionRun::*AStep)()) {
+    std::weak_ptr<TConversionRun*> alive = FAlive;
+    QueueInMainThread([alive, AStep] {
+        if (auto self = alive.lock()) ((*self)->*AStep)();
+    });
+}
+
+void TConversionRun::ProcessReports() {
+    if (FHandlingReports) return;
+    TFlagGuard handling(FHandlingReports);
+    bool handled = false;
+    while (true) {
+        TTerminateInfo info;
+        {
+            std::lock_guard lock(FReportsLock);
+            if (FReports.empty()) break;
+            info = std::move(FReports.front());
+            FReports.pop_front();
+        }
+        HandleReport(info);
+        handled = true;
+    }
+    if (handled) FOwner.Changed();
+}
+
+void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
+    TFileList& files = FOwner.FFiles;
+    // AInfo.TaskIndex is the row here (-1 the run's end).
+    if (AInfo.TaskIndex == -1) {
+        Finish();
+        return;
+    }
+    if (AInfo.TaskIndex < 0 || AInfo.TaskIndex >= files.Count()) return;
+    const int row = AInfo.TaskIndex;
+    const auto i = static_cast<std::size_t>(row);
+    if (i >= FRuns.size()) FRuns.resize(i + 1);
+    TRowRun& run = FRuns[i];
+    if (run.Outcome != TRowOutcome::Pending) return; // one report a row
+    if (AInfo.Exception) {
+        const std::string text = FailureText(row, AInfo.ExceptionMsg);
+        RemovePartial(row);
+        RowFailed(row, text);
+    } else if (AInfo.Finished) {
+        if (const std::string problem = CommitOutput(row); !problem.empty()) {
+            RowFailed(row, OutputFailureText(row, problem));
+            return;
+        }
+        // An input cut short while it was read ends early: its output is
+        // not the whole file, whatever the converter says.
+        const bool shortOutput = run.Total > 0 && run.Converted >= 0 &&
+                                 run.Total - run.Converted > std::max<int64_t>(1000000, run.Total / 50);
+        run.Outcome = shortOutput ? TRowOutcome::Incomplete : TRowOutcome::Finished;
+        files.SetText(row, fcProgress, shortOutput ? IncompleteProgressText : "100%");
+    } else {
+        RemovePartial(row);
+        run.Outcome = TRowOutcome::Stopped;
+        files.SetText(row, fcProgress, StoppedProgressText);
+    }
+}
+
+std::string TConversionRun::CommitOutput(int ARow) {
+    TConversionController& c = FOwner;
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    if (run.Partial.empty()) return {};
+    const std::string partial = std::exchange(run.Partial, std::string());
+    TFileRow& row = c.FFiles.Row(ARow);
+    for (;;) {
+        int error = 0;
+        const std::string final = c.OutputPath(row.Columns[fcOutputFile]);
+        // Only a regular file is ever replaced; a link that came meanwhile is a taken name.
+        if (!c.FRenameExisting && DiskEntry(final) == TDiskEntry::Other)
+            error = EEXIST;
+        else if (CommitPartialOutput(partial, final, !c.FRenameExisting, error))
+            return {};
+        if (error == ENOENT && !std::filesystem::exists(partial))
+            return OutputFolderGone() ? OutputFolderGoneText : "转换没有写出任何内容";
+        if (error != EEXIST) {
+            std::remove(partial.c_str());
+            return ReadableFailure(std::strerror(error));
+        }
+        // A file took the name during the run: the next free one.
+        const std::string name = c.UniqueOutputName(row.Columns[fcOutputFile], ARow);
+        if (name.empty() || name == row.Columns[fcOutputFile]) {
+            std::remove(partial.c_str());
+            return "没有可用的输出文件名";
+        }
+        row.Columns[fcOutputFile] = name;
+    }
+}
+
+std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) const {
+    const TFileList& files = FOwner.FFiles;
+    // The temporary name means nothing to the user: the output's own takes its place.
+    std::string message = AMessage;
+    bool output = IsOutputFailure(message);
+    const std::string& partial = FRuns[static_cast<std::size_t>(ARow)].Partial;
+    const std::string final = FOwner.OutputPath(files.Text(ARow, fcOutputFile));
+    if (!partial.empty())
+        for (auto at = message.find(partial); at != std::string::npos; at = message.find(partial, at)) {
+            message.replace(at, partial.size(), final);
+            at += final.size();
+            output = true;
+        }
+    if (!output)
+        return "无法转换 " + FileNameOfPath(files.Text(ARow, fcInputFile)) + "：" + ReadableFailure(message);
+    if (OutputFolderGone())
+        return OutputFailureText(ARow, OutputFolderGoneText + std::string("（") + message + "）");
+    return OutputFailureText(ARow, ReadableFailure(message));
+}
+
+std::string TConversionRun::OutputFailureText(int ARow, const std::string& AReason) const {
+    return "无法保存 " + FOwner.FFiles.Text(ARow, fcOutputFile) + "（输出目录 " + FOwner.FOutputFolder +
+           "）：" + AReason;
+}
+
+bool TConversionRun::OutputFolderGone() const {
+    std::error_code error;
+    return !std::filesystem::is_directory(FOwner.FOutputFolder, error);
+}
+
+void TConversionRun::RemovePartial(int ARow) {
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    if (!run.Partial.empty()) std::remove(run.Partial.c_str());
+    run.Partial.clear();
+}
+
+void TConversionRun::RowFailed(int ARow, const std::string& AMessage) {
+    FRuns[static_cast<std::size_t>(ARow)].Outcome = TRowOutcome::Failed;
+    FOwner.FFiles.SetText(ARow, fcProgress, FailedProgressText);
+    if (FClosing) return;
+    FFailures.push_back(AMessage);
+    Later(&TConversionRun::ShowFailures);
+}
+
+void TConversionRun::ShowFailures() {
+    // Asked again once the converter's call or the box in the way is over.
+    if (FShowingFailure || FConverterCalls > 0) return;
+    while (!FFailures.empty() && !FClosing) {
+        const std::string text = std::move(FFailures.front());
+        FFailures.pop_front();
+        TFlagGuard showing(FShowingFailure);
+        try {
+            // Modal: reports, progress and further failures are served meanwhile.
+            FOwner.FDialogs.ShowTaskFailure(text);
+        } catch (const std::exception& e) {
+            // A box that cannot be shown holds up none of the others; its text stays in the log.
+            FOwner.FLog.Add(std::string("Cannot show the failure box (") + e.what() + "): " + text);
+        }
+    }
+    FOwner.Changed();
+}
+
+void TConversionRun::Forget(int ARow) {
+    for (int column = fcProgress; column <= fcCurrentSize; ++column)
+        FOwner.FFiles.SetText(ARow, static_cast<TFileRowColumn>(column), "");
+    if (static_cast<std::size_t>(ARow) < FRuns.size()) FRuns[static_cast<std::size_t>(ARow)] = TRowRun{};
+}
+
+void TConversionRun::ExchangeRows(int ARow1, int ARow2) {
+    const auto last = static_cast<std::size_t>(std::max(ARow1, ARow2));
+    if (last < FRuns.size())
+        std::swap(FRuns[static_cast<std::size_t>(ARow1)], FRuns[static_cast<std::size_t>(ARow2)]);
+}
+
+void TConversionRun::Clear() {
+    {
+        std::lock_guard lock(FReportsLock);
+        FTaskRows.clear();
+    }
+    FRuns.clear();
+    FStopRequested = false;
+}
+
+void TConversionRun::Close() {
+    if (FClosing) return;
+    FClosing = true;
+    FFailures.clear();
+    IConverter& converter = FOwner.FConverter;
+    converter.SetOnProgress(nullptr);
+    {
+        TConverterCall call(*this);
+        converter.Stop(true);
+    }
+    // The reports raised while stopping: finished outputs take their names,
+    // the others are removed.
+    ProcessReports();
+    converter.SetOnTerminate(nullptr);
+    for (std::size_t i = 0; i < FRuns.size(); ++i)
+        if (!FRuns[i].Partial.empty()) RemovePartial(static_cast<int>(i));
+}
+
+void TConversionRun::Finish() {
+    TConversionController& c = FOwner;
+    if (c.FState != TRunState::Converting && c.FState != TRunState::Paused && c.FState != TRunState::Stopped)
+        return; // no run of ours is active
+    c.EnterState(TRunState::Finished);
+    int stopped = 0;
+    int failed = 0;
+    int incomplete = 0;
+    for (int i = 0; i < c.FFiles.Count(); ++i) {
+        const TRowOutcome outcome = static_cast<std::size_t>(i) < FRuns.size()
+                                        ? FRuns[static_cast<std::size_t>(i)].Outcome
+                                        : TRowOutcome::Pending;
+        if (outcome == TRowOutcome::Failed)
+            ++failed;
+        else if (outcome == TRowOutcome::Incomplete)
+            ++incomplete;
+        else if (outcome != TRowOutcome::Finished)
+            ++stopped;
+    }
+    if (stopped == 0 && failed == 0 && incomplete == 0) {
+        c.FStatusText = EndOfRunText;
+    } else {
+        c.FStatusText =
+            "转换结束：" + std::to_string(stopped) + " 个文件已停止，" + std::to_string(failed) +
+            " 个文件转换失败" +
+            (incomplete > 0 ? "，" + std::to_string(incomplete) + " 个文件不完整" : std::string()) + "。";
+    }
+    // Only a run that ended by itself goes on to the chosen action.
+    if (FStopRequested || FClosing) return;
+    switch (c.FAfterConversion) {
+    case TAfterConversion::OpenOutputFolder:
+        c.Button20Click();
+        break;
+    case TAfterConversion::PowerOff:
+        c.Button25Click();
+        break;
+    case TAfterConversion::Nothing:
+        break;
+    }
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "media/task/TaskEventInfo.h"
+
+class TConversionController;
+
+// The run of the conversion road, owned by the controller, which calls it
+// from the handlers the window knows (`btnStartClick`, `btnStopClick`,
+// `btnPauseClick`, `btnResumeClick`, `Button28Click`, `FormCloseQuery`): the
+// tasks rebuilt from the rows, the converter started, paused, resumed and
+// stopped, its progress and termination reports, the outputs committed under
+// their final names, the failure boxes and the run's end.
+//
+// Everything runs on the GUI thread except Terminate, which the converter may
+// call from any thread.
+class TConversionRun {
+public:
+    explicit TConversionRun(TConversionController& AOwner);
+    ~TConversionRun();
+    TConversionRun(const TConversionRun&) = delete;
+    TConversionRun& operator=(const TConversionRun&) = delete;
+
+    // The rows rebuilt into tasks and the converter started; the rows that
+    // cannot be set up fail on their own.
+    void Start();
+    void Stop();
+    void Pause();
+    void Resume();
+    // Rebuilds every task from the rows; a row that cannot be set up is kept
+    // aside with its reason and fails on its own when the run starts.
+    void Rebuild();
+    // Handles the queued termination reports one at a time, in the order
+    // raised. A failed row shows "失败" at once; its box is shown later, on
+    // its own (see ShowFailures), so no report ever waits for the user.
+    void ProcessReports();
+    // Shows the boxes of the rows that failed, one at a time, in the order
+    // they failed. Never inside a call into the converter (a wait there
+    // serves queued work), never inside another box: it is asked again once
+    // that has returned.
+    void ShowFailures();
+    // Ends the run for good as the window closes. Running conversions are
+    // stopped; an output that was finished meanwhile keeps its name, every
+    // other partial output is removed; no box is shown, no after-conversion
+    // action runs, nothing is told to the window.
+    void Close();
+    // The list is cleared: nothing of the last run is kept.
+    void Clear();
+    // A row's settings changed: what an earlier run showed of it goes.
+    void Forget(int ARow);
+    // Two rows changed places.
+    void ExchangeRows(int ARow1, int ARow2);
+
+    // The converter's reports. Progress arrives on the GUI thread; a
+    // termination report may come from any thread and is queued.
+    void Progress(const TProgressInfo& AInfo);
+    void Terminate(const TTerminateInfo& AInfo);
+
+    bool StopRequested() const { return FStopRequested; }
+    bool Closing() const { return FClosing; }
+
+private:
+    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped };
+    // What the run knows of one row.
+    struct TRowRun {
+        TRowOutcome Outcome = TRowOutcome::Pending;
+        std::string Partial;    // the temporary output while one may exist
+        std::string Percent;    // the last percentage, kept while paused
+        int64_t Converted = -1; // the last report's converted and total
+        int64_t Total = 0;      // durations (microseconds)
+    };
+    // Holds the count of calls into the converter that may serve queued work.
+    struct TConverterCall {
+        explicit TConverterCall(TConversionRun& ARun);
+        ~TConverterCall();
+        TConversionRun& Run;
+    };
+
+    void HandleReport(const TTerminateInfo& AInfo);
+    // The row's output under its final name, or the reason it is not.
+    std::string CommitOutput(int ARow);
+    void RemovePartial(int ARow);
+    // The box's text of a row the converter failed: the input's name, or for
+    // a failed write the output's own name and folder.
+    std::string FailureText(int ARow, const std::string& AMessage) const;
+    std::string OutputFailureText(int ARow, const std::string& AReason) const;
+    bool OutputFolderGone() const;
+    void RowFailed(int ARow, const std::string& AMessage);
+    // Runs a step on the GUI thread later, unless the run is gone by then.
+    void Later(void (TConversionRun::*AStep)());
+    // The row of a task of the run; -1 for the run's end, -2 for none. Under FReportsLock.
+    int TaskRow(int ATaskIndex) const;
+    void Finish();
+
+    TConversionController& FOwner;
+    bool FStopRequested = false;
+    bool FClosing = false;
+    // By row, from the start of a run until the list is cleared.
+    std::vector<TRowRun> FRuns;
+    // Failure texts whose box has not been shown yet, oldest first.
+    std::deque<std::string> FFailures;
+    bool FShowingFailure = false;
+    int FConverterCalls = 0;
+
+    std::mutex FReportsLock;
+    // Reports by row (the converter's task indexes translated), in the order raised.
+    std::deque<TTerminateInfo> FReports;
+    // The row of each task of the run; rows that failed at the start have none.
+    std::vector<int> FTaskRows;
+    // The failure reports of the rows the last rebuild could not set up.
+    std::vector<TTerminateInfo> FStartFailures;
+    bool FHandlingReports = false;
+    // Cleared on destruction, so a report queued to the GUI thread after
+    // that finds nobody to call.
+    std::shared_ptr<TConversionRun*> FAlive;
+};

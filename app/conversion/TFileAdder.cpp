@@ -1,0 +1,206 @@
+#include "app/conversion/TFileAdder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/catalogue/OutputOptionsBuilder.h"
+#include "app/catalogue/ProgressText.h"
+#include "app/conversion/FailureText.h"
+#include "app/conversion/PartialOutput.h"
+#include "app/conversion/TConversionController.h"
+
+namespace {
+
+const char* const EmptyFolderText = "在该目录没有发现可以用的视频或音频文件！";
+const char* const AddingText = "正在添加文件：";
+
+// Why a chosen name cannot be added before anything opens it (a FIFO
+// would block the prober); empty for a regular file.
+std::string AddableFileProblem(const std::string& APath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(APath, ec);
+    if (!fs::exists(status)) return "文件不存在";
+    if (fs::is_regular_file(status)) return {};
+    if (fs::is_directory(status)) return "是文件夹，不是文件";
+    if (fs::is_fifo(status)) return "是管道，不是普通文件";
+    if (fs::is_character_file(status) || fs::is_block_file(status)) return "是设备，不是普通文件";
+    return "不是普通文件";
+}
+
+// The files of a folder, not its subfolders, by name.
+std::vector<std::string> GetFilenames(const std::string& AFolder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(AFolder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        // Another run's unfinished outputs are no files of the user's.
+        if (!it->is_directory(typeError) && !IsPartialOutputName(it->path().filename().string()))
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+TFileAdder::TFileAdder(TConversionController& AOwner) : FOwner(AOwner) {}
+
+void TFileAdder::ShowAddFailure(const std::string& AFileName, const std::string& AReason) {
+    FOwner.FStatusText = "无法添加文件 " + FileNameOfPath(AFileName) + "：" + AReason;
+}
+
+bool TFileAdder::PrepareAdd() {
+    IConverter& converter = FOwner.FConverter;
+    if (converter.AVLibLoaded()) return true;
+    if (converter.LoadAVLib(FOwner.FLibraryFolder)) return true;
+    const std::string error = converter.LastErrMsg();
+    FOwner.FLog.Add(error);
+    FOwner.FStatusText = "无法加载媒体库：" + error;
+    return false;
+}
+
+TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, std::string& AReason) {
+    TConversionController& c = FOwner;
+    IProber& prober = c.FProber;
+    if (c.FFiles.Count() >= TFileList::MaxRows) {
+        AReason = "列表已满（最多 " + std::to_string(TFileList::MaxRows) + " 个文件）";
+        return TAddResult::Fatal;
+    }
+    if (const std::string problem = AddableFileProblem(AFileName); !problem.empty()) {
+        AReason = problem;
+        return TAddResult::Skipped;
+    }
+    if (!prober.LoadFile(AFileName)) {
+        c.FLog.AddBetweenEmptyLines("***File load error: " + prober.LastErrMsg());
+        AReason = ReadableInputFailure(prober.LastErrMsg());
+        return TAddResult::Skipped;
+    }
+    c.FProfile.Video_AddFileName = AFileName;
+
+    // A waiting row holds its settings only: the run makes its task, which
+    // opens the input then. Opening it here too, with an output and its
+    // encoders, cost several probes per file and memory per waiting row.
+    TFileRow row;
+    row.Input.FileName = AFileName;
+    row.SourceWidth = prober.VideoWidth();
+    row.SourceHeight = prober.VideoHeight();
+    const int64_t duration = prober.Duration();
+    const int64_t size = prober.FileSize();
+    c.FLog.Add("");
+    c.FLog.Add(prober.FileInfoText());
+    prober.CloseFile();
+
+    // Adding a file never touches another row: the profile goes into this
+    // file's record only.
+    c.Button32Click();
+    c.Button13Click();
+    // The profile fails every file alike; the rest is this file's own.
+    std::string reason = ProfileUnavailableReason(c.FProfile);
+    const TAddResult failure = reason.empty() ? TAddResult::Skipped : TAddResult::Fatal;
+    if (reason.empty() && c.FOutputName.empty()) reason = "没有可用的输出文件名";
+    if (reason.empty()) {
+        row.Output = BuildOutputOptions(c.FProfile, nullptr, row.SourceWidth, row.SourceHeight);
+        if (row.Output.FileName.empty()) row.Output.FileName = c.FOutputName;
+    }
+    if (!reason.empty()) {
+        AReason = ReadableFailure(reason);
+        c.FLog.AddBetweenEmptyLines("***Cannot do convert, error: " + reason);
+        return failure;
+    }
+
+    TFileRowTexts& columns = row.Columns;
+    columns[fcInputFile] = AFileName;
+    columns[fcDuration] = duration > 0 ? SecToDate(duration / 1000000) : "N/A";
+    columns[fcFileSize] = MegabyteText(size);
+    columns[fcOutputFile] = FileNameOfPath(c.FOutputName);
+    // The task the run will make for this row.
+    columns[fcTaskNumber] = std::to_string(c.FFiles.Count() + 1);
+    columns[fcProfileCode] = std::to_string(RowProfileCode(c.FCategoryIndex, c.FProfileIndex));
+    row.Profile = c.FProfile;
+    const int index = c.FFiles.Add(std::move(row));
+    c.WriteProfileColumns(index);
+    c.EnterState(TRunState::Listed);
+    c.FLog.AddBetweenEmptyLines("***Can do convert.");
+    return TAddResult::Added;
+}
+
+void TFileAdder::AddFile() {
+    if (!PrepareAdd()) return;
+    const auto file = FOwner.FDialogs.OpenFile();
+    if (!file) return;
+    RememberAddFolder(*file);
+    std::string reason;
+    if (AddOne(*file, reason) != TAddResult::Added) {
+        ShowAddFailure(*file, reason);
+        return;
+    }
+    FOwner.FStatusText.clear();
+    FOwner.lvFilesSelectItem(FOwner.FFiles.Count() - 1);
+}
+
+void TFileAdder::RememberAddFolder(const std::string& AFile) {
+    const std::string folder = std::filesystem::path(AFile).parent_path().string();
+    if (!folder.empty()) FLastAddFolder = folder;
+}
+
+void TFileAdder::AddFiles() {
+    if (!PrepareAdd()) return;
+    const auto files = FOwner.FDialogs.OpenFiles();
+    if (!files || files->empty()) return;
+    RememberAddFolder(files->front());
+    AddMany(*files, false);
+}
+
+void TFileAdder::AddFolder() {
+    if (!PrepareAdd()) return;
+    // Cancel does nothing, whatever folder was chosen before.
+    const auto folder = FOwner.FDialogs.SelectDirectory(FLastAddFolder);
+    if (!folder || folder->empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*folder, ec)) {
+        FOwner.FStatusText = "目录不存在：" + *folder;
+        return;
+    }
+    FLastAddFolder = *folder;
+    AddMany(GetFilenames(*folder), true);
+}
+
+void TFileAdder::AddMany(const std::vector<std::string>& AFiles, bool AFolder) {
+    TConversionController& c = FOwner;
+    std::string& status = c.FStatusText;
+    const int before = c.FFiles.Count();
+    const int total = static_cast<int>(AFiles.size());
+    std::vector<std::string> skipped;
+    std::string fatal;
+    // The last chosen file first, so the first chosen ends as the last row.
+    for (auto it = AFiles.rbegin(); it != AFiles.rend(); ++it) {
+        if (it != AFiles.rbegin() && c.OnAddProgress) {
+            const int done = static_cast<int>(it - AFiles.rbegin());
+            status = AddingText + std::to_string(done) + "/" + std::to_string(total);
+            if (!c.OnAddProgress(done, total)) {
+                // The window is closing: nothing more is shown.
+                status.clear();
+                return;
+            }
+        }
+        std::string reason;
+        const TAddResult result = AddOne(*it, reason);
+        if (result == TAddResult::Skipped) skipped.push_back(FileNameOfPath(*it) + "（" + reason + "）");
+        if (result == TAddResult::Fatal) {
+            fatal = "无法添加文件 " + FileNameOfPath(*it) + "：" + reason;
+            break;
+        }
+    }
+    status = fatal;
+    if (!skipped.empty()) {
+        if (!status.empty()) status += "；";
+        status += "未能添加的文件：";
+        for (std::size_t i = 0; i < skipped.size(); ++i)
+            status += (i ? "、" : "") + skipped[i];
+    }
+    if (!c.FFiles.Empty()) c.lvFilesSelectItem(c.FFiles.Count() - 1);
+    if (AFolder && c.FFiles.Count() <= before) c.FDialogs.ShowInformation(EmptyFolderText);
+}

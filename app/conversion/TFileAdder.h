@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TConversionController;
+
+// Adding files to the list, owned by the controller, which calls it from the
+// handlers the window knows (`btnAddClick`, `Button8Click`, `Button12Click`)
+// once adding is allowed and the current-profile fields are reset. Each file
+// is checked, probed and given a row with the chosen profile's settings and
+// an output name; a file that cannot be added is named in the status text
+// with its reason and the others are added all the same.
+class TFileAdder {
+public:
+    explicit TFileAdder(TConversionController& AOwner);
+
+    // "添加文件": one file from the open dialog.
+    void AddFile();
+    // "添加多个文件": the files the open dialog hands back.
+    void AddFiles();
+    // "添加整个目录": the files of a folder, not its subfolders.
+    void AddFolder();
+
+private:
+    enum class TAddResult { Added, Skipped, Fatal };
+
+    // The media libraries, loaded before the first file.
+    bool PrepareAdd();
+    // The folder of a file the user chose to add: where "添加整个目录" opens next.
+    void RememberAddFolder(const std::string& AFile);
+    TAddResult AddOne(const std::string& AFileName, std::string& AReason);
+    void AddMany(const std::vector<std::string>& AFiles, bool AFolder);
+    void ShowAddFailure(const std::string& AFileName, const std::string& AReason);
+
+    TConversionController& FOwner;
+    // The folder files were last added from (empty before the first).
+    std::string FLastAddFolder;
+};
