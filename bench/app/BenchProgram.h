@@ -58,6 +58,10 @@ public:
         if (!FStartup.CreateForms()) std::abort();
         FStartup.WaitForSplash();
         FStartup.Form1->Show();
+        // A finished run does nothing afterwards: opening the output folder
+        // would start the desktop's opener and put its complaints in the
+        // benchmark's output.
+        Main().Controller().SetAfterConversion(TAfterConversion::Nothing);
         FSession.Pump();
     }
     ~TBenchProgram() {
