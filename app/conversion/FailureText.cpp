@@ -29,6 +29,8 @@ constexpr TCause Causes[] = {
     {"Unsupported codec", "文件已损坏或格式不受支持"},
     {"Error while decoding", "文件已损坏或格式不受支持"},
     {"End of file", "文件已损坏或格式不受支持"},
+    // A sound of a rate or layout the resampler cannot turn into the output's.
+    {"Can not resample", "文件声音的采样率或声道数无法转换"},
     // An audio format chosen for a file without sound, or the other way round.
     {"does not contain any stream", "文件中没有此输出格式能转换的音频或视频"},
 };

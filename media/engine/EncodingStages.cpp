@@ -16,6 +16,11 @@ using namespace EngineText;
 
 namespace {
 
+// The most sample frames one decoded block of sound may become: ordinary
+// blocks last well under a second; one of a file declaring a rate of a few
+// hertz would become hours of sound in memory at once.
+constexpr int MaxResampledFrames = 1 << 20;
+
 const char* EncodeFailText(const AVCodecContext* enc) {
     return enc->codec_type == AVMEDIA_TYPE_AUDIO ? "Audio encoding failed" : "Video encoding failed";
 }
@@ -177,6 +182,9 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
 
     // Room for the converted block, with slack for drift compensation.
     const int out_cap = av::swr_get_out_samples(ost.resample, in_count);
+    if (out_cap < 0 || out_cap > MaxResampledFrames)
+        throw FFmpegException(Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
+                                     in_channels, frame->sample_rate, enc->ch_layout.nb_channels, enc_rate));
     const int need = out_cap + out_cap / 10 + 64;
     if (need > ost.conv_cap) {
         if (ost.conv_data) av::av_freep(&ost.conv_data[0]);

@@ -17,6 +17,8 @@ constexpr int SAMPLE_CORRECTION_PERCENT_MAX = 10;
 constexpr int AUDIO_DIFF_AVG_NB = 20;
 constexpr float FRAME_SKIP_FACTOR = 0.05f;
 constexpr double AUDIO_CLOCK_SLACK = 0.5;
+// The most sample frames one decoded block may become for the device.
+constexpr int MaxConvertedFrames = 1 << 20;
 
 // ---- Video ---------------------------------------------------------------
 
@@ -283,7 +285,9 @@ int ConvertFrame(TVideoState* is) {
     AVFrame* f = is->audio_frame;
     if (!PrepareConverter(is, f)) return -1;
     const int out_count = av::swr_get_out_samples(is->swr_ctx, f->nb_samples);
-    if (out_count < 0) return -1;
+    // A block of a file declaring a rate of a few hertz would become hours
+    // of sound in memory at once: it is not played.
+    if (out_count < 0 || out_count > MaxConvertedFrames) return -1;
     // Room for lengthening by the sync correction too.
     const size_t capacity = size_t(out_count + out_count / 10 + 16) * size_t(BytesPerFrame(is));
     if (is->audio_buf.size() < capacity) is->audio_buf.resize(capacity);

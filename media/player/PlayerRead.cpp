@@ -85,6 +85,11 @@ int ChooseStream(AVFormatContext* ic, AVMediaType AType, int AWanted, int ARelat
     return r >= 0 ? r : -1;
 }
 
+// 44100 Hz for the rates of that family (11025, 22050, 88200 ...), else 48000 Hz.
+int DeviceSampleRate(int ASourceRate) {
+    return ASourceRate > 0 && ASourceRate % 11025 == 0 ? 44100 : 48000;
+}
+
 void FreeCodec(AVCodecContext** ACtx) {
     if (!*ACtx) return;
     std::lock_guard lock(CodecLock);
@@ -129,11 +134,13 @@ int StreamComponentOpen(TVideoState* is, int AIndex) {
     }
 
     if (ctx->codec_type == AVMEDIA_TYPE_AUDIO) {
-        // SDL 1.2 plays 1, 2, 4 or 6 channels; anything else is mixed down to stereo.
-        const int channels = ctx->ch_layout.nb_channels;
-        const int out = (channels == 1 || channels == 2 || channels == 4 || channels == 6) ? channels : 2;
+        // The device plays at a rate and layout every device serves, whatever
+        // the file declares; the converter turns the decoded sound into it.
+        // At the file's own rate a buffer of a 1 Hz file would last 17
+        // minutes, and closing the device waits for the buffer being played.
+        const int out = ctx->ch_layout.nb_channels == 1 ? 1 : 2;
         SDL_AudioSpec wanted{};
-        wanted.freq = ctx->sample_rate;
+        wanted.freq = DeviceSampleRate(ctx->sample_rate);
         wanted.format = AUDIO_S16SYS;
         wanted.channels = Uint8(out);
         wanted.silence = 0;
@@ -142,9 +149,10 @@ int StreamComponentOpen(TVideoState* is, int AIndex) {
         wanted.userdata = is;
         // Without an "obtained" record SDL converts to the device itself, so
         // what we hand over is exactly what we asked for.
-        if (wanted.freq <= 0 || sdl::SDL_OpenAudio(&wanted, nullptr) < 0) {
-            is->Owner->LogMessage(llError, std::string("SDL_OpenAudio() failed: ") +
-                                               (wanted.freq <= 0 ? "no sample rate" : sdl::SDL_GetError()));
+        if (ctx->sample_rate <= 0 || sdl::SDL_OpenAudio(&wanted, nullptr) < 0) {
+            is->Owner->LogMessage(llError,
+                                  std::string("SDL_OpenAudio() failed: ") +
+                                      (ctx->sample_rate <= 0 ? "no sample rate" : sdl::SDL_GetError()));
             FreeCodec(&ctx);
             return -1;
         }

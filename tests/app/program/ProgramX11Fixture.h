@@ -68,10 +68,7 @@ protected:
         Folder.Link(FixturePath("clip.mkv"), "home/in.mkv");
     }
     void TearDown() override {
-        if (Pid > 0) {
-            kill(Pid, SIGKILL);
-            waitpid(Pid, nullptr, 0);
-        }
+        KillProgram();
         if (FConnection) XCloseDisplay(FConnection);
     }
 
@@ -97,6 +94,14 @@ protected:
         posix_spawn_file_actions_addchdir_np(&actions, Folder.Path().c_str());
         ASSERT_EQ(posix_spawn(&Pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // The program, if it still runs, ended at once.
+    void KillProgram() {
+        if (Pid <= 0) return;
+        kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+        Pid = -1;
     }
 
     // The top-level window named ATitle, mapped; 0 when there is none.
@@ -206,19 +211,32 @@ protected:
         AClient = ClientOrigin(window);
         return window;
     }
-    // Adds home/in.mkv as a user does: the add button drops its menu, its
-    // first row asks for one file in the open dialog, which starts in the
-    // home folder with its name box focused.
-    void AddFileWithOpenDialog(XPoint AClient) {
+    // Adds a file of the home folder (home/in.mkv unless named) as a user
+    // does: the add button drops its menu, its first row asks for one file in
+    // the open dialog, which starts in the home folder with its name box
+    // focused. The name is typed: lower-case letters, digits and ".".
+    void AddFileWithOpenDialog(XPoint AClient, const std::string& AName = "in.mkv") {
         Click(AClient.x + 44, AClient.y + 66);
         Click(AClient.x + 44, AClient.y + 106 + 12);
         ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") != 0; }, 10000)) << "no open dialog";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (KeySym sym : {XK_i, XK_n, XK_period, XK_m, XK_k, XK_v})
-            Key(sym);
+        for (char c : AName)
+            Key(c == '.' ? XK_period : KeySym(c));
         Key(XK_Return);
         ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") == 0; }, 10000));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    // Whether the program runs a thread of that name (the player's "player"
+    // while a file is open in the preview).
+    bool HasThread(const std::string& AName) {
+        std::error_code ec;
+        for (const auto& task :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/task", ec)) {
+            std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name);
+            if (name == AName) return true;
+        }
+        return false;
     }
     std::optional<int> ExitCode(int ATimeoutMs) {
         int status = 0;

@@ -5,6 +5,7 @@
 
 #include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
+#include "tests/support/WavFile.h"
 
 // Last: it brings Xlib, whose macros clash with the names above.
 #include "ProgramX11Fixture.h"
@@ -86,5 +87,27 @@ TEST_F(ProgramX11, SigtermClosesTheProgramAsItsWindowDoes) {
         EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
         EXPECT_TRUE(PartialOutputsBelow(Folder.Path() + "home").empty());
         EXPECT_TRUE(fs::exists(Folder.Path() + "program/option.ini"));
+    }
+}
+
+// A file of a tiny sample rate open in the preview: the sound device played
+// at the file's rate, one buffer lasted 17 minutes at 1 Hz and 10 s at
+// 100 Hz, and closing the program waited for it.
+TEST_F(ProgramX11, SigtermEndsTheProgramWithAFileOfATinySampleRateInThePreview) {
+    for (const int rate : {1, 100}) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz");
+        const std::string name = "tiny" + std::to_string(rate) + ".wav";
+        Folder.Write("home/" + name, WavBytes({.Rate = rate, .Channels = 1, .Frames = rate * 60}));
+        Start();
+        XPoint client{};
+        ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
+        AddFileWithOpenDialog(client, name);
+        if (HasFatalFailure()) return;
+        // The row, selected, opens in the preview.
+        Click(client.x + 60, client.y + 121 + 30);
+        ASSERT_TRUE(WaitFor([&] { return HasThread("player"); }, 30000)) << "the preview never opened";
+        kill(Pid, SIGTERM);
+        EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
+        KillProgram(); // one still there goes before the next starts
     }
 }

@@ -1,4 +1,6 @@
 #include "tests/media/player/PlayerTestSupport.h"
+#include "tests/support/TTempFolder.h"
+#include "tests/support/WavFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -103,9 +105,10 @@ TEST_F(TCustomPlayerAudioTest, SwitchingTheAudioStreamChangesTheTone) {
     EXPECT_EQ(player.AudioStreamIndex(), 2);
     Serve(400);
     player.Stop(true);
-    // The device was closed at the switch: the first file is complete.
+    // The device was closed at the switch: the first file is complete. The
+    // mono stream plays mono at 44.1 kHz, the rate of its family.
     const double before = ToneFrequency(Channel(disk.Samples("out.raw"), 2, 0), 48000);
-    const double after = ToneFrequency(disk.Samples("second.raw"), 22050);
+    const double after = ToneFrequency(disk.Samples("second.raw"), 44100);
     EXPECT_NEAR(before, 440, 25);
     EXPECT_NEAR(after, 880, 50);
 }
@@ -156,6 +159,25 @@ std::vector<int16_t> PlayTone(TDiskAudio& ADisk, const std::string& AFile, int A
     Serve(300);
     player.Stop(true);
     return ADisk.Samples(AFile);
+}
+
+// The device plays at a rate it serves whatever the file's: at the file's
+// own 1 Hz a buffer of the device lasted 17 minutes, at 100 Hz 10 s, and a
+// stop waited for it with the GUI thread held.
+TEST_F(TCustomPlayerAudioTest, AFileOfATinySampleRateStopsAtOnce) {
+    TTempFolder folder;
+    for (const int rate : {1, 100}) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz");
+        const std::string file = folder.Write(std::to_string(rate) + ".wav",
+                                              WavBytes({.Rate = rate, .Channels = 1, .Frames = 4096}));
+        TCustomPlayer player;
+        ASSERT_TRUE(player.Open(file, 0, false)) << player.LastErrMsg();
+        Serve(500);
+        const double start = WallSeconds();
+        player.Stop(true);
+        // About a second at most; the bound only keeps a loaded machine from failing.
+        EXPECT_LT(WallSeconds() - start, 5.0);
+    }
 }
 
 TEST_F(TCustomPlayerAudioTest, MuteWritesZerosAndHalfVolumeHalvesTheAmplitude) {
