@@ -269,7 +269,7 @@ void TFFLogger::DoLog(void* Sender, uint32_t AThreadID, TLogLevel ALogLevel, con
 }
 
 TFFLogger* GetFFLogger() {
-    static std::mutex CreateLock;
+    static std::mutex& CreateLock = *new std::mutex; // never destroyed: used until the process ends
     std::lock_guard create(CreateLock);
     auto& st = State();
     {

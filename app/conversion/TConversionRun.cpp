@@ -32,10 +32,19 @@ struct TFlagGuard {
 } // namespace
 
 TConversionRun::TConversionRun(TConversionController& AOwner)
-    : FOwner(AOwner), FAlive(std::make_shared<TConversionRun*>(this)) {}
+    : FOwner(AOwner), FAlive(std::make_shared<TConversionRun*>(this)) {
+    FLostDisplayAction = AddLostDisplayAction([this] { RemoveLivePartials(); });
+}
 
 TConversionRun::~TConversionRun() {
+    RemoveLostDisplayAction(FLostDisplayAction);
     FAlive.reset();
+}
+
+void TConversionRun::RemoveLivePartials() {
+    std::lock_guard lock(FLiveLock);
+    for (const std::string& partial : FLivePartials)
+        std::remove(partial.c_str());
 }
 
 TConversionRun::TConverterCall::TConverterCall(TConversionRun& ARun) : Run(ARun) {
@@ -110,6 +119,10 @@ void TConversionRun::Rebuild() {
         std::lock_guard lock(FReportsLock);
         FTaskRows = std::move(taskRows);
     }
+    std::lock_guard lock(FLiveLock);
+    FLivePartials.clear();
+    for (const TRowRun& run : FRuns)
+        if (!run.Partial.empty()) FLivePartials.push_back(run.Partial);
 }
 
 int TConversionRun::TaskRow(int ATaskIndex) const {

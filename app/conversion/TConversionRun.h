@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/task/TaskEventInfo.h"
+#include "platform/sys/LostDisplay.h"
 
 class TConversionController;
 
@@ -119,4 +120,12 @@ private:
     // Cleared on destruction, so a report queued to the GUI thread after
     // that finds nobody to call.
     std::shared_ptr<TConversionRun*> FAlive;
+
+    // Every temporary output of the last rebuild, for a display lost while
+    // they are written: they are removed as the program ends, from whichever
+    // thread found the display gone (one committed meanwhile is no longer there).
+    std::mutex FLiveLock;
+    std::vector<std::string> FLivePartials;
+    TLostDisplayActionId FLostDisplayAction = 0;
+    void RemoveLivePartials();
 };

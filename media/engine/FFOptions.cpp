@@ -94,7 +94,7 @@ TPrivateChoice FindPrivateOwner(const std::string& AName, const std::string& AVa
 // once per loaded library set (the class of the codec contexts tells the
 // sets apart).
 TPrivateChoice CachedPrivateOwner(const std::string& AName, const std::string& AValue) {
-    static std::mutex lock;
+    static std::mutex& lock = *new std::mutex; // never destroyed: used until the process ends
     static std::map<std::string, TPrivateChoice> found;
     static const AVClass* librarySet = nullptr;
     constexpr size_t MaxEntries = 4096;

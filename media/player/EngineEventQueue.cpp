@@ -4,8 +4,11 @@
 
 namespace {
 
+// Never destroyed: the play thread may still wait on it while static
+// destructors run at exit, and destroying a condition variable waits for
+// its waiters.
 TWakeup& Pushed() {
-    static TWakeup wakeup;
+    static TWakeup& wakeup = *new TWakeup;
     return wakeup;
 }
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -80,6 +81,23 @@ std::map<std::pair<std::string, std::string>, std::string> Keys(const std::strin
     return values;
 }
 
+// The text as the reader takes it: a line holding a NUL byte is dropped, a
+// line break being "\r\n", "\r" or "\n".
+std::string WithoutNulLines(std::string_view text) {
+    std::string kept;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        size_t next = end;
+        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        if (text.substr(start, end - start).find('\0') == std::string_view::npos)
+            kept += text.substr(start, next - start);
+        start = next;
+    }
+    return kept;
+}
+
 bool Within(int value, int low, int high) {
     return value >= low && value <= high;
 }
@@ -112,10 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (setAside) {
         FuzzCheck(ReadAll(settings.SetAsideName()) == input, "a file kept aside lost its content");
     } else {
-        // A file that was read keeps every key the reads do not own.
+        // A file that was read keeps every key the reads do not own, but for
+        // those on a line holding a NUL byte, which the reader drops.
         const std::string written = ReadAll(name);
         const auto after = Keys(written);
-        for (const auto& [where, value] : Keys(input)) {
+        for (const auto& [where, value] : Keys(WithoutNulLines(input))) {
             if (IsOwnKey(where.first, where.second)) continue;
             auto found = after.find(where);
             FuzzCheck(found != after.end() && found->second == value, "a key the reads do not own changed");

@@ -23,7 +23,8 @@ struct TX11Atoms {
 
 // Counts the protocol errors the server reports instead of ending the
 // program, as Xlib's default handler would: a window another client destroyed
-// or a focus request on a window not yet shown is nothing to die of.
+// or a focus request on a window not yet shown is nothing to die of. A lost
+// connection ends the program through EndOnLostDisplay.
 void InstallX11ErrorHandler();
 // Errors seen so far (compare before and after a synced request).
 unsigned long X11ErrorCount();

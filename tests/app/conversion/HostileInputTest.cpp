@@ -26,7 +26,8 @@ TEST_F(HostileInput, ASoundOfATinySampleRateSaysItCannotBeConverted) {
     AddBytes("tiny.wav", 22, 0, WavBytes({.Rate = 1, .Channels = 1, .Frames = 4096})); // MP3
     ASSERT_TRUE(RunToEnd(1));
     ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
-    EXPECT_EQ(Dialogs.Failures[0], "无法转换 tiny.wav：文件声音的采样率或声道数无法转换（Can not resample 1 channels @ 1 Hz "
-                                   "to 2 channels @ 48000 Hz）");
+    EXPECT_EQ(Dialogs.Failures[0],
+              "无法转换 tiny.wav：文件声音的采样率或声道数无法转换（Can not resample 1 channels @ 1 Hz "
+              "to 2 channels @ 48000 Hz）");
     EXPECT_TRUE(FolderNames().empty());
 }

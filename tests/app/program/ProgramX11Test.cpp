@@ -111,3 +111,28 @@ TEST_F(ProgramX11, SigtermEndsTheProgramWithAFileOfATinySampleRateInThePreview) 
         KillProgram(); // one still there goes before the next starts
     }
 }
+
+// A logout ends the X server under a running conversion with a file open in
+// the preview: the program removes its unfinished output and ends. Xlib's
+// own handler called exit(), whose static destructors waited for the
+// preview's thread for ever, and the hidden output stayed.
+TEST_F(ProgramX11, ALostDisplayEndsTheProgramAndRemovesItsUnfinishedOutput) {
+    fs::remove(Folder.Path() + "home/in.mkv");
+    Folder.Link(FixturePath("long_20s.mkv"), "home/in.mkv");
+    Start();
+    XPoint client{};
+    ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
+    AddFileWithOpenDialog(client);
+    if (HasFatalFailure()) return;
+    Click(client.x + 60, client.y + 121 + 30);
+    ASSERT_TRUE(WaitFor([&] { return HasThread("player"); }, 30000)) << "the preview never opened";
+    Click(client.x + 585 + 70, client.y + 358 + 30);
+    ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 30000));
+
+    // This connection goes first: Xlib's own handler would end the test.
+    XCloseDisplay(FConnection);
+    FConnection = nullptr;
+    Server.reset();
+    EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(1));
+    EXPECT_TRUE(PartialOutputsBelow(Folder.Path() + "home").empty());
+}
