@@ -119,8 +119,10 @@ bool RecordBitmap(const TMetafileBytes& r, size_t offsets, TMetafilePlayer& play
     return DecodeRecordDib(r.Part(infoAt, infoSize), r.Part(bitsAt, bitsSize), player, out);
 }
 
-void StretchRecord(const TMetafileBytes& r, TPointD at, TPointD size, int sx, int sy, int sw, int sh,
-                   size_t offsets, uint32_t rop, bool fromBottom, TMetafilePlayer& player) {
+// The source rectangle in double: its hostile 32-bit values would overflow
+// an int in the sums below.
+void StretchRecord(const TMetafileBytes& r, TPointD at, TPointD size, double sx, double sy, double sw,
+                   double sh, size_t offsets, uint32_t rop, bool fromBottom, TMetafilePlayer& player) {
     const TPointD far{at.X + size.X, at.Y + size.Y};
     TBitmap bitmap;
     if (r.U32(offsets + 4) == 0) {
@@ -129,7 +131,7 @@ void StretchRecord(const TMetafileBytes& r, TPointD at, TPointD size, int sx, in
     }
     if (!RecordBitmap(r, offsets, player, bitmap)) return;
     // A device-independent bitmap counts its source rows from the bottom.
-    if (fromBottom) sy = bitmap.Height() - sy - sh;
+    if (fromBottom) sy = double(bitmap.Height()) - sy - sh;
     player.StretchBitmap(at, far, &bitmap, sx, sy, sw, sh, rop);
 }
 

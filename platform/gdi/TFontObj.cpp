@@ -10,7 +10,7 @@ std::shared_ptr<TFontFace> TFontObj::Face() {
     }
     // The stock font is every device context's default, on whatever thread
     // draws: its face is resolved once, under a lock.
-    static std::mutex lock;
+    static std::mutex& lock = *new std::mutex; // never destroyed: used until the process ends
     std::lock_guard guard(lock);
     if (!FFace) FFace = TFontFace::Get(LogFont);
     return FFace;

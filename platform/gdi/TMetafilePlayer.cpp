@@ -504,8 +504,8 @@ void TMetafilePlayer::TextOut(TPointD P, std::string_view Utf8) {
     FCanvas.TextOut(p.X, p.Y, Utf8);
 }
 
-void TMetafilePlayer::StretchBitmap(TPointD A, TPointD B, const TBitmap* Src, int SrcX, int SrcY, int SrcW,
-                                    int SrcH, uint32_t Rop) {
+void TMetafilePlayer::StretchBitmap(TPointD A, TPointD B, const TBitmap* Src, double SrcX, double SrcY,
+                                    double SrcW, double SrcH, uint32_t Rop) {
     if (FInPath) return;
     const TPointD a = Map(A), b = Map(B);
     if (!Finite(a) || !Finite(b)) return;

@@ -99,8 +99,8 @@ public:
     void TextOut(TPointD P, std::string_view Utf8);
     // Src's part (SrcX, SrcY, SrcW, SrcH) stretched over the rectangle from A
     // to B; no source: the brush (PATCOPY) or black or white.
-    void StretchBitmap(TPointD A, TPointD B, const TBitmap* Src, int SrcX, int SrcY, int SrcW, int SrcH,
-                       uint32_t Rop);
+    void StretchBitmap(TPointD A, TPointD B, const TBitmap* Src, double SrcX, double SrcY, double SrcW,
+                       double SrcH, uint32_t Rop);
     void SetPixel(TPointD P, TColor Color);
 
     // ---- paths: drawing between begin and end records builds the path
