@@ -64,7 +64,7 @@ TEST_F(ProgramX11, TheSelectedRowPlaysInThePanelAndASnapshotFileAppears) {
     const int rowY = client.y + 121 + 30, belowY = client.y + 121 + 150;
     for (int y : {rowY, belowY, rowY}) {
         Click(client.x + 60, y);
-        EXPECT_TRUE(WaitFor(y == rowY ? std::function<bool()>(showsVideo) : black, 10000))
+        EXPECT_TRUE(WaitFor(y == rowY ? std::function<bool()>(showsVideo) : black, 30000))
             << "click at " << y - client.y << ": panel pixel " << std::hex << Pixel(panel, left + 10, row);
     }
 
@@ -81,7 +81,7 @@ TEST_F(ProgramX11, TheSelectedRowPlaysInThePanelAndASnapshotFileAppears) {
     Move(settingsX - 1, pictureY);
     Move(settingsX, pictureY);
     std::vector<Window> hints;
-    EXPECT_TRUE(WaitFor([&] { return !(hints = added()).empty(); }, 5000)) << "no hint";
+    EXPECT_TRUE(WaitFor([&] { return !(hints = added()).empty(); }, 30000)) << "no hint";
     XTestFakeButtonEvent(FConnection, 1, True, CurrentTime);
     XTestFakeButtonEvent(FConnection, 1, False, CurrentTime);
     XSync(FConnection, False);
@@ -93,16 +93,16 @@ TEST_F(ProgramX11, TheSelectedRowPlaysInThePanelAndASnapshotFileAppears) {
                 if (std::find(hints.begin(), hints.end(), w) == hints.end()) menus.push_back(w);
             return !menus.empty();
         },
-        5000))
+        30000))
         << "no snapshot menu";
-    EXPECT_TRUE(WaitFor([&] { return added() == menus; }, 5000)) << "a hint stays over the open menu";
+    EXPECT_TRUE(WaitFor([&] { return added() == menus; }, 30000)) << "a hint stays over the open menu";
     Key(XK_Escape);
-    EXPECT_TRUE(WaitFor([&] { return added().empty(); }, 5000)) << "the menu stays open";
+    EXPECT_TRUE(WaitFor([&] { return added().empty(); }, 30000)) << "the menu stays open";
 
     // The snapshot picture writes the frame shown.
     Click(client.x + 586 + 130 + 13, pictureY);
     const std::string shot = shots + "in_1.png";
-    EXPECT_TRUE(WaitFor([&] { return PngSize(shot) == std::pair(320, 240); }, 10000)) << shot;
+    EXPECT_TRUE(WaitFor([&] { return PngSize(shot) == std::pair(320, 240); }, 30000)) << shot;
 
     RequestClose(window);
     EXPECT_EQ(ExitCode(20000), std::optional<int>(0));

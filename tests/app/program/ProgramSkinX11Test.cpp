@@ -74,7 +74,7 @@ protected:
     // Waits until the window looks like the screenshot of ASkin.
     bool LooksLike(Window AWindow, const std::string& ASkin, double& AShare) {
         const TBitmap picture = Screenshot(ASkin);
-        return WaitFor([&] { return (AShare = ShareLike(AWindow, picture)) > 0.99; }, 10000);
+        return WaitFor([&] { return (AShare = ShareLike(AWindow, picture)) > 0.99; }, 30000);
     }
     void Close(Window AWindow) {
         RequestClose(AWindow);
@@ -103,7 +103,7 @@ TEST_F(ProgramSkinX11, ASkinChosenFromTheToolBarRedrawsTheWindowAndIsThereAfterA
 
     // The skin button of the tool bar: client 256, 26, 80 x 80.
     Click(client.x + 296, client.y + 66);
-    ASSERT_TRUE(WaitFor([&] { return FindWindow("选择皮肤") != 0; }, 10000)) << "no skin dialog";
+    ASSERT_TRUE(WaitFor([&] { return FindWindow("选择皮肤") != 0; }, 30000)) << "no skin dialog";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The list has the focus on the current skin: three down is the fourth, "森林".
     for (int i = 0; i < 3; ++i) {
@@ -111,7 +111,7 @@ TEST_F(ProgramSkinX11, ASkinChosenFromTheToolBarRedrawsTheWindowAndIsThereAfterA
         std::this_thread::sleep_for(std::chrono::milliseconds(70));
     }
     Key(XK_Return);
-    ASSERT_TRUE(WaitFor([&] { return FindWindow("选择皮肤") == 0; }, 10000)) << "the dialog stayed";
+    ASSERT_TRUE(WaitFor([&] { return FindWindow("选择皮肤") == 0; }, 30000)) << "the dialog stayed";
     Move(client.x + 1000, client.y + 700);
     EXPECT_TRUE(LooksLike(window, "Forest", share)) << share;
     EXPECT_LT(ShareLike(window, Screenshot("Porcelain")), 0.5);

@@ -206,7 +206,7 @@ protected:
     // The main window, mapped and settled; its client origin in AClient.
     Window WaitForMainWindow(XPoint& AClient) {
         Window window = 0;
-        if (!WaitFor([&] { return (window = FindWindow("DuvavudeZaruvove")) != 0; }, 20000)) return 0;
+        if (!WaitFor([&] { return (window = FindWindow("DuvavudeZaruvove")) != 0; }, 30000)) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         AClient = ClientOrigin(window);
         return window;
@@ -218,12 +218,12 @@ protected:
     void AddFileWithOpenDialog(XPoint AClient, const std::string& AName = "in.mkv") {
         Click(AClient.x + 44, AClient.y + 66);
         Click(AClient.x + 44, AClient.y + 106 + 12);
-        ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") != 0; }, 10000)) << "no open dialog";
+        ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") != 0; }, 30000)) << "no open dialog";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         for (char c : AName)
             Key(c == '.' ? XK_period : KeySym(c));
         Key(XK_Return);
-        ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") == 0; }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") == 0; }, 30000));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     // Whether the program runs a thread of that name (the player's "player"

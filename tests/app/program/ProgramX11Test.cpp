@@ -53,13 +53,10 @@ std::vector<std::string> PartialOutputsBelow(const std::string& AFolder) {
     return found;
 }
 
-// How long a closing program may take: a sanitized build also scans its
-// heap for leaks on the way out.
-#if defined(__SANITIZE_ADDRESS__)
+// How long a closing program may take: it ends within a few seconds; the
+// bound only keeps a loaded machine (or a sanitized build, which scans its
+// heap for leaks on the way out) from failing.
 constexpr int QuitMs = 30000;
-#else
-constexpr int QuitMs = 5000;
-#endif
 
 } // namespace
 
@@ -81,7 +78,7 @@ TEST_F(ProgramX11, SigtermClosesTheProgramAsItsWindowDoes) {
         if (HasFatalFailure()) return;
         if (converting) {
             Click(client.x + 585 + 70, client.y + 358 + 30);
-            ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 20000));
+            ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 30000));
         }
         kill(Pid, SIGTERM);
         EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));

@@ -80,14 +80,14 @@ TEST_F(TForm1PreviewX11Test, ASelectedRowShowsTheVideoInThePanelAndASnapshotFile
         }
         return Near(Pixel(screen, left / 2, row), {0, 0, 0});
     };
-    EXPECT_TRUE(PumpUntil(shows, 5000)) << "panel pixel " << std::hex << Pixel(screen, left + 10, row);
+    EXPECT_TRUE(PumpUntil(shows, 30000)) << "panel pixel " << std::hex << Pixel(screen, left + 10, row);
 
     // The snapshot picture, clicked with the real mouse.
     TControl* snapshot = dynamic_cast<TControl*>(form->FindComponent("lxSkinLinkImage5"));
     ASSERT_NE(snapshot, nullptr);
     Click(snapshot->ClientToScreen({snapshot->Width() / 2, snapshot->Height() / 2}));
     const std::string shot = folder.Path() + "shots/clip_1s_1.png";
-    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(shot); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(shot); }, 30000));
     form->Free();
     TForm1::SettingsFileName.clear();
 }

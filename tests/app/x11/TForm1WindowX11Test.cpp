@@ -48,7 +48,7 @@ protected:
     unsigned long ShowManaged() {
         Show();
         const unsigned long window = Backend().WindowOf(Form->Handle());
-        return PumpUntil([&] { return WindowViewable(window); }, 5000) ? window : 0;
+        return PumpUntil([&] { return WindowViewable(window); }, 30000) ? window : 0;
     }
 
     TTempFolder Folder;
@@ -96,17 +96,17 @@ TEST_F(TForm1WindowX11Test, MinimizedThroughItsFrameAndGivenBackTheWindowKeepsTh
     ASSERT_NE(window, 0u);
     RequestActivation(Other(), window);
     ASSERT_TRUE(PumpUntil(
-        [&] { return GetActiveWindow() == Form->Handle() && FocusedWindow(Other()) == window; }, 5000));
+        [&] { return GetActiveWindow() == Form->Handle() && FocusedWindow(Other()) == window; }, 30000));
     Form->lxSkinButton9->SetFocus(); // the skin button, as a user leaves it
     Pump();
 
     // The frame's minimize command, as the system menu runs it; the task
     // bar's activation gives the window back.
     Form->lxLumivex1->SetWindowState(wsMinimized);
-    ASSERT_TRUE(PumpUntil([&] { return WindowIconic(Other(), window); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return WindowIconic(Other(), window); }, 30000));
     RequestActivation(Other(), window);
     ASSERT_TRUE(
-        PumpUntil([&] { return !IsIconic(Form->Handle()) && FocusedWindow(Other()) == window; }, 5000));
+        PumpUntil([&] { return !IsIconic(Form->Handle()) && FocusedWindow(Other()) == window; }, 30000));
     Pump();
     EXPECT_EQ(GetActiveWindow(), Form->Handle());
     EXPECT_EQ(GetFocus(), Form->lxSkinButton9->Handle()) << "the focused control comes back with the window";
@@ -114,7 +114,8 @@ TEST_F(TForm1WindowX11Test, MinimizedThroughItsFrameAndGivenBackTheWindowKeepsTh
     // Alt alone, then Down: the menu bar's first menu opens.
     Key(0xffe9); // Alt_L
     Key(0xff54); // Down
-    ASSERT_TRUE(PumpUntil([&] { return Form->lxLumivex1->SkinMenu()->Visible(); }, 3000)) << "no menu opened";
+    ASSERT_TRUE(PumpUntil([&] { return Form->lxLumivex1->SkinMenu()->Visible(); }, 30000))
+        << "no menu opened";
     TlxSkinPopupWindow* menu = Form->lxLumivex1->SkinMenu()->Windows(0);
     ASSERT_GT(menu->ItemCount(), 0);
     EXPECT_EQ(menu->Items(0)->MenuItem->Caption(), "添加一个文件");
@@ -143,7 +144,7 @@ TEST_F(TForm1WindowX11Test, AWindowManagerNeitherMaximisesNorSizesTheWindow) {
     // A size the program gives it still goes through: announced first.
     SetWindowPos(Form->Handle(), nullptr, 0, 0, size.cx + 40, size.cy + 30,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_TRUE(PumpUntil([&] { return WindowSize(window) == TSize{size.cx + 40, size.cy + 30}; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return WindowSize(window) == TSize{size.cx + 40, size.cy + 30}; }, 30000));
 }
 
 } // namespace

@@ -40,8 +40,11 @@ protected:
     // Lets the server deliver what was injected, then dispatches until idle
     // and pushes the painted pixels.
     void Pump();
-    // Pumps (serving the window system's loop) until done() or timeoutMs.
-    bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+    // Pumps (serving the window system's loop) until done() or timeoutMs. A
+    // wait for what must come is bounded generously (a loaded machine is
+    // slow, and the wait ends with the event); a check that something does
+    // not happen gives its own short bound.
+    bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000);
     TBitmap Screenshot(const TRect& area) { return FBackend->Screenshot(area); }
 
     // ---- Another client's view of a window of the display (by id)

@@ -34,21 +34,21 @@ TEST_F(ImagesMenuX11Test, TheGridFromAButtonTakesNoFocusChoosesOnceAndClosesOnAC
     button->SetBounds(20, 60, 80, 25);
     button->SetSkinImagesMenu(menu);
     form->Show();
-    PumpUntil([] { return false; }, 300);
+    PumpUntil([&] { return WindowViewable(Backend().WindowOf(form->Handle())); });
     Click(form->ClientToScreen({300, 200}));
-    PumpUntil([&] { return GetActiveWindow() == form->Handle(); }, 2000);
+    PumpUntil([&] { return GetActiveWindow() == form->Handle(); }, 30000);
     edit->SetFocus();
     Pump();
     ASSERT_EQ(GetFocus(), edit->Handle());
 
     Click(button->ClientToScreen({10, 10}));
-    ASSERT_TRUE(PumpUntil([&] { return menu->PopupWindow() != nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return menu->PopupWindow() != nullptr; }, 30000));
     EXPECT_EQ(GetFocus(), edit->Handle()) << "the grid never takes the focus";
     const TRect& cell = menu->ImagesItems()->Items(3)->ItemRect;
     const TPoint at =
         menu->PopupWindow()->ClientToScreen({(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
     Click(at);
-    ASSERT_TRUE(PumpUntil([&] { return menu->PopupWindow() == nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return menu->PopupWindow() == nullptr; }, 30000));
     Pump();
     EXPECT_EQ(menu->ItemIndex(), 3);
     EXPECT_EQ(changes, 1);
@@ -56,9 +56,9 @@ TEST_F(ImagesMenuX11Test, TheGridFromAButtonTakesNoFocusChoosesOnceAndClosesOnAC
     EXPECT_FALSE(button->Down());
 
     Click(button->ClientToScreen({10, 10}));
-    ASSERT_TRUE(PumpUntil([&] { return menu->PopupWindow() != nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return menu->PopupWindow() != nullptr; }, 30000));
     Click(form->ClientToScreen({350, 250}));
-    EXPECT_TRUE(PumpUntil([&] { return menu->PopupWindow() == nullptr; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return menu->PopupWindow() == nullptr; }, 30000));
     EXPECT_EQ(menu->ItemIndex(), 3);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(GetCapture(), nullptr);

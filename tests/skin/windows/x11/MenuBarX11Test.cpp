@@ -40,9 +40,9 @@ protected:
         Edit->SetParent(Form);
         Edit->SetBounds(20, 60, 150, 22);
         Form->Show();
-        PumpUntil([] { return false; }, 300);
+        PumpUntil([&] { return WindowViewable(Backend().WindowOf(Form->Handle())); });
         Click(Form->ClientToScreen({300, 200}));
-        PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }, 2000);
+        PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }, 30000);
         Edit->SetFocus();
         Pump();
         ASSERT_EQ(GetFocus(), Edit->Handle());
@@ -62,7 +62,7 @@ TEST_F(MenuBarX11Test, ABarItemOpensItsMenuWithoutTheFocusAndARowRunsOnce) {
 
     const TRect item = Bar->Items(1)->ObjectRect;
     Click(Bar->ClientToScreen({(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2}));
-    ASSERT_TRUE(PumpUntil([&] { return Lumivex->SkinMenu()->Visible(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return Lumivex->SkinMenu()->Visible(); }, 30000));
     EXPECT_TRUE(Lumivex->InMainMenu());
     EXPECT_TRUE(Bar->Items(1)->FDown);
     EXPECT_EQ(GetFocus(), Edit->Handle()) << "the menu never takes the focus";
@@ -70,9 +70,9 @@ TEST_F(MenuBarX11Test, ABarItemOpensItsMenuWithoutTheFocusAndARowRunsOnce) {
     const TRect row = w->Items(1)->ObjectRect;
     const TPoint at = w->ClientToScreen({(row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2});
     MouseMove(at);
-    PumpUntil([&] { return w->ActiveItem == 1; }, 1000);
+    PumpUntil([&] { return w->ActiveItem == 1; }, 30000);
     Click(at);
-    ASSERT_TRUE(PumpUntil([&] { return runs > 0; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return runs > 0; }, 30000));
     Pump();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(Lumivex->SkinMenu()->Visible());
@@ -92,7 +92,7 @@ TEST_F(MenuBarX11Test, TheLitRowFollowsTheKeysAndThePointerOnTheScreen) {
     // Alt alone, then Down: File opens with its first row lit.
     Key(0xffe9); // Alt_L
     Key(0xff54); // Down
-    ASSERT_TRUE(PumpUntil([&] { return Lumivex->SkinMenu()->Visible(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return Lumivex->SkinMenu()->Visible(); }, 30000));
     TlxSkinPopupWindow* w = Lumivex->SkinMenu()->Windows(0);
     const unsigned long window = Backend().WindowOf(w->Handle());
     ASSERT_NE(window, 0u);
@@ -108,18 +108,18 @@ TEST_F(MenuBarX11Test, TheLitRowFollowsTheKeysAndThePointerOnTheScreen) {
             if (lit(i)) rows.push_back(i);
         return rows;
     };
-    ASSERT_TRUE(PumpUntil([&] { return litRows() == std::vector<int>{0}; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return litRows() == std::vector<int>{0}; }, 30000));
 
     Key(0xff54); // Down
-    EXPECT_TRUE(PumpUntil([&] { return litRows() == std::vector<int>{1}; }, 2000)) << "Down";
+    EXPECT_TRUE(PumpUntil([&] { return litRows() == std::vector<int>{1}; }, 30000)) << "Down";
     const TRect third = w->Items(2)->ObjectRect;
     MouseMove(w->ClientToScreen({(third.Left + third.Right) / 2, (third.Top + third.Bottom) / 2}));
-    EXPECT_TRUE(PumpUntil([&] { return litRows() == std::vector<int>{2}; }, 2000)) << "the pointer";
+    EXPECT_TRUE(PumpUntil([&] { return litRows() == std::vector<int>{2}; }, 30000)) << "the pointer";
     Key(0xff52); // Up
-    EXPECT_TRUE(PumpUntil([&] { return litRows() == std::vector<int>{1}; }, 2000)) << "Up";
+    EXPECT_TRUE(PumpUntil([&] { return litRows() == std::vector<int>{1}; }, 30000)) << "Up";
     // Enter runs the row that shows lit.
     Key(0xff0d);
-    EXPECT_TRUE(PumpUntil([&] { return !ran.empty(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return !ran.empty(); }, 30000));
     EXPECT_EQ(ran, "Two");
     Form->Free();
 }

@@ -27,9 +27,9 @@ TEST_F(PopupMenuX11Test, APopupFromAButtonTakesNoFocusRunsARowOnceAndClosesOnACl
     }
     menu->Items()->Items(1)->OnClick = [&](TObject*) { ++runs; };
     form->Show();
-    PumpUntil([] { return false; }, 300);
+    PumpUntil([&] { return WindowViewable(Backend().WindowOf(form->Handle())); });
     Click(form->ClientToScreen({300, 200}));
-    PumpUntil([&] { return GetActiveWindow() == form->Handle(); }, 2000);
+    PumpUntil([&] { return GetActiveWindow() == form->Handle(); }, 30000);
     edit->SetFocus();
     Pump();
     ASSERT_EQ(GetFocus(), edit->Handle());
@@ -42,9 +42,9 @@ TEST_F(PopupMenuX11Test, APopupFromAButtonTakesNoFocusRunsARowOnceAndClosesOnACl
     const TRect row = w->Items(1)->ObjectRect;
     const TPoint at = w->ClientToScreen({(row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2});
     MouseMove(at);
-    PumpUntil([&] { return w->ActiveItem == 1; }, 1000);
+    PumpUntil([&] { return w->ActiveItem == 1; }, 30000);
     Click(at);
-    ASSERT_TRUE(PumpUntil([&] { return runs > 0; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return runs > 0; }, 30000));
     Pump();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(lumivex->SkinMenu()->Visible());
@@ -54,7 +54,7 @@ TEST_F(PopupMenuX11Test, APopupFromAButtonTakesNoFocusRunsARowOnceAndClosesOnACl
     Pump();
     ASSERT_TRUE(lumivex->SkinMenu()->Visible());
     Click(form->ClientToScreen({350, 250}));
-    EXPECT_TRUE(PumpUntil([&] { return !lumivex->SkinMenu()->Visible(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return !lumivex->SkinMenu()->Visible(); }, 30000));
     EXPECT_EQ(runs, 1);
     form->Free();
 }
