@@ -14,6 +14,13 @@ TListHeader::TListHeader(TComponent* AOwner, TCustomListView* AView) : TCustomCo
     FColor = clBtnFace;
 }
 
+TListHeader::~TListHeader() {
+    // Leave the view while still a whole header: the view's removal notice
+    // must reach whoever took this header's window procedure or paint hook
+    // over while both can still be given back.
+    SetParent(nullptr);
+}
+
 int TListHeader::SectionCount() const {
     return FView->Columns()->Count();
 }

@@ -20,6 +20,7 @@ using THeaderPaintEvent = std::function<void(TListHeader* Sender, TCanvas* Canva
 class TListHeader : public TCustomControl {
 public:
     TListHeader(TComponent* AOwner, TCustomListView* AView);
+    ~TListHeader() override;
 
     TCustomListView* ListView() const { return FView; }
     int SectionCount() const;

@@ -156,15 +156,16 @@ void TlxSkinCustomListView::WndProc(TMessage& Message) {
     }
     TKeepAlive alive(this);
     TlxSkinViewBase::WndProc(Message);
+    // The header that leaves is let go of even by a view about to go: it
+    // may be freed before the view is.
+    if (Message.Msg == CM_CONTROLCHANGE && !Message.LParam &&
+        reinterpret_cast<TControl*>(Message.WParam) == FHeaderHandle)
+        UnhookHeader();
     if (FreePending()) return;
     switch (Message.Msg) {
     case CM_CONTROLCHANGE: {
         auto* header = dynamic_cast<TListHeader*>(reinterpret_cast<TControl*>(Message.WParam));
-        if (!header || header->ListView() != this) break;
-        if (Message.LParam)
-            HookHeader(header);
-        else if (header == FHeaderHandle)
-            UnhookHeader();
+        if (Message.LParam && header && header->ListView() == this) HookHeader(header);
         break;
     }
     case WM_SIZE:

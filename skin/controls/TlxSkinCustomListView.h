@@ -11,7 +11,8 @@ using TlxDrawHeaderSectionEvent =
 // The platform's list view on a skinned form: the skin's font and colours
 // ("listview" description), no frame or bars of its own, its scroll state
 // mirrored into the external skinned bars, and its column header taken over
-// (its window procedure replaced while the view lives) and painted from the
+// (its window procedure replaced for as long as that header lives: a header
+// comes with report style and goes when the view leaves it) and painted from the
 // button description HeaderSkinDataName: sections in their normal or pressed
 // state, the remainder right of the last one, or the owner's
 // OnDrawHeaderSection for a section's content.

@@ -8,6 +8,9 @@
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 uint32_t Rgb(uint32_t Pixel) {
@@ -356,4 +359,55 @@ TEST_F(TlxSkinCustomListViewTest, FollowsASkinChangeAndPaintsItsHeaderForAnother
     l->Perform(CM_SKINPAINTHEADER, reinterpret_cast<WPARAM>(into.Canvas()->Handle()));
     EXPECT_EQ(Rgb(into.ScanLine(0)[0]), Rgb(ColorToPixel(clBtnShadow)));
     EXPECT_EQ(Rgb(into.ScanLine(2)[2]), Rgb(ColorToPixel(clBtnFace)));
+}
+
+// The header lives only in report style with column headers shown: whatever
+// frees it (leaving report, hiding the headers, a click on it whose handler
+// changes the style) the view lets go of it at once, takes the next one over
+// when it comes, and never touches a freed one, in its own teardown least of
+// all.
+TEST_F(TlxSkinCustomListViewTest, TheHeaderIsTakenOverForExactlyAsLongAsItLives) {
+    struct Case {
+        const char* Name;
+        std::vector<std::function<void(TlxSkinListView*)>> Steps;
+    };
+    auto style = [](TViewStyle S) { return [S](TlxSkinListView* L) { L->SetViewStyle(S); }; };
+    auto clickSize = [this](TlxSkinListView* L) { Session.Click(L->Header()->ClientToScreen({100, 5})); };
+    auto skinChange = [this](TlxSkinListView*) { LoadSkin(false); };
+    auto headers = [](bool Show) { return [Show](TlxSkinListView* L) { L->SetShowColumnHeaders(Show); }; };
+    auto styleOnClick = [](TViewStyle S) {
+        return [S](TlxSkinListView* L) {
+            L->OnColumnClick = [L, S](TObject*, TListColumn*) { L->SetViewStyle(S); };
+        };
+    };
+    const Case cases[] = {
+        {"sort, then list", {clickSize, style(vsList)}},
+        {"sort, then small icons", {clickSize, style(vsSmallIcon)}},
+        {"list without a sort", {style(vsList)}},
+        {"list and back to report, sorted", {style(vsList), style(vsReport), clickSize}},
+        {"sort, icons, report, sort, list",
+         {clickSize, style(vsIcon), style(vsReport), clickSize, style(vsList)}},
+        {"skin change, sort, list", {skinChange, clickSize, style(vsList)}},
+        {"sort, list, skin change, report", {clickSize, style(vsList), skinChange, style(vsReport)}},
+        {"headers hidden and shown", {headers(false), headers(true), clickSize}},
+        {"the click's own handler leaves report", {styleOnClick(vsList), clickSize}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadSkin();
+        auto* l = List(vsReport, 3);
+        l->SetSkinData(SD);
+        Session.Pump();
+        ASSERT_NE(l->HeaderControl(), nullptr);
+        for (const auto& step : c.Steps) {
+            step(l);
+            Session.Pump();
+            EXPECT_EQ(l->HeaderControl(), l->Header()) << "the view holds the header that lives";
+            if (TListHeader* h = l->Header()) {
+                EXPECT_TRUE(h->PaintHook) << "a returning header is painted skinned";
+            }
+        }
+        l->Free();
+        Session.Pump();
+    }
 }

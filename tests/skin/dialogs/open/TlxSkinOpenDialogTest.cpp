@@ -23,6 +23,7 @@
 #include "tests/skin/dialogs/shell/TLockedPath.h"
 #include "tests/support/pictures/GoldenPicture.h"
 
+#include <map>
 #include <memory>
 
 #include <sys/stat.h>
@@ -70,10 +71,10 @@ protected:
     // enough for no click to make a double click.
     void SelectRows(TlxOpenDlgForm* F, std::initializer_list<const char*> Names) {
         TlxCustomShellListView* l = F->FileListView;
-        for (const char* name : Names) {
-            if (name != *Names.begin()) Session.Advance(1000);
-            if (name == *(Names.begin() + 1)) Session.KeyDown(VK_CONTROL);
-            const TRect r = l->ItemRect(Row(l, name), drLabel);
+        for (const char* const* name = Names.begin(); name != Names.end(); ++name) {
+            if (name != Names.begin()) Session.Advance(1000);
+            if (name == Names.begin() + 1) Session.KeyDown(VK_CONTROL);
+            const TRect r = l->ItemRect(Row(l, *name), drLabel);
             Session.Click(l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2}));
         }
         Session.KeyUp(VK_CONTROL);
@@ -421,6 +422,65 @@ TEST_F(TlxSkinOpenDialogTest, GoldenDialogInTheBuiltInLookAndTheTestSkin) {
         });
         EXPECT_TRUE(MatchesGolden(
             shot, std::string("skin/dialogs/open/dialog-") + (skinned ? "test-skin" : "built-in"), 8));
+    }
+}
+
+// The details view sorted by a click on its Size header, then another view,
+// then the dialog closed: the list's header is gone by then, and the list
+// lets go of it when it goes, not when the form is torn down.
+TEST_F(TlxSkinOpenDialogTest, ASortedDetailsViewLeftForAnotherThenClosedKeepsTheProgram) {
+    TlxSkinData* skinData = NewDialogTestSkin(Form);
+    Dialog->SetSkinData(skinData);
+    Dialog->SetCtrlSkinData(skinData);
+    struct Case {
+        const char* Name;
+        std::vector<TViewStyle> Then; // each details view sorted again
+        bool Open;
+    } cases[] = {
+        {"list, cancel", {vsList}, false},
+        {"small icons, cancel", {vsSmallIcon}, false},
+        {"list, open", {vsList}, true},
+        {"small icons, open", {vsSmallIcon}, true},
+        {"large icons, open", {vsIcon}, true},
+        {"list, details again, cancel", {vsList, vsReport}, false},
+        {"list, details again, small icons, open", {vsList, vsReport, vsSmallIcon}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dialog->SetFileName(Home + "/a/");
+        Dialog->SetListViewStyle(vsList);
+        const bool ok = Run([&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            const std::map<TViewStyle, TMenuItem*> items{{vsIcon, f->IconMenuItem},
+                                                         {vsSmallIcon, f->SmallIconMenuItem},
+                                                         {vsList, f->ListMenuItem},
+                                                         {vsReport, f->ReportMenuItem}};
+            std::vector<TViewStyle> styles{vsReport};
+            styles.insert(styles.end(), c.Then.begin(), c.Then.end());
+            for (TViewStyle style : styles) {
+                items.at(style)->Click();
+                Session.Pump();
+                if (style == vsReport) {
+                    ASSERT_NE(l->Header(), nullptr);
+                    const TRect size = l->Header()->SectionRect(1);
+                    Session.Click(
+                        l->Header()->ClientToScreen({(size.Left + size.Right) / 2, size.Height() / 2}));
+                    Session.Pump();
+                }
+                EXPECT_EQ(l->HeaderControl(), l->Header());
+            }
+            if (c.Open) {
+                SelectRows(f, {"two.avi"});
+                Session.Click(Centre(f->OpenButton));
+            } else {
+                Session.Click(Centre(f->CancelButton));
+            }
+        });
+        EXPECT_EQ(ok, c.Open);
+        if (c.Open) {
+            EXPECT_EQ(Dialog->FileName(), Home + "/a/two.avi");
+        }
+        EXPECT_EQ(Dialog->ListViewStyle(), c.Then.back());
     }
 }
 
