@@ -59,11 +59,15 @@ bool TVideoFilterGraph::Build(const TParams& AParams) {
     auto append = [&](const char* AName, const char* AInstance, const std::string& AArgs) {
         AVFilterContext* f = nullptr;
         int e = av::avfilter_graph_create_filter(&f, av::avfilter_get_by_name(AName), AInstance,
-                                                 AArgs.c_str(), nullptr, FGraph);
+                                                 AArgs.empty() ? nullptr : AArgs.c_str(), nullptr, FGraph);
         if (e >= 0) e = av::avfilter_link(last, 0, f, 0);
         if (e >= 0) last = f;
         return e;
     };
+    for (const auto& [name, args] : AParams.Turn) {
+        r = append(name.c_str(), name.c_str(), args);
+        if (r < 0) return Fail(name, r);
+    }
     if (AParams.CropWidth > 0) {
         r = append(
             "crop", "crop",

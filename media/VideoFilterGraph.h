@@ -1,13 +1,15 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "media/AVBindings.h"
 
 // A video filter graph from decoded pictures to pictures of one pixel
-// format: "buffer" source, optional "crop" and "scale", the user's filter
-// text between "in" and "out", then "buffersink". Shared by the engine and
-// the player.
+// format: "buffer" source, the filters that turn the pictures upright,
+// optional "crop" and "scale", the user's filter text between "in" and
+// "out", then "buffersink".
 class TVideoFilterGraph {
 public:
     struct TParams {
@@ -15,6 +17,8 @@ public:
         int PixFmt = -1;
         AVRational TimeBase{1, AV_TIME_BASE};
         AVRational SampleAspect{0, 1};
+        // Filters (name, arguments) that turn the pictures upright, first of all.
+        std::vector<std::pair<std::string, std::string>> Turn;
         // Crop (when CropWidth > 0): the kept rectangle.
         int CropX = 0, CropY = 0, CropWidth = 0, CropHeight = 0;
         // Scale (when ScaleWidth > 0) with scaler flag names ("bicubic").

@@ -259,8 +259,10 @@ void TCustomFFmpeg::BuildFilterGraph(TAVOutputStream& ost, int AWidth, int AHeig
     p.Height = AHeight;
     p.PixFmt = APixFmt;
     p.SampleAspect = ASampleAspect;
-    const int width = AWidth - ost.leftBand - ost.rightBand;
-    const int height = AHeight - ost.topBand - ost.bottomBand;
+    p.Turn = ost.orientation.Filters();
+    const bool swap = ost.orientation.SwapsSides();
+    const int width = (swap ? AHeight : AWidth) - ost.leftBand - ost.rightBand;
+    const int height = (swap ? AWidth : AHeight) - ost.topBand - ost.bottomBand;
     if (ost.video_crop) {
         p.CropX = ost.leftBand;
         p.CropY = ost.topBand;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "media/AVBindings.h"
+#include "media/DisplayOrientation.h"
 #include "media/MediaIO.h"
 #include "media/MediaUtils.h"
 #include "media/TFFmpegLoader.h"
@@ -171,10 +172,15 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
                 w >>= lowres;
                 h >>= lowres;
             }
-            Fframe_width = w;
-            Fframe_height = h;
             AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
             double ratio = sar.num && sar.den ? av_q2d(sar) : 0;
+            // The size and shape a player shows: a quarter turn swaps the sides.
+            if (StreamOrientation(st).SwapsSides()) {
+                std::swap(w, h);
+                if (ratio != 0) ratio = 1 / ratio;
+            }
+            Fframe_width = w;
+            Fframe_height = h;
             if (w * h != 0)
                 Fframe_aspect_ratio = static_cast<float>((ratio != 0 ? ratio : 1.0) * w / h);
             else if (ratio == 0)

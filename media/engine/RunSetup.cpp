@@ -3,9 +3,11 @@
 // chapters and the output headers.
 
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 #include "media/AVBindings.h"
+#include "media/DisplayOrientation.h"
 #include "media/MediaUtils.h"
 #include "media/TFFmpegLoader.h"
 #include "media/UnicodeFileName.h"
@@ -282,6 +284,13 @@ void TCustomFFmpeg::SetupCopy(TAVOutputStream& ost, TAVInputStream& ist) {
     ost.st->avg_frame_rate = ist.st->avg_frame_rate;
     ost.st->r_frame_rate = ist.st->r_frame_rate;
     ost.st->sample_aspect_ratio = ist.st->sample_aspect_ratio;
+    // Copied pictures stay as stored: the display matrix still turns them.
+    size_t matrixSize = 0;
+    if (const uint8_t* matrix = av::av_stream_get_side_data(ist.st, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize)) {
+        uint8_t* copy = av::av_stream_new_side_data(ost.st, AV_PKT_DATA_DISPLAYMATRIX, matrixSize);
+        if (!copy) throw FFmpegException("av_mallocz fail");
+        std::memcpy(copy, matrix, matrixSize);
+    }
     ost.encoding_needed = false;
 }
 
@@ -304,9 +313,13 @@ void TCustomFFmpeg::SetupEncoding(TTranscodeTables& T, TAVOutputStream& ost, TAV
             ost.leftBand = Fframe_leftBand;
             ost.rightBand = Fframe_rightBand;
         }
+        // A source shown turned goes through the graph, which turns it
+        // upright first: bands and sizes are those of the upright picture.
+        ost.orientation = StreamOrientation(ist.st);
+        const bool swap = ost.orientation.SwapsSides();
         // The scaler is made when the first picture shows its real size.
-        ost.resample_width = in->width - ost.leftBand - ost.rightBand;
-        ost.resample_height = in->height - ost.topBand - ost.bottomBand;
+        ost.resample_width = (swap ? in->height : in->width) - ost.leftBand - ost.rightBand;
+        ost.resample_height = (swap ? in->width : in->height) - ost.topBand - ost.bottomBand;
         ost.resample_pix_fmt = in->format;
         ost.video_resample = ost.resample_width != enc->width || ost.resample_height != enc->height ||
                              ost.resample_pix_fmt != enc->pix_fmt;
@@ -314,9 +327,9 @@ void TCustomFFmpeg::SetupEncoding(TTranscodeTables& T, TAVOutputStream& ost, TAV
             enc->width = ost.resample_width;
             enc->height = ost.resample_height;
         }
-        if (FEnableFilter) {
+        if (FEnableFilter || !ost.orientation.Upright()) {
             BuildFilterGraph(ost, in->width, in->height, in->format, ist.st->sample_aspect_ratio);
-            // The graph crops and scales; the encoder takes what it gives.
+            // The graph turns, crops and scales; the encoder takes what it gives.
             enc->width = ost.graph->OutWidth();
             enc->height = ost.graph->OutHeight();
             ost.video_resample = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/AVBindings.h"
+#include "media/DisplayOrientation.h"
 #include "media/VideoFilterGraph.h"
 
 class TPacketFilterChain;
@@ -74,7 +75,8 @@ struct TAVOutputStream {
     AVFrame* encode_frame = nullptr; // refers to the picture being encoded
     int resample_width = 0, resample_height = 0, resample_pix_fmt = -1;
     int topBand = 0, bottomBand = 0, leftBand = 0, rightBand = 0;
-    std::unique_ptr<TVideoFilterGraph> graph; // with the user's video filters
+    std::unique_ptr<TVideoFilterGraph> graph; // with the user's video filters, or turning the pictures
+    TDisplayOrientation orientation;          // of the source's pictures, turned upright by the graph
     int filter_width = 0, filter_height = 0;  // the size the graph scales to before the user's filters
     AVFrame* filtered = nullptr;              // a picture taken from the graph
 

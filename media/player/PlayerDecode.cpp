@@ -1,6 +1,7 @@
 // The decoding half of the player engine: the video thread with its filter
 // graph, SDL's audio callback, and the clocks.
 
+#include "media/DisplayOrientation.h"
 #include "media/MediaUtils.h"
 #include "media/player/PlayerEngine.h"
 #include "media/player/TPlayerOwner.h"
@@ -22,8 +23,8 @@ constexpr int MaxConvertedFrames = 1 << 20;
 
 // ---- Video ---------------------------------------------------------------
 
-// buffer -> [the user's filters] -> buffersink (yuv420p), for frames of this
-// size and format. Rebuilt when they change.
+// buffer -> [turned upright] -> [the user's filters] -> buffersink (yuv420p),
+// for frames of this size and format. Rebuilt when they change.
 int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
     av::avfilter_graph_free(&is->graph);
     is->in_video_filter = is->out_video_filter = nullptr;
@@ -48,6 +49,16 @@ int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
     r = av::av_opt_set_bin(sink, "pix_fmts", reinterpret_cast<const uint8_t*>(fmts), sizeof fmts,
                            AV_OPT_SEARCH_CHILDREN);
     if (r < 0 || (r = av::avfilter_init_str(sink, nullptr)) < 0) return r;
+    // The display matrix's turn comes first: the picture is shown as the camera saw it.
+    AVFilterContext* last = src;
+    for (const auto& [name, filterArgs] : StreamOrientation(is->video_st).Filters()) {
+        AVFilterContext* turn = nullptr;
+        r = av::avfilter_graph_create_filter(&turn, av::avfilter_get_by_name(name.c_str()), name.c_str(),
+                                             filterArgs.empty() ? nullptr : filterArgs.c_str(), nullptr,
+                                             is->graph);
+        if (r < 0 || (r = av::avfilter_link(last, 0, turn, 0)) < 0) return r;
+        last = turn;
+    }
     if (!is->Settings.vfilters.empty()) {
         AVFilterInOut* outputs = av::avfilter_inout_alloc();
         AVFilterInOut* inputs = av::avfilter_inout_alloc();
@@ -57,7 +68,7 @@ int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
             return AVERROR(ENOMEM);
         }
         outputs->name = av::av_strdup("in");
-        outputs->filter_ctx = src;
+        outputs->filter_ctx = last;
         inputs->name = av::av_strdup("out");
         inputs->filter_ctx = sink;
         r = av::avfilter_graph_parse_ptr(is->graph, is->Settings.vfilters.c_str(), &inputs, &outputs,
@@ -65,7 +76,7 @@ int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
         av::avfilter_inout_free(&outputs);
         av::avfilter_inout_free(&inputs);
     } else {
-        r = av::avfilter_link(src, 0, sink, 0);
+        r = av::avfilter_link(last, 0, sink, 0);
     }
     if (r < 0 || (r = av::avfilter_graph_config(is->graph, nullptr)) < 0) return r;
     is->in_video_filter = src;

@@ -2,6 +2,7 @@
 // pictures, the video surface and overlay, and the SDL events of the play
 // thread. Every SDL video call here runs on the play thread.
 
+#include "media/DisplayOrientation.h"
 #include "media/player/EngineEventQueue.h"
 #include "media/player/PlayerEngine.h"
 #include "media/player/TPlayerOwner.h"
@@ -180,8 +181,10 @@ int OpenVideoSurface(TVideoState* is, bool AForce) {
     int h = is->Owner->ScreenHeight();
     if (w <= 0 || h <= 0) {
         if (is->video_ctx && is->video_ctx->width > 0 && is->video_ctx->height > 0) {
-            w = is->video_ctx->width & ~1;
-            h = is->video_ctx->height & ~1;
+            // The picture as it is shown: turned upright by the display matrix.
+            const bool swap = StreamOrientation(is->video_st).SwapsSides();
+            w = (swap ? is->video_ctx->height : is->video_ctx->width) & ~1;
+            h = (swap ? is->video_ctx->width : is->video_ctx->height) & ~1;
         } else {
             w = 640;
             h = 480;

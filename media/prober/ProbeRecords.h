@@ -48,9 +48,13 @@ struct TVideoStreamInfo {
     int64_t Duration = -1; // stream units
     int64_t DurationScaled = -1;
     int64_t BitRate = -1;
+    // The picture as players show it: a quarter turn of the display matrix
+    // swaps the stored sides, and the aspect with them.
     int32_t Height = -1;
     int32_t Width = -1;
     float AspectRatio = -1.0f; // display aspect: width x sample aspect / height
+    int32_t Rotation = -1;     // degrees clockwise players turn the stored pictures: 0, 90, 180, 270
+    bool Mirrored = false;     // and mirror them left to right after turning
     int32_t PixFmt = -1;       // AVPixelFormat
     AVRational FrameRate{-1, -1};
 };

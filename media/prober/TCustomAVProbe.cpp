@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -269,6 +270,12 @@ bool TCustomAVProbe::GetVideoStreamInfo(int AStreamIndex, TVideoStreamInfo& AInf
     if (sar.num <= 0 || sar.den <= 0) sar = s->CodecAspect;
     if (sar.num <= 0 || sar.den <= 0) sar = AVRational{1, 1};
     if (s->Height > 0) AInfo.AspectRatio = float(double(s->Width) * sar.num / sar.den / s->Height);
+    AInfo.Rotation = s->Orientation.Rotation;
+    AInfo.Mirrored = s->Orientation.Mirrored;
+    if (s->Orientation.SwapsSides()) {
+        std::swap(AInfo.Width, AInfo.Height);
+        if (AInfo.AspectRatio > 0) AInfo.AspectRatio = 1.0f / AInfo.AspectRatio;
+    }
     AInfo.PixFmt = s->PixFmt;
     AInfo.FrameRate = s->RealFrameRate;
     return true;

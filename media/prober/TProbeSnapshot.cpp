@@ -1,6 +1,7 @@
 #include "media/prober/TProbeSnapshot.h"
 
 #include "media/AVBindings.h"
+#include "media/DisplayOrientation.h"
 #include "media/MediaUtils.h"
 #include "media/UnicodeFileName.h"
 
@@ -103,8 +104,10 @@ TProbeSnapshot TakeProbeSnapshot(const AVFormatContext* AContext, bool ADescribe
         s.Height = par->height;
         if (par->codec_type == AVMEDIA_TYPE_AUDIO)
             s.SampleFormat = par->format;
-        else if (par->codec_type == AVMEDIA_TYPE_VIDEO)
+        else if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
             s.PixFmt = par->format;
+            s.Orientation = StreamOrientation(st);
+        }
         s.StreamAspect = st->sample_aspect_ratio;
         s.CodecAspect = par->sample_aspect_ratio;
         s.AvgFrameRate = st->avg_frame_rate;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "media/DisplayOrientation.h"
+
 extern "C" {
 #include <libavutil/avutil.h>
 #include <libavutil/rational.h>
@@ -35,8 +37,9 @@ struct TProbeStream {
     int Width = 0;
     int Height = 0;
     int PixFmt = -1;
-    AVRational StreamAspect{0, 1}; // the container's sample aspect ratio
-    AVRational CodecAspect{0, 1};  // the codec's
+    TDisplayOrientation Orientation; // how players turn the stored pictures
+    AVRational StreamAspect{0, 1};   // the container's sample aspect ratio
+    AVRational CodecAspect{0, 1};    // the codec's
     AVRational AvgFrameRate{0, 1};
     AVRational RealFrameRate{0, 1};
     AVRational CodecTimeBase{0, 1};

@@ -134,6 +134,45 @@ TEST_F(TCustomPlayerPictureTest, SettingTheAspectWhileOpenRedrawsWithTheNewFit) 
     player.Stop(true);
 }
 
+// A video stored with a display matrix shows as a player shows it: turned
+// upright on the screen and in the current frame a snapshot saves, the
+// screen fitted to the upright size when no screen size is set.
+TEST_F(TCustomPlayerPictureTest, ADisplayMatrixTurnsThePictureUpright) {
+    struct TTurn {
+        const char* Fixture;
+        int Width, Height;  // upright
+        bool Right, Bottom; // where the white corner square shows
+    };
+    for (const TTurn& t :
+         {TTurn{"turned_0.mp4", 320, 240, false, false}, TTurn{"turned_90.mp4", 240, 320, true, false},
+          TTurn{"turned_180.mp4", 320, 240, true, true}, TTurn{"turned_270.mp4", 240, 320, false, true},
+          TTurn{"turned_mirror.mp4", 320, 240, true, false}}) {
+        SCOPED_TRACE(t.Fixture);
+        ScreenCapture capture;
+        TCustomPlayer player;
+        PlayerRecorder rec(player);
+        ASSERT_TRUE(player.Open(FixturePath(t.Fixture), 0, true)) << player.LastErrMsg();
+        ASSERT_TRUE(rec.WaitState(psPause));
+        ASSERT_TRUE(capture.WaitFor(0, [](const ScreenShot& s) { return s.Pts >= 0; }));
+        const ScreenShot shot = capture.Last();
+        EXPECT_EQ(shot.Width, t.Width);
+        EXPECT_EQ(shot.Height, t.Height);
+        TBitmap* frame = player.CurrentFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->Width(), t.Width);
+        ASSERT_EQ(frame->Height(), t.Height);
+        for (bool right : {false, true})
+            for (bool bottom : {false, true}) {
+                const int x = right ? t.Width - 9 : 8, y = bottom ? t.Height - 9 : 8;
+                const int want = right == t.Right && bottom == t.Bottom ? 255 : fixture::kMarkerGrey;
+                EXPECT_NEAR(BitmapPixel(*frame, x, y).g, want, 24) << x << "," << y;
+                if (shot.Width == t.Width && shot.Height == t.Height)
+                    EXPECT_NEAR(shot.At(x, y).g, want, 24) << "screen " << x << "," << y;
+            }
+        player.Stop(true);
+    }
+}
+
 struct HookCase {
     const char* Name;
     bool Raises;
