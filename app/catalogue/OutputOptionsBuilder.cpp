@@ -186,7 +186,9 @@ TOutputOptions BuildOutputOptions(const TCurrentProfile& p, std::vector<std::str
         o.FrameSize = EvenFrameSize(std::to_string(ASourceWidth) + "x" + std::to_string(ASourceHeight), true);
     // A source in 4:4:4, 4:2:2, 10-bit, RGB or a palette would otherwise
     // pass its format through to encoders that take it (H.264, MPEG-2).
-    if (yuv420) o.ExtOptions = "pix_fmt=yuv420p";
+    if (yuv420) o.ExtOptions = "pix_fmt=yuv420p\n";
+    // The task's one input's tags into its one output.
+    o.ExtOptions += "map_meta_data=0:0";
     if (p.Video_TargetType == "vcd")
         o.TargetType = ttVCD;
     else if (p.Video_TargetType == "svcd")

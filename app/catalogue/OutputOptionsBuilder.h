@@ -27,7 +27,9 @@
 //   nearest one they can (a line in ANotes says so);
 // - for the disc targets (DVD, SVCD, VCD) the target's frame size, frame
 //   rate and sample rate win, and the boxes' bit rates and aspect apply only
-//   within the target's limits.
+//   within the target's limits;
+// - the input's tags (title, artist, album, date, comment ...) go into the
+//   output, where its muxer writes each under the format's own name.
 // ANotes, when given, receives one line per value changed for this platform
 // that the user may not expect.
 TOutputOptions BuildOutputOptions(const TCurrentProfile& AProfile, std::vector<std::string>* ANotes = nullptr,

@@ -2,21 +2,12 @@
 // pictures that stand as a player shows them: through a device profile, with
 // the source's own size kept, and copied as it is, matrix and all.
 
-#include "app/catalogue/OutputOptionsBuilder.h"
-#include "app/catalogue/ProfileKey.h"
-#include "app/presets/ParameterChoiceTable.h"
-
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <map>
-#include <mutex>
 #include <vector>
 
-#include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
-#include "media/task/TZorvexion.h"
-#include "platform/sys/MainThread.h"
+#include "tests/app/catalogue/ProfileRunner.h"
 #include "tests/media/engine/PictureReadBack.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
@@ -33,24 +24,18 @@ struct TTurnCase {
 };
 
 constexpr TTurnCase kCases[] = {
-    {"turned_0.mp4", TCorner::TopLeft, false},        {"turned_90.mp4", TCorner::TopRight, true},
-    {"turned_180.mp4", TCorner::BottomRight, false},  {"turned_270.mp4", TCorner::BottomLeft, true},
+    {"turned_0.mp4", TCorner::TopLeft, false},       {"turned_90.mp4", TCorner::TopRight, true},
+    {"turned_180.mp4", TCorner::BottomRight, false}, {"turned_270.mp4", TCorner::BottomLeft, true},
     {"turned_mirror.mp4", TCorner::TopRight, false},
 };
 constexpr TRoad kRoads[] = {TRoad::DeviceProfile, TRoad::KeepSize, TRoad::StreamCopy};
 const char* RoadName(TRoad ARoad) {
-    return ARoad == TRoad::DeviceProfile ? "iPod 320x240" : ARoad == TRoad::KeepSize ? "保持原分辨率" : "copy";
+    return ARoad == TRoad::DeviceProfile ? "iPod 320x240"
+           : ARoad == TRoad::KeepSize    ? "保持原分辨率"
+                                         : "copy";
 }
 
 constexpr int kIpodProfile = 700; // "iPod - (320X240) 高清晰视频(*.mp4)": H.264, 320*240
-
-TParameterTexts DefaultTexts(int AKey) {
-    const TPresetRow& row = *FindPresetRow(AKey);
-    auto text = [&](TParameterBox ABox) { return std::string(row.Cell(ABox).DefaultText); };
-    return {text(TParameterBox::Resolution), text(TParameterBox::VideoBitrate),
-            text(TParameterBox::FrameRate),  text(TParameterBox::AudioBitrate),
-            text(TParameterBox::SampleRate), text(TParameterBox::Aspect)};
-}
 
 // The display matrix of the file's first video stream; empty when it has none.
 std::vector<uint8_t> DisplayMatrix(const std::string& AFileName) {
@@ -80,21 +65,14 @@ int LumaNear(const TPicture& APicture, TCorner ACorner) {
 
 TEST(TurnedInput, PicturesStandAsAPlayerShowsThem) {
     TTempFolder folder;
-    TZorvexion converter;
-    ASSERT_TRUE(converter.LoadAVLib(FFLoader.LibraryPath())) << converter.LastErrMsg();
-    std::mutex lock;
-    std::vector<TTerminateInfo> notices;
-    converter.SetOnTerminate([&](TCustomZorvexion*, const TTerminateInfo& AInfo) {
-        std::lock_guard guard(lock);
-        notices.push_back(AInfo);
-    });
-
+    TProfileRunner runner;
+    ASSERT_TRUE(runner.Loaded()) << runner.LastErrMsg();
     struct TRun {
         const TTurnCase* Case;
         TRoad Road;
         std::string Output;
     };
-    std::map<int, TRun> runs;
+    std::vector<TRun> runs;
     for (const TTurnCase& c : kCases)
         for (TRoad road : kRoads) {
             // The size the prober reports is the one a player shows.
@@ -104,37 +82,22 @@ TEST(TurnedInput, PicturesStandAsAPlayerShowsThem) {
             EXPECT_EQ(info.Width, c.Swaps ? 240 : 320) << c.Fixture;
             EXPECT_EQ(info.Height, c.Swaps ? 320 : 240) << c.Fixture;
 
-            TCurrentProfile profile;
-            profile.Video_AddFileName = FixturePath(c.Fixture);
-            ASSERT_TRUE(ApplyProfile(profile, kIpodProfile));
             TParameterTexts texts = DefaultTexts(kIpodProfile);
             if (road != TRoad::DeviceProfile) texts.Resolution = "保持原分辨率";
-            ApplyParameterTexts(profile, texts);
-            profile.Video_OutPutFileName = folder.Path() + std::to_string(runs.size()) + ".mp4";
-            TOutputOptions options = BuildOutputOptions(profile, nullptr, info.Width, info.Height);
+            const std::string output = folder.Path() + std::to_string(runs.size()) + ".mp4";
+            TOutputOptions options =
+                ProfileOptions(kIpodProfile, FixturePath(c.Fixture), output, info.Width, info.Height, &texts);
             if (road == TRoad::StreamCopy) {
                 options.VideoCodec = "copy";
                 options.ExtOptions.clear();
             }
-            const int task = converter.AddTask(profile.Video_AddFileName);
-            ASSERT_GE(task, 0) << converter.LastErrMsg();
-            ASSERT_TRUE(converter.SetOutputFile(task, profile.Video_OutPutFileName, &options))
-                << c.Fixture << ", " << RoadName(road) << ": " << converter.LastErrMsg();
-            runs[task] = {&c, road, profile.Video_OutPutFileName};
+            ASSERT_TRUE(runner.Add(FixturePath(c.Fixture), options))
+                << c.Fixture << ", " << RoadName(road) << ": " << runner.LastErrMsg();
+            runs.push_back({&c, road, output});
         }
+    EXPECT_EQ(runner.Run(), std::vector<std::string>());
 
-    converter.Start(4);
-    ASSERT_TRUE(WaitServingFor(
-        [&] {
-            std::lock_guard guard(lock);
-            return !notices.empty() && notices.back().TaskIndex == -1;
-        },
-        120000));
-
-    std::lock_guard guard(lock);
-    for (const TTerminateInfo& notice : notices)
-        EXPECT_TRUE(notice.TaskIndex < 0 || (notice.Finished && !notice.Exception)) << notice.ExceptionMsg;
-    for (const auto& [task, run] : runs) {
+    for (const TRun& run : runs) {
         const TTurnCase& c = *run.Case;
         SCOPED_TRACE(std::string(c.Fixture) + ", " + RoadName(run.Road));
         const std::vector<TPicture> pictures = DecodePictures(run.Output);
@@ -146,7 +109,8 @@ TEST(TurnedInput, PicturesStandAsAPlayerShowsThem) {
         EXPECT_EQ(p.Height, standing ? 320 : 240);
         // Copied pictures stay as stored, the marker top left; the others stand upright.
         const TCorner marker = copied ? TCorner::TopLeft : c.Marker;
-        for (TCorner corner : {TCorner::TopLeft, TCorner::TopRight, TCorner::BottomLeft, TCorner::BottomRight})
+        for (TCorner corner :
+             {TCorner::TopLeft, TCorner::TopRight, TCorner::BottomLeft, TCorner::BottomRight})
             EXPECT_NEAR(LumaNear(p, corner), corner == marker ? 235 : 126, 12) << "corner " << int(corner);
         // Only a copy keeps the matrix, unchanged; an upright picture needs none.
         const std::vector<uint8_t> source = DisplayMatrix(FixturePath(c.Fixture));
