@@ -447,6 +447,10 @@ void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
         }
         f->pts = ost.sync_opts;
         f->pict_type = AV_PICTURE_TYPE_NONE;
+        if (ost.interlaced) {
+            f->interlaced_frame = 1;
+            f->top_field_first = ost.top_field_first;
+        }
         if (Ftop_field_first != -1) f->top_field_first = Ftop_field_first;
         EncodeFrame(ost, f);
         RunPostHooks(f, enc);

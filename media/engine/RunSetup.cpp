@@ -327,6 +327,7 @@ void TCustomFFmpeg::SetupEncoding(TTranscodeTables& T, TAVOutputStream& ost, TAV
             enc->width = ost.resample_width;
             enc->height = ost.resample_height;
         }
+        KeepInterlacing(ost, ist);
         if (FEnableFilter || !ost.orientation.Upright()) {
             BuildFilterGraph(ost, in->width, in->height, in->format, ist.st->sample_aspect_ratio);
             // The graph turns, crops and scales; the encoder takes what it gives.
@@ -349,6 +350,22 @@ void TCustomFFmpeg::SetupEncoding(TTranscodeTables& T, TAVOutputStream& ost, TAV
     ost.encoding_needed = true;
     ist.decoding_needed = true;
     SetupTwoPass(T, ost);
+}
+
+// A disc player deinterlaces what the stream marks interlaced: an
+// interlaced source stays interlaced on a disc, in its own field order, so
+// the player shows its fields as they were taken. MPEG-1 (VCD) has no fields.
+void TCustomFFmpeg::KeepInterlacing(TAVOutputStream& ost, const TAVInputStream& ist) {
+    AVCodecContext* enc = ost.enc;
+    const AVFieldOrder order = ist.st->codecpar->field_order;
+    if (!FDiscTarget || Fdo_deinterlace || enc->codec_id != AV_CODEC_ID_MPEG2VIDEO ||
+        order == AV_FIELD_UNKNOWN || order == AV_FIELD_PROGRESSIVE)
+        return;
+    enc->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
+    enc->field_order = order;
+    ost.interlaced = true;
+    // TT and BT show the top field first.
+    ost.top_field_first = order == AV_FIELD_TT || order == AV_FIELD_BT;
 }
 
 // Frame threading hands each picture out a few packets later than slices

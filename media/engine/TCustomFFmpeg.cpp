@@ -143,6 +143,7 @@ void TCustomFFmpeg::SetDefaults() {
     for (auto& row : Finput_files_ts_scale)
         row.fill(0);
     FEnableFilter = false;
+    FDiscTarget = false;
     // Option contexts are allocated by Reset; none may be lost here.
     FreeFFOptions(FOptions);
     Fbit_buffer_size = 262144;

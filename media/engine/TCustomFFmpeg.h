@@ -313,6 +313,9 @@ public:
     int Fnb_frames_dup = 0, Fnb_frames_drop = 0;
     bool FShowDupOrDrop = false;
     bool FEnableFilter = false;
+    // A disc target (VCD, SVCD, DVD) was set: its MPEG-2 keeps an interlaced
+    // source interlaced.
+    bool FDiscTarget = false;
 
     // ---- Hooks --------------------------------------------------------------
     mutable TCriticalSection FPostHookLock;
@@ -420,6 +423,7 @@ private:
     void BuildFilterGraph(TAVOutputStream& ost, int AWidth, int AHeight, int APixFmt,
                           AVRational ASampleAspect);
     void FilterVideo(TTranscodeTables& T, TAVOutputStream& ost, TAVInputStream& ist, AVFrame* frame);
+    void KeepInterlacing(TAVOutputStream& ost, const TAVInputStream& ist);
     void EncodeFrame(TAVOutputStream& ost, AVFrame* frame);
     void EncodeAudioFifo(TAVOutputStream& ost, bool AFinal);
     void FlushEncoder(TAVOutputStream& ost);

@@ -72,6 +72,7 @@ void TCustomFFmpeg::SetTarget(const std::string& ATarget, const std::string& ANo
         if (Faudio_channels == 1) Faudio_channels = 2;
     };
 
+    FDiscTarget = ATarget == "vcd" || ATarget == "svcd" || ATarget == "dvd";
     if (ATarget == "vcd") {
         SetVideoCodec("mpeg1video");
         SetAudioCodec("mp2");

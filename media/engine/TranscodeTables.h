@@ -75,6 +75,8 @@ struct TAVOutputStream {
     AVFrame* encode_frame = nullptr; // refers to the picture being encoded
     int resample_width = 0, resample_height = 0, resample_pix_fmt = -1;
     int topBand = 0, bottomBand = 0, leftBand = 0, rightBand = 0;
+    bool interlaced = false;                  // encoded as interlaced pictures
+    bool top_field_first = false;             // in this field order
     std::unique_ptr<TVideoFilterGraph> graph; // with the user's video filters, or turning the pictures
     TDisplayOrientation orientation;          // of the source's pictures, turned upright by the graph
     int filter_width = 0, filter_height = 0;  // the size the graph scales to before the user's filters
