@@ -19,14 +19,20 @@ enum class TRoad { DeviceProfile, KeepSize, StreamCopy };
 
 struct TTurnCase {
     const char* Fixture;
+    int Rotation; // clockwise, as the prober reports it
+    bool Mirrored;
     TCorner Marker; // where a player shows the top-left white square
     bool Swaps;     // a quarter turn: the picture stands the other way
 };
 
 constexpr TTurnCase kCases[] = {
-    {"turned_0.mp4", TCorner::TopLeft, false},       {"turned_90.mp4", TCorner::TopRight, true},
-    {"turned_180.mp4", TCorner::BottomRight, false}, {"turned_270.mp4", TCorner::BottomLeft, true},
-    {"turned_mirror.mp4", TCorner::TopRight, false},
+    {"turned_0.mp4", 0, false, TCorner::TopLeft, false},
+    {"turned_90.mp4", 90, false, TCorner::TopRight, true},
+    {"turned_180.mp4", 180, false, TCorner::BottomRight, false},
+    {"turned_270.mp4", 270, false, TCorner::BottomLeft, true},
+    {"turned_mirror.mp4", 0, true, TCorner::TopRight, false},
+    {"turned_90_mirror.mp4", 90, true, TCorner::TopLeft, true},
+    {"turned_270_mirror.mp4", 270, true, TCorner::BottomRight, true},
 };
 constexpr TRoad kRoads[] = {TRoad::DeviceProfile, TRoad::KeepSize, TRoad::StreamCopy};
 const char* RoadName(TRoad ARoad) {
@@ -81,6 +87,8 @@ TEST(TurnedInput, PicturesStandAsAPlayerShowsThem) {
             const TVideoStreamInfo info = probe.FirstVideoStreamInfo();
             EXPECT_EQ(info.Width, c.Swaps ? 240 : 320) << c.Fixture;
             EXPECT_EQ(info.Height, c.Swaps ? 320 : 240) << c.Fixture;
+            EXPECT_EQ(info.Rotation, c.Rotation) << c.Fixture;
+            EXPECT_EQ(info.Mirrored, c.Mirrored) << c.Fixture;
 
             TParameterTexts texts = DefaultTexts(kIpodProfile);
             if (road != TRoad::DeviceProfile) texts.Resolution = "保持原分辨率";

@@ -146,7 +146,9 @@ TEST_F(TCustomPlayerPictureTest, ADisplayMatrixTurnsThePictureUpright) {
     for (const TTurn& t :
          {TTurn{"turned_0.mp4", 320, 240, false, false}, TTurn{"turned_90.mp4", 240, 320, true, false},
           TTurn{"turned_180.mp4", 320, 240, true, true}, TTurn{"turned_270.mp4", 240, 320, false, true},
-          TTurn{"turned_mirror.mp4", 320, 240, true, false}}) {
+          TTurn{"turned_mirror.mp4", 320, 240, true, false},
+          TTurn{"turned_90_mirror.mp4", 240, 320, false, false},
+          TTurn{"turned_270_mirror.mp4", 240, 320, true, true}}) {
         SCOPED_TRACE(t.Fixture);
         ScreenCapture capture;
         TCustomPlayer player;
