@@ -10,6 +10,7 @@
 #include "platform/backend/headless/TMessageRecorder.h"
 #include "platform/gdi/TBitmap.h"
 #include "platform/vcl/TScreen.h"
+#include "tests/media/ProberTestSupport.h"
 #include "tests/media/engine/HookTestSupport.h"
 
 namespace {
@@ -129,4 +130,29 @@ TEST_F(TCustomFFmpegTest, PostHookLockBelongsToItsEngine) {
     change.wait();
     EXPECT_TRUE(finished) << "a preview switch waited for another engine's lock";
     EXPECT_EQ(PostHooksOf(other), TPostHooks{TPostHook::phBitmap});
+}
+
+// The real-time preview of a video whose display matrix turns it (a phone's
+// portrait video) shows the pictures upright, as they are encoded.
+TEST_F(TCustomFFmpegTest, PreviewBitmapOfATurnedVideoStandsUpright) {
+    THeadlessSession session;
+    TScratchFolder folder;
+    int width = 0, height = 0;
+    fixture::Rgb topLeft{}, topRight{};
+    E->SetPostHooks({TPostHook::phPreview, TPostHook::phBitmap});
+    E->FOnPreviewBitmap = [&](TCustomFFmpeg*, TBitmap* ABitmap, int, int64_t) {
+        if (width > 0) return;
+        width = ABitmap->Width();
+        height = ABitmap->Height();
+        topLeft = BitmapPixel(*ABitmap, 8, 8);
+        topRight = BitmapPixel(*ABitmap, width - 9, 8);
+    };
+    PrepareConversion(*E, FixturePath("turned_90.mp4"), {}, folder.File("turned.mkv"),
+                      {{"vcodec", "mpeg4"}, {"an", "1"}});
+    E->StartConvert(false);
+    EXPECT_TRUE(E->Finished()) << E->FatalMessage();
+    EXPECT_EQ(width, 240);
+    EXPECT_EQ(height, 320);
+    EXPECT_NEAR(topRight.g, 255, 24);
+    EXPECT_NEAR(topLeft.g, fixture::kMarkerGrey, 24);
 }
