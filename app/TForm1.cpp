@@ -358,6 +358,8 @@ void TForm1::ShowCommands() {
     Enable(lxSkinMenuSpeedButton1, s.Add);
     for (TMenuItem* add : {N2, N3, N21, N29, N30, N31})
         Enable(add, s.Add);
+    // The category button with the profile box: either rewrites the selected row.
+    Enable(lxSkinMenuSpeedButton2, s.Settings);
     Enable(lxSkinOfficeComboBox1, s.Settings);
     for (TControl* box : {lxSkinComboBox5, lxSkinComboBox6, lxSkinComboBox7, lxSkinComboBox8})
         Enable(box, s.Settings);

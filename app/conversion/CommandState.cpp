@@ -17,7 +17,9 @@ TCommandStates CommandStates(TRunState AState, bool AAfterStop) {
         s.PauseVisible = false;
         break;
     case TRunState::Stopped:
-        s.StartButton = s.Settings = true;
+        // The ending tasks still commit their rows: the settings stay off
+        // until the run's end.
+        s.StartButton = true;
         break;
     case TRunState::Finished:
         s.Clear = s.Settings = true;

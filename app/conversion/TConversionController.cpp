@@ -175,6 +175,8 @@ void TConversionController::lxSkinButton6Click() {
 
 void TConversionController::SetOutputFolder(const std::string& AFolder) {
     TWindowCall call(*this);
+    // The run's rows are committed into the folder they were started in.
+    if (RunActive()) return;
     FOutputFolder = AFolder;
     RefreshOutputNames();
 }
@@ -279,7 +281,8 @@ void TConversionController::SetParameterIndex(TParameterBox ABox, int AIndex) {
 
 void TConversionController::lxSkinImagesMenu1Change(int ACategoryIndex) {
     TWindowCall call(*this);
-    if (ACategoryIndex < 0 || ACategoryIndex >= CategoryMenuCount) return;
+    // Off with the other settings: a category change rewrites the selected row.
+    if (!Commands().Settings || ACategoryIndex < 0 || ACategoryIndex >= CategoryMenuCount) return;
     FCategoryIndex = ACategoryIndex;
     Button30Click();
 }

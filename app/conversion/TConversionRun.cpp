@@ -301,9 +301,13 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
 std::string TConversionRun::CommitOutput(int ARow) {
     TConversionController& c = FOwner;
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    if (run.Partial.empty()) return {};
-    const std::string partial = std::exchange(run.Partial, std::string());
     TFileRow& row = c.FFiles.Row(ARow);
+    // A row says it is done only with its file under the name it shows.
+    if (run.Partial.empty())
+        return DiskEntry(c.OutputPath(row.Columns[fcOutputFile])) == TDiskEntry::File
+                   ? std::string()
+                   : "转换没有写出任何内容";
+    const std::string partial = std::exchange(run.Partial, std::string());
     for (;;) {
         int error = 0;
         const std::string final = c.OutputPath(row.Columns[fcOutputFile]);
@@ -391,6 +395,8 @@ void TConversionRun::ShowFailures() {
 }
 
 void TConversionRun::Forget(int ARow) {
+    // A row of the run keeps what the run knows of it, its partial output above all.
+    if (FOwner.RunActive()) return;
     for (int column = fcProgress; column <= fcCurrentSize; ++column)
         FOwner.FFiles.SetText(ARow, static_cast<TFileRowColumn>(column), "");
     if (static_cast<std::size_t>(ARow) < FRuns.size()) FRuns[static_cast<std::size_t>(ARow)] = TRowRun{};

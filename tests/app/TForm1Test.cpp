@@ -1061,6 +1061,9 @@ TEST_F(TForm1Fixture, SwitchingSkinsDuringARunChangesNoRowAndTheRunCompletes) {
         EXPECT_EQ(Form->Controller().State(), TRunState::Converting);
         EXPECT_TRUE(Form->lxSkinButton10->Enabled()) << "stop";
         EXPECT_FALSE(Form->lxSkinButton2->Enabled()) << "start";
+        // Nothing that rewrites a row of the run is offered.
+        EXPECT_FALSE(Form->lxSkinMenuSpeedButton2->Enabled()) << "category";
+        EXPECT_FALSE(Form->lxSkinOfficeComboBox1->Enabled()) << "profile";
     }
     ASSERT_EQ(Form->Controller().State(), TRunState::Converting) << "the switches took the whole run";
 
@@ -1074,6 +1077,7 @@ TEST_F(TForm1Fixture, SwitchingSkinsDuringARunChangesNoRowAndTheRunCompletes) {
         EXPECT_TRUE(std::filesystem::exists(Folder.Path() + "out/" + output)) << output;
     }
     EXPECT_EQ(Opened.size(), 1u) << "the after-run action, once";
+    EXPECT_TRUE(Form->lxSkinMenuSpeedButton2->Enabled()) << "category, after the run";
 }
 
 TEST_F(TForm1Fixture, RenamingEditsTheOutputNameInPlace) {

@@ -20,7 +20,7 @@ TEST(CommandState, OneTableForEveryState) {
          {false, false, false, false, false, false, true, false, true, false, false}},
         {TRunState::Stopped,
          false,
-         {false, false, false, false, false, true, false, false, false, true, true}},
+         {false, false, false, false, false, true, false, false, false, false, true}},
         {TRunState::Finished,
          false,
          {false, false, false, true, false, false, false, false, false, true, true}},

@@ -415,3 +415,64 @@ TEST_F(ConversionRun, AFinishedRowWhoseSettingsChangeForgetsItsResult) {
     }
     EXPECT_EQ(Cell(2, fcProgress), "100%");
 }
+
+// While a run goes, nothing changes a row of it, a waiting row included: the
+// category, profile, parameter and folder controls are refused, so every row
+// commits the file its task wrote under the name it shows, and the run ends
+// with its end text. Also while a stop waits for the ending tasks.
+TEST_F(ConversionRun, NoControlChangesARowWhileTheRunGoes) {
+    for (const bool stopping : {false, true}) {
+        SCOPED_TRACE(stopping ? "while stopping" : "while converting");
+        AddThree();
+        ASSERT_TRUE(Controller.btnStartClick());
+        const std::vector<TFileRowTexts> before = {Controller.Files().Row(0).Columns,
+                                                   Controller.Files().Row(1).Columns,
+                                                   Controller.Files().Row(2).Columns};
+        const std::string folder = Controller.OutputFolder();
+        auto tryChanges = [&] {
+            EXPECT_FALSE(Controller.Commands().Settings);
+            Controller.lvFilesSelectItem(2); // a waiting row
+            Controller.lxSkinImagesMenu1Change(Mp3Entry);
+            Controller.lxSkinOfficeComboBox1Change(1);
+            Controller.SetParameterIndex(TParameterBox::Resolution, 1);
+            Controller.SetParameterIndex(TParameterBox::FrameRate, 2);
+            Controller.SetOutputFolder((Dir / "in").string());
+            EXPECT_FALSE(Controller.BeginRename());
+            for (int row : {0, 1, 2})
+                for (int column = fcOutputFile; column < FileRowColumnCount; ++column)
+                    if (column < fcProgress || column > fcCurrentSize)
+                        EXPECT_EQ(Cell(row, static_cast<TFileRowColumn>(column)),
+                                  before[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+                            << "row " << row << " column " << column;
+            EXPECT_EQ(Controller.OutputFolder(), folder);
+        };
+        if (stopping) {
+            Converter.StopReports = {Report(0, true), Report(1, true), Report(2, true), Report(-1, false)};
+            Converter.OnStopWait = [&](bool AInside) {
+                if (AInside) tryChanges();
+            };
+            for (int task : {0, 1, 2})
+                RaiseEnd(task);
+            Controller.btnStopClick();
+            Converter.OnStopWait = nullptr;
+        } else {
+            tryChanges();
+            for (int task : {0, 1, 2}) {
+                RaiseEnd(task);
+                Converter.RaiseFromWorker(Report(task, true));
+            }
+            Converter.RaiseFromWorker(Report(-1, false));
+        }
+        Serve();
+        EXPECT_EQ(Controller.State(), TRunState::Finished);
+        EXPECT_EQ(OutputFolderNames(), (std::vector<std::string>{"a.mp4", "b.mp4", "c.mp4"}));
+        for (int row : {0, 1, 2}) {
+            EXPECT_EQ(Cell(row, fcProgress), "100%");
+            EXPECT_TRUE(std::filesystem::is_regular_file(Dir / "out" / Cell(row, fcOutputFile)));
+        }
+        EXPECT_EQ(Controller.StatusText().rfind("所有视频转换完成！", 0), 0u) << Controller.StatusText();
+        Controller.btnClearClick();
+        for (const auto& entry : std::filesystem::directory_iterator(Dir / "out"))
+            std::filesystem::remove(entry.path());
+    }
+}
