@@ -71,30 +71,29 @@ TDiskEntry DiskEntry(const std::string& APath) {
 }
 
 std::string OutputFileName(const TOutputNameRequest& ARequest, const TDiskEntryFunc& AOnDisk,
-                           std::span<const std::string> ARowNames) {
-    const std::string stem = FileStem(FileNameOfPath(ARequest.InputFileName));
-    const std::string input = Normal(ARequest.InputFileName);
-    auto name = [&](const std::string& ATail) {
-        return JoinPath(ARequest.OutputFolder, FitFileName(stem, ATail, ARequest.MaxNameBytes));
-    };
-
-    auto heldElsewhere = [&](const std::string& ACandidate) {
-        const std::string normal = Normal(ACandidate);
-        if (normal == input) return true;
-        for (const std::string& name : ARowNames)
-            if (SamePath(name, normal)) return true;
+                           std::span<const std::string> ATaken) {
+    auto held = [&](const std::string& APath) {
+        const std::string normal = Normal(APath);
+        for (const std::string& taken : ATaken)
+            if (SamePath(taken, normal)) return true;
         return false;
     };
-
-    const std::string first = name(ARequest.Extension);
-    const TDiskEntry firstOnDisk = AOnDisk(first);
-    if (!heldElsewhere(first) && firstOnDisk != TDiskEntry::Other &&
-        !(ARequest.Rename && firstOnDisk == TDiskEntry::File))
-        return first;
-
+    const std::string own = FitFileName(ARequest.Stem, ARequest.Extension, ARequest.MaxNameBytes);
+    auto free = [&](const std::string& AName) {
+        const std::string path = JoinPath(ARequest.OutputFolder, AName);
+        if (held(path)) return false;
+        const TDiskEntry onDisk = AOnDisk(path);
+        if (AName == own)
+            return onDisk == TDiskEntry::None || (onDisk == TDiskEntry::File && !ARequest.Rename);
+        return onDisk == TDiskEntry::None;
+    };
+    if (!ARequest.Current.empty() && free(ARequest.Current))
+        return JoinPath(ARequest.OutputFolder, ARequest.Current);
+    if (free(own)) return JoinPath(ARequest.OutputFolder, own);
     for (int n = 1; n <= MaxNumber; ++n) {
-        const std::string candidate = name("_" + std::to_string(n) + ARequest.Extension);
-        if (!heldElsewhere(candidate) && AOnDisk(candidate) == TDiskEntry::None) return candidate;
+        const std::string candidate =
+            FitFileName(ARequest.Stem, "_" + std::to_string(n) + ARequest.Extension, ARequest.MaxNameBytes);
+        if (free(candidate)) return JoinPath(ARequest.OutputFolder, candidate);
     }
     return {};
 }

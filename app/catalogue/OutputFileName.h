@@ -5,18 +5,22 @@
 #include <string>
 #include <string_view>
 
-// Forming the output file name of an added file.
+// The one rule for an output file name, at every moment a row's name is
+// formed or checked: adding, a profile or output folder change, a rename,
+// the start and the commit of a finished output.
 struct TOutputNameRequest {
-    std::string InputFileName; // full path of the input
+    // The row's own name, unnumbered: the input's stem (or the name the user
+    // typed) and the profile's extension with its dot (".mp4").
+    std::string Stem;
+    std::string Extension;
     std::string OutputFolder;
-    std::string Extension; // with the dot: ".mp4"
-    bool Rename = true;    // "自动重命名"; false is "直接覆盖"
+    bool Rename = true; // "自动重命名"; false is "直接覆盖"
     // The longest file name the output folder's file system takes, in bytes.
     std::size_t MaxNameBytes = 255;
+    // The name (no folder) the row shows now, kept while the rule still
+    // allows it; empty to form the name afresh.
+    std::string Current;
 };
-
-// Whether a file of that exact path exists.
-using TFileExistsFunc = std::function<bool(const std::string& APath)>;
 
 // What a path names on disk. A link of any kind, a dangling one too, is
 // Other: a name that is never followed, never replaced.
@@ -26,22 +30,20 @@ using TDiskEntryFunc = std::function<TDiskEntry(const std::string& APath)>;
 // cannot be looked at.
 TDiskEntry DiskEntry(const std::string& APath);
 
-// The input's stem (its file name up to the last dot; a dot-file such as
-// ".clip" and a name without a dot keep the whole name) plus the extension,
-// in the output folder. When that name is taken, "_N" goes before the
-// extension for the first free N from 1. A name longer than MaxNameBytes has
-// its stem shortened (FitFileName).
+// The full path of the row's output: the own name Stem + Extension, or, when
+// that is not free, Stem "_N" Extension for the first free N from 1. A name
+// longer than MaxNameBytes has its stem shortened (FitFileName), "_N" and
+// the extension kept.
 //
-// Taken are: the input itself (never overwritten, whatever the choice), the
-// names other rows already hold, anything on disk that is no regular file,
-// and, when renaming is chosen, any existing file. With "直接覆盖" an
-// existing regular file is overwritten unless it is one of the first two; a
-// name changed for their sake still avoids existing files.
+// Never free: a path in ATaken (every row's input, the other rows' outputs)
+// and a link or folder on disk. The own name may replace an existing
+// regular file only with "直接覆盖"; a numbered name is a name the program
+// made up, so it is free only where nothing at all is on disk.
 //
 // Empty when no free name is found within a bound, which only a folder with
 // that many numbered files can cause.
 std::string OutputFileName(const TOutputNameRequest& ARequest, const TDiskEntryFunc& AOnDisk,
-                           std::span<const std::string> ARowNames);
+                           std::span<const std::string> ATaken);
 
 // The file name of a path without its folder, and that name without its
 // extension by the rule above.

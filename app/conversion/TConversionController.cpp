@@ -20,21 +20,10 @@ const char* const RenameWithoutRowText = "请先选中您需要重命名的项�
 const char* const NoHelpText = "没有安装帮助文件。";
 constexpr const char* HelpFileName = "help.html";
 
-// Output names avoid existing files up to this number, as the catalogue does.
-constexpr int MaxNameNumber = 9999;
-
-std::string NormalPath(const std::string& APath) {
-    return std::filesystem::path(APath).lexically_normal().string();
-}
-
 int ParseInt(const std::string& AText, int AFallback) {
     int value = 0;
     const auto [end, ec] = std::from_chars(AText.data(), AText.data() + AText.size(), value);
     return ec == std::errc() && end == AText.data() + AText.size() ? value : AFallback;
-}
-
-std::string Extension(const std::string& AName) {
-    return AName.substr(FileStem(AName).size());
 }
 
 // Sets a counter for the lifetime of a scope.
@@ -185,7 +174,8 @@ void TConversionController::RefreshOutputNames() {
     // Row by row, so each name is checked against the rows already renamed.
     for (int i = 0; i < FFiles.Count(); ++i) {
         TFileRow& row = FFiles.Row(i);
-        const std::string name = UniqueOutputName(row.Columns[fcOutputFile], i);
+        // Afresh: a number the old folder needed may not be needed here.
+        const std::string name = RowOutputName(i, row.OwnName);
         if (name.empty()) continue; // the start reports it
         row.Columns[fcOutputFile] = name;
         row.Output.FileName = OutputPath(name);
@@ -239,12 +229,12 @@ void TConversionController::Button30Click() {
 void TConversionController::Button32Click() {
     const int key = SelectedKey();
     ApplyProfile(FProfile, key);
-    std::vector<std::string> rowNames;
-    for (int i = 0; i < FFiles.Count(); ++i)
-        rowNames.push_back(OutputPath(FFiles.Text(i, fcOutputFile)));
-    FOutputName = OutputFileName({FProfile.Video_AddFileName, FOutputFolder, ProfileExtension(key),
-                                  FRenameExisting, FileNameLimit(FOutputFolder)},
-                                 DiskEntry, rowNames);
+    FOwnName = {FileStem(FileNameOfPath(FProfile.Video_AddFileName)), ProfileExtension(key)};
+    std::vector<std::string> taken = TakenPaths(-1);
+    taken.push_back(FProfile.Video_AddFileName);
+    FOutputName = OutputFileName(
+        {FOwnName.Stem, FOwnName.Extension, FOutputFolder, FRenameExisting, FileNameLimit(FOutputFolder), {}},
+        DiskEntry, taken);
 }
 
 void TConversionController::Button33Click() {
@@ -310,11 +300,12 @@ void TConversionController::ProfileChanged(int AProfileIndex) {
     Button13Click();
     row.Profile = FProfile;
     WriteProfileColumns(selected);
-    // Nothing of the earlier profile survives: the name takes the new
-    // profile's extension and stays unique.
+    // Nothing of the earlier profile survives: the own name takes the new
+    // profile's extension, and the name shown is formed from it afresh.
     std::string extension = ProfileExtension(SelectedKey());
-    if (extension.empty()) extension = Extension(row.Columns[fcOutputFile]);
-    row.Columns[fcOutputFile] = UniqueOutputName(FileStem(row.Columns[fcOutputFile]) + extension, selected);
+    if (extension.empty()) extension = row.OwnName.Extension;
+    row.OwnName.Extension = extension;
+    row.Columns[fcOutputFile] = RowOutputName(selected, row.OwnName);
     row.Columns[fcProfileCode] = std::to_string(RowProfileCode(FCategoryIndex, FProfileIndex));
     FRun.Forget(selected);
 }
@@ -353,27 +344,26 @@ std::string TConversionController::OutputPath(const std::string& AName) const {
     return FOutputFolder.back() == '/' ? FOutputFolder + AName : FOutputFolder + "/" + AName;
 }
 
-std::string TConversionController::UniqueOutputName(const std::string& AName, int ARow) const {
-    if (AName.empty()) return {};
-    auto taken = [&](const std::string& ACandidate) {
-        const std::string path = NormalPath(OutputPath(ACandidate));
-        for (int i = 0; i < FFiles.Count(); ++i) {
-            if (NormalPath(FFiles.Text(i, fcInputFile)) == path) return true; // never an input
-            if (i != ARow && NormalPath(OutputPath(FFiles.Text(i, fcOutputFile))) == path) return true;
-        }
-        // A link or a folder is never replaced; a file only with "直接覆盖".
-        const TDiskEntry onDisk = DiskEntry(OutputPath(ACandidate));
-        return onDisk == TDiskEntry::Other || (FRenameExisting && onDisk == TDiskEntry::File);
-    };
-    const std::string stem = FileStem(AName);
-    const std::string extension = Extension(AName);
-    const std::size_t limit = FileNameLimit(FOutputFolder);
-    if (const std::string name = FitFileName(stem, extension, limit); !taken(name)) return name;
-    for (int n = 1; n <= MaxNameNumber; ++n) {
-        std::string candidate = FitFileName(stem, "_" + std::to_string(n) + extension, limit);
-        if (!taken(candidate)) return candidate;
+std::vector<std::string> TConversionController::TakenPaths(int AExceptRow) const {
+    std::vector<std::string> taken;
+    for (int i = 0; i < FFiles.Count(); ++i) {
+        taken.push_back(FFiles.Text(i, fcInputFile)); // never an input
+        if (i != AExceptRow) taken.push_back(OutputPath(FFiles.Text(i, fcOutputFile)));
     }
-    return {};
+    return taken;
+}
+
+std::string TConversionController::RowOutputName(int ARow, const TOwnOutputName& AOwn,
+                                                 const std::string& ACurrent) const {
+    if (AOwn.Stem.empty() && AOwn.Extension.empty()) return {};
+    const std::string path = OutputFileName(
+        {AOwn.Stem, AOwn.Extension, FOutputFolder, FRenameExisting, FileNameLimit(FOutputFolder), ACurrent},
+        DiskEntry, TakenPaths(ARow));
+    return path.empty() ? std::string() : FileNameOfPath(path);
+}
+
+bool TConversionController::IsOwnName(const TOwnOutputName& AOwn, const std::string& AName) const {
+    return AName == FitFileName(AOwn.Stem, AOwn.Extension, FileNameLimit(FOutputFolder));
 }
 
 // ---- adding ----
@@ -554,13 +544,16 @@ bool TConversionController::edtExit(const std::string& AText) {
     std::string extension;
     if (const auto profile = DecodeRowProfileCode(ParseInt(row.Columns[fcProfileCode], -1)))
         extension = ProfileExtension(MenuProfileKey(profile->MenuEntry, profile->Row));
-    if (extension.empty()) extension = Extension(row.Columns[fcOutputFile]);
-    const std::string name = UniqueOutputName(AText + extension, selected);
+    if (extension.empty()) extension = row.OwnName.Extension;
+    // The typed name is the row's own name from now on.
+    const TOwnOutputName own{AText, extension};
+    const std::string name = RowOutputName(selected, own);
     if (name.empty()) {
         FStatusText = "没有可用的输出文件名";
         FRenameText.reset();
         return false;
     }
+    row.OwnName = own;
     row.Columns[fcOutputFile] = name;
     row.Output.FileName = OutputPath(name);
     FRenameText.reset();

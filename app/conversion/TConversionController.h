@@ -194,7 +194,15 @@ private:
     TParameterIndexes BoxIndexes() const;
     int SelectedKey() const;
     void WriteProfileColumns(int ARow);
-    std::string UniqueOutputName(const std::string& AName, int ARow) const;
+    // Every row's input and the output of every row but AExceptRow (-1: of
+    // every row): paths no output may take.
+    std::vector<std::string> TakenPaths(int AExceptRow) const;
+    // The name (no folder) of row ARow's output for the own name AOwn by the
+    // one rule (OutputFileName); ACurrent is kept while the rule allows it.
+    // Empty when no free name is found.
+    std::string RowOutputName(int ARow, const TOwnOutputName& AOwn, const std::string& ACurrent = {}) const;
+    // Whether AName is the row's own name itself, not a numbered one.
+    bool IsOwnName(const TOwnOutputName& AOwn, const std::string& AName) const;
     std::string OutputPath(const std::string& AName) const;
     void RefreshOutputNames();
     void EnterState(TRunState AState);
@@ -223,6 +231,7 @@ private:
     std::string FStatusText;
     TCurrentProfile FProfile;
     std::string FOutputName; // `Video_OutPutFileName` after `Button32`
+    TOwnOutputName FOwnName; // the own name that name was made from
     int FCategoryIndex = 0;
     std::vector<std::string> FProfileItems;
     int FProfileIndex = -1;

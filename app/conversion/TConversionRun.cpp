@@ -68,7 +68,7 @@ void TConversionRun::Rebuild() {
         std::string failure;
         std::string reason;
         // Checked again: another row or a file may have taken the name since.
-        const std::string name = c.UniqueOutputName(row.Columns[fcOutputFile], i);
+        const std::string name = c.RowOutputName(i, row.OwnName, row.Columns[fcOutputFile]);
         if (name.empty()) reason = "没有可用的输出文件名";
         // A profile changed after adding may need an encoder this system lacks.
         if (reason.empty()) reason = ProfileUnavailableReason(row.Profile);
@@ -311,10 +311,12 @@ std::string TConversionRun::CommitOutput(int ARow) {
     for (;;) {
         int error = 0;
         const std::string final = c.OutputPath(row.Columns[fcOutputFile]);
-        // Only a regular file is ever replaced; a link that came meanwhile is a taken name.
-        if (!c.FRenameExisting && DiskEntry(final) == TDiskEntry::Other)
+        // Only the row's own name replaces a file, and only a regular one: a
+        // link that came meanwhile is a taken name, a numbered name replaces nothing.
+        const bool replace = !c.FRenameExisting && c.IsOwnName(row.OwnName, row.Columns[fcOutputFile]);
+        if (replace && DiskEntry(final) == TDiskEntry::Other)
             error = EEXIST;
-        else if (CommitPartialOutput(partial, final, !c.FRenameExisting, error))
+        else if (CommitPartialOutput(partial, final, replace, error))
             return {};
         if (error == ENOENT && !std::filesystem::exists(partial))
             return OutputFolderGone() ? OutputFolderGoneText : "转换没有写出任何内容";
@@ -322,8 +324,8 @@ std::string TConversionRun::CommitOutput(int ARow) {
             std::remove(partial.c_str());
             return ReadableFailure(std::strerror(error));
         }
-        // A file took the name during the run: the next free one.
-        const std::string name = c.UniqueOutputName(row.Columns[fcOutputFile], ARow);
+        // Something took the name during the run: the next free one.
+        const std::string name = c.RowOutputName(ARow, row.OwnName);
         if (name.empty() || name == row.Columns[fcOutputFile]) {
             std::remove(partial.c_str());
             return "没有可用的输出文件名";

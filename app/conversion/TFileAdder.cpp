@@ -116,6 +116,7 @@ TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, std::str
     columns[fcDuration] = duration > 0 ? SecToDate(duration / 1000000) : "N/A";
     columns[fcFileSize] = MegabyteText(size);
     columns[fcOutputFile] = FileNameOfPath(c.FOutputName);
+    row.OwnName = c.FOwnName;
     // The task the run will make for this row.
     columns[fcTaskNumber] = std::to_string(c.FFiles.Count() + 1);
     columns[fcProfileCode] = std::to_string(RowProfileCode(c.FCategoryIndex, c.FProfileIndex));

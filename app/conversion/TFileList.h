@@ -9,12 +9,21 @@
 #include "media/task/TInputOptions.h"
 #include "media/task/TOutputOptions.h"
 
+// A row's own output name, unnumbered: the stem the input or the user gave
+// and the profile's extension. The name the row shows is this one or, when
+// that is not free, a numbered one made from it (OutputFileName).
+struct TOwnOutputName {
+    std::string Stem;
+    std::string Extension;
+};
+
 // One row of the file list: its column texts, its profile record (the
 // profile's values with the six boxes applied; columns 11 to 24 show it) and
 // the option records of its task. Everything travels with the row through
 // moves and removals, so a row is always converted with its own settings.
 struct TFileRow {
     TFileRowTexts Columns;
+    TOwnOutputName OwnName;
     TCurrentProfile Profile;
     TInputOptions Input;
     TOutputOptions Output;

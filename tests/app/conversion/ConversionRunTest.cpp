@@ -274,15 +274,15 @@ TEST_F(ConversionRun, StartChecksTheNamesAgainstTheDiskAndTheRows) {
     EXPECT_EQ(Converter.Outputs[0].FileName, Partial(0));
 
     // Another file takes the name during the run: the output ends under the
-    // next free name and the other file is kept.
+    // next free name made from the row's own name, and the other file is kept.
     std::ofstream(Dir / "out" / "a_1.avi") << "taken too";
     RaiseEnd(0);
     Converter.RaiseFromWorker(Report(0, true));
     Converter.RaiseFromWorker(Report(-1, false));
     Serve();
     EXPECT_EQ(Cell(0, fcProgress), "100%");
-    EXPECT_EQ(Cell(0, fcOutputFile), "a_1_1.avi");
-    EXPECT_EQ(OutputFolderNames(), (std::vector<std::string>{"a.avi", "a_1.avi", "a_1_1.avi"}));
+    EXPECT_EQ(Cell(0, fcOutputFile), "a_2.avi");
+    EXPECT_EQ(OutputFolderNames(), (std::vector<std::string>{"a.avi", "a_1.avi", "a_2.avi"}));
     std::ifstream kept(Dir / "out" / "a_1.avi");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "taken too");
 }
@@ -440,10 +440,11 @@ TEST_F(ConversionRun, NoControlChangesARowWhileTheRunGoes) {
             EXPECT_FALSE(Controller.BeginRename());
             for (int row : {0, 1, 2})
                 for (int column = fcOutputFile; column < FileRowColumnCount; ++column)
-                    if (column < fcProgress || column > fcCurrentSize)
+                    if (column < fcProgress || column > fcCurrentSize) {
                         EXPECT_EQ(Cell(row, static_cast<TFileRowColumn>(column)),
                                   before[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
                             << "row " << row << " column " << column;
+                    }
             EXPECT_EQ(Controller.OutputFolder(), folder);
         };
         if (stopping) {
