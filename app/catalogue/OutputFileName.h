@@ -22,6 +22,9 @@ struct TOutputNameRequest {
     std::string Current;
 };
 
+// Whether a file of that exact path exists.
+using TFileExistsFunc = std::function<bool(const std::string& APath)>;
+
 // What a path names on disk. A link of any kind, a dangling one too, is
 // Other: a name that is never followed, never replaced.
 enum class TDiskEntry { None, File, Other };
