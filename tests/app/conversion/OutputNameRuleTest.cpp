@@ -80,12 +80,12 @@ TEST_F(OutputNameRule, EveryMomentGivesTheSameName) {
         TAt AtOne; // at a_1.avi
         const char* Expected;
     } cases[] = {
-        {true, TAt::Row, TAt::File, "a_2.avi"},   {true, TAt::Row, TAt::Link, "a_2.avi"},
-        {true, TAt::Row, TAt::Folder, "a_2.avi"}, {true, TAt::Link, TAt::File, "a_2.avi"},
-        {true, TAt::Folder, TAt::File, "a_2.avi"}, {true, TAt::File, TAt::Nothing, "a.avi"},
-        {true, TAt::File, TAt::Row, "a.avi"},     {true, TAt::Nothing, TAt::Row, "a.avi"},
+        {true, TAt::Row, TAt::File, "a_2.avi"},      {true, TAt::Row, TAt::Link, "a_2.avi"},
+        {true, TAt::Row, TAt::Folder, "a_2.avi"},    {true, TAt::Link, TAt::File, "a_2.avi"},
+        {true, TAt::Folder, TAt::File, "a_2.avi"},   {true, TAt::File, TAt::Nothing, "a.avi"},
+        {true, TAt::File, TAt::Row, "a.avi"},        {true, TAt::Nothing, TAt::Row, "a.avi"},
         {false, TAt::File, TAt::Nothing, "a_1.avi"}, {false, TAt::File, TAt::File, "a_2.avi"},
-        {false, TAt::Link, TAt::Row, "a_2.avi"},  {false, TAt::Row, TAt::Row, "a_2.avi"},
+        {false, TAt::Link, TAt::Row, "a_2.avi"},     {false, TAt::Row, TAt::Row, "a_2.avi"},
         {false, TAt::Folder, TAt::Link, "a_2.avi"},
     };
     for (TMoment moment : {TMoment::Add, TMoment::ProfileChange, TMoment::FolderChange, TMoment::Rename,
