@@ -73,21 +73,22 @@ int RemoveStalePartialOutputs(const std::string& AFolder) {
     return removed;
 }
 
-bool CommitPartialOutput(const std::string& APartial, const std::string& AFinal, bool AReplace, int& AError) {
+bool CommitPartialOutput(int AFolder, const std::string& APartial, const std::string& AFinal, bool AReplace,
+                         int& AError) {
     AError = 0;
     if (AReplace) {
-        if (std::rename(APartial.c_str(), AFinal.c_str()) == 0) return true;
+        if (renameat(AFolder, APartial.c_str(), AT_FDCWD, AFinal.c_str()) == 0) return true;
         AError = errno;
         return false;
     }
-    if (renameat2(AT_FDCWD, APartial.c_str(), AT_FDCWD, AFinal.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (renameat2(AFolder, APartial.c_str(), AT_FDCWD, AFinal.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) {
         AError = errno;
         return false;
     }
     // A file system without the flag: a hard link fails on an existing name too.
-    if (link(APartial.c_str(), AFinal.c_str()) == 0) {
-        unlink(APartial.c_str());
+    if (linkat(AFolder, APartial.c_str(), AT_FDCWD, AFinal.c_str(), 0) == 0) {
+        unlinkat(AFolder, APartial.c_str(), 0);
         return true;
     }
     AError = errno;

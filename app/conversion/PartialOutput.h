@@ -22,7 +22,9 @@ bool IsPartialOutputName(const std::string& AName, long* APid = nullptr);
 // never one of a running process, a link or a folder; the number removed.
 int RemoveStalePartialOutputs(const std::string& AFolder);
 
-// Gives a temporary output its final name. With AReplace an existing file
+// Gives a temporary output, APartial of the folder AFolder (a descriptor,
+// or AT_FDCWD with a path), its final path. With AReplace an existing file
 // of that name is replaced; without it such a file is kept and the call
 // fails with EEXIST. False with the errno value in AError.
-bool CommitPartialOutput(const std::string& APartial, const std::string& AFinal, bool AReplace, int& AError);
+bool CommitPartialOutput(int AFolder, const std::string& APartial, const std::string& AFinal, bool AReplace,
+                         int& AError);

@@ -44,7 +44,7 @@ TConversionRun::~TConversionRun() {
 void TConversionRun::RemoveLivePartials() {
     std::lock_guard lock(FLiveLock);
     for (const std::string& partial : FLivePartials)
-        std::remove(partial.c_str());
+        FFolder.RemovePartial(partial);
 }
 
 TConversionRun::TConverterCall::TConverterCall(TConversionRun& ARun) : Run(ARun) {
@@ -59,6 +59,11 @@ TConversionRun::TConverterCall::~TConverterCall() {
 void TConversionRun::Rebuild() {
     TConversionController& c = FOwner;
     c.FConverter.ClearTasks();
+    {
+        // The lost display's clean-up reads it from another thread.
+        std::lock_guard lock(FLiveLock);
+        FFolder = TOutputFolderHandle(c.FOutputFolder);
+    }
     FStartFailures.clear();
     FRuns.assign(static_cast<std::size_t>(c.FFiles.Count()), TRowRun{});
     std::vector<int> taskRows;
@@ -316,18 +321,18 @@ std::string TConversionRun::CommitOutput(int ARow) {
         const bool replace = !c.FRenameExisting && c.IsOwnName(row.OwnName, row.Columns[fcOutputFile]);
         if (replace && DiskEntry(final) == TDiskEntry::Other)
             error = EEXIST;
-        else if (CommitPartialOutput(partial, final, replace, error))
+        else if (FFolder.Commit(partial, final, replace, error))
             return {};
-        if (error == ENOENT && !std::filesystem::exists(partial))
+        if (error == ENOENT && !FFolder.HasPartial(partial))
             return OutputFolderGone() ? OutputFolderGoneText : "转换没有写出任何内容";
         if (error != EEXIST) {
-            std::remove(partial.c_str());
-            return ReadableFailure(std::strerror(error));
+            FFolder.RemovePartial(partial);
+            return OutputFolderGone() ? OutputFolderGoneText : ReadableFailure(std::strerror(error));
         }
         // Something took the name during the run: the next free one.
         const std::string name = c.RowOutputName(ARow, row.OwnName);
         if (name.empty() || name == row.Columns[fcOutputFile]) {
-            std::remove(partial.c_str());
+            FFolder.RemovePartial(partial);
             return "没有可用的输出文件名";
         }
         row.Columns[fcOutputFile] = name;
@@ -366,8 +371,11 @@ bool TConversionRun::OutputFolderGone() const {
 
 void TConversionRun::RemovePartial(int ARow) {
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    if (!run.Partial.empty()) std::remove(run.Partial.c_str());
+    if (run.Partial.empty()) return;
+    FFolder.RemovePartial(run.Partial);
     run.Partial.clear();
+    // The row shows no size of a file that is gone.
+    FOwner.FFiles.SetText(ARow, fcCurrentSize, "");
 }
 
 void TConversionRun::RowFailed(int ARow, const std::string& AMessage) {
@@ -416,6 +424,10 @@ void TConversionRun::Clear() {
         FTaskRows.clear();
     }
     FRuns.clear();
+    {
+        std::lock_guard lock(FLiveLock);
+        FFolder = TOutputFolderHandle();
+    }
     FStopRequested = false;
 }
 

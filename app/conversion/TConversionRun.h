@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion/TOutputFolderHandle.h"
 #include "media/task/TaskEventInfo.h"
 #include "platform/sys/LostDisplay.h"
 
@@ -86,6 +87,8 @@ private:
     void HandleReport(const TTerminateInfo& AInfo);
     // The row's output under its final name, or the reason it is not.
     std::string CommitOutput(int ARow);
+    // Removes the row's partial output, wherever its folder went, and the
+    // size it showed.
     void RemovePartial(int ARow);
     // The box's text of a row the converter failed: the input's name, or for
     // a failed write the output's own name and folder.
@@ -100,6 +103,9 @@ private:
     void Finish();
 
     TConversionController& FOwner;
+    // The output folder the run's partial outputs are made in, held from the
+    // start; set on the GUI thread under FLiveLock.
+    TOutputFolderHandle FFolder;
     bool FStopRequested = false;
     bool FClosing = false;
     // By row, from the start of a run until the list is cleared.

@@ -14,16 +14,15 @@ namespace {
 int Pipe[2] = {-1, -1};
 TFdWatchId Watched = 0;
 std::function<void()> OnQuit;
+// Whether the handler ran: the program is ending.
+bool Quitting = false;
 
+// The handler stays in place: a signal while the program ends is noted like
+// the first and ends nothing (a full pipe drops it; one byte is enough).
 void Noted(int ASignal) {
     const int saved = errno;
     const char byte = static_cast<char>(ASignal);
     [[maybe_unused]] const ssize_t n = write(Pipe[1], &byte, 1);
-    // The next one is not asked twice.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(ASignal, &fallback, nullptr);
     errno = saved;
 }
 
@@ -45,16 +44,19 @@ void TQuitSignals::Install() {
     action.sa_handler = Noted;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 void TQuitSignals::Watch(std::function<void()> AOnQuit) {
     if (Pipe[0] < 0) return;
     OnQuit = std::move(AOnQuit);
+    Quitting = false;
     if (Watched) return;
     Watched = WatchFd(Pipe[0], [] {
         Drain();
-        if (OnQuit) OnQuit();
+        if (Quitting || !OnQuit) return;
+        Quitting = true;
+        OnQuit();
     });
 }

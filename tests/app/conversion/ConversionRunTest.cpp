@@ -477,3 +477,35 @@ TEST_F(ConversionRun, NoControlChangesARowWhileTheRunGoes) {
             std::filesystem::remove(entry.path());
     }
 }
+
+// The output folder renamed away mid-run: the partial outputs are removed
+// from its new place, a finished one is not committed into a folder the
+// window no longer names, and a stopped row shows no size of a file that
+// is gone.
+TEST_F(ConversionRun, PartialOutputsAreRemovedFromAMovedOutputFolder) {
+    AddThree();
+    ASSERT_TRUE(Controller.btnStartClick());
+    for (int task : {0, 1}) {
+        TProgressInfo progress;
+        progress.TaskIndex = task;
+        progress.CurrentDuration = task == 0 ? 600'000'000 : 60'000'000;
+        progress.TotalDuration = 600'000'000;
+        progress.CurrentSize = 3 * 1024 * 1024;
+        Converter.RaiseProgress(progress);
+    }
+    ASSERT_EQ(Cell(1, fcCurrentSize), "3MB");
+    const std::filesystem::path moved = Dir / "moved";
+    std::filesystem::rename(Dir / "out", moved);
+    Converter.RaiseFromWorker(Report(0, true));
+    Serve();
+    Converter.StopReports = {Report(1, false), Report(2, false), Report(-1, false)};
+    Controller.btnStopClick();
+    Serve();
+    EXPECT_EQ(Cell(0, fcProgress), FailedProgressText);
+    EXPECT_EQ(Cell(1, fcProgress), StoppedProgressText);
+    EXPECT_EQ(Cell(1, fcCurrentSize), "");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(moved), std::filesystem::directory_iterator()), 0);
+    ASSERT_EQ(Dialogs.Failures.size(), 1u);
+    EXPECT_NE(Dialogs.Failures[0].find("输出目录已不存在"), std::string::npos) << Dialogs.Failures[0];
+}

@@ -133,3 +133,49 @@ TEST_F(ProgramX11, ALostDisplayEndsTheProgramAndRemovesItsUnfinishedOutput) {
     EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(1));
     EXPECT_TRUE(PartialOutputsBelow(Folder.Path() + "home").empty());
 }
+
+// The terminal closing (SIGHUP) ends the program as SIGTERM does, and a
+// further signal while it ends does not cut its clean-up short: no
+// unfinished output is left behind either way.
+TEST_F(ProgramX11, SighupAndRepeatedSignalsLeaveNoUnfinishedOutput) {
+    fs::remove(Folder.Path() + "home/in.mkv");
+    Folder.Link(FixturePath("long_20s.mkv"), "home/in.mkv");
+    const std::vector<std::vector<int>> cases = {{SIGHUP}, {SIGTERM, SIGTERM}, {SIGHUP, SIGTERM, SIGINT}};
+    for (const std::vector<int>& signals : cases) {
+        SCOPED_TRACE(::testing::PrintToString(signals));
+        Start();
+        XPoint client{};
+        ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
+        AddFileWithOpenDialog(client);
+        if (HasFatalFailure()) return;
+        Click(client.x + 585 + 70, client.y + 358 + 30);
+        ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 20000));
+        for (int signal : signals)
+            kill(Pid, signal);
+        EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
+        EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
+    }
+}
+
+// An output folder renamed while a conversion writes into it: the
+// unfinished output is removed from the folder's new place as the program
+// ends.
+TEST_F(ProgramX11, AnOutputFolderMovedMidRunKeepsNoUnfinishedOutput) {
+    fs::remove(Folder.Path() + "home/in.mkv");
+    Folder.Link(FixturePath("long_20s.mkv"), "home/in.mkv");
+    Start();
+    XPoint client{};
+    ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
+    AddFileWithOpenDialog(client);
+    if (HasFatalFailure()) return;
+    Click(client.x + 585 + 70, client.y + 358 + 30);
+    std::vector<std::string> partials;
+    ASSERT_TRUE(
+        WaitFor([&] { return !(partials = PartialOutputsBelow(Folder.Path() + "home")).empty(); }, 20000));
+    const fs::path folder = fs::path(partials.front()).parent_path();
+    const fs::path moved = Folder.Path() + "home/moved-away";
+    fs::rename(folder, moved);
+    kill(Pid, SIGTERM);
+    EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
+    EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
+}

@@ -1,0 +1,61 @@
+#include "app/conversion/TOutputFolderHandle.h"
+
+#include "app/catalogue/OutputFileName.h"
+#include "app/conversion/PartialOutput.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// Removes AName of the folder AFolder (a descriptor or AT_FDCWD) when it is a regular file.
+bool RemoveRegularFile(int AFolder, const std::string& AName) {
+    struct stat st {};
+    if (fstatat(AFolder, AName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
+    return unlinkat(AFolder, AName.c_str(), 0) == 0;
+}
+
+} // namespace
+
+TOutputFolderHandle::TOutputFolderHandle(const std::string& APath)
+    : FFd(open(APath.empty() ? "." : APath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+TOutputFolderHandle::~TOutputFolderHandle() {
+    Close();
+}
+
+TOutputFolderHandle::TOutputFolderHandle(TOutputFolderHandle&& AOther) noexcept
+    : FFd(std::exchange(AOther.FFd, -1)) {}
+
+TOutputFolderHandle& TOutputFolderHandle::operator=(TOutputFolderHandle&& AOther) noexcept {
+    if (this != &AOther) {
+        Close();
+        FFd = std::exchange(AOther.FFd, -1);
+    }
+    return *this;
+}
+
+void TOutputFolderHandle::Close() {
+    if (FFd >= 0) close(FFd);
+    FFd = -1;
+}
+
+bool TOutputFolderHandle::HasPartial(const std::string& APartial) const {
+    if (FFd < 0) return faccessat(AT_FDCWD, APartial.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+    return faccessat(FFd, FileNameOfPath(APartial).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool TOutputFolderHandle::RemovePartial(const std::string& APartial) const {
+    bool removed = FFd >= 0 && RemoveRegularFile(FFd, FileNameOfPath(APartial));
+    removed = RemoveRegularFile(AT_FDCWD, APartial) || removed;
+    return removed;
+}
+
+bool TOutputFolderHandle::Commit(const std::string& APartial, const std::string& AFinal, bool AReplace,
+                                 int& AError) const {
+    if (FFd < 0) return CommitPartialOutput(AT_FDCWD, APartial, AFinal, AReplace, AError);
+    return CommitPartialOutput(FFd, FileNameOfPath(APartial), AFinal, AReplace, AError);
+}
