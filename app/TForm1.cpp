@@ -534,9 +534,9 @@ void TForm1::BeginRename(bool AFromDoubleClick) {
 
 void TForm1::edtExit(TObject*) {
     if (!edt || !edt->Visible()) return;
-    // Applied or refused, the rename is over; an empty name keeps the box open.
+    // Applied, refused or emptied, the rename is over.
     FController->edtExit(edt->Text());
-    if (!FController->RenameText()) edt->Hide();
+    edt->Hide();
 }
 
 void TForm1::CancelRename() {

@@ -529,11 +529,10 @@ bool TConversionController::BeginRename(bool AFromDoubleClick) {
 bool TConversionController::edtExit(const std::string& AText) {
     TWindowCall call(*this);
     const int selected = FFiles.ItemIndex();
-    if (!FRenameText || selected < 0) {
+    if (!FRenameText || selected < 0 || AText.empty()) {
         FRenameText.reset();
         return false;
     }
-    if (AText.empty()) return false;
     if (AText == "." || AText == ".." || AText.find_first_of("/\\") != std::string::npos ||
         AText.find('\0') != std::string::npos) {
         FStatusText = "文件名不能包含“/”或“\\”，也不能是“.”或“..”";

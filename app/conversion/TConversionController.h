@@ -138,10 +138,10 @@ public:
     void MoveDown();
     // Opens the rename box; false (after telling the user) with no row selected.
     bool BeginRename(bool AFromDoubleClick = false);
-    // `edtExit`: applies the edit box's text. False, the box staying open,
-    // for an empty text; false with the reason in the status panel for a
-    // name that would leave the output folder or finds no free name, which
-    // ends the rename with the row's name kept.
+    // `edtExit`: applies the edit box's text. False for an empty text, and
+    // with the reason in the status panel for a name that would leave the
+    // output folder or finds no free name: each ends the rename with the
+    // row's name kept.
     bool edtExit(const std::string& AText);
     // Escape in the box: the rename ends and the row keeps its name.
     void CancelRename();

@@ -1087,12 +1087,7 @@ TEST_F(TForm1Fixture, RenamingEditsTheOutputNameInPlace) {
     ASSERT_TRUE(Form->edt->Visible());
     EXPECT_EQ(Form->edt->Text(), "clip");
     EXPECT_EQ(Form->edt->Left(), 80 + 70 + 70 + 2);
-    // Leaving the box applies it; an empty name keeps it open.
-    Form->edt->SetText("");
-    Form->lvFiles->SetFocus();
-    Session.Pump();
-    EXPECT_TRUE(Form->edt->Visible());
-    Form->edt->SetFocus();
+    // Leaving the box applies it.
     Form->edt->SetText("renamed");
     Form->lvFiles->SetFocus();
     Session.Pump();
@@ -1100,9 +1095,9 @@ TEST_F(TForm1Fixture, RenamingEditsTheOutputNameInPlace) {
     EXPECT_EQ(Form->lvFiles->Items()->Item(0)->SubItems()->Strings(fcOutputFile - 1), "renamed.mp4");
 }
 
-// A rename that is refused or given up ends: the box goes, the row keeps its
-// name, and the next rename starts from that name.
-TEST_F(TForm1Fixture, ARefusedOrCancelledRenameClosesItsBoxAndKeepsTheName) {
+// A rename that is refused, emptied or given up ends: the box goes, the row
+// keeps its name, and the next rename starts from that name.
+TEST_F(TForm1Fixture, ARefusedEmptiedOrCancelledRenameClosesItsBoxAndKeepsTheName) {
     AddThroughTheMenu(FixturePath("clip.mkv"));
     ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();
     const TRect row = Form->lvFiles->ItemRect(0);
@@ -1116,6 +1111,9 @@ TEST_F(TForm1Fixture, ARefusedOrCancelledRenameClosesItsBoxAndKeepsTheName) {
         {"../x", [&] { Session.Key(VK_RETURN); }, "Enter"},
         {"../x", [&] { Session.Key(VK_ESCAPE); }, "Escape"},
         {"movie", [&] { Session.Key(VK_ESCAPE); }, "Escape"},
+        {"", [&] { Session.Key(VK_ESCAPE); }, "Escape"},
+        {"", [&] { Session.Click(firstCell); }, "a click on the list"},
+        {"", [&] { Session.Key(VK_RETURN); }, "Enter"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Typed) + ", " + c.How);

@@ -79,10 +79,8 @@ TEST_F(FileListEditing, RenameKeepsTheProfileExtensionAndRefusesPaths) {
     Controller.lvFilesSelectItem(0);
     ASSERT_TRUE(Controller.BeginRename());
     EXPECT_EQ(Controller.RenameText(), "c");
-    // An empty name keeps the box open; a refused one ends the rename.
-    EXPECT_FALSE(Controller.edtExit(""));
-    EXPECT_TRUE(Controller.RenameText().has_value());
-    for (const char* bad : {".", "..", "../up", "sub/dir", "back\\slash"}) {
+    // An empty or refused name ends the rename, the row keeping its name.
+    for (const char* bad : {"", ".", "..", "../up", "sub/dir", "back\\slash"}) {
         ASSERT_TRUE(Controller.BeginRename());
         EXPECT_FALSE(Controller.edtExit(bad)) << bad;
         EXPECT_EQ(Cell(0, fcOutputFile), "c.avi") << bad;
