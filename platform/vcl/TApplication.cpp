@@ -145,6 +145,30 @@ void TApplication::Run() {
         HandleMessage();
 }
 
+namespace {
+
+// Every shown stay-on-top form that is a window of its own.
+void SetStayOnTopForms(HWND Order) {
+    if (!Screen || !WindowSystemReady()) return;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* f = Screen->Forms(i);
+        if (f->FormStyle() != fsStayOnTop || !f->HandleAllocated()) continue;
+        const HWND h = f->WindowHandle();
+        if (GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD) continue;
+        SetWindowPos(h, Order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+} // namespace
+
+void TApplication::NormalizeTopMosts() {
+    if (FTopMostLevel++ == 0) SetStayOnTopForms(HWND_NOTOPMOST);
+}
+
+void TApplication::RestoreTopMosts() {
+    if (FTopMostLevel > 0 && --FTopMostLevel == 0) SetStayOnTopForms(HWND_TOPMOST);
+}
+
 void TApplication::Terminate() {
     if (FTerminated) return;
     FTerminated = true;

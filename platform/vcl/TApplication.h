@@ -39,6 +39,14 @@ public:
     void HandleException(TObject* Sender);
 
     TCustomForm* MainForm() const { return FMainForm; }
+
+    // While a modal form is up, the stay-on-top forms stay on top no longer,
+    // so that nothing covers the form that waits for an answer; one made
+    // meanwhile starts as a normal window. Calls nest; the last restore puts
+    // every stay-on-top form above the others again.
+    void NormalizeTopMosts();
+    void RestoreTopMosts();
+    bool TopMostsNormalized() const { return FTopMostLevel > 0; }
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& Value) { FTitle = Value; }
     const std::string& HelpFile() const { return FHelpFile; }
@@ -92,6 +100,7 @@ private:
 
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
+    int FTopMostLevel = 0;
     std::string FTitle;
     std::string FHelpFile;
     TBitmap FIcon{0, 0};

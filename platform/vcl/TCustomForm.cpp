@@ -105,7 +105,8 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         if (FBorderIcons.Contains(biMaximize) && FBorderStyle != bsDialog) Params.Style |= WS_MAXIMIZEBOX;
     }
     if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
-    if (FFormStyle == fsStayOnTop && !child) Params.ExStyle |= WS_EX_TOPMOST;
+    if (FFormStyle == fsStayOnTop && !child && !(Application && Application->TopMostsNormalized()))
+        Params.ExStyle |= WS_EX_TOPMOST;
     Params.ExStyle |= WS_EX_CONTROLPARENT;
 }
 
@@ -192,8 +193,11 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
         client->Free();
     }
     if (HandleAllocated() && WindowSystemReady() && !(GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD))
-        SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(FHandle,
+                     Value == fsStayOnTop && !(Application && Application->TopMostsNormalized())
+                         ? HWND_TOPMOST
+                         : HWND_NOTOPMOST,
+                     0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
@@ -279,9 +283,14 @@ void TCustomForm::MDIActivated(bool Active) {
 
 // ---- showing and closing
 
+bool TCustomForm::ShowsUnderModalForm() const {
+    return FFormStyle == fsStayOnTop && !FParent && !FFormState.Contains(fsModal) && Application &&
+           Application->TopMostsNormalized();
+}
+
 void TCustomForm::Show() {
     SetVisible(true);
-    if (HandleAllocated() && WindowSystemReady()) {
+    if (HandleAllocated() && WindowSystemReady() && !ShowsUnderModalForm()) {
         if (TMDIClient* client = ParentMDIClient()) {
             client->ActivateChild(this);
             return;
@@ -417,6 +426,9 @@ TModalResult TCustomForm::ShowModal() {
             }
         }
     FModalResult = mrNone;
+    // No stay-on-top window (a preview) covers the form while it waits.
+    Application->NormalizeTopMosts();
+    TScopeGuard restoreTopMosts([] { Application->RestoreTopMosts(); });
     auto enableOthers = [&] {
         for (HWND w : disabled)
             EnableWindow(w, true);
@@ -608,7 +620,16 @@ void TCustomForm::Dispatch(TMessage& Message) {
                 FShownBefore = true;
                 PlaceByPosition();
             }
-            ShowWindow(FHandle, SW_SHOW);
+            if (ShowsUnderModalForm()) {
+                // A stay-on-top form made while a modal form waits for an
+                // answer (a preview's first frame) neither covers it nor
+                // takes its keyboard.
+                ShowWindow(FHandle, SW_SHOWNOACTIVATE);
+                if (HWND active = GetActiveWindow(); active && active != FHandle)
+                    SetWindowPos(FHandle, active, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            } else {
+                ShowWindow(FHandle, SW_SHOW);
+            }
             if (TMDIClient* client = ParentMDIClient()) client->ActivateChild(this);
         } else {
             if (FHandle) ShowWindow(FHandle, SW_HIDE);

@@ -163,6 +163,8 @@ private:
     TRect CentringArea() const;
     // The window a modal showing is owned by.
     HWND ModalOwnerWindow() const;
+    // A stay-on-top form shown now goes under the modal form that is up.
+    bool ShowsUnderModalForm() const;
     // After a modal showing: the window and control that had the focus get it back.
     static void RestoreActiveWindow(HWND Previous, HWND PreviousFocus);
     void UpdateWindowStyle();

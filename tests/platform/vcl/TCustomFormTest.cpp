@@ -274,6 +274,48 @@ TEST_F(TCustomFormFixture, AModalFormShownOverAToolWindowOutlivesIt) {
     EXPECT_TRUE(IsWindowEnabled(main->Handle()));
 }
 
+// Nothing covers a modal form: the stay-on-top forms, those shown before it
+// and one made while it is up (a preview's first frame), stay on top no
+// longer until it has gone.
+TEST_F(TCustomFormFixture, AModalFormIsAboveTheStayOnTopFormsWhichAreOnTopAgainAfterwards) {
+    TForm* main = MakeForm(0, 0, 400, 300);
+    main->Show();
+    Session.Pump();
+    auto stayOnTop = [&] {
+        TForm* f = MakeForm(50, 50, 300, 200);
+        f->SetBorderStyle(bsToolWindow);
+        f->SetFormStyle(fsStayOnTop);
+        f->Show();
+        return f;
+    };
+    auto topmost = [](TForm* f) { return (GetWindowLongPtr(f->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    TForm* before = stayOnTop();
+    Session.Pump();
+    TForm* dialog = MakeForm(100, 100, 200, 100);
+    TForm* during = nullptr;
+    HWND onTop = nullptr, onTopLater = nullptr;
+    bool topmostWhileUp = true;
+    int idle = 0;
+    Application->OnIdle = [&](TObject*, bool&) {
+        if (idle++ != 0) return;
+        onTop = WindowFromPoint({150, 120});
+        during = stayOnTop();
+        Session.Pump();
+        onTopLater = WindowFromPoint({150, 120});
+        topmostWhileUp = topmost(before) || topmost(during);
+        dialog->SetModalResult(mrOk);
+    };
+    dialog->ShowModal();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(onTop, dialog->Handle());
+    EXPECT_EQ(onTopLater, dialog->Handle()) << "a stay-on-top form made meanwhile covers it";
+    EXPECT_FALSE(topmostWhileUp);
+    ASSERT_TRUE(during);
+    EXPECT_TRUE(topmost(before));
+    EXPECT_TRUE(topmost(during));
+    EXPECT_FALSE(Application->TopMostsNormalized());
+}
+
 // A modal form destroyed with its owner gives Cancel and the other forms
 // take input again, rather than a loop that nothing can end.
 TEST_F(TCustomFormFixture, AModalFormDestroyedWithItsOwnerGivesCancel) {

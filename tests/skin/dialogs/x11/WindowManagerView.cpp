@@ -26,3 +26,40 @@ std::vector<std::string> AtomNames(_XDisplay* Dpy, unsigned long W, const char* 
     if (data) XFree(data);
     return out;
 }
+
+namespace {
+
+// The root's child that holds W.
+Window FrameOf(Display* Dpy, Window W) {
+    for (;;) {
+        Window root = 0, up = 0, *kids = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(Dpy, W, &root, &up, &kids, &n)) return W;
+        if (kids) XFree(kids);
+        if (!up || up == root) return W;
+        W = up;
+    }
+}
+
+} // namespace
+
+bool StackedAbove(_XDisplay* Dpy, unsigned long A, unsigned long B) {
+    const Window a = FrameOf(Dpy, A), b = FrameOf(Dpy, B);
+    Window root = 0, up = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &up, &kids, &n)) return false;
+    int ia = -1, ib = -1; // bottom first
+    for (unsigned i = 0; i < n; ++i) {
+        if (kids[i] == a) ia = static_cast<int>(i);
+        if (kids[i] == b) ib = static_cast<int>(i);
+    }
+    if (kids) XFree(kids);
+    return ia >= 0 && ib >= 0 && ia > ib;
+}
+
+unsigned long KeyboardFocus(_XDisplay* Dpy) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(Dpy, &focus, &revert);
+    return focus;
+}

@@ -14,6 +14,11 @@ struct _XDisplay;
 unsigned long TransientFor(_XDisplay* Dpy, unsigned long Window);
 // The atom names of a property holding atoms (_NET_WM_WINDOW_TYPE, _NET_WM_STATE).
 std::vector<std::string> AtomNames(_XDisplay* Dpy, unsigned long Window, const char* Property);
+// Where two windows' frames (a window manager's, else the windows) lie in
+// the root's stacking order: true when A is above B.
+bool StackedAbove(_XDisplay* Dpy, unsigned long A, unsigned long B);
+// The window that has the X input focus.
+unsigned long KeyboardFocus(_XDisplay* Dpy);
 
 // The key symbol of the Enter key.
 constexpr unsigned long KeySymReturn = 0xff0d;

@@ -1,0 +1,164 @@
+// A box or dialog raised while a stay-on-top tool window (a conversion's
+// preview) is shown, on a real display alone and under a window manager: it
+// stacks above that window, takes the keyboard and is answered with Enter;
+// the tool window stays on top again afterwards.
+
+#include "TWindowManager.h"
+#include "X11Fixture.h"
+
+#include "platform/vcl/TApplication.h"
+#include "skin/dialogs/message/TlxSkinMessage.h"
+#include "tests/support/ChildProcess.h"
+
+#include "tests/skin/dialogs/x11/WindowManagerView.h"
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+struct TModalCase {
+    const char* Name;
+    bool Manager;
+    bool MessageBox; // the message box, else a form of its own
+};
+
+class ModalOverStayOnTopX11 : public X11Fixture, public ::testing::WithParamInterface<TModalCase> {
+protected:
+    void SetUp() override {
+        X11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (GetParam().Manager) {
+            if (!TWindowManager::Installed()) {
+                if (getenv("CI")) FAIL() << "openbox is not installed (scripts/setup-deps installs it)";
+                GTEST_SKIP() << "openbox is not installed";
+            }
+            // After another case in this process the manager at times never
+            // maps the new window.
+            if (RunCaseInFreshProcess()) {
+                Fresh = false;
+                return;
+            }
+            Manager = std::make_unique<TWindowManager>(DisplayName());
+            // A window mapped while the manager still sets itself up may
+            // never be taken.
+            PumpUntil([] { return false; }, 500);
+        }
+        Application->Initialize();
+        Application->CreateForm(Main);
+        Main->SetBounds(100, 100, 500, 400);
+        Main->Show();
+        bool ok = PumpUntil([&] { return WindowViewable(Backend().WindowOf(Main->Handle())); }, 5000);
+        ASSERT_TRUE(ok);
+        // The preview as the converter makes it: over the middle of the main
+        // window and active.
+        Preview = new TForm(nullptr);
+        Preview->SetFormStyle(fsStayOnTop);
+        Preview->SetBorderStyle(bsToolWindow);
+        Preview->SetBorderIcons(TBorderIcons{biSystemMenu});
+        Preview->SetBounds(120, 110, 460, 380);
+        Preview->Show();
+        ASSERT_TRUE(PumpUntil([&] { return WindowViewable(Backend().WindowOf(Preview->Handle())); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Preview->Handle(); }, 5000));
+    }
+    void TearDown() override {
+        Application->OnIdle = nullptr;
+        if (Preview) Preview->Free();
+        while (Application->ComponentCount() > 0)
+            Application->Components(Application->ComponentCount() - 1)->Free();
+        Manager.reset();
+        X11Fixture::TearDown();
+    }
+
+    // Shows the case's modal window; Act runs once it is on the screen.
+    void Run(const std::function<void(TCustomForm*)>& Act) {
+        bool acted = false;
+        TForm* dialog = nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        Application->OnIdle = [&](TObject*, bool& Done) {
+            Done = false;
+            Pump();
+            WaitMessage(5);
+            TCustomForm* modal = nullptr;
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState().Contains(fsModal)) modal = f;
+            if (!modal) return;
+            const unsigned long w = Backend().WindowOf(modal->Handle());
+            if (!acted && WindowViewable(w) && KeyboardFocus(Other()) == w) {
+                acted = true;
+                Act(modal);
+            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+                if (!acted) Act(modal); // reads what there is, then ends instead of hanging
+                acted = true;
+                modal->SetModalResult(-1);
+            }
+        };
+        if (GetParam().MessageBox) {
+            auto* msg = new TlxSkinMessage(Main);
+            Result = msg->MessageDlg("A task failed; the end of this text and the button must show", mtWarning,
+                                     TMsgDlgButtons{mbOK}, 0);
+        } else {
+            dialog = new TForm(nullptr);
+            dialog->SetBorderStyle(bsDialog);
+            dialog->SetPosition(poScreenCenter);
+            dialog->SetBounds(0, 0, 300, 200);
+            dialog->OnKeyDown = [&](TObject*, uint16_t& Key, TShiftState) {
+                if (Key == VK_RETURN) dialog->SetModalResult(mrOk);
+            };
+            dialog->SetKeyPreview(true);
+            Result = dialog->ShowModal();
+            dialog->Free();
+        }
+        Application->OnIdle = nullptr;
+    }
+
+    bool Fresh = true;
+    std::unique_ptr<TWindowManager> Manager;
+    TForm* Main = nullptr;
+    TForm* Preview = nullptr;
+    int Result = 0;
+};
+
+} // namespace
+
+TEST_P(ModalOverStayOnTopX11, TheModalWindowIsAboveThePreviewWithTheKeyboardAndTheTransientOfTheMainWindow) {
+    if (!Fresh) return;
+    const unsigned long preview = Backend().WindowOf(Preview->Handle());
+    const unsigned long main = Backend().WindowOf(Main->Handle());
+    bool above = false, focused = false;
+    unsigned long owner = 0;
+    Run([&](TCustomForm* modal) {
+        const unsigned long w = Backend().WindowOf(modal->Handle());
+        // A window shown meanwhile restacks them all (a skinned box's glow
+        // layers do); the box stays above.
+        HWND layer = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 8, 8), nullptr, {}, WS_EX_NOACTIVATE);
+        Pump();
+        above = StackedAbove(Other(), w, preview);
+        focused = KeyboardFocus(Other()) == w;
+        owner = TransientFor(Other(), w);
+        DestroyWindow(layer);
+        Key(KeySymReturn);
+    });
+    EXPECT_TRUE(above) << "the modal window is under the preview";
+    EXPECT_TRUE(focused) << "the modal window has not got the keyboard";
+    EXPECT_EQ(owner, main);
+    EXPECT_EQ(Result, mrOk) << "Enter did not answer it";
+    // Afterwards the preview is on top again.
+    EXPECT_TRUE(GetWindowLongPtr(Preview->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return StackedAbove(Other(), preview, main); }, 3000));
+    if (GetParam().Manager)
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                const auto state = AtomNames(Other(), preview, "_NET_WM_STATE");
+                return std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE") != state.end();
+            },
+            3000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModalOverStayOnTopX11,
+                         ::testing::Values(TModalCase{"BoxAlone", false, true},
+                                           TModalCase{"DialogAlone", false, false},
+                                           TModalCase{"BoxUnderAManager", true, true},
+                                           TModalCase{"DialogUnderAManager", true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
