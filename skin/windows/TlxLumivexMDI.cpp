@@ -328,6 +328,14 @@ TlxSkinMDITabsBar* MainTabsBar() {
     return c ? c->MDITabsBar() : nullptr;
 }
 
+// The main form's menu bar shows the active child's menu merged in: built
+// again when a child menu is or was merged.
+void RefreshMainMenuBar() {
+    TlxLumivex* c = FindFormSkinComponent(MainForm());
+    TlxSkinMainMenuBar* bar = c ? c->MainMenuBar() : nullptr;
+    if (bar && (bar->GetChildMainMenu() || bar->ChildMenuIn())) bar->UpDateItems();
+}
+
 } // namespace
 
 void TlxLumivex::AddChildToBar(TCustomForm* Child) {
@@ -365,6 +373,7 @@ void TlxLumivex::MDIChildShowing(bool Showing) {
 }
 
 void TlxLumivex::MDIChildActivated() {
+    RefreshMainMenuBar();
     UpdateMDITabsBar();
     UpDateChildActiveInMenu();
 }
@@ -372,6 +381,7 @@ void TlxLumivex::MDIChildActivated() {
 void TlxLumivex::MDIChildDestroyed() {
     FWindowState = wsNormal;
     SendToMainForm(WM_MDICHILDRESTORED);
+    RefreshMainMenuBar();
     UpdateMDITabsBar();
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/TBitmap.h"
 #include "platform/gdi/TCanvas.h"
-#include "platform/vcl/TScreen.h"
+#include "platform/vcl/TApplication.h"
 #include "platform/vcl/TTimer.h"
 #include "platform/win/WinApi.h"
 #include "skin/controls/SkinControlMessages.h"
@@ -28,13 +28,10 @@ bool IsAccelKey(int Key) {
     return (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') || (Key >= 'a' && Key <= 'z');
 }
 
-// The active MDI child of the screen, else the first one; nullptr when none.
+// The main form's active MDI child; nullptr when none.
 TCustomForm* ActiveMDIChild() {
-    if (!Screen) return nullptr;
-    if (TCustomForm* f = Screen->ActiveForm(); f && f->FormStyle() == fsMDIChild) return f;
-    for (int i = 0; i < Screen->FormCount(); ++i)
-        if (Screen->Forms(i)->FormStyle() == fsMDIChild) return Screen->Forms(i);
-    return nullptr;
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    return main ? main->ActiveMDIChild() : nullptr;
 }
 
 template <class D> D* SkinObject(TlxSkinData* SD, const std::string& Name) {

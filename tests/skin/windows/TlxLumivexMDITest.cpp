@@ -7,10 +7,12 @@
 #include "skin/windows/SkinObjectSupport.h"
 #include "skin/windows/TlxLumivex.h"
 #include "skin/windows/TlxSkinMainMenuBar.h"
+#include "skin/windows/TlxSkinMainMenuBarItem.h"
 #include "tests/support/pictures/PixelArt.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -129,6 +131,59 @@ TEST_F(TlxLumivexMDITest, AMaximizedChildsButtonsStandOnTheMenuBar) {
     EXPECT_FALSE(bar->MDIChildMax());
     EXPECT_EQ(bar->ButtonsCount(), 0);
     EXPECT_EQ(bar->ItemCount(), 1);
+}
+
+// The menu bar shows the active child's menu merged with the main menu, and
+// follows the children as they are activated and destroyed.
+TEST_F(TlxLumivexMDITest, TheMenuBarMergesTheActiveChildsMenu) {
+    auto addMenu = [](TComponent* Owner, const std::string& Caption) {
+        auto* menu = new TMainMenu(Owner);
+        auto* item = new TMenuItem(menu);
+        item->SetCaption(Caption);
+        item->SetGroupIndex(Caption == "File" ? 0 : 5);
+        menu->Items()->Add(item);
+        return menu;
+    };
+    auto* bar = new TlxSkinMainMenuBar(Main);
+    bar->SetParent(Main);
+    bar->SetLumivex(MainLVX);
+    bar->SetMainMenu(addMenu(Main, "File"));
+    MainLVX->SetMainMenuBar(bar);
+    Session.Pump();
+    auto captions = [bar] {
+        std::string s;
+        for (int i = bar->ButtonsCount(); i < bar->ObjectCount(); ++i)
+            if (auto* item = dynamic_cast<TlxSkinMainMenuBarItem*>(bar->Objects(i)))
+                s += "[" + item->MenuItem->Caption() + "]";
+        return s;
+    };
+    TForm* a = Child("A");
+    addMenu(a, "MenuOfA");
+    TForm* b = Child("B", 250, 150);
+    addMenu(b, "MenuOfB");
+    struct TStep {
+        const char* Name;
+        std::function<void()> Act;
+        const char* Bar;
+    };
+    const TStep steps[] = {
+        {"A activated",
+         [&] {
+             Session.Click(a->ClientToScreen({5, 5}));
+         },
+         "[File][MenuOfA]"},
+        {"B activated",
+         [&] {
+             Session.Click(b->ClientToScreen({5, 5}));
+         },
+         "[File][MenuOfB]"},
+        {"B destroyed", [&] { b->Free(); }, "[File][MenuOfA]"},
+    };
+    for (const TStep& step : steps) {
+        step.Act();
+        Session.Pump();
+        EXPECT_EQ(captions(), step.Bar) << step.Name;
+    }
 }
 
 TEST_F(TlxLumivexMDITest, WindowMenuFollowsTheChildren) {

@@ -81,7 +81,8 @@ protected:
             WaitMessage(5);
             TCustomForm* modal = nullptr;
             for (int i = 0; i < Screen->FormCount(); ++i)
-                if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState().Contains(fsModal)) modal = f;
+                if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState().Contains(fsModal))
+                    modal = f;
             if (!modal) return;
             const unsigned long w = Backend().WindowOf(modal->Handle());
             if (!acted && WindowViewable(w) && KeyboardFocus(Other()) == w) {
@@ -95,8 +96,8 @@ protected:
         };
         if (GetParam().MessageBox) {
             auto* msg = new TlxSkinMessage(Main);
-            Result = msg->MessageDlg("A task failed; the end of this text and the button must show", mtWarning,
-                                     TMsgDlgButtons{mbOK}, 0);
+            Result = msg->MessageDlg("A task failed; the end of this text and the button must show",
+                                     mtWarning, TMsgDlgButtons{mbOK}, 0);
         } else {
             dialog = new TForm(nullptr);
             dialog->SetBorderStyle(bsDialog);
