@@ -46,6 +46,8 @@ constexpr const char* kAtomNames[] = {
     "_NET_WM_STATE_ABOVE",
     "_NET_WM_STATE_MODAL",
     "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_STATE_DEMANDS_ATTENTION",
+    "_NET_WM_USER_TIME",
     "_NET_WM_WINDOW_TYPE",
     "_NET_WM_WINDOW_TYPE_NORMAL",
     "_NET_WM_WINDOW_TYPE_DIALOG",
@@ -201,6 +203,7 @@ void TX11Backend::Forget(TX11Surface* s) {
     std::erase(FRestacked, s->XWindow());
     if (FGrab == s) FGrab = nullptr;
     if (FWantActive == s) FWantActive = nullptr;
+    if (FActiveSurface == s) FActiveSurface = nullptr;
 }
 
 TX11Surface* TX11Backend::SurfaceOfWindow(unsigned long xwnd) const {
@@ -433,6 +436,12 @@ void TX11Backend::HandleEvent(XEvent& ev) {
         break;
     case ButtonPress:
     case ButtonRelease: {
+        if (ev.type == ButtonPress && s && FKeyboardElsewhere) {
+            // The user turns to us; a window manager gives the keyboard
+            // with the click, else the active window takes it.
+            FKeyboardElsewhere = false;
+            if (FActiveSurface && FActiveSurface->Mapped() && !WindowManagerRunning()) Focus(FActiveSurface);
+        }
         FLeavePending = false;
         const XButtonEvent& b = ev.xbutton;
         bool down = ev.type == ButtonPress;
@@ -635,7 +644,16 @@ void TX11Backend::CheckFocus() {
     // A window of ours closed under a held key (Alt+F4) sends its release
     // wherever the focus went meanwhile.
     if (ours) ReleaseKeysLetGoElsewhere();
+    // The program has the keyboard: no window of it asks to be looked at.
+    if (ours) {
+        FKeyboardElsewhere = false;
+        for (auto* s : FSurfaces)
+            s->SetAttention(false);
+    }
     if (ours == FHaveFocus) return;
+    // Another program took the keyboard: until the user turns back to us,
+    // none of our windows takes it away again.
+    if (!ours) FKeyboardElsewhere = true;
     FHaveFocus = ours;
     TRawInput in;
     in.Kind = ours ? TRawInputKind::riAppActivate : TRawInputKind::riAppDeactivate;
@@ -668,6 +686,7 @@ bool TX11Backend::WindowManagerRunning() {
 void TX11Backend::SetActiveSurface(TBackendSurface* surface) {
     auto* s = dynamic_cast<TX11Surface*>(surface);
     FWantActive = nullptr;
+    FActiveSurface = s && !s->OverrideRedirect() ? s : nullptr;
     if (!s || s->OverrideRedirect()) return;
     if (!s->Mapped()) {
         // Shown a moment later: it takes the focus when it is mapped.
@@ -678,6 +697,12 @@ void TX11Backend::SetActiveSurface(TBackendSurface* surface) {
 }
 
 void TX11Backend::Focus(TX11Surface* s) {
+    if (FKeyboardElsewhere) {
+        // A window the program raises by itself (a failure box) while the
+        // user works in another program asks to be looked at instead.
+        s->SetAttention(true);
+        return;
+    }
     if (WindowManagerRunning()) {
         XEvent ev{};
         ev.xclient.type = ClientMessage;

@@ -76,6 +76,8 @@ public:
     bool ShmAvailable() const { return FShm; }
     // A window manager announces itself on the root window.
     bool WindowManagerRunning();
+    // Another program took the keyboard and the user has not turned back.
+    bool KeyboardElsewhere() const { return FKeyboardElsewhere; }
     int CurrentCursor() const { return FCursorId; }
 
 private:
@@ -135,9 +137,11 @@ private:
     int FCursorId = IDC_ARROW; // as the window system starts
     TX11Surface* FGrab = nullptr;
     TX11Surface* FWantActive = nullptr;
+    TX11Surface* FActiveSurface = nullptr; // the window system's active window
 
     bool FFocusSeen = false;           // a focus event came in this batch
     bool FHaveFocus = false;           // the X input focus is in one of our windows
+    bool FKeyboardElsewhere = false;   // another program took it; the user has not turned back
     std::map<unsigned, int> FKeysDown; // key code -> virtual key, pressed in our windows
     bool FPointerKnown = false;
     TPoint FPointer; // where the window system last heard the pointer was

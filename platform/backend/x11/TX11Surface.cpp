@@ -138,11 +138,7 @@ void TX11Surface::WriteProperties() {
     ch.res_class = resClass.data();
     XSetClassHint(FDisplay, FWindow, &ch);
 
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = FOverride ? False : True;
-    hints.initial_state = NormalState;
-    XSetWMHints(FDisplay, FWindow, &hints);
+    WriteHints();
 
     if (owner)
         XSetTransientForHint(FDisplay, FWindow, owner);
@@ -176,11 +172,34 @@ void TX11Surface::WriteProperties() {
     XSetWMProtocols(FDisplay, FWindow, protocols, 1);
     WriteSizeHints(FBounds);
 
+    WriteNetState();
+}
+
+void TX11Surface::WriteHints() {
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint | (FAttention ? XUrgencyHint : 0);
+    hints.input = FOverride ? False : True;
+    hints.initial_state = NormalState;
+    XSetWMHints(FDisplay, FWindow, &hints);
+}
+
+void TX11Surface::WriteNetState() {
+    const TX11Atoms& at = FOwner->Atoms();
+    HWND ownerWnd = GetWindow(FWnd, GW_OWNER);
     std::vector<Atom> states;
     if (FTopmost) states.push_back(at._NET_WM_STATE_ABOVE);
     if (ownerWnd && !IsWindowEnabled(ownerWnd)) states.push_back(at._NET_WM_STATE_MODAL);
+    if (FAttention) states.push_back(at._NET_WM_STATE_DEMANDS_ATTENTION);
     XChangeProperty(FDisplay, FWindow, at._NET_WM_STATE, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+void TX11Surface::SetAttention(bool on) {
+    if (FOverride || on == FAttention) return;
+    FAttention = on;
+    WriteHints();
+    SetState(FOwner->Atoms()._NET_WM_STATE_DEMANDS_ATTENTION, on);
+    XFlush(FDisplay);
 }
 
 void TX11Surface::WriteSizeHints(const TRect& r) {
@@ -211,6 +230,11 @@ void TX11Surface::SetState(Atom state, bool on) {
     const TX11Atoms& at = FOwner->Atoms();
     if (!FMapped) {
         WriteProperties();
+        return;
+    }
+    // Without a window manager nobody else keeps the property.
+    if (!FOwner->WindowManagerRunning()) {
+        WriteNetState();
         return;
     }
     XEvent ev{};
@@ -252,6 +276,15 @@ void TX11Surface::SetVisible(bool visible) {
     if (want && !FMapped) {
         FTopmost = topmost;
         if (!FIconified) WriteProperties();
+        // A user time of 0 asks a window manager not to give it the
+        // keyboard on mapping, while the user works in another program.
+        if (!FOverride && FOwner->KeyboardElsewhere()) {
+            long never = 0;
+            XChangeProperty(FDisplay, FWindow, FOwner->Atoms()._NET_WM_USER_TIME, XA_CARDINAL, 32,
+                            PropModeReplace, reinterpret_cast<unsigned char*>(&never), 1);
+        } else {
+            XDeleteProperty(FDisplay, FWindow, FOwner->Atoms()._NET_WM_USER_TIME);
+        }
         XMapWindow(FDisplay, FWindow);
         FMapped = true;
         FIconified = false;

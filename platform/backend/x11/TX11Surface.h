@@ -29,6 +29,10 @@ public:
     void Present(const TBitmap& pixels, const TRect& dirty) override;
     void SetLayered(bool layered, Byte constantAlpha, bool perPixel) override;
     void SetShape(const TRegion* shape) override;
+    // Asks the user to look at the window (the urgency hint and the window
+    // manager's attention state), or asks no longer.
+    void SetAttention(bool on);
+    bool Attention() const { return FAttention; }
 
     HWND Wnd() const { return FWnd; }
     Window XWindow() const { return FWindow; }
@@ -57,6 +61,8 @@ private:
     void WriteProperties();
     void WriteSizeHints(const TRect& r);
     void SetState(Atom state, bool on);
+    void WriteHints();
+    void WriteNetState();
     void MakeImage();
     void DropImage();
     void Convert(const TRect& area);
@@ -78,6 +84,7 @@ private:
     bool FMapped = false;
     bool FIconified = false;
     bool FTopmost = false;
+    bool FAttention = false;
     unsigned long FMoveSerial = 0; // the request of our last move
     Window FFrame = 0;             // the window manager's frame, 0 when none
     std::string FTitle;

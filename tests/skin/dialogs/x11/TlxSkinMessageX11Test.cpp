@@ -1,17 +1,21 @@
 // The message box on a real display: shown over a form, dismissed with a
 // real click and with the Enter key.
 
+#include "TWindowManager.h"
 #include "X11Fixture.h"
+#include "XDesktopProbe.h"
 
 #include "platform/vcl/TApplication.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/dialogs/message/TlxSkinMessage.h"
+#include "tests/support/ChildProcess.h"
 
 #include "tests/skin/dialogs/x11/WindowManagerView.h"
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -90,3 +94,57 @@ TEST_F(TlxSkinMessageX11, ABoxIsDismissedWithTheEnterKey) {
     EXPECT_EQ(Run([&](TlxMessageForm*) { Key(KeySymReturn); }), mrOk);
     EXPECT_EQ(Screen->FormCount(), 1);
 }
+
+// Raised while another program has the keyboard, the box asks to be looked
+// at (the urgency hint and the attention state) and leaves the keyboard
+// where it is, until the user turns to it.
+class TlxSkinMessageAttentionX11 : public TlxSkinMessageX11, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TlxSkinMessageAttentionX11, ABoxRaisedWhileAnotherProgramIsActiveAsksForAttentionUntilActivated) {
+    const bool underManager = GetParam();
+    std::unique_ptr<TWindowManager> manager;
+    if (underManager) {
+        REQUIRE_WINDOW_MANAGER();
+        if (RunCaseInFreshProcess()) return;
+        manager = std::make_unique<TWindowManager>(DisplayName());
+    }
+    // The program has the keyboard first, and knows it.
+    ASSERT_TRUE(
+        PumpUntil([&] { return KeyboardFocus(Other()) == Backend().WindowOf(Main->Handle()); }, 5000));
+    Pump();
+    const unsigned long other = MapOtherWindow(Other(), 0, 0, 300, 200);
+    ASSERT_TRUE(PumpUntil([&] { return WindowViewable(other); }, 5000));
+    if (underManager)
+        RequestActivation(Other(), other);
+    else
+        GiveFocus(Other(), other);
+    ASSERT_TRUE(PumpUntil([&] { return KeyboardFocus(Other()) == other && !GetActiveWindow(); }, 5000));
+    auto demands = [&](unsigned long w) {
+        const auto state = AtomNames(Other(), w, "_NET_WM_STATE");
+        return std::find(state.begin(), state.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") != state.end();
+    };
+    bool urgent = false, demanded = false, keyboardKept = false, cleared = false;
+    const int result = Run([&](TlxMessageForm* box) {
+        const unsigned long w = Backend().WindowOf(box->Handle());
+        urgent = PumpUntil([&] { return UrgencyHint(Other(), w); }, 2000);
+        demanded = PumpUntil([&] { return demands(w); }, 2000);
+        keyboardKept = KeyboardFocus(Other()) == other;
+        // The user turns to it: the task bar, or a click on it.
+        if (underManager)
+            RequestActivation(Other(), w);
+        else
+            Click(box->ClientToScreen({4, 4}));
+        cleared = PumpUntil([&] { return !UrgencyHint(Other(), w) && !demands(w); }, 5000);
+        Key(KeySymReturn);
+    });
+    EXPECT_TRUE(urgent) << "no urgency hint";
+    EXPECT_TRUE(demanded) << "no attention state";
+    EXPECT_TRUE(keyboardKept) << "the box took the keyboard from the other program";
+    EXPECT_TRUE(cleared) << "still asking once activated";
+    EXPECT_EQ(result, mrOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TlxSkinMessageAttentionX11, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "UnderAManager" : "Alone");
+                         });

@@ -63,3 +63,23 @@ unsigned long KeyboardFocus(_XDisplay* Dpy) {
     XGetInputFocus(Dpy, &focus, &revert);
     return focus;
 }
+
+bool UrgencyHint(_XDisplay* Dpy, unsigned long W) {
+    XWMHints* hints = XGetWMHints(Dpy, W);
+    const bool urgent = hints && (hints->flags & XUrgencyHint);
+    if (hints) XFree(hints);
+    return urgent;
+}
+
+unsigned long MapOtherWindow(_XDisplay* Dpy, int X, int Y, int Width, int Height) {
+    const Window w = XCreateSimpleWindow(Dpy, DefaultRootWindow(Dpy), X, Y, static_cast<unsigned>(Width),
+                                         static_cast<unsigned>(Height), 0, 0, 0xFFFFFF);
+    XMapWindow(Dpy, w);
+    XSync(Dpy, False);
+    return w;
+}
+
+void GiveFocus(_XDisplay* Dpy, unsigned long W) {
+    XSetInputFocus(Dpy, W, RevertToNone, CurrentTime);
+    XSync(Dpy, False);
+}

@@ -20,5 +20,12 @@ bool StackedAbove(_XDisplay* Dpy, unsigned long A, unsigned long B);
 // The window that has the X input focus.
 unsigned long KeyboardFocus(_XDisplay* Dpy);
 
+// The urgency hint of the window's WM_HINTS.
+bool UrgencyHint(_XDisplay* Dpy, unsigned long Window);
+// Another program's window, mapped at the given place.
+unsigned long MapOtherWindow(_XDisplay* Dpy, int X, int Y, int Width, int Height);
+// Gives the window the keyboard, as a program does without a window manager.
+void GiveFocus(_XDisplay* Dpy, unsigned long Window);
+
 // The key symbol of the Enter key.
 constexpr unsigned long KeySymReturn = 0xff0d;
