@@ -14,6 +14,18 @@ TRect DefaultFrameInsets(const TWindow* w) {
     return {b, b + caption, b, b};
 }
 
+TRect DefaultCloseButtonRect(const TWindow* w) {
+    if ((w->Style & WS_CAPTION) != WS_CAPTION || !(w->Style & WS_SYSMENU) || !(w->ExStyle & WS_EX_TOOLWINDOW))
+        return {};
+    const TRect in = DefaultFrameInsets(w);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const int size = caption - 4;
+    const int right = w->WindowRect.Width() - in.Right - 2;
+    const int top = in.Top - caption + 2;
+    if (size <= 0 || right - size < in.Left) return {};
+    return {right - size, top, right, top + size};
+}
+
 int DefaultNcHitTest(TWindow* w, TPoint pt) {
     TRect r = ScreenWindowRect(w);
     if (!r.Contains(pt) || !PointInWindowShape(w, pt)) return HTNOWHERE;
@@ -35,6 +47,7 @@ int DefaultNcHitTest(TWindow* w, TPoint pt) {
         if (top) return HTTOP;
         if (bottom) return HTBOTTOM;
     }
+    if (DefaultCloseButtonRect(w).Contains({pt.X - r.Left, pt.Y - r.Top})) return HTCLOSE;
     if ((w->Style & WS_CAPTION) == WS_CAPTION && pt.Y < r.Top + in.Top) return HTCAPTION;
     return HTBORDER;
 }
@@ -184,8 +197,23 @@ LRESULT DefWindowProc(HWND wnd, TMessage& m) {
         if (LoPart(m.WParam) != static_cast<int32_t>(WA_INACTIVE) && !HiPart(m.WParam)) SetFocus(wnd);
         break;
     case WM_MOUSEWHEEL:
-    case WM_CONTEXTMENU:
         if (HWND parent = ParentOf(w)) m.Result = SendMessage(parent, m.Msg, m.WParam, m.LParam);
+        break;
+    case WM_CONTEXTMENU:
+        if (HWND parent = ParentOf(w)) {
+            m.Result = SendMessage(parent, m.Msg, m.WParam, m.LParam);
+        } else if ((w->Style & WS_SYSMENU) && m.LParam != MakeLParam(-1, -1)) {
+            // A right click on the caption opens the system menu there.
+            const TPoint p = LParamToPoint(m.LParam);
+            const auto hit = SendMessage(wnd, WM_NCHITTEST, 0, m.LParam);
+            if (hit == HTCAPTION || hit == HTSYSMENU) TrackSystemMenu(wnd, p);
+        }
+        break;
+    case WM_SYSCHAR:
+        // Alt+Space: the system menu.
+        if (m.WParam == static_cast<WPARAM>(' '))
+            if (TWindow* top = TopLevelOf(w); top && (top->Style & WS_SYSMENU))
+                SendMessage(top->Handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         break;
     case WM_RBUTTONUP: {
         TPoint p = LParamToPoint(m.LParam);
@@ -217,10 +245,20 @@ LRESULT DefWindowProc(HWND wnd, TMessage& m) {
     case WM_NCLBUTTONDOWN: {
         int hit = static_cast<int>(static_cast<intptr_t>(m.WParam));
         TPoint p = LParamToPoint(m.LParam);
-        if (hit == HTCAPTION)
+        if (hit == HTCLOSE)
+            WS().FCloseDown = wnd;
+        else if (hit == HTCAPTION)
             SendMessage(wnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, PointToLParam(p));
         else if (WPARAM edge = SizeEdge(hit); edge && (w->Style & WS_THICKFRAME))
             SendMessage(wnd, WM_SYSCOMMAND, SC_SIZE | edge, PointToLParam(p));
+        break;
+    }
+    case WM_NCLBUTTONUP: {
+        // The close button acts when released over it.
+        const bool pressed = WS().FCloseDown == wnd;
+        WS().FCloseDown = nullptr;
+        if (pressed && static_cast<intptr_t>(m.WParam) == HTCLOSE)
+            SendMessage(wnd, WM_SYSCOMMAND, SC_CLOSE, m.LParam);
         break;
     }
     case WM_NCLBUTTONDBLCLK:
@@ -245,6 +283,13 @@ LRESULT DefWindowProc(HWND wnd, TMessage& m) {
             break;
         case SC_CLOSE:
             SendMessage(wnd, WM_CLOSE);
+            break;
+        case SC_KEYMENU:
+            // Alt+Space opens the system menu under the caption's left end.
+            if (m.LParam == ' ' && (w->Style & WS_SYSMENU) && !w->IsChild()) {
+                const TRect r = ScreenWindowRect(w);
+                TrackSystemMenu(wnd, {r.Left, r.Top + DefaultFrameInsets(w).Top});
+            }
             break;
         }
         break;

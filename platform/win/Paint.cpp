@@ -464,9 +464,23 @@ void DefaultNcPaint(HWND wnd) {
         TRect caption = Rect(b, b, width - b, in.Top);
         bool active = TopLevelOf(w)->Handle == GetActiveWindow();
         dc->FillRect(caption, ColorToRGB(active ? clActiveCaption : clInactiveCaption));
+        const TRect close = DefaultCloseButtonRect(w);
+        if (!IsRectEmpty(close)) {
+            // A raised button with a cross.
+            dc->FillRect(close, ColorToRGB(clBtnFace));
+            dc->FrameRect(close, ColorToRGB(clBtnShadow));
+            const int inset = close.Width() / 4;
+            const TColor ink = ColorToRGB(clBtnText);
+            for (int i = 0; i < close.Width() - 2 * inset; ++i)
+                for (int t = 0; t < 2; ++t) {
+                    dc->SetPixel(close.Left + inset + i + t, close.Top + inset + i, ink);
+                    dc->SetPixel(close.Right - 1 - inset - i - t, close.Top + inset + i, ink);
+                }
+        }
         if (!w->Text.empty()) {
             TRect textRect = caption;
             InflateRect(textRect, -4, 0);
+            if (!IsRectEmpty(close)) textRect.Right = close.Left - 2;
             SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, ColorToRGB(active ? clCaptionText : clInactiveCaptionText));

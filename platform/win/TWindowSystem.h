@@ -96,6 +96,8 @@ public:
 
     // Set while the move/size loop runs: it takes input itself.
     bool FInMoveSize = false;
+    // The window whose caption close button is held down.
+    HWND FCloseDown = nullptr;
 
     // Native windows over hosts of ours, told of every change of a host's
     // place or visibility (FollowNativeChildren).

@@ -10,6 +10,9 @@ void SetWindowSystemInstance(TWindowSystem* ws);
 void RecalcClient(TWindow* w);
 TRect DefaultFrameInsets(const TWindow* w); // Left, Top, Right, Bottom widths
 int DefaultNcHitTest(TWindow* w, TPoint screenPt);
+// The close button of a tool window's default caption, in window
+// coordinates; empty when it has none (no caption or no system menu).
+TRect DefaultCloseButtonRect(const TWindow* w);
 bool PointInWindowShape(const TWindow* w, TPoint screenPt);
 TWindow* TopLevelOf(TWindow* w);
 
@@ -47,3 +50,8 @@ void FollowNativeChildren(TWindow* changed);
 
 // Moving and sizing
 void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start);
+
+// The built-in system menu of a window with the default caption (Move and
+// Close), opened at a point on the screen; the chosen command is sent as
+// WM_SYSCOMMAND. It takes the input until an item is chosen or it is left.
+void TrackSystemMenu(HWND wnd, TPoint at);

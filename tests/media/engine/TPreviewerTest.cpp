@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "media/AVBindings.h"
 #include "media/engine/TPreviewer.h"
 #include "platform/backend/headless/THeadlessSession.h"
@@ -101,6 +103,76 @@ TEST(TPreviewer, ClosedWindowTakesNoFurtherFrames) {
     session.Pump();
     EXPECT_EQ(recorder.Count(WM_SETTEXT), 0);
     EXPECT_EQ(GetWindowText(wnd), "00:00:00.040");
+}
+
+// The caption's close button and the system menu (Alt+Space, or a right
+// click on the caption) close the window as the Close command does; a menu
+// left with Esc changes nothing, and its Move takes the window to the mouse.
+TEST(TPreviewer, TheCloseButtonAndTheSystemMenuCloseTheWindow) {
+    struct TCase {
+        const char* Name;
+        std::function<void(THeadlessSession&, HWND)> Act;
+        bool Closes;
+    };
+    auto closeButton = [](HWND wnd) {
+        TRect r;
+        GetWindowRect(wnd, r);
+        TRect client = ClientOnScreen(wnd);
+        return TPoint{r.Right - 8, (r.Top + client.Top) / 2};
+    };
+    auto altSpace = [](THeadlessSession& s) {
+        s.KeyDown(VK_MENU);
+        s.Key(VK_SPACE);
+        s.KeyUp(VK_MENU);
+    };
+    const TCase cases[] = {
+        {"close button", [&](THeadlessSession& s, HWND w) { s.Click(closeButton(w)); }, true},
+        {"Alt+Space, Down, Enter",
+         [&](THeadlessSession& s, HWND) {
+             altSpace(s);
+             s.Key(VK_DOWN);
+             s.Key(VK_RETURN);
+         },
+         true},
+        {"Alt+Space, C",
+         [&](THeadlessSession& s, HWND) {
+             altSpace(s);
+             s.Key('C');
+         },
+         true},
+        {"Alt+Space, Esc",
+         [&](THeadlessSession& s, HWND) {
+             altSpace(s);
+             s.Key(VK_ESCAPE);
+         },
+         false},
+        {"right click on the caption, then Close",
+         [&](THeadlessSession& s, HWND w) {
+             TRect r;
+             GetWindowRect(w, r);
+             const TPoint caption{r.Left + 20, r.Top + 8};
+             s.Click(caption, TMouseButton::mbRight);
+             // The menu opens at the click: Close is its second row.
+             s.Click({caption.X + 20, caption.Y + 2 + 22 + 11});
+         },
+         true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THeadlessSession session;
+        TPreviewer previewer;
+        TBitmap frame = Filled(200, 150, 0xFF00FF00);
+        ASSERT_TRUE(previewer.PaintFrame(&frame, 1, 40000));
+        session.Pump();
+        HWND wnd = previewer.FormHandle();
+        EXPECT_EQ(SendMessage(wnd, WM_NCHITTEST, 0, PointToLParam(closeButton(wnd))), HTCLOSE);
+        c.Act(session, wnd);
+        session.Pump();
+        EXPECT_EQ(previewer.Closed(), c.Closes);
+        EXPECT_EQ(IsWindowVisible(wnd), !c.Closes);
+        EXPECT_EQ(previewer.PaintFrame(&frame, 2, 80000), !c.Closes);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
 }
 
 TEST(TPreviewer, WithoutAWindowSystemFramesAreRefused) {
