@@ -19,7 +19,8 @@ struct TSystemMenuItem {
     int Accel;
 };
 
-const std::array<TSystemMenuItem, 2> Items{{{"移动(&M)", "", SC_MOVE, 'M'}, {"关闭(&C)", "Alt+F4", SC_CLOSE, 'C'}}};
+const std::array<TSystemMenuItem, 2> Items{
+    {{"移动(&M)", "", SC_MOVE, 'M'}, {"关闭(&C)", "Alt+F4", SC_CLOSE, 'C'}}};
 constexpr int RowHeight = 22;
 constexpr int MenuWidth = 160;
 constexpr int Border = 2;
@@ -64,16 +65,16 @@ void TrackSystemMenu(HWND wnd, TPoint at) {
     if (!W(wnd) || ws.FInMoveSize) return;
     int hot = 0;
     const int height = 2 * Border + static_cast<int>(Items.size()) * RowHeight;
-    HWND menu = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "#SystemMenu", "", WS_POPUP,
-                               at.X, at.Y, MenuWidth, height, wnd, 0,
-                               [&hot](HWND h, TMessage& m, const TCallNext& next) {
-                                   if (m.Msg == WM_PAINT)
-                                       PaintMenu(h, hot);
-                                   else if (m.Msg == WM_ERASEBKGND)
-                                       m.Result = 1;
-                                   else
-                                       next(m);
-                               });
+    HWND menu =
+        CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "#SystemMenu", "", WS_POPUP, at.X,
+                       at.Y, MenuWidth, height, wnd, 0, [&hot](HWND h, TMessage& m, const TCallNext& next) {
+                           if (m.Msg == WM_PAINT)
+                               PaintMenu(h, hot);
+                           else if (m.Msg == WM_ERASEBKGND)
+                               m.Result = 1;
+                           else
+                               next(m);
+                       });
     if (!menu) return;
     ShowWindow(menu, SW_SHOWNA);
     SetCapture(menu);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/TCustomForm.h"
+#include "skin/dialogs/message/MessageDlgTypes.h"
 
 #include <string>
 
@@ -36,6 +37,8 @@ public:
     TlxSkinScrollBar* MessageScrollBar = nullptr;
     int HelpContext = 0;
     std::string HelpFile;
+    // The kind of box (its icon and the tray's balloon say it).
+    TMsgDlgType DlgType = mtCustom;
 
 protected:
     // The window manager's close request gives the cancel button's result,

@@ -16,6 +16,7 @@
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/SkinData.h"
 #include "skin/windows/TlxLumivex.h"
+#include "skin/windows/TlxTrayIcon.h"
 
 #include <algorithm>
 
@@ -114,6 +115,7 @@ TlxMessageForm* TlxSkinMessage::BuildForm(const TBoxContent& Box) {
     auto* form = new TlxMessageForm(Application, Box.X, Box.Y);
     TScopeGuard freeOnFailure([&] { form->Free(); });
     form->HelpFile = Box.HelpFile;
+    form->DlgType = Box.DlgType;
     form->LVX->SetSkinData(FSkinData.Get());
     form->LVX->SetMenusSkinData(ctrlSD);
     form->LVX->SetAlphaBlend(FAlphaBlend);
@@ -313,6 +315,23 @@ TlxMessageForm* TlxSkinMessage::CreateWideMessageForm(const std::string& Msg, TM
     return BuildForm(box);
 }
 
+namespace {
+
+// Raised while the program is not active, a box is told of by the main
+// form's notification-area icon too, where it has one.
+void AnnounceInTray(TlxMessageForm* Form) {
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    TlxLumivex* lvx = main ? FindFormSkinComponent(main) : nullptr;
+    TlxTrayIcon* tray = lvx ? lvx->TrayIcon() : nullptr;
+    if (!tray || !tray->IconVisible()) return;
+    const TlxBalloonHintIcon icon = Form->DlgType == mtError     ? lxbitError
+                                    : Form->DlgType == mtWarning ? lxbitWarning
+                                                                 : lxbitInfo;
+    tray->ShowBalloonHint(Form->Caption(), Form->Message ? Form->Message->Caption() : std::string(), icon);
+}
+
+} // namespace
+
 std::string TlxSkinMessage::HelpFileOf(const std::string* HelpFileName) {
     if (HelpFileName) return *HelpFileName;
     return Application ? Application->HelpFile() : std::string();
@@ -334,6 +353,7 @@ int TlxSkinMessage::Show(TlxMessageForm* Form, int HelpCtx, const std::string* H
             Form->SetLeft(x);
             Form->SetTop(y);
         }
+        if (!GetActiveWindow()) AnnounceInTray(Form);
         result = Form->ShowModal();
     } catch (...) {
         finish();

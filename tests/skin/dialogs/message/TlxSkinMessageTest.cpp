@@ -14,6 +14,8 @@
 #include "skin/engine/ResourceStrData.h"
 #include "skin/engine/SkinData.h"
 #include "skin/windows/TlxLumivex.h"
+#include "skin/windows/TlxTrayBalloon.h"
+#include "skin/windows/TlxTrayIcon.h"
 #include "tests/skin/dialogs/message/MessageBoxDriver.h"
 #include "tests/support/TTempFolder.h"
 #include "tests/support/pictures/GoldenPicture.h"
@@ -156,6 +158,45 @@ TEST_F(TlxSkinMessageTest, EachButtonSetReturnsTheClickedResultAndEnterEscapeAnd
     }
     EXPECT_EQ(TopLevelCount(), TopLevelsBefore);
     EXPECT_TRUE(IsWindowEnabled(Main->Handle()));
+}
+
+// A box raised while another program is active is told of by the program's
+// tray icon too, with its caption, text and kind; one raised while the
+// program is active is not.
+TEST_F(TlxSkinMessageTest, ABoxRaisedWhileTheProgramIsInactiveIsToldOfByTheTrayIcon) {
+    TForm* program = nullptr;
+    Application->CreateForm(program);
+    ASSERT_EQ(Application->MainForm(), program);
+    auto* lvx = new TlxLumivex(program);
+    auto* tray = new TlxTrayIcon(program);
+    lvx->SetTrayIcon(tray);
+    tray->SetIconVisible(true);
+    program->Show();
+    Session.Pump();
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "another program active");
+        if (!active) {
+            QueueRawInput({.Kind = TRawInputKind::riAppDeactivate});
+            Session.Pump();
+            ASSERT_EQ(GetActiveWindow(), nullptr);
+        }
+        bool shown = false;
+        std::string title, text;
+        Box([&] { return Msg->MessageDlg("The task failed", mtWarning, TMsgDlgButtons{mbOK}, 0); },
+            [&](TlxMessageForm* box) {
+                shown = tray->Balloon() && tray->Balloon()->Visible();
+                if (shown) {
+                    title = tray->Balloon()->Title();
+                    text = tray->Balloon()->Caption();
+                }
+                box->SetModalResult(mrOk);
+            });
+        EXPECT_EQ(shown, !active);
+        if (!active) {
+            EXPECT_EQ(title, "Warning");
+            EXPECT_EQ(text, "The task failed");
+        }
+    }
 }
 
 TEST_F(TlxSkinMessageTest, ANestedBoxReturnsToTheModalFormThatOpenedItWhileItsOwnerTakesNoInput) {
