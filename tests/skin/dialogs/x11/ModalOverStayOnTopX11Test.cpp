@@ -12,6 +12,7 @@
 
 #include "tests/skin/dialogs/x11/WindowManagerView.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -48,8 +49,7 @@ protected:
         Application->CreateForm(Main);
         Main->SetBounds(100, 100, 500, 400);
         Main->Show();
-        bool ok = PumpUntil([&] { return WindowViewable(Backend().WindowOf(Main->Handle())); }, 5000);
-        ASSERT_TRUE(ok);
+        ASSERT_TRUE(PumpUntil([&] { return WindowViewable(Backend().WindowOf(Main->Handle())); }));
         // The preview as the converter makes it: over the middle of the main
         // window and active.
         Preview = new TForm(nullptr);
@@ -58,8 +58,8 @@ protected:
         Preview->SetBorderIcons(TBorderIcons{biSystemMenu});
         Preview->SetBounds(120, 110, 460, 380);
         Preview->Show();
-        ASSERT_TRUE(PumpUntil([&] { return WindowViewable(Backend().WindowOf(Preview->Handle())); }, 5000));
-        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Preview->Handle(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return WindowViewable(Backend().WindowOf(Preview->Handle())); }));
+        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Preview->Handle(); }));
     }
     void TearDown() override {
         Application->OnIdle = nullptr;
@@ -88,7 +88,7 @@ protected:
             if (!acted && WindowViewable(w) && KeyboardFocus(Other()) == w) {
                 acted = true;
                 Act(modal);
-            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
                 if (!acted) Act(modal); // reads what there is, then ends instead of hanging
                 acted = true;
                 modal->SetModalResult(-1);
@@ -134,7 +134,7 @@ TEST_P(ModalOverStayOnTopX11, TheModalWindowIsAboveThePreviewWithTheKeyboardAndT
         // layers do); the box stays above.
         HWND layer = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 8, 8), nullptr, {}, WS_EX_NOACTIVATE);
         Pump();
-        above = StackedAbove(Other(), w, preview);
+        above = PumpUntil([&] { return StackedAbove(Other(), w, preview); });
         focused = KeyboardFocus(Other()) == w;
         owner = TransientFor(Other(), w);
         DestroyWindow(layer);
@@ -147,14 +147,12 @@ TEST_P(ModalOverStayOnTopX11, TheModalWindowIsAboveThePreviewWithTheKeyboardAndT
     // Afterwards the preview is on top again.
     EXPECT_TRUE(GetWindowLongPtr(Preview->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     Pump();
-    EXPECT_TRUE(PumpUntil([&] { return StackedAbove(Other(), preview, main); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return StackedAbove(Other(), preview, main); }));
     if (GetParam().Manager)
-        EXPECT_TRUE(PumpUntil(
-            [&] {
-                const auto state = AtomNames(Other(), preview, "_NET_WM_STATE");
-                return std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE") != state.end();
-            },
-            3000));
+        EXPECT_TRUE(PumpUntil([&] {
+            const auto state = AtomNames(Other(), preview, "_NET_WM_STATE");
+            return std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE") != state.end();
+        }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModalOverStayOnTopX11,

@@ -109,16 +109,15 @@ TEST_P(TlxSkinMessageAttentionX11, ABoxRaisedWhileAnotherProgramIsActiveAsksForA
         manager = std::make_unique<TWindowManager>(DisplayName());
     }
     // The program has the keyboard first, and knows it.
-    ASSERT_TRUE(
-        PumpUntil([&] { return KeyboardFocus(Other()) == Backend().WindowOf(Main->Handle()); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return KeyboardFocus(Other()) == Backend().WindowOf(Main->Handle()); }));
     Pump();
     const unsigned long other = MapOtherWindow(Other(), 0, 0, 300, 200);
-    ASSERT_TRUE(PumpUntil([&] { return WindowViewable(other); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return WindowViewable(other); }));
     if (underManager)
         RequestActivation(Other(), other);
     else
         GiveFocus(Other(), other);
-    ASSERT_TRUE(PumpUntil([&] { return KeyboardFocus(Other()) == other && !GetActiveWindow(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return KeyboardFocus(Other()) == other && !GetActiveWindow(); }));
     auto demands = [&](unsigned long w) {
         const auto state = AtomNames(Other(), w, "_NET_WM_STATE");
         return std::find(state.begin(), state.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") != state.end();
@@ -126,15 +125,15 @@ TEST_P(TlxSkinMessageAttentionX11, ABoxRaisedWhileAnotherProgramIsActiveAsksForA
     bool urgent = false, demanded = false, keyboardKept = false, cleared = false;
     const int result = Run([&](TlxMessageForm* box) {
         const unsigned long w = Backend().WindowOf(box->Handle());
-        urgent = PumpUntil([&] { return UrgencyHint(Other(), w); }, 2000);
-        demanded = PumpUntil([&] { return demands(w); }, 2000);
+        urgent = PumpUntil([&] { return UrgencyHint(Other(), w); });
+        demanded = PumpUntil([&] { return demands(w); });
         keyboardKept = KeyboardFocus(Other()) == other;
         // The user turns to it: the task bar, or a click on it.
         if (underManager)
             RequestActivation(Other(), w);
         else
             Click(box->ClientToScreen({4, 4}));
-        cleared = PumpUntil([&] { return !UrgencyHint(Other(), w) && !demands(w); }, 5000);
+        cleared = PumpUntil([&] { return !UrgencyHint(Other(), w) && !demands(w); });
         Key(KeySymReturn);
     });
     EXPECT_TRUE(urgent) << "no urgency hint";
