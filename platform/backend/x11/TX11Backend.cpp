@@ -651,9 +651,10 @@ void TX11Backend::CheckFocus() {
             s->SetAttention(false);
     }
     if (ours == FHaveFocus) return;
-    // Another program took the keyboard: until the user turns back to us,
-    // none of our windows takes it away again.
-    if (!ours) FKeyboardElsewhere = true;
+    // Another program's window took the keyboard (not the root a closed
+    // window of ours left it to): until the user turns back to us, none of
+    // our windows takes it away again.
+    if (!ours && focus != None && focus != PointerRoot && focus != FRoot) FKeyboardElsewhere = true;
     FHaveFocus = ours;
     TRawInput in;
     in.Kind = ours ? TRawInputKind::riAppActivate : TRawInputKind::riAppDeactivate;
