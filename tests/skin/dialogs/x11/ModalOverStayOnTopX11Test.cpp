@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -23,6 +24,11 @@ struct TModalCase {
     bool Manager;
     bool MessageBox; // the message box, else a form of its own
 };
+
+// Cases are listed by name (not by the bytes of the record).
+void PrintTo(const TModalCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class ModalOverStayOnTopX11 : public X11Fixture, public ::testing::WithParamInterface<TModalCase> {
 protected:
@@ -148,11 +154,12 @@ TEST_P(ModalOverStayOnTopX11, TheModalWindowIsAboveThePreviewWithTheKeyboardAndT
     EXPECT_TRUE(GetWindowLongPtr(Preview->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     Pump();
     EXPECT_TRUE(PumpUntil([&] { return StackedAbove(Other(), preview, main); }));
-    if (GetParam().Manager)
+    if (GetParam().Manager) {
         EXPECT_TRUE(PumpUntil([&] {
             const auto state = AtomNames(Other(), preview, "_NET_WM_STATE");
             return std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE") != state.end();
         }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModalOverStayOnTopX11,
