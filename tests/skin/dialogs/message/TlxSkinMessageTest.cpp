@@ -176,7 +176,7 @@ TEST_F(TlxSkinMessageTest, ABoxRaisedWhileTheProgramIsInactiveIsToldOfByTheTrayI
     for (const bool active : {true, false}) {
         SCOPED_TRACE(active ? "active" : "another program active");
         if (!active) {
-            QueueRawInput({.Kind = TRawInputKind::riAppDeactivate});
+            QueueRawInput({.Kind = TRawInputKind::riAppDeactivate, .Pos = {}});
             Session.Pump();
             ASSERT_EQ(GetActiveWindow(), nullptr);
         }
