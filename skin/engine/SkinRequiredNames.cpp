@@ -2,8 +2,11 @@
 
 #include "skin/engine/SkinKinds.h"
 #include "skin/engine/SkinSizing.h"
+#include "skin/engine/SkinTextSurfaces.h"
 #include "skin/engine/SkinValues.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -160,19 +163,6 @@ public:
         const auto* custom = dynamic_cast<const TlxDataSkinCustomControl*>(&c);
         if (!custom) return;
         Geometry(where, TlxSkinGeometry::Of(*custom), true);
-        // The edit and the combo box place their button by this rectangle in
-        // the description's own coordinates, not in the picture.
-        const TRect* button = nullptr;
-        if (auto* e = dynamic_cast<const TlxDataSkinEditControl*>(&c))
-            button = &e->ButtonRect;
-        else if (auto* b = dynamic_cast<const TlxDataSkinComboBox*>(&c))
-            button = &b->ButtonRect;
-        if (button && !button->IsEmpty() &&
-            (button->Left < 0 || button->Top < 0 || button->Right > c.SkinRect.Width() ||
-             button->Bottom > c.SkinRect.Height()))
-            Add(where + "buttonrect " + RectText(*button) + " lies outside the " +
-                std::to_string(c.SkinRect.Width()) + "x" + std::to_string(c.SkinRect.Height()) +
-                " description it is placed in");
         // The state images are drawn with the normal image's geometry.
         TlxFieldList fields = const_cast<TlxDataSkinCustomControl*>(custom)->Fields();
         for (const TlxField& f : fields) {
@@ -185,6 +175,77 @@ public:
                 Add(where + f.Key + " is " + std::to_string(r.Width()) + "x" + std::to_string(r.Height()) +
                     ", the skin rectangle " + std::to_string(c.SkinRect.Width()) + "x" +
                     std::to_string(c.SkinRect.Height()));
+        }
+    }
+
+    // The rectangles of a description that its control reads in the
+    // description's own coordinates (or in an item's), not as places in a
+    // picture: each lies inside what it is placed in.
+    void Placement(TlxSkinDescription& d) {
+        TRect own, item;
+        std::vector<const char*> inOwn, inItem;
+        if (auto* c = dynamic_cast<const TlxDataSkinControl*>(&d)) own = c->SkinRect;
+        if (auto* o = dynamic_cast<const TlxDataSkinObject*>(&d)) own = o->SkinRect;
+        if (dynamic_cast<const TlxDataSkinEditControl*>(&d)) {
+            inOwn = {"ButtonRect"};
+        } else if (auto* b = dynamic_cast<const TlxDataSkinComboBox*>(&d)) {
+            inOwn = {"ButtonRect"};
+            inItem = {"ItemTextRect"};
+            item = b->SItemRect;
+        } else if (dynamic_cast<const TlxDataSkinUpDownControl*>(&d)) {
+            inOwn = {"UpButtonRect", "DownButtonRect"};
+        } else if (dynamic_cast<const TlxDataSkinCheckRadioControl*>(&d)) {
+            inOwn = {"CheckImageArea", "TextArea"};
+        } else if (dynamic_cast<const TlxDataSkinPanelControl*>(&d)) {
+            inOwn = {"CaptionRect"};
+        } else if (dynamic_cast<const TlxDataSkinScrollBarControl*>(&d) ||
+                   dynamic_cast<const TlxDataSkinTrackBarControl*>(&d)) {
+            inOwn = {"TrackArea"};
+        } else if (dynamic_cast<const TlxDataSkinGaugeControl*>(&d)) {
+            inOwn = {"ProgressArea"};
+        } else if (auto* l = dynamic_cast<const TlxDataSkinListBox*>(&d)) {
+            inOwn = {"CaptionRect", "ButtonsArea"};
+            inItem = {"ItemTextRect"};
+            item = l->SItemRect;
+        } else if (dynamic_cast<const TlxDataSkinTabControl*>(&d)) {
+            inOwn = {"ClRect"};
+        } else if (dynamic_cast<const TlxDataSkinMainMenuBar*>(&d)) {
+            inOwn = {"ItemsRect"};
+        } else if (dynamic_cast<const TlxDataSkinMenuItem*>(&d)) {
+            inOwn = {"TextRct", "ImageRct"};
+        } else if (dynamic_cast<const TlxDataSkinMainMenuItem*>(&d) ||
+                   dynamic_cast<const TlxDataSkinCaption*>(&d)) {
+            inOwn = {"TextRct"};
+        }
+        if (inOwn.empty() && inItem.empty()) return;
+        auto listed = [](const std::vector<const char*>& names, const char* name) {
+            return std::any_of(names.begin(), names.end(),
+                               [&](const char* n) { return std::string(n) == name; });
+        };
+        for (const TlxField& f : d.Fields()) {
+            if (f.Type != TlxFieldType::Rect) continue;
+            const bool inItemRect = listed(inItem, f.Name);
+            if (!inItemRect && !listed(inOwn, f.Name)) continue;
+            const TRect& r = f.As<TRect>();
+            const TRect& within = inItemRect ? item : own;
+            if (r.IsEmpty() || within.IsEmpty()) continue;
+            if (r.Left < 0 || r.Top < 0 || r.Right > within.Width() || r.Bottom > within.Height())
+                Add(Place(d.IDName) + f.Key + " " + RectText(r) + " lies outside the " +
+                    std::to_string(within.Width()) + "x" + std::to_string(within.Height()) +
+                    (inItemRect ? " item" : " description") + " it is placed in");
+        }
+    }
+
+    // Each text colour against each surface the looks draw it on.
+    void TextContrast() {
+        for (const TlxSkinTextSurface& t : SkinTextSurfaces(Content)) {
+            const double ratio = RgbContrast(t.Text, t.Surface);
+            if (ratio >= t.Least) continue;
+            char text[96];
+            std::snprintf(text, sizeof text, " reads at %.2f:1 (#%06X on #%06X); %s needs %.1f:1", ratio,
+                          unsigned(t.Text), unsigned(t.Surface), t.Least < 4.5 ? "what is disabled" : "text",
+                          t.Least);
+            Add(t.Where + text);
         }
     }
 
@@ -309,6 +370,11 @@ std::vector<std::string> CheckSkinCompleteness(const TlxSkinContent& Content) {
             check.Object(static_cast<const TlxDataSkinObject&>(*d));
     }
     check.References();
+    for (const auto& c : Content.CtrlList)
+        if (c) check.Placement(*c);
+    for (const auto& o : Content.ObjectList)
+        if (o) check.Placement(*o);
+    check.TextContrast();
     check.Whole();
     return check.Problems;
 }

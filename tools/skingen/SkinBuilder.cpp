@@ -4,6 +4,7 @@
 
 #include "platform/base/Exception.h"
 #include "skin/engine/SkinRequiredNames.h"
+#include "skin/engine/SkinTextSurfaces.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,6 +100,12 @@ public:
     TBuilder(const TSkinDefinition& d, TlxSkinContent& content) : D(d), Content(content) {
         Atlas.SetSize(TAtlas::Width, TAtlas::MaxHeight);
         Atlas.Fill(0xFF000000u | D.Face);
+        Text = Readable("the text on the face and on buttons", D.Text,
+                        {D.Face, D.ButtonTop, D.ButtonBottom, Mix(D.ButtonTop, D.ButtonBottom, 0.5),
+                         Mix(D.Face, D.ButtonBottom, 0.6), Mix(D.Face, D.ButtonBorder, 0.12)});
+        WindowText = Readable("the text on a window", D.WindowText,
+                              {D.Window, Mix(D.Window, D.Accent, 0.10),
+                               Dark() ? Lighter(D.Window, 0.08) : Mix(D.Window, D.Accent, 0.05)});
         CheckContrast();
         Buttons = MakeStates(D.ButtonTop, D.ButtonBottom, D.ButtonBorder, D.Radius);
         Flat = MakeStates(D.Face, D.Face, D.Face, D.Radius);
@@ -109,9 +116,9 @@ public:
         Flat.Down = Buttons.Down;
         Flat.Focused = Buttons.Hot;
         DisabledText = DisabledShade(
-            "a disabled caption", D.Text, D.Face,
+            "a disabled caption", Text, D.Face,
             {Buttons.Disabled.Top, Buttons.Disabled.Bottom, Flat.Disabled.Top, Flat.Disabled.Bottom, D.Face});
-        DisabledWindowText = DisabledShade("a disabled text on a window", D.WindowText, D.Window,
+        DisabledWindowText = DisabledShade("a disabled text on a window", WindowText, D.Window,
                                            {D.Window, Mix(D.Window, D.Accent, 0.16)});
     }
 
@@ -123,6 +130,9 @@ private:
     TBitmap Atlas;
     TAtlas Cells;
     TStates Buttons, Flat;
+    // The text colours: on the face and on buttons, and on a window's
+    // background.
+    TRgb Text = 0, WindowText = 0;
     // The colours of what is disabled: captions and glyphs on the face and
     // on buttons, and texts on a window's background.
     TRgb DisabledText = 0, DisabledWindowText = 0;
@@ -141,15 +151,15 @@ private:
     }
 
     void CheckContrast() {
-        Need("the text on the face", D.Text, D.Face);
-        Need("the text on a button", D.Text, Mix(D.ButtonTop, D.ButtonBottom, 0.5));
-        Need("the text on a button's bottom", D.Text, D.ButtonBottom);
-        Need("the window text", D.WindowText, D.Window);
+        Need("the text on the face", Text, D.Face);
+        Need("the text on a button", Text, Mix(D.ButtonTop, D.ButtonBottom, 0.5));
+        Need("the text on a button's bottom", Text, D.ButtonBottom);
+        Need("the window text", WindowText, D.Window);
         Need("the selected text", D.AccentText, D.Accent);
         Need("the caption", D.CaptionText, D.CaptionTop);
         Need("the caption's bottom", D.CaptionText, D.CaptionBottom);
-        Need("the text on a hot button", D.Text, Mix(Mix(D.ButtonTop, D.ButtonBottom, 0.5), D.Accent, 0.12));
-        Need("the text of a hot menu item", D.WindowText, Mix(D.Window, D.Accent, 0.16));
+        Need("the text on a hot button", Text, Mix(Mix(D.ButtonTop, D.ButtonBottom, 0.5), D.Accent, 0.12));
+        Need("the text of a hot menu item", WindowText, Mix(D.Window, D.Accent, 0.16));
     }
 
     // A disabled text is its text colour moved toward its background, by
@@ -175,6 +185,32 @@ private:
         std::snprintf(ratio, sizeof ratio, "%.2f", weakest.Ratio);
         throw Exception(std::string(D.Name) + ": " + what + " drawn in the skin's font reads at " + ratio +
                         ":1 on its ink (" + weakest.Character + "), even a tenth of the way from its text");
+    }
+
+    // The skin's text colour, or one moved toward black (or white, on a
+    // dark skin) as far as its strokes, drawn in the skin's font, need to
+    // read at 4.5:1 on every surface it is drawn on (measured on the ink,
+    // DrawnTextContrast): a small CJK face's strokes come out paler than
+    // their colour.
+    TRgb Readable(const char* what, TRgb text, std::initializer_list<TRgb> surfaces) const {
+        static constexpr std::string_view Sample = "转换时进行实时视频预览设置添加文件";
+        const TInkFont font{D.Font, D.FontHeight, D.FontBold};
+        const TRgb extreme = Luminance(text) > Luminance(*surfaces.begin()) ? 0xFFFFFF : 0x000000;
+        TInkContrast weakest;
+        for (int percent = 0; percent <= 100; percent += 10) {
+            const TRgb shade = Mix(text, extreme, percent / 100.0);
+            weakest = {};
+            for (TRgb surface : surfaces) {
+                const TInkContrast drawn = DrawnTextContrast(font, Sample, shade, surface);
+                if (drawn.Ratio < weakest.Ratio) weakest = drawn;
+            }
+            if (weakest.Ratio >= 4.5) return shade;
+        }
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", weakest.Ratio);
+        throw Exception(std::string(D.Name) + ": " + what + " drawn in the skin's font reads at " + ratio +
+                        ":1 on its ink (" + weakest.Character + "), even in " +
+                        (extreme ? "white" : "black"));
     }
 
     TStates MakeStates(TRgb top, TRgb bottom, TRgb border, int radius) const {
@@ -255,6 +291,7 @@ private:
     void Menus();
     void Windows();
     void Colors();
+    void CheckDrawnText() const;
 };
 
 // ---- buttons
@@ -286,9 +323,9 @@ void TBuilder::PushButtons() {
         b.DisabledSkinRect = Draw(k.w, k.h, disabled);
         b.FocusedSkinRect = Draw(k.w, k.h, focused);
         // The controls draw the arrow over the button image themselves.
-        Font(b, D.Text);
-        b.ActiveFontColor = ToColor(D.Text);
-        b.DownFontColor = ToColor(D.Text);
+        Font(b, Text);
+        b.ActiveFontColor = ToColor(Text);
+        b.DownFontColor = ToColor(Text);
         b.DisabledFontColor = ToColor(DisabledText);
         b.ShowFocus = true;
         b.Morphing = D.Gloss > 0.4;
@@ -309,9 +346,9 @@ void TBuilder::MenuButtons() {
         b.DisabledSkinRect = Draw(w, h, Flat.Disabled);
         b.FocusedSkinRect = Draw(w, h, Flat.Focused);
         b.TrackButtonRect = Draw(15, h, Flat.Hot);
-        Paint().Arrow(b.TrackButtonRect, TArrow::Down, 7, D.Text);
-        Font(b, D.Text);
-        b.ActiveFontColor = b.DownFontColor = ToColor(D.Text);
+        Paint().Arrow(b.TrackButtonRect, TArrow::Down, 7, Text);
+        Font(b, Text);
+        b.ActiveFontColor = b.DownFontColor = ToColor(Text);
         b.DisabledFontColor = ToColor(DisabledText);
     }
 }
@@ -319,7 +356,7 @@ void TBuilder::MenuButtons() {
 // ---- check boxes and radio buttons
 
 void TBuilder::CheckBoxes() {
-    const TRgb box = D.Window, border = Mix(D.ButtonBorder, D.Text, 0.25);
+    const TRgb box = D.Window, border = Mix(D.ButtonBorder, Text, 0.25);
     for (bool radio : {false, true}) {
         auto& c = Control<TlxDataSkinCheckRadioControl>(radio ? "radiobox" : "checkbox");
         const TRect strip = Cell(120, 20);
@@ -336,7 +373,7 @@ void TBuilder::CheckBoxes() {
                                                                     : Mix(box, D.Face, 0.5);
             const TRgb tick = checked && enabled && !HighContrast() ? D.AccentText
                               : enabled                             ? D.Accent
-                                                                    : Mix(D.Text, D.Face, 0.5);
+                                                                    : Mix(Text, D.Face, 0.5);
             TSkinPainter p = Paint();
             if (radio) {
                 p.Disc(r.Left + 7, r.Top + 7, 6.5, edge);
@@ -359,10 +396,12 @@ void TBuilder::CheckBoxes() {
         c.UnEnabledUnCheckImageRect = mark(false, false, false, false);
         c.GrayedCheckImageRect = mark(false, false, true, true);
         c.ActiveGrayedCheckImageRect = mark(false, true, true, true);
-        Font(c, D.Text);
-        c.ActiveFontColor = ToColor(D.Text);
+        Font(c, Text);
+        c.ActiveFontColor = ToColor(Text);
         c.UnEnabledFontColor = ToColor(DisabledText);
-        c.FrameFontColor = ToColor(D.CaptionText);
+        // The flat look, which the program uses, draws its caption in this
+        // colour on its parent: the face, a panel or a group box.
+        c.FrameFontColor = ToColor(Text);
     }
 }
 
@@ -374,7 +413,7 @@ void TBuilder::Labels() {
         const TRect r = Cell(40, 20);
         Paint().Fill(r, D.Face);
         HorizontalStrip(l, r, 2);
-        Font(l, D.Text);
+        Font(l, Text);
     }
     {
         auto& l = Control<TlxDataSkinLabelControl>("menuheader");
@@ -383,7 +422,7 @@ void TBuilder::Labels() {
         Paint().Fill(r, band);
         Paint().Fill({r.Left, r.Bottom - 1, r.Right, r.Bottom}, Mix(band, D.Accent, 0.5));
         HorizontalStrip(l, r, 2);
-        Font(l, D.WindowText);
+        Font(l, WindowText);
         l.FontStyle = TFontStyles{fsBold};
     }
     {
@@ -393,12 +432,12 @@ void TBuilder::Labels() {
             Darker(D.Face, Dark() ? 0.0 : 0.02), D.Face, Mix(D.Face, D.ButtonBorder, 0.6), 0, 0, 0, 0, 2};
         Paint().Box(r, s);
         Nine(l, r, 3);
-        Font(l, D.Text);
+        Font(l, Text);
     }
     auto& s = Control<TlxDataSkinStdLabelControl>("stdlabel");
     s.PictureIndex = -1;
-    Font(s, D.Text);
-    s.ActiveFontColor = ToColor(HighContrast() ? D.Accent : D.Text);
+    Font(s, Text);
+    s.ActiveFontColor = ToColor(HighContrast() ? D.Accent : Text);
 }
 
 // ---- panels
@@ -408,7 +447,7 @@ void TBuilder::Panels() {
     auto panel = [&](const char* name, const TRect& r, int corner) -> TlxDataSkinPanelControl& {
         auto& p = Control<TlxDataSkinPanelControl>(name);
         Nine(p, r, corner);
-        Font(p, D.Text);
+        Font(p, Text);
         return p;
     };
     panel("panel", Draw(48, 48, {D.Face, D.Face, line, 0, 0, 0, 0, 0}), 2);
@@ -465,20 +504,33 @@ void TBuilder::ScrollBars() {
             HorizontalStrip(s, r, t);
             s.TrackArea = {t, 0, len - t, t};
         }
-        auto arrowButton = [&](TArrow a, const TBoxStyle* style) {
-            const TRect c = Cell(t, t);
-            Paint().Fill(c, track);
+        auto arrowButton = [&](const TRect& c, TArrow a, const TBoxStyle* style) {
             if (style) Paint().Box(c, *style);
-            Paint().Arrow(c, a, 7, style == &Buttons.Down ? D.Accent : D.Text);
+            Paint().Arrow(c, a, 7, style == &Buttons.Down ? D.Accent : Text);
             return c;
         };
-        const TArrow up = v ? TArrow::Up : TArrow::Left, down = v ? TArrow::Down : TArrow::Right;
-        s.UpButtonRect = arrowButton(up, nullptr);
-        s.ActiveUpButtonRect = arrowButton(up, &Buttons.Hot);
-        s.DownUpButtonRect = arrowButton(up, &Buttons.Down);
-        s.DownButtonRect = arrowButton(down, nullptr);
-        s.ActiveDownButtonRect = arrowButton(down, &Buttons.Hot);
-        s.DownDownButtonRect = arrowButton(down, &Buttons.Down);
+        auto stateButton = [&](TArrow a, const TBoxStyle* style) {
+            const TRect c = Cell(t, t);
+            Paint().Fill(c, track);
+            return arrowButton(c, a, style);
+        };
+        // The bar reads its two buttons in its own coordinates and draws
+        // their normal state as part of its image: the up button, which
+        // increases, at the far end (right or bottom), moving with it; the
+        // down button at the near end. The other states are pictures of a
+        // button alone.
+        const TArrow up = v ? TArrow::Down : TArrow::Right, down = v ? TArrow::Up : TArrow::Left;
+        const TRect nearEnd{0, 0, t, t};
+        const TRect farEnd = v ? TRect{0, len - t, t, len} : TRect{len - t, 0, len, t};
+        arrowButton({r.Left + farEnd.Left, r.Top + farEnd.Top, r.Left + farEnd.Right, r.Top + farEnd.Bottom},
+                    up, nullptr);
+        arrowButton({r.Left, r.Top, r.Left + t, r.Top + t}, down, nullptr);
+        s.UpButtonRect = farEnd;
+        s.ActiveUpButtonRect = stateButton(up, &Buttons.Hot);
+        s.DownUpButtonRect = stateButton(up, &Buttons.Down);
+        s.DownButtonRect = nearEnd;
+        s.ActiveDownButtonRect = stateButton(down, &Buttons.Hot);
+        s.DownDownButtonRect = stateButton(down, &Buttons.Down);
         auto thumbImage = [&](TRgb color) {
             const TRect c = v ? Cell(t, 30) : Cell(30, t);
             Paint().Fill(c, track);
@@ -510,7 +562,7 @@ void TBuilder::SmallControls() {
             VerticalStrip(s, r, 2);
         s.GripperRect = h ? Cell(20, 6) : Cell(6, 20);
         Paint().Fill(s.GripperRect, D.Face);
-        Paint().Grip(s.GripperRect, h, Lighter(D.Face, 0.5), Mix(D.Face, D.Text, 0.45));
+        Paint().Grip(s.GripperRect, h, Lighter(D.Face, 0.5), Mix(D.Face, Text, 0.45));
     }
     auto& bevel = Control<TlxDataSkinBevel>("bevel");
     bevel.PictureIndex = -1;
@@ -525,25 +577,29 @@ void TBuilder::SmallControls() {
         TBoxStyle n = Buttons.Normal, hot = Buttons.Hot, down = Buttons.Down;
         for (TBoxStyle* s : {&n, &hot, &down})
             s->Radius = std::min(s->Radius, 3);
-        const TArrow first = v ? TArrow::Up : TArrow::Left, second = v ? TArrow::Down : TArrow::Right;
-        const TRect a = v ? TRect{whole.Left, whole.Top, whole.Right, whole.Top + 12}
-                          : TRect{whole.Left, whole.Top, whole.Left + 12, whole.Bottom};
-        const TRect b = v ? TRect{whole.Left, whole.Top + 12, whole.Right, whole.Bottom}
-                          : TRect{whole.Left + 12, whole.Top, whole.Right, whole.Bottom};
-        Paint().Box(a, n);
-        Paint().Box(b, n);
-        Paint().Arrow(a, first, 6, D.Text);
-        Paint().Arrow(b, second, 6, D.Text);
+        // The control reads its two buttons in its own coordinates and draws
+        // their normal state as part of its image: the up button, which
+        // increases, on top or on the right, the down button below or on
+        // the left. The other states are pictures of a button alone.
+        const TArrow up = v ? TArrow::Up : TArrow::Right, second = v ? TArrow::Down : TArrow::Left;
+        const TRect upPart = v ? TRect{0, 0, bw, bh} : TRect{bw, 0, 2 * bw, bh};
+        const TRect downPart = v ? TRect{0, bh, bw, 2 * bh} : TRect{0, 0, bw, bh};
+        for (auto [part, arrow] : {std::pair{upPart, up}, std::pair{downPart, second}}) {
+            const TRect r{whole.Left + part.Left, whole.Top + part.Top, whole.Left + part.Right,
+                          whole.Top + part.Bottom};
+            Paint().Box(r, n);
+            Paint().Arrow(r, arrow, 6, Text);
+        }
         u.SkinRect = whole;
         auto button = [&](const TBoxStyle& s, TArrow arrow) {
             const TRect c = Draw(bw, bh, s);
-            Paint().Arrow(c, arrow, 6, D.Text);
+            Paint().Arrow(c, arrow, 6, Text);
             return c;
         };
-        u.UpButtonRect = button(n, first);
-        u.ActiveUpButtonRect = button(hot, first);
-        u.DownUpButtonRect = button(down, first);
-        u.DownButtonRect = button(n, second);
+        u.UpButtonRect = upPart;
+        u.ActiveUpButtonRect = button(hot, up);
+        u.DownUpButtonRect = button(down, up);
+        u.DownButtonRect = downPart;
         u.ActiveDownButtonRect = button(hot, second);
         u.DownDownButtonRect = button(down, second);
     }
@@ -551,9 +607,9 @@ void TBuilder::SmallControls() {
     auto& s = Control<TlxDataSkinSlider>("slider");
     const TRgb groove = Mix(D.Face, D.ButtonBorder, 0.5);
     s.HRulerRect = Cell(60, 6);
-    Paint().Box(s.HRulerRect, {groove, groove, Mix(groove, D.Text, 0.2), 0, 0, 0, 0, 3});
+    Paint().Box(s.HRulerRect, {groove, groove, Mix(groove, Text, 0.2), 0, 0, 0, 0, 3});
     s.VRulerRect = Cell(6, 60);
-    Paint().Box(s.VRulerRect, {groove, groove, Mix(groove, D.Text, 0.2), 0, 0, 0, 0, 3});
+    Paint().Box(s.VRulerRect, {groove, groove, Mix(groove, Text, 0.2), 0, 0, 0, 0, 3});
     TBoxStyle knob = Buttons.Normal;
     knob.Border = D.Accent;
     knob.Radius = std::min(D.Radius + 2, 6);
@@ -562,13 +618,13 @@ void TBuilder::SmallControls() {
     s.SkinRect = s.HRulerRect;
     s.EdgeSize = 3;
     s.BGColor = ToColor(D.Face);
-    s.PointsColor = ToColor(Mix(D.Text, D.Face, 0.4));
+    s.PointsColor = ToColor(Mix(Text, D.Face, 0.4));
 }
 
 // ---- edits, lists and views
 
 void TBuilder::Edits() {
-    const TRgb border = Mix(D.ButtonBorder, D.Text, Dark() ? 0.1 : 0.15);
+    const TRgb border = Mix(D.ButtonBorder, Text, Dark() ? 0.1 : 0.15);
     const int radius = std::min(D.Radius, 4);
     const TBoxStyle normal{D.Window, D.Window, border, 0, 0, 0, 0, radius};
     TBoxStyle active = normal;
@@ -580,8 +636,8 @@ void TBuilder::Edits() {
                                                                 : Control<TlxDataSkinEditControl>(name);
         Nine(e, Draw(60, 22, normal), std::max(radius, 2) + 1);
         e.ActiveSkinRect = Draw(60, 22, active);
-        Font(e, D.WindowText);
-        e.ActiveFontColor = ToColor(D.WindowText);
+        Font(e, WindowText);
+        e.ActiveFontColor = ToColor(WindowText);
         e.DisabledFontColor = ToColor(DisabledWindowText);
         if (auto* m = dynamic_cast<TlxDataSkinMemoControl*>(&e))
             m->BGColor = m->ActiveBGColor = ToColor(D.Window);
@@ -607,7 +663,7 @@ void TBuilder::ButtonEdit(const TBoxStyle& Normal, const TBoxStyle& Active) {
     auto frame = [&](const TBoxStyle& s) {
         const TRect r = Draw(W, H, s);
         face({r.Left + button.Left, r.Top + button.Top, r.Left + button.Right, r.Top + button.Bottom},
-             Buttons.Normal, D.Text);
+             Buttons.Normal, Text);
         return r;
     };
     auto state = [&](const TBoxStyle& s, TRgb glyph) {
@@ -625,17 +681,17 @@ void TBuilder::ButtonEdit(const TBoxStyle& Normal, const TBoxStyle& Active) {
     e.RTPoint = {button.Left - 1, button.Top + 4};
     e.RBPoint = {button.Left - 1, button.Top + 5};
     e.ClRect.Right = button.Left - 1;
-    Font(e, D.WindowText);
-    e.ActiveFontColor = ToColor(D.WindowText);
+    Font(e, WindowText);
+    e.ActiveFontColor = ToColor(WindowText);
     e.DisabledFontColor = ToColor(DisabledWindowText);
     e.ButtonRect = button;
-    e.ActiveButtonRect = state(Buttons.Hot, D.Text);
-    e.DownButtonRect = state(Buttons.Down, D.Text);
+    e.ActiveButtonRect = state(Buttons.Hot, Text);
+    e.DownButtonRect = state(Buttons.Down, Text);
     e.UnEnabledButtonRect = state(Buttons.Disabled, DisabledText);
 }
 
 void TBuilder::Lists() {
-    const TRgb border = Mix(D.ButtonBorder, D.Text, Dark() ? 0.1 : 0.15);
+    const TRgb border = Mix(D.ButtonBorder, Text, Dark() ? 0.1 : 0.15);
     const int radius = std::min(D.Radius, 4);
     const TBoxStyle frame{D.Window, D.Window, border, 0, 0, 0, 0, radius};
     const TRgb selected = HighContrast() ? D.Accent : Mix(D.Accent, D.Window, 0.0);
@@ -655,7 +711,7 @@ void TBuilder::Lists() {
         l.FocusItemRect = item(Darker(selected, HighContrast() ? 0.0 : 0.12));
         l.ItemLeftOffset = l.ItemRightOffset = 4;
         l.ItemTextRect = {6, 0, 54, 20};
-        Font(l, D.WindowText);
+        Font(l, WindowText);
         l.ActiveFontColor = l.FocusFontColor = ToColor(D.AccentText);
         l.HScrollBarName = "hscrollbar";
         l.VScrollBarName = "vscrollbar";
@@ -681,7 +737,7 @@ void TBuilder::Lists() {
             const TRect r = Draw(W, H, s);
             buttonFace(
                 {r.Left + button.Left, r.Top + button.Top, r.Left + button.Right, r.Top + button.Bottom},
-                Buttons.Normal, D.Text);
+                Buttons.Normal, Text);
             return r;
         };
         TBoxStyle hot = frame;
@@ -702,8 +758,8 @@ void TBuilder::Lists() {
         c.FocusItemRect = item(selected, itemHeight);
         c.ItemLeftOffset = c.ItemRightOffset = 4;
         c.ItemTextRect = {4, 0, 56, itemHeight};
-        Font(c, D.WindowText);
-        c.ActiveFontColor = ToColor(D.WindowText);
+        Font(c, WindowText);
+        c.ActiveFontColor = ToColor(WindowText);
         c.FocusFontColor = ToColor(D.AccentText);
         auto state = [&](const TBoxStyle& s, TRgb glyph) {
             const TRect r = Cell(button.Width(), button.Height());
@@ -712,19 +768,19 @@ void TBuilder::Lists() {
             return r;
         };
         c.ButtonRect = button;
-        c.ActiveButtonRect = state(Buttons.Hot, D.Text);
-        c.DownButtonRect = state(Buttons.Down, D.Text);
+        c.ActiveButtonRect = state(Buttons.Hot, Text);
+        c.DownButtonRect = state(Buttons.Down, Text);
         c.UnEnabledButtonRect = state(Buttons.Disabled, DisabledText);
         c.ListBoxName = "listbox";
         c.ShowFocus = false;
     }
     auto& tree = Control<TlxDataSkinTreeView>("treeview");
     tree.PictureIndex = -1;
-    Font(tree, D.WindowText);
+    Font(tree, WindowText);
     tree.BGColor = ToColor(D.Window);
     auto& list = Control<TlxDataSkinListView>("listview");
     list.PictureIndex = -1;
-    Font(list, D.WindowText);
+    Font(list, WindowText);
     list.BGColor = ToColor(D.Window);
 }
 
@@ -757,14 +813,14 @@ void TBuilder::Tabs() {
     t.TabsBGRect = Cell(40, 24);
     Paint().Fill(t.TabsBGRect, D.Face);
     Paint().Fill({t.TabsBGRect.Left, t.TabsBGRect.Bottom - 1, t.TabsBGRect.Right, t.TabsBGRect.Bottom}, line);
-    Font(t, D.Text);
-    t.ActiveFontColor = t.FocusFontColor = t.MouseInFontColor = ToColor(D.Text);
+    Font(t, Text);
+    t.ActiveFontColor = t.FocusFontColor = t.MouseInFontColor = ToColor(Text);
     t.UpDown = "hupdown";
     auto close = [&](const TBoxStyle* s) {
         const TRect r = Cell(14, 14);
         Paint().Fill(r, page);
         if (s) Paint().Box(r, *s);
-        Paint().Cross(r, 6, D.Text);
+        Paint().Cross(r, 6, Text);
         return r;
     };
     t.CloseButtonRect = close(nullptr);
@@ -831,7 +887,7 @@ void TBuilder::Frame() {
     const TRgb inactiveText =
         Contrast(D.CaptionText, inactiveTop) >= 4.5 && Contrast(D.CaptionText, inactiveBottom) >= 4.5
             ? D.CaptionText
-            : D.Text;
+            : Text;
     Need("the inactive caption", inactiveText, inactiveTop);
     Need("the inactive caption's bottom", inactiveText, inactiveBottom);
     caption.FontColor = ToColor(inactiveText);
@@ -911,14 +967,14 @@ void TBuilder::Menus() {
     Paint().Fill(m.DividerRect, D.Window);
     Paint().Fill(
         {m.DividerRect.Left + 4, m.DividerRect.Top + 3, m.DividerRect.Right - 4, m.DividerRect.Top + 4},
-        Mix(D.Window, D.WindowText, 0.2));
+        Mix(D.Window, WindowText, 0.2));
     m.DividerLO = m.DividerRO = 6;
     m.ItemLO = m.ItemRO = 6;
     m.StretchEffect = m.InActiveStretchEffect = m.DividerStretchEffect = true;
     m.FontName = D.Font;
     m.FontHeight = D.FontHeight;
     m.FontStyle = FontStyle();
-    m.FontColor = m.ActiveFontColor = ToColor(D.WindowText);
+    m.FontColor = m.ActiveFontColor = ToColor(WindowText);
     m.UnEnabledFontColor = ToColor(DisabledWindowText);
     m.TextRct = {26, 0, 60, 22};
     m.ImageRct = {4, 3, 20, 19};
@@ -927,7 +983,7 @@ void TBuilder::Menus() {
         Paint().Fill(r, back);
         if (kind == 0) Paint().Check(r, D.Accent);
         if (kind == 1) Paint().Disc(r.Left + 8, r.Top + 8, 3.2, D.Accent);
-        if (kind == 2) Paint().Arrow(r, TArrow::Right, 8, D.WindowText);
+        if (kind == 2) Paint().Arrow(r, TArrow::Right, 8, WindowText);
         return r;
     };
     m.CheckImageRect = glyph(D.Window, 0);
@@ -946,7 +1002,7 @@ void TBuilder::Menus() {
     bar.ItemsRect = {2, 1, 58, 23};
     bar.StretchEffect = true;
     bar.ItemTransparent = true;
-    bar.TrackMarkColor = ToColor(Mix(D.Text, D.Face, 0.4));
+    bar.TrackMarkColor = ToColor(Mix(Text, D.Face, 0.4));
     bar.TrackMarkActiveColor = ToColor(D.Accent);
     bar.MenuBarItem = "mainmenubaritem";
     bar.CloseButton = "menubarclose";
@@ -967,11 +1023,11 @@ void TBuilder::Menus() {
     item.SkinRect = cell(D.Face);
     item.ActiveSkinRect = cell(Mix(D.Face, D.Accent, 0.14));
     item.DownRect = cell(Mix(D.Face, D.Accent, 0.24));
-    Need("the opened menu bar item", D.Text, Mix(D.Face, D.Accent, 0.24));
+    Need("the opened menu bar item", Text, Mix(D.Face, D.Accent, 0.24));
     item.FontName = D.Font;
     item.FontHeight = D.FontHeight;
     item.FontStyle = FontStyle();
-    item.FontColor = item.ActiveFontColor = item.DownFontColor = ToColor(D.Text);
+    item.FontColor = item.ActiveFontColor = item.DownFontColor = ToColor(Text);
     item.UnEnabledFontColor = ToColor(DisabledText);
     item.TextRct = {6, 0, 34, 22};
     item.ItemLO = item.ItemRO = 5;
@@ -991,10 +1047,10 @@ void TBuilder::Menus() {
             const TRect r = Cell(18, 16);
             Paint().Fill(r, D.Face);
             if (style) Paint().Box(r, *style);
-            if (s.command == cmClose) Paint().Cross(r, 6, D.Text);
-            if (s.command == cmMinimize) Paint().Minimize(r, 8, D.Text);
-            if (s.command == cmMaximize) Paint().Restore(r, 9, D.Text);
-            if (s.command == cmSysMenu) Paint().Arrow(r, TArrow::Down, 6, D.Text);
+            if (s.command == cmClose) Paint().Cross(r, 6, Text);
+            if (s.command == cmMinimize) Paint().Minimize(r, 8, Text);
+            if (s.command == cmMaximize) Paint().Restore(r, 9, Text);
+            if (s.command == cmSysMenu) Paint().Arrow(r, TArrow::Down, 6, Text);
             return r;
         };
         o.SkinRect = face(nullptr);
@@ -1014,18 +1070,18 @@ void TBuilder::Windows() {
     auto popup = std::make_unique<TBitmap>(48, 48);
     popup->Fill(0xFF000000u | D.Window);
     TSkinPainter(*popup).Box({0, 0, 48, 48},
-                             {D.Window, D.Window, Mix(D.ButtonBorder, D.WindowText, 0.15), 0, 0, 0, 0, 0});
+                             {D.Window, D.Window, Mix(D.ButtonBorder, WindowText, 0.15), 0, 0, 0, 0, 0});
     auto& pw = *Content.PopupWindow;
     SpreadWindow(pw, 2, 48, 48, 4);
     pw.ItemsRect = {3, 3, 45, 45};
-    pw.ScrollMarkerColor = ToColor(Mix(D.WindowText, D.Window, 0.4));
+    pw.ScrollMarkerColor = ToColor(Mix(WindowText, D.Window, 0.4));
     pw.ScrollMarkerActiveColor = ToColor(D.Accent);
 
     const TRgb hintBack = Dark() ? Lighter(D.Window, 0.08) : Mix(D.Window, D.Accent, 0.05);
-    Need("the hint", D.WindowText, hintBack);
+    Need("the hint", WindowText, hintBack);
     auto hint = std::make_unique<TBitmap>(40, 28);
     hint->Fill(0xFF000000u | D.Face);
-    TSkinPainter(*hint).Box({0, 0, 40, 28}, {hintBack, hintBack, Mix(D.ButtonBorder, D.WindowText, 0.2), 0, 0,
+    TSkinPainter(*hint).Box({0, 0, 40, 28}, {hintBack, hintBack, Mix(D.ButtonBorder, WindowText, 0.2), 0, 0,
                                              0, 0, std::min(D.Radius, 4)});
     auto& hw = *Content.HintWindow;
     SpreadWindow(hw, 3, 40, 28, 6);
@@ -1033,7 +1089,7 @@ void TBuilder::Windows() {
     hw.FontName = D.Font;
     hw.FontHeight = D.FontHeight;
     hw.FontStyle = FontStyle();
-    hw.FontColor = ToColor(D.WindowText);
+    hw.FontColor = ToColor(WindowText);
 
     // The atlas, cut to the rows it uses.
     auto atlas = std::make_unique<TBitmap>(TAtlas::Width, Cells.Height());
@@ -1052,14 +1108,15 @@ void TBuilder::Windows() {
 void TBuilder::Colors() {
     TlxSkinColors& c = *Content.SkinColors();
     c.SetcBtnFace(ToColor(D.Face));
-    c.SetcBtnText(ToColor(D.Text));
+    c.SetcBtnText(ToColor(Text));
     c.SetcWindow(ToColor(D.Window));
-    c.SetcWindowText(ToColor(D.WindowText));
+    c.SetcWindowText(ToColor(WindowText));
     c.SetcHighLight(ToColor(D.Accent));
     c.SetcHighLightText(ToColor(D.AccentText));
     c.SetcBtnHighLight(ToColor(Dark() ? Lighter(D.Face, 0.12) : Lighter(D.Face, 0.7)));
-    c.SetcBtnShadow(ToColor(Mix(D.Face, D.ButtonBorder, 0.7)));
-    Need("the text of a view's unfocused selection", D.WindowText,
+    // Also the colour of disabled text: a plain label's, an office list's.
+    c.SetcBtnShadow(ToColor(DisabledText));
+    Need("the text of a view's unfocused selection", WindowText,
          FromColor(c.ViewItemColors().InactiveSelection));
 }
 
@@ -1082,6 +1139,27 @@ void TBuilder::Build() {
     Menus();
     Windows();
     Colors();
+    CheckDrawnText();
+}
+
+// Every text colour the looks draw with, on every surface they draw it on,
+// drawn in the skin's font: 4.5:1 on the strokes' strongest tenth, 3:1 for
+// what is disabled.
+void TBuilder::CheckDrawnText() const {
+    static constexpr std::string_view Sample = "转换时进行实时视频预览设置";
+    const TInkFont font{D.Font, D.FontHeight, D.FontBold};
+    std::string problems;
+    for (const TlxSkinTextSurface& t : SkinTextSurfaces(Content)) {
+        if (!t.Caption) continue; // held to its colours' contrast by the completeness check
+        const TInkContrast drawn = DrawnTextContrast(font, Sample, t.Text, t.Surface);
+        if (drawn.Ratio >= t.Least) continue;
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", drawn.Ratio);
+        problems += "\n  " + t.Where + " reads at " + ratio + ":1 on its ink (" + drawn.Character + ")";
+    }
+    if (!problems.empty())
+        throw Exception(std::string(D.Name) +
+                        ": text drawn in the skin's font reads too faintly:" + problems);
 }
 
 } // namespace

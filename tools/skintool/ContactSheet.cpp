@@ -265,8 +265,9 @@ void Sheet::ListAndTabs(int y) {
             for (int i = 0; i < 2; ++i) {
                 const int cy = r.Top + 34 + i * 26;
                 Copy(c->PictureIndex, i == 0 ? c->CheckImageRect : c->UnCheckImageRect, r.Left + 14, cy + 3);
+                // In the flat look's colour, which the program uses.
                 Text({r.Left + 34, cy, r.Right - 8, cy + 20}, i == 0 ? "保持宽高比" : "双遍编码", *c,
-                     c->FontColor, false);
+                     c->FrameFontColor, false);
             }
         }
     }
@@ -276,9 +277,9 @@ void Sheet::Bars(int y) {
     int x = 16;
     if (auto* h = Find<TlxDataSkinScrollBarControl>("hscrollbar")) {
         const int w = 220, bh = h->SkinRect.Height();
+        // The bar's image carries both arrows; the near one shown hot.
         Grown(*h, h->SkinRect, x, y, w, bh);
-        Copy(h->PictureIndex, h->ActiveUpButtonRect, x, y);
-        Copy(h->PictureIndex, h->DownButtonRect, x + w - h->DownButtonRect.Width(), y);
+        Copy(h->PictureIndex, h->ActiveDownButtonRect, x + h->DownButtonRect.Left, y + h->DownButtonRect.Top);
         const TRect& t = h->ActiveThumbRect;
         Spread(C.ActivePicture(h->PictureIndex), t, {h->ThumbOffset1, 0}, {t.Width() - h->ThumbOffset2, 0},
                {0, 0}, {0, 0}, {h->ThumbOffset1, 0, t.Width() - h->ThumbOffset2, t.Height()}, x + 60, y, 70,

@@ -71,11 +71,12 @@ TEST(Skingen, GeneratingAgainGivesTheSameBytes) {
     EXPECT_TRUE(built == Tree(again.Path() + "out"));
 }
 
-// Disabled captions read at 3:1 on their ink as drawn in the skin's font, and
-// the glyphs the program draws in their colour at 3:1, in every skin; a
-// palette whose text passes but whose disabled text would not, or whose face
-// draws strokes too thin for it, is refused.
-TEST(Skingen, ASkinWhoseDisabledCaptionsReadUnderThreeToOneAsDrawnIsRefused) {
+// Captions read at 4.5:1 and disabled captions at 3:1 on their ink as drawn
+// in the skin's font, and the glyphs the program draws in their colour at
+// 3:1, in every skin; a palette whose text colour draws too faintly has it
+// moved toward black as far as needed, and a face whose strokes are too thin
+// to read even so is refused.
+TEST(Skingen, ASkinWhoseCaptionsReadTooFaintlyAsDrawnIsRefused) {
     for (const TSkinDefinition& d : SkinDefinitions()) {
         TlxSkinContent content;
         EXPECT_NO_THROW(BuildSkin(d, content)) << d.Name;
@@ -86,19 +87,23 @@ TEST(Skingen, ASkinWhoseDisabledCaptionsReadUnderThreeToOneAsDrawnIsRefused) {
         throw Exception(name);
     };
     TSkinDefinition grey = skin("Porcelain");
-    grey.Text = grey.WindowText = 0x666666; // 5.2:1 on the face
+    grey.Text = grey.WindowText = 0x666666; // 5.2:1 on the face, fainter on the strokes
+    {
+        TlxSkinContent content;
+        BuildSkin(grey, content);
+        auto* button = dynamic_cast<TlxDataSkinButtonControl*>(
+            content.CtrlList[size_t(content.GetControlIndex("button"))].get());
+        ASSERT_NE(button, nullptr);
+        EXPECT_LT(ColorToPixel(button->FontColor) & 0xFF, 0x66u) << "the grey moved toward black";
+    }
     TSkinDefinition thin = skin("Amber");
     thin.FontBold = false; // the serif face's hairlines; its colours are those of a skin that passes
-    for (const TSkinDefinition& d : {grey, thin}) {
-        TlxSkinContent content;
-        try {
-            BuildSkin(d, content);
-            ADD_FAILURE() << d.Name << ": a skin whose disabled captions read under 3:1 was built";
-        } catch (const Exception& e) {
-            EXPECT_NE(e.Message().find("a disabled caption drawn in the skin's font reads at"),
-                      std::string::npos)
-                << e.Message();
-        }
+    TlxSkinContent content;
+    try {
+        BuildSkin(thin, content);
+        ADD_FAILURE() << "a skin whose captions read too faintly even in black was built";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("drawn in the skin's font reads at"), std::string::npos) << e.Message();
     }
 }
 
@@ -234,6 +239,23 @@ TEST(EmbeddedSkinList, TheValidatorRejectsBrokenSkins) {
              static_cast<TlxDataSkinComboBox*>(control(c, "combobox"))->ButtonRect = {70, 2, 88, 19};
          },
          "[combobox] buttonrect 70,2,88,19 lies outside the 80x21 description"},
+        {"an up-down button placed where its picture lies",
+         [&](TlxSkinContent& c) {
+             auto* u = static_cast<TlxDataSkinUpDownControl*>(control(c, "hupdown"));
+             u->UpButtonRect = u->ActiveUpButtonRect;
+         },
+         "[hupdown] upbuttonrect "},
+        {"a check box's text area past its right edge",
+         [&](TlxSkinContent& c) {
+             static_cast<TlxDataSkinCheckRadioControl*>(control(c, "checkbox"))->TextArea.Right += 1;
+         },
+         "[checkbox] textarea 20,0,121,20 lies outside the 120x20 description"},
+        {"a flat check box's caption in the face's colour",
+         [&](TlxSkinContent& c) {
+             static_cast<TlxDataSkinCheckRadioControl*>(control(c, "checkbox"))->FrameFontColor =
+                 c.SkinColors()->cBtnFace();
+         },
+         "[checkbox] framefontcolor on the face colour reads at 1.00:1"},
         {"a drop-down list that names nothing",
          [&](TlxSkinContent& c) {
              static_cast<TlxDataSkinComboBox*>(control(c, "combobox"))->ListBoxName = "lst";

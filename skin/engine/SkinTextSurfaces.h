@@ -1,0 +1,35 @@
+#pragma once
+
+#include "skin/engine/SkinContent.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The contrast ratio (1 to 21) of two colours 0xRRGGBB, by their relative
+// luminance.
+double RgbContrast(uint32_t A, uint32_t B);
+
+// A text colour one of the skinned looks draws with, and a surface it is
+// drawn on in a skin: the middle colour, by luminance, of the pixels of the
+// area the text goes in (its middle rows), or the plain colour the look
+// fills behind it.
+struct TlxSkinTextSurface {
+    std::string Where; // "[checkbox] framefontcolor on the group box"
+    uint32_t Text = 0; // 0xRRGGBB
+    uint32_t Surface = 0;
+    double Least = 4.5; // 3 for what is drawn disabled
+    // A caption or text as its control shows it at rest, enabled or
+    // disabled, to be read on its strokes as drawn; false for text in a
+    // passing state (hot, pressed, focused), of a selection and of the
+    // title bar, which are held to their colours' contrast.
+    bool Caption = true;
+};
+
+// Every text colour of Content's descriptions, objects, hint window and skin
+// colours, once for each surface it is drawn on. A transparent look (the
+// flat check box, the plain label) shows its parent: the form's background,
+// the skin's face colour, a panel, a group box or a tab sheet. A colour
+// whose surface has no pixels (an empty rectangle, a missing picture) is
+// left out: the completeness check reports those.
+std::vector<TlxSkinTextSurface> SkinTextSurfaces(const TlxSkinContent& Content);
