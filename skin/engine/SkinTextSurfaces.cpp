@@ -16,7 +16,8 @@ double Linear(uint32_t channel) {
 }
 
 double Luminance(uint32_t rgb) {
-    return 0.2126 * Linear((rgb >> 16) & 0xFF) + 0.7152 * Linear((rgb >> 8) & 0xFF) + 0.0722 * Linear(rgb & 0xFF);
+    return 0.2126 * Linear((rgb >> 16) & 0xFF) + 0.7152 * Linear((rgb >> 8) & 0xFF) +
+           0.0722 * Linear(rgb & 0xFF);
 }
 
 uint32_t Rgb(TColor c) {
@@ -57,7 +58,8 @@ public:
     // Text inside Area (in the state image's own coordinates; empty: the
     // whole image) of the state image State, or of the normal image when
     // the state has none.
-    std::optional<uint32_t> On(int picture, const TRect& normal, const TRect& state, const TRect& area) const {
+    std::optional<uint32_t> On(int picture, const TRect& normal, const TRect& state,
+                               const TRect& area) const {
         const TRect image = state.IsEmpty() ? normal : state;
         if (area.IsEmpty()) return MiddleColour(C.ActivePicture(picture), image);
         return MiddleColour(C.ActivePicture(picture), {image.Left + area.Left, image.Top + area.Top,
@@ -89,10 +91,12 @@ void TSurfaces::Parents() {
             ParentColours.emplace_back("the form's background", *c);
     for (const char* name : {"panel", "groupbox"}) {
         const int i = C.GetControlIndex(name);
-        auto* p = i < 0 ? nullptr : dynamic_cast<const TlxDataSkinCustomControl*>(C.CtrlList[size_t(i)].get());
+        auto* p =
+            i < 0 ? nullptr : dynamic_cast<const TlxDataSkinCustomControl*>(C.CtrlList[size_t(i)].get());
         if (p)
             if (auto c = On(p->PictureIndex, p->SkinRect, {}, p->ClRect))
-                ParentColours.emplace_back(std::string("the ") + (name[0] == 'p' ? "panel" : "group box"), *c);
+                ParentColours.emplace_back(std::string("the ") + (name[0] == 'p' ? "panel" : "group box"),
+                                           *c);
     }
     const int t = C.GetControlIndex("tab");
     if (auto* tab = t < 0 ? nullptr : dynamic_cast<const TlxDataSkinTabControl*>(C.CtrlList[size_t(t)].get()))
@@ -105,15 +109,18 @@ void TSurfaces::Control(const TlxDataSkinControl& d) {
     const int pic = d.PictureIndex;
     if (auto* b = dynamic_cast<const TlxDataSkinButtonControl*>(&d)) {
         Add(at + "fontcolor", b->FontColor, On(pic, b->SkinRect, {}, b->ClRect));
-        AddState(at + "fontcolor on the focused image", b->FontColor, On(pic, b->SkinRect, b->FocusedSkinRect, b->ClRect));
-        AddState(at + "activefontcolor", b->ActiveFontColor, On(pic, b->SkinRect, b->ActiveSkinRect, b->ClRect));
+        AddState(at + "fontcolor on the focused image", b->FontColor,
+                 On(pic, b->SkinRect, b->FocusedSkinRect, b->ClRect));
+        AddState(at + "activefontcolor", b->ActiveFontColor,
+                 On(pic, b->SkinRect, b->ActiveSkinRect, b->ClRect));
         AddState(at + "downfontcolor", b->DownFontColor, On(pic, b->SkinRect, b->DownSkinRect, b->ClRect));
-        Add(at + "disabledfontcolor", b->DisabledFontColor, On(pic, b->SkinRect, b->DisabledSkinRect, b->ClRect),
-            3);
+        Add(at + "disabledfontcolor", b->DisabledFontColor,
+            On(pic, b->SkinRect, b->DisabledSkinRect, b->ClRect), 3);
     } else if (auto* c = dynamic_cast<const TlxDataSkinCheckRadioControl*>(&d)) {
         // The framed look draws on its own images; the flat one on its parent.
         Add(at + "fontcolor", c->FontColor, On(pic, c->SkinRect, {}, c->TextArea));
-        AddState(at + "activefontcolor", c->ActiveFontColor, On(pic, c->SkinRect, c->ActiveSkinRect, c->TextArea));
+        AddState(at + "activefontcolor", c->ActiveFontColor,
+                 On(pic, c->SkinRect, c->ActiveSkinRect, c->TextArea));
         Add(at + "unenabledfontcolor", c->UnEnabledFontColor, On(pic, c->SkinRect, {}, c->TextArea), 3);
         OnParents(at + "framefontcolor", c->FrameFontColor);
         OnParents(at + "unenabledfontcolor", c->UnEnabledFontColor, 3);
@@ -133,26 +140,29 @@ void TSurfaces::Control(const TlxDataSkinControl& d) {
         Add(at + "disabledfontcolor", m->DisabledFontColor, Rgb(m->BGColor), 3);
     } else if (auto* e = dynamic_cast<const TlxDataSkinEditControl*>(&d)) {
         Add(at + "fontcolor", e->FontColor, On(pic, e->SkinRect, {}, e->ClRect));
-        AddState(at + "activefontcolor", e->ActiveFontColor, On(pic, e->SkinRect, e->ActiveSkinRect, e->ClRect));
+        AddState(at + "activefontcolor", e->ActiveFontColor,
+                 On(pic, e->SkinRect, e->ActiveSkinRect, e->ClRect));
         Add(at + "disabledfontcolor", e->DisabledFontColor, On(pic, e->SkinRect, {}, e->ClRect), 3);
     } else if (auto* se = dynamic_cast<const TlxDataSkinSpinEditControl*>(&d)) {
         Add(at + "fontcolor", se->FontColor, On(pic, se->SkinRect, {}, se->ClRect));
-        AddState(at + "activefontcolor", se->ActiveFontColor, On(pic, se->SkinRect, se->ActiveSkinRect, se->ClRect));
+        AddState(at + "activefontcolor", se->ActiveFontColor,
+                 On(pic, se->SkinRect, se->ActiveSkinRect, se->ClRect));
         Add(at + "disabledfontcolor", se->DisabledFontColor, On(pic, se->SkinRect, {}, se->ClRect), 3);
     } else if (auto* lb = dynamic_cast<const TlxDataSkinListBox*>(&d)) {
         Add(at + "fontcolor", lb->FontColor, On(pic, lb->SItemRect, {}, lb->ItemTextRect));
         AddState(at + "activefontcolor", lb->ActiveFontColor,
-                    On(pic, lb->SItemRect, lb->ActiveItemRect, lb->ItemTextRect));
+                 On(pic, lb->SItemRect, lb->ActiveItemRect, lb->ItemTextRect));
         AddState(at + "focusfontcolor", lb->FocusFontColor,
-                    On(pic, lb->SItemRect, lb->FocusItemRect, lb->ItemTextRect));
+                 On(pic, lb->SItemRect, lb->FocusItemRect, lb->ItemTextRect));
         if (!lb->CaptionRect.IsEmpty())
             Add(at + "captionfontcolor", lb->CaptionFontColor, On(pic, lb->SkinRect, {}, lb->CaptionRect));
     } else if (auto* cb = dynamic_cast<const TlxDataSkinComboBox*>(&d)) {
         Add(at + "fontcolor", cb->FontColor, On(pic, cb->SkinRect, {}, cb->ClRect));
         Add(at + "fontcolor on an item", cb->FontColor, On(pic, cb->SItemRect, {}, cb->ItemTextRect));
-        AddState(at + "activefontcolor", cb->ActiveFontColor, On(pic, cb->SItemRect, cb->ActiveItemRect, cb->ItemTextRect));
+        AddState(at + "activefontcolor", cb->ActiveFontColor,
+                 On(pic, cb->SItemRect, cb->ActiveItemRect, cb->ItemTextRect));
         AddState(at + "focusfontcolor", cb->FocusFontColor,
-                    On(pic, cb->SItemRect, cb->FocusItemRect, cb->ItemTextRect));
+                 On(pic, cb->SItemRect, cb->FocusItemRect, cb->ItemTextRect));
     } else if (auto* t = dynamic_cast<const TlxDataSkinTabControl*>(&d)) {
         Add(at + "fontcolor", t->FontColor, On(pic, t->TabRect, {}, {}));
         Add(at + "activefontcolor", t->ActiveFontColor, On(pic, t->TabRect, t->ActiveTabRect, {}));
@@ -173,21 +183,23 @@ void TSurfaces::Object(const TlxDataSkinObject& o) {
     if (auto* m = dynamic_cast<const TlxDataSkinMenuItem*>(&o)) {
         if (!m->SkinRectInAPicture) return;
         Add(at + "fontcolor", m->FontColor, On(pic, m->SkinRect, {}, m->TextRct));
-        AddState(at + "activefontcolor", m->ActiveFontColor, On(pic, m->SkinRect, m->ActiveSkinRect, m->TextRct));
+        AddState(at + "activefontcolor", m->ActiveFontColor,
+                 On(pic, m->SkinRect, m->ActiveSkinRect, m->TextRct));
         Add(at + "unenabledfontcolor", m->UnEnabledFontColor, On(pic, m->SkinRect, {}, m->TextRct), 3);
     } else if (auto* i = dynamic_cast<const TlxDataSkinMainMenuItem*>(&o)) {
         if (!i->SkinRectInAPicture) return;
         Add(at + "fontcolor", i->FontColor, On(pic, i->SkinRect, {}, i->TextRct));
-        AddState(at + "activefontcolor", i->ActiveFontColor, On(pic, i->SkinRect, i->ActiveSkinRect, i->TextRct));
+        AddState(at + "activefontcolor", i->ActiveFontColor,
+                 On(pic, i->SkinRect, i->ActiveSkinRect, i->TextRct));
         AddState(at + "downfontcolor", i->DownFontColor, On(pic, i->SkinRect, i->DownRect, i->TextRct));
         Add(at + "unenabledfontcolor", i->UnEnabledFontColor, On(pic, i->SkinRect, {}, i->TextRct), 3);
     } else if (auto* c = dynamic_cast<const TlxDataSkinCaption*>(&o)) {
         // The caption lies on the frame picture, active and inactive.
         if (c->SkinRectInAPicture) return;
-        const TRect text = c->TextRct.IsEmpty() ? TRect{0, 0, c->SkinRect.Width(), c->SkinRect.Height()}
-                                                : c->TextRct;
-        const TRect area{c->SkinRect.Left + text.Left, c->SkinRect.Top + text.Top, c->SkinRect.Left + text.Right,
-                         c->SkinRect.Top + text.Bottom};
+        const TRect text =
+            c->TextRct.IsEmpty() ? TRect{0, 0, c->SkinRect.Width(), c->SkinRect.Height()} : c->TextRct;
+        const TRect area{c->SkinRect.Left + text.Left, c->SkinRect.Top + text.Top,
+                         c->SkinRect.Left + text.Right, c->SkinRect.Top + text.Bottom};
         AddState(at + "activefontcolor", c->ActiveFontColor, MiddleColour(C.FPicture.get(), area));
         AddState(at + "fontcolor", c->FontColor, MiddleColour(C.FInActivePicture.get(), area));
     }

@@ -207,11 +207,29 @@ const TSkinDefinition Definitions[] = {
      "Noto Sans CJK SC",
      14,
      false},
-    {"Classic", "经典", "方正的立体灰色，复古而清晰", 0xD4D0C8, 0xFFFFFF, 0x000000, 0x000000, 0x0A246A,
-     0xFFFFFF, 0xE8E5DF, 0xD0CCC3, 0x404040, 0x0A246A, 0x3A6EA5, 0xFFFFFF, 0x808080, 0, 0.0, 1.4,
+    // 13 pixels: at 12 its strokes read under 4.5:1 on the status bar even in black.
+    {"Classic",
+     "经典",
+     "方正的立体灰色，复古而清晰",
+     0xD4D0C8,
+     0xFFFFFF,
+     0x000000,
+     0x000000,
+     0x0A246A,
+     0xFFFFFF,
+     0xE8E5DF,
+     0xD0CCC3,
+     0x404040,
+     0x0A246A,
+     0x3A6EA5,
+     0xFFFFFF,
+     0x808080,
+     0,
+     0.0,
+     1.4,
      "Noto Sans CJK SC",
-     // At 12 pixels its strokes read under 4.5:1 on the status bar even in black.
-     13, false},
+     13,
+     false},
 };
 
 } // namespace
