@@ -216,14 +216,13 @@ void Sheet::ListAndTabs(int y) {
         }
         if (bar) {
             const int bx = inner.Right - barWidth, by = inner.Top, bh = inner.Height();
+            // The bar's image carries both arrows.
             Grown(*bar, bar->SkinRect, bx, by, barWidth, bh);
-            Copy(bar->PictureIndex, bar->UpButtonRect, bx, by);
-            Copy(bar->PictureIndex, bar->DownButtonRect, bx, by + bh - bar->DownButtonRect.Height());
             const TRect& t = bar->ThumbRect;
             Spread(C.ActivePicture(bar->PictureIndex), t, {0, bar->ThumbOffset1}, {0, 0},
                    {0, t.Height() - bar->ThumbOffset2}, {0, 0},
                    {0, bar->ThumbOffset1, t.Width(), t.Height() - bar->ThumbOffset2}, bx,
-                   by + bar->UpButtonRect.Height() + 6, t.Width(), 40);
+                   by + bar->DownButtonRect.Height() + 6, t.Width(), 40);
         }
     }
     if (auto* t = Find<TlxDataSkinTabControl>("tab")) {
