@@ -198,8 +198,9 @@ public:
             inOwn = {"CheckImageArea", "TextArea"};
         } else if (dynamic_cast<const TlxDataSkinPanelControl*>(&d)) {
             inOwn = {"CaptionRect"};
-        } else if (dynamic_cast<const TlxDataSkinScrollBarControl*>(&d) ||
-                   dynamic_cast<const TlxDataSkinTrackBarControl*>(&d)) {
+        } else if (dynamic_cast<const TlxDataSkinScrollBarControl*>(&d)) {
+            inOwn = {"TrackArea", "UpButtonRect", "DownButtonRect"};
+        } else if (dynamic_cast<const TlxDataSkinTrackBarControl*>(&d)) {
             inOwn = {"TrackArea"};
         } else if (dynamic_cast<const TlxDataSkinGaugeControl*>(&d)) {
             inOwn = {"ProgressArea"};

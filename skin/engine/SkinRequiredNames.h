@@ -32,11 +32,11 @@ std::span<const TlxRequiredSkinName> RequiredSkinNames();
 // scroller, menu bar objects) that resolve to nothing; corner points that
 // cross or leave their image, empty tile extents, client rectangles outside
 // their image; in every description, a rectangle the control reads in the
-// description's own coordinates (an edit's, combo box's or up-down's
-// buttons, a check box's areas, a scroll bar's track ...) or in an item's
-// that lies outside it; a text colour that does not reach 4.5:1 (3:1 for
-// what is disabled) on a surface it is drawn on (SkinTextSurfaces); a
-// missing frame, inactive frame, popup, hint or background picture; skin
-// colours left as system colours. Empty for a complete skin. Problems of
-// the content itself are CheckSkinContent's.
+// description's own coordinates (an edit's, combo box's, up-down's or
+// scroll bar's buttons, a check box's areas, a scroll bar's track ...) or in
+// an item's that lies outside it; a text colour that does not reach 4.5:1
+// (3:1 for what is disabled) on a surface it is drawn on
+// (SkinTextSurfaces); a missing frame, inactive frame, popup, hint or
+// background picture; skin colours left as system colours. Empty for a
+// complete skin. Problems of the content itself are CheckSkinContent's.
 std::vector<std::string> CheckSkinCompleteness(const TlxSkinContent& Content);

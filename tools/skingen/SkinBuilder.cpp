@@ -189,9 +189,10 @@ private:
 
     // The skin's text colour, or one moved toward black (or white, on a
     // dark skin) as far as its strokes, drawn in the skin's font, need to
-    // read at 4.5:1 on every surface it is drawn on (measured on the ink,
+    // read at 4.5:1 on every surface it rests on (measured on the ink,
     // DrawnTextContrast): a small CJK face's strokes come out paler than
-    // their colour.
+    // their colour. The hot and pressed looks are held to the colour's
+    // contrast (Need, CheckSkinCompleteness).
     TRgb Readable(const char* what, TRgb text, std::initializer_list<TRgb> surfaces) const {
         static constexpr std::string_view Sample = "转换时进行实时视频预览设置添加文件";
         const TInkFont font{D.Font, D.FontHeight, D.FontBold};
@@ -1142,9 +1143,11 @@ void TBuilder::Build() {
     CheckDrawnText();
 }
 
-// Every text colour the looks draw with, on every surface they draw it on,
-// drawn in the skin's font: 4.5:1 on the strokes' strongest tenth, 3:1 for
-// what is disabled.
+// Every text colour the looks draw with at rest, enabled and disabled, on
+// every surface they draw it on, drawn in the skin's font: 4.5:1 on the
+// strokes' strongest tenth, 3:1 for what is disabled. The rest (hot,
+// pressed, selected, the title bar) the completeness check holds to its
+// colours' contrast.
 void TBuilder::CheckDrawnText() const {
     static constexpr std::string_view Sample = "转换时进行实时视频预览设置";
     const TInkFont font{D.Font, D.FontHeight, D.FontBold};

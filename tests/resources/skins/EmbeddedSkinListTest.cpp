@@ -245,6 +245,12 @@ TEST(EmbeddedSkinList, TheValidatorRejectsBrokenSkins) {
              u->UpButtonRect = u->ActiveUpButtonRect;
          },
          "[hupdown] upbuttonrect "},
+        {"a scroll bar's arrow placed where its picture lies",
+         [&](TlxSkinContent& c) {
+             auto* s = static_cast<TlxDataSkinScrollBarControl*>(control(c, "hscrollbar"));
+             s->UpButtonRect = s->ActiveUpButtonRect;
+         },
+         "[hscrollbar] upbuttonrect "},
         {"a check box's text area past its right edge",
          [&](TlxSkinContent& c) {
              static_cast<TlxDataSkinCheckRadioControl*>(control(c, "checkbox"))->TextArea.Right += 1;
