@@ -1,5 +1,6 @@
 #include "media/MediaIO.h"
 
+#include "media/LibraryHandles.h"
 #include "media/UnicodeFileName.h"
 
 #include <atomic>
@@ -141,16 +142,16 @@ int OpenFileIO(AVIOContext** pb, std::string_view url, int flags, const AVIOInte
     io->Fd = fd;
     io->Fifo = fifo;
     if (interrupt) io->Interrupt = *interrupt;
-    auto* buffer = static_cast<unsigned char*>(av::av_malloc(BufferSize));
-    AVIOContext* ctx = buffer ? av::avio_alloc_context(buffer, BufferSize, writing ? 1 : 0, io, FileRead,
-                                                       FileWrite, fifo ? nullptr : FileSeek)
+    TLibraryMemory<unsigned char> buffer(static_cast<unsigned char*>(av::av_malloc(BufferSize)));
+    AVIOContext* ctx = buffer ? av::avio_alloc_context(buffer.get(), BufferSize, writing ? 1 : 0, io,
+                                                       FileRead, FileWrite, fifo ? nullptr : FileSeek)
                               : nullptr;
     if (!ctx) {
-        av::av_free(buffer);
         close(fd);
         delete io;
         return AVERROR(ENOMEM);
     }
+    buffer.release(); // the context's now
     ctx->seekable = fifo ? 0 : AVIO_SEEKABLE_NORMAL;
     *pb = ctx;
     return 0;
@@ -180,20 +181,19 @@ void InstallIOHooks(AVFormatContext* s) {
 int OpenMediaInput(AVFormatContext** ic, std::string_view fileName, const AVInputFormat* fmt,
                    AVDictionary** options, const AVIOInterruptCB* interrupt) {
     const std::string url = FileNameToURL(fileName);
-    AVFormatContext* ctx = *ic ? *ic : av::avformat_alloc_context();
+    // Not opened yet: closing it only frees it.
+    TInputFormatHandle owned(*ic ? *ic : av::avformat_alloc_context());
     *ic = nullptr;
-    if (!ctx) return AVERROR(ENOMEM);
-    if (interrupt) ctx->interrupt_callback = *interrupt;
-    InstallIOHooks(ctx);
+    if (!owned) return AVERROR(ENOMEM);
+    if (interrupt) owned->interrupt_callback = *interrupt;
+    InstallIOHooks(owned.get());
     AVIOContext* own = nullptr;
-    if (!ctx->pb && UsesFileIO(url)) {
-        int r = OpenFileIO(&own, url, AVIO_FLAG_READ, &ctx->interrupt_callback);
-        if (r < 0) {
-            av::avformat_free_context(ctx);
-            return r;
-        }
-        ctx->pb = own; // avformat_open_input marks it AVFMT_FLAG_CUSTOM_IO
+    if (!owned->pb && UsesFileIO(url)) {
+        int r = OpenFileIO(&own, url, AVIO_FLAG_READ, &owned->interrupt_callback);
+        if (r < 0) return r;
+        owned->pb = own; // avformat_open_input marks it AVFMT_FLAG_CUSTOM_IO
     }
+    AVFormatContext* ctx = owned.release(); // freed by a failed open
     int r = av::avformat_open_input(&ctx, url.c_str(), fmt, options);
     if (r < 0) {
         CloseFileIO(&own); // the context itself was freed by the library

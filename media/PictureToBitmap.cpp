@@ -13,11 +13,8 @@ void ClearRGBContext(TRGBConvertContext& AContext) {
     AContext.RGBBufSize = 0;
     AContext.RGBPicture = {};
     AContext.RGBPictureRef = nullptr;
-    if (AContext.toRGB_convert_ctx && av::sws_freeContext) av::sws_freeContext(AContext.toRGB_convert_ctx);
-    if (AContext.fromRGB_convert_ctx && av::sws_freeContext)
-        av::sws_freeContext(AContext.fromRGB_convert_ctx);
-    AContext.toRGB_convert_ctx = nullptr;
-    AContext.fromRGB_convert_ctx = nullptr;
+    AContext.toRGB_convert_ctx.reset();
+    AContext.fromRGB_convert_ctx.reset();
     AContext.RGBPixFmt = AV_PIX_FMT_BGRA;
     AContext.BMPPixFmt = pf24bit;
 }
@@ -53,27 +50,28 @@ bool PictureToBitmap(TRGBConvertContext& AContext, const TAVPicture& APicture, A
         if (av::av_image_fill_arrays(AContext.RGBPicture.data, AContext.RGBPicture.linesize, AContext.RGBBuf,
                                      AContext.RGBPixFmt, AWidth, AHeight, 32) < 0)
             return false;
-        AContext.toRGB_convert_ctx = av::sws_getCachedContext(
-            AContext.toRGB_convert_ctx, AWidth, AHeight, APixFmt, AWidth, AHeight, AContext.RGBPixFmt,
-            SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+        AContext.toRGB_convert_ctx.reset(av::sws_getCachedContext(
+            AContext.toRGB_convert_ctx.release(), AWidth, AHeight, APixFmt, AWidth, AHeight,
+            AContext.RGBPixFmt, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
+            nullptr));
         if (!AContext.toRGB_convert_ctx) return false;
         // Limited or full range as the picture says (JPEG formats are full by themselves).
         int* invTable = nullptr;
         int* table = nullptr;
         int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
-        if (av::sws_getColorspaceDetails(AContext.toRGB_convert_ctx, &invTable, &srcRange, &table, &dstRange,
-                                         &brightness, &contrast, &saturation) >= 0) {
+        if (av::sws_getColorspaceDetails(AContext.toRGB_convert_ctx.get(), &invTable, &srcRange, &table,
+                                         &dstRange, &brightness, &contrast, &saturation) >= 0) {
             if (ARange == AVCOL_RANGE_JPEG)
                 srcRange = 1;
             else if (ARange == AVCOL_RANGE_MPEG)
                 srcRange = 0;
             const int space = AColorSpace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : AColorSpace;
-            av::sws_setColorspaceDetails(AContext.toRGB_convert_ctx, av::sws_getCoefficients(space), srcRange,
-                                         table, dstRange, brightness, contrast, saturation);
+            av::sws_setColorspaceDetails(AContext.toRGB_convert_ctx.get(), av::sws_getCoefficients(space),
+                                         srcRange, table, dstRange, brightness, contrast, saturation);
         }
         const uint8_t* const src[4] = {APicture.data[0], APicture.data[1], APicture.data[2],
                                        APicture.data[3]};
-        if (av::sws_scale(AContext.toRGB_convert_ctx, src, APicture.linesize, 0, AHeight,
+        if (av::sws_scale(AContext.toRGB_convert_ctx.get(), src, APicture.linesize, 0, AHeight,
                           AContext.RGBPicture.data, AContext.RGBPicture.linesize) <= 0)
             return false;
         AContext.RGBPictureRef = &AContext.RGBPicture;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "platform/gdi/TBitmap.h"
 
 #include <memory>
@@ -21,8 +22,8 @@ struct TRGBConvertContext {
     int RGBBufSize = 0;
     TAVPicture RGBPicture;                     // laid over RGBBuf
     const TAVPicture* RGBPictureRef = nullptr; // the picture whose rows were copied last
-    SwsContext* toRGB_convert_ctx = nullptr;
-    SwsContext* fromRGB_convert_ctx = nullptr;
+    TScalerHandle toRGB_convert_ctx;
+    TScalerHandle fromRGB_convert_ctx;
 
     TRGBConvertContext() = default;
     TRGBConvertContext(const TRGBConvertContext&) = delete;

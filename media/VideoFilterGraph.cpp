@@ -20,7 +20,7 @@ std::string Text(const char* AFormat, ...) {
 } // namespace
 
 void TVideoFilterGraph::Free() {
-    av::avfilter_graph_free(&FGraph);
+    FGraph.reset();
     FSource = FSink = nullptr;
 }
 
@@ -34,7 +34,7 @@ bool TVideoFilterGraph::Build(const TParams& AParams) {
     Free();
     FParams = AParams;
     FError.clear();
-    FGraph = av::avfilter_graph_alloc();
+    FGraph.reset(av::avfilter_graph_alloc());
     if (!FGraph) return Fail("Cannot allocate the filter graph", 0);
 
     const AVRational sar = AParams.SampleAspect.num > 0 ? AParams.SampleAspect : AVRational{1, 1};
@@ -43,10 +43,10 @@ bool TVideoFilterGraph::Build(const TParams& AParams) {
         Text("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", AParams.Width, AParams.Height,
              AParams.PixFmt, AParams.TimeBase.num, AParams.TimeBase.den, sar.num, sar.den);
     int r = av::avfilter_graph_create_filter(&FSource, av::avfilter_get_by_name("buffer"), "src",
-                                             args.c_str(), nullptr, FGraph);
+                                             args.c_str(), nullptr, FGraph.get());
     if (r < 0) return Fail("buffer", r);
 
-    FSink = av::avfilter_graph_alloc_filter(FGraph, av::avfilter_get_by_name("buffersink"), "out");
+    FSink = av::avfilter_graph_alloc_filter(FGraph.get(), av::avfilter_get_by_name("buffersink"), "out");
     if (!FSink) return Fail("buffersink", AVERROR(ENOMEM));
     const AVPixelFormat formats[] = {static_cast<AVPixelFormat>(AParams.OutPixFmt), AV_PIX_FMT_NONE};
     r = av::av_opt_set_bin(FSink, "pix_fmts", reinterpret_cast<const uint8_t*>(formats),
@@ -58,8 +58,9 @@ bool TVideoFilterGraph::Build(const TParams& AParams) {
     AVFilterContext* last = FSource;
     auto append = [&](const char* AName, const char* AInstance, const std::string& AArgs) {
         AVFilterContext* f = nullptr;
-        int e = av::avfilter_graph_create_filter(&f, av::avfilter_get_by_name(AName), AInstance,
-                                                 AArgs.empty() ? nullptr : AArgs.c_str(), nullptr, FGraph);
+        int e =
+            av::avfilter_graph_create_filter(&f, av::avfilter_get_by_name(AName), AInstance,
+                                             AArgs.empty() ? nullptr : AArgs.c_str(), nullptr, FGraph.get());
         if (e >= 0) e = av::avfilter_link(last, 0, f, 0);
         if (e >= 0) last = f;
         return e;
@@ -96,7 +97,7 @@ bool TVideoFilterGraph::Build(const TParams& AParams) {
         inputs->name = av::av_strdup("out");
         inputs->filter_ctx = FSink;
         inputs->pad_idx = 0;
-        r = av::avfilter_graph_parse_ptr(FGraph, AParams.Filters.c_str(), &inputs, &outputs, nullptr);
+        r = av::avfilter_graph_parse_ptr(FGraph.get(), AParams.Filters.c_str(), &inputs, &outputs, nullptr);
         av::avfilter_inout_free(&outputs);
         av::avfilter_inout_free(&inputs);
         if (r < 0) return Fail(AParams.Filters, r);
@@ -104,7 +105,7 @@ bool TVideoFilterGraph::Build(const TParams& AParams) {
         r = av::avfilter_link(last, 0, FSink, 0);
         if (r < 0) return Fail("link", r);
     }
-    r = av::avfilter_graph_config(FGraph, nullptr);
+    r = av::avfilter_graph_config(FGraph.get(), nullptr);
     if (r < 0) return Fail("Cannot configure the filter graph", r);
     return true;
 }

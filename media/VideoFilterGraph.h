@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 
 // A video filter graph from decoded pictures to pictures of one pixel
 // format: "buffer" source, the filters that turn the pictures upright,
@@ -54,7 +55,7 @@ public:
 
 private:
     bool Fail(const std::string& AText, int ACode);
-    AVFilterGraph* FGraph = nullptr;
+    TFilterGraphHandle FGraph;
     AVFilterContext* FSource = nullptr;
     AVFilterContext* FSink = nullptr;
     TParams FParams;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "media/MediaUtils.h"
 #include "media/engine/EngineLog.h"
 #include "media/engine/EngineText.h"
@@ -59,7 +60,7 @@ void TCustomFFmpeg::EncodeFrame(TAVOutputStream& ost, AVFrame* frame) {
     AVCodecContext* enc = ost.enc;
     int r = av::avcodec_send_frame(enc, frame);
     if (r < 0 && !(frame == nullptr && r == AVERROR_EOF)) throw FFmpegException(EncodeFailText(enc));
-    AVPacket* pkt = ost.pkt;
+    AVPacket* pkt = ost.pkt.get();
     for (;;) {
         av::av_packet_unref(pkt);
         r = av::avcodec_receive_packet(enc, pkt);
@@ -91,25 +92,23 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
     // One resampler converts format, layout and rate; rebuilt when the input changes.
     if (!ost.resample || frame->format != ost.resample_in_fmt || frame->sample_rate != ost.resample_in_rate ||
         av::av_channel_layout_compare(&frame->ch_layout, &ost.resample_in_layout) != 0) {
-        av::swr_free(&ost.resample);
-        SwrContext* swr = nullptr;
-        int r = av::swr_alloc_set_opts2(&swr, &enc->ch_layout, enc->sample_fmt, enc_rate, &frame->ch_layout,
-                                        static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0,
-                                        nullptr);
+        ost.resample.reset();
+        TResamplerHandle swr;
+        int r = av::swr_alloc_set_opts2(OutParam(swr), &enc->ch_layout, enc->sample_fmt, enc_rate,
+                                        &frame->ch_layout, static_cast<AVSampleFormat>(frame->format),
+                                        frame->sample_rate, 0, nullptr);
         if (r >= 0) {
-            av::av_opt_set_int(swr, "filter_size", 16, 0);
-            av::av_opt_set_int(swr, "phase_shift", 10, 0);
-            av::av_opt_set_int(swr, "linear_interp", 0, 0);
-            av::av_opt_set_double(swr, "cutoff", 0.8, 0);
-            r = av::swr_init(swr);
+            av::av_opt_set_int(swr.get(), "filter_size", 16, 0);
+            av::av_opt_set_int(swr.get(), "phase_shift", 10, 0);
+            av::av_opt_set_int(swr.get(), "linear_interp", 0, 0);
+            av::av_opt_set_double(swr.get(), "cutoff", 0.8, 0);
+            r = av::swr_init(swr.get());
         }
-        if (r < 0) {
-            av::swr_free(&swr);
+        if (r < 0)
             throw FFmpegException(Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
                                          frame->ch_layout.nb_channels, frame->sample_rate,
                                          enc->ch_layout.nb_channels, enc_rate));
-        }
-        ost.resample = swr;
+        ost.resample = std::move(swr);
         ost.resample_in_fmt = frame->format;
         ost.resample_in_rate = frame->sample_rate;
         av::av_channel_layout_uninit(&ost.resample_in_layout);
@@ -139,7 +138,8 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
 
     if (Faudio_sync_method != 0) {
         // Samples still waiting in the resampler and the FIFO count as written.
-        const int64_t buffered = av::av_audio_fifo_size(ost.fifo) + av::swr_get_delay(ost.resample, enc_rate);
+        const int64_t buffered =
+            av::av_audio_fifo_size(ost.fifo.get()) + av::swr_get_delay(ost.resample.get(), enc_rate);
         const double delta = sync_ipts * enc_rate - static_cast<double>(ost.sync_opts + buffered);
         if (std::fabs(delta) > 50) {
             if (ist.is_start || std::fabs(delta) > Faudio_drift_threshold * enc_rate) {
@@ -163,7 +163,7 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
                         throw FFmpegException("Out of memory in do_audio_out");
                     av::av_samples_set_silence(buf, 0, silence, enc->ch_layout.nb_channels, enc->sample_fmt);
                     const int written =
-                        av::av_audio_fifo_write(ost.fifo, reinterpret_cast<void**>(buf), silence);
+                        av::av_audio_fifo_write(ost.fifo.get(), reinterpret_cast<void**>(buf), silence);
                     av::av_freep(&buf[0]);
                     av::av_freep(&buf);
                     if (written < silence) throw FFmpegException("av_fifo_realloc2() failed");
@@ -175,13 +175,13 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
                 if (Fverbose > 2)
                     Log(llVerbose, Format("compensating audio timestamp drift:%f compensation:%d in:%d",
                                           delta, comp, enc_rate));
-                av::swr_set_compensation(ost.resample, comp, enc_rate);
+                av::swr_set_compensation(ost.resample.get(), comp, enc_rate);
             }
         }
     }
 
     // Room for the converted block, with slack for drift compensation.
-    const int out_cap = av::swr_get_out_samples(ost.resample, in_count);
+    const int out_cap = av::swr_get_out_samples(ost.resample.get(), in_count);
     if (out_cap < 0 || out_cap > MaxResampledFrames)
         throw FFmpegException(Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
                                      in_channels, frame->sample_rate, enc->ch_layout.nb_channels, enc_rate));
@@ -195,12 +195,12 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
             throw FFmpegException("Out of memory in do_audio_out");
         ost.conv_cap = need;
     }
-    const int produced = av::swr_convert(ost.resample, ost.conv_data, ost.conv_cap, in, in_count);
+    const int produced = av::swr_convert(ost.resample.get(), ost.conv_data, ost.conv_cap, in, in_count);
     if (produced < 0)
         throw FFmpegException(Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
                                      in_channels, frame->sample_rate, enc->ch_layout.nb_channels, enc_rate));
     if (produced > 0 &&
-        av::av_audio_fifo_write(ost.fifo, reinterpret_cast<void**>(ost.conv_data), produced) < produced)
+        av::av_audio_fifo_write(ost.fifo.get(), reinterpret_cast<void**>(ost.conv_data), produced) < produced)
         throw FFmpegException("av_fifo_realloc2() failed");
     EncodeAudioFifo(ost, false);
 }
@@ -210,15 +210,15 @@ void TCustomFFmpeg::EncodeAudioFifo(TAVOutputStream& ost, bool AFinal) {
     const int frame_size = enc->frame_size;
     const int caps = enc->codec ? enc->codec->capabilities : 0;
     const bool any_size = frame_size <= 1 || (caps & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
-    if (!ost.audio_frame) ost.audio_frame = av::av_frame_alloc();
-    AVFrame* f = ost.audio_frame;
+    if (!ost.audio_frame) ost.audio_frame.reset(av::av_frame_alloc());
+    AVFrame* f = ost.audio_frame.get();
     if (!f) throw FFmpegException("Out of memory in do_audio_out");
     for (;;) {
         if (ost.frame_number >= Fmax_frames[1]) {
-            av::av_audio_fifo_reset(ost.fifo);
+            av::av_audio_fifo_reset(ost.fifo.get());
             return;
         }
-        const int avail = av::av_audio_fifo_size(ost.fifo);
+        const int avail = av::av_audio_fifo_size(ost.fifo.get());
         int take, size;
         if (any_size) {
             if (avail <= 0) return;
@@ -238,7 +238,7 @@ void TCustomFFmpeg::EncodeAudioFifo(TAVOutputStream& ost, bool AFinal) {
         f->sample_rate = enc->sample_rate;
         av::av_channel_layout_copy(&f->ch_layout, &enc->ch_layout);
         if (av::av_frame_get_buffer(f, 0) < 0) throw FFmpegException("Out of memory in do_audio_out");
-        if (av::av_audio_fifo_read(ost.fifo, reinterpret_cast<void**>(f->extended_data), take) < take)
+        if (av::av_audio_fifo_read(ost.fifo.get(), reinterpret_cast<void**>(f->extended_data), take) < take)
             throw FFmpegException("Audio encoding failed");
         if (size > take)
             av::av_samples_set_silence(f->extended_data, take, size - take, enc->ch_layout.nb_channels,
@@ -283,11 +283,9 @@ void TCustomFFmpeg::BuildFilterGraph(TAVOutputStream& ost, int AWidth, int AHeig
         p.ScaleWidth = ost.filter_width;
         p.ScaleHeight = ost.filter_height;
     }
-    uint8_t* flags = nullptr;
-    if (SwsOptions(FOptions) && av::av_opt_get(FOptions.sws_opts, "sws_flags", 0, &flags) >= 0 && flags &&
-        *flags)
-        p.ScaleFlags = reinterpret_cast<char*>(flags);
-    av::av_free(flags);
+    TLibraryMemory<uint8_t> flags;
+    if (SwsOptions(FOptions)) av::av_opt_get(FOptions.sws_opts, "sws_flags", 0, OutParam(flags));
+    if (flags && *flags) p.ScaleFlags = reinterpret_cast<char*>(flags.get());
     p.Filters = Fvfilters;
     p.OutPixFmt = enc->pix_fmt;
     if (!ost.graph) ost.graph = std::make_unique<TVideoFilterGraph>();
@@ -296,7 +294,7 @@ void TCustomFFmpeg::BuildFilterGraph(TAVOutputStream& ost, int AWidth, int AHeig
         throw FFmpegException(FLastErrMsg.empty() ? std::string("Error opening filters!")
                                                   : "Error opening filters: " + FLastErrMsg);
     }
-    if (!ost.filtered) ost.filtered = av::av_frame_alloc();
+    if (!ost.filtered) ost.filtered.reset(av::av_frame_alloc());
     if (!ost.filtered) throw FFmpegException("av_mallocz fail");
 }
 
@@ -325,13 +323,13 @@ void TCustomFFmpeg::FilterVideo(TTranscodeTables& T, TAVOutputStream& ost, TAVIn
         throw FFmpegException("Error while filtering video");
     }
     for (;;) {
-        av::av_frame_unref(ost.filtered);
-        if (ost.graph->Pull(ost.filtered) < 0) break;
+        av::av_frame_unref(ost.filtered.get());
+        if (ost.graph->Pull(ost.filtered.get()) < 0) break;
         if (ost.filtered->pts != AV_NOPTS_VALUE)
             ost.filtered->pts = av::av_rescale_q(ost.filtered->pts, ost.graph->OutTimeBase(), AV_TIME_BASE_Q);
-        DoVideoOut(T, ost, ist, ost.filtered, true);
+        DoVideoOut(T, ost, ist, ost.filtered.get(), true);
     }
-    av::av_frame_unref(ost.filtered);
+    av::av_frame_unref(ost.filtered.get());
 }
 
 void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInputStream& ist, AVFrame* in,
@@ -400,8 +398,7 @@ void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
         ost.resample_width = width;
         ost.resample_height = height;
         ost.resample_pix_fmt = in->format;
-        av::sws_freeContext(ost.img_resample_ctx);
-        ost.img_resample_ctx = nullptr;
+        ost.img_resample_ctx.reset();
         ost.video_resample = width != enc->width || height != enc->height || in->format != enc->pix_fmt;
     }
 
@@ -410,30 +407,30 @@ void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
         if (!ost.img_resample_ctx) {
             int64_t flags = Fsws_flags;
             if (SwsOptions(FOptions)) av::av_opt_get_int(FOptions.sws_opts, "sws_flags", 0, &flags);
-            ost.img_resample_ctx = av::sws_getContext(width, height, static_cast<AVPixelFormat>(in->format),
-                                                      enc->width, enc->height, enc->pix_fmt,
-                                                      static_cast<int>(flags), nullptr, nullptr, nullptr);
+            ost.img_resample_ctx.reset(av::sws_getContext(
+                width, height, static_cast<AVPixelFormat>(in->format), enc->width, enc->height, enc->pix_fmt,
+                static_cast<int>(flags), nullptr, nullptr, nullptr));
             if (!ost.img_resample_ctx) throw FFmpegException("Cannot get resampling context");
         }
         if (!ost.pict_tmp) {
-            ost.pict_tmp = av::av_frame_alloc();
+            ost.pict_tmp.reset(av::av_frame_alloc());
             if (!ost.pict_tmp) throw FFmpegException("Cannot allocate temp picture, check pix fmt");
             ost.pict_tmp->format = enc->pix_fmt;
             ost.pict_tmp->width = enc->width;
             ost.pict_tmp->height = enc->height;
-            if (av::av_frame_get_buffer(ost.pict_tmp, 0) < 0)
+            if (av::av_frame_get_buffer(ost.pict_tmp.get(), 0) < 0)
                 throw FFmpegException("Cannot allocate temp picture, check pix fmt");
         }
         // The encoder may still hold the last picture: never scale into it.
-        if (av::av_frame_make_writable(ost.pict_tmp) < 0)
+        if (av::av_frame_make_writable(ost.pict_tmp.get()) < 0)
             throw FFmpegException("Cannot allocate temp picture, check pix fmt");
-        av::sws_scale(ost.img_resample_ctx, planes, in->linesize, 0, height, ost.pict_tmp->data,
+        av::sws_scale(ost.img_resample_ctx.get(), planes, in->linesize, 0, height, ost.pict_tmp->data,
                       ost.pict_tmp->linesize);
-        av::av_frame_copy_props(ost.pict_tmp, in);
-        picture = ost.pict_tmp;
+        av::av_frame_copy_props(ost.pict_tmp.get(), in);
+        picture = ost.pict_tmp.get();
     }
 
-    AVFrame* f = ost.encode_frame;
+    AVFrame* f = ost.encode_frame.get();
     for (int i = 0; i < nb_frames; ++i) {
         if (i > 0) WaitWhilePaused();
         if (FBroken) break;
@@ -468,9 +465,9 @@ void TCustomFFmpeg::FlushEncoder(TAVOutputStream& ost) {
     case AVMEDIA_TYPE_AUDIO:
         if (ost.resample && ost.conv_data) {
             for (;;) {
-                const int n = av::swr_convert(ost.resample, ost.conv_data, ost.conv_cap, nullptr, 0);
+                const int n = av::swr_convert(ost.resample.get(), ost.conv_data, ost.conv_cap, nullptr, 0);
                 if (n <= 0) break;
-                if (av::av_audio_fifo_write(ost.fifo, reinterpret_cast<void**>(ost.conv_data), n) < n)
+                if (av::av_audio_fifo_write(ost.fifo.get(), reinterpret_cast<void**>(ost.conv_data), n) < n)
                     throw FFmpegException("av_fifo_realloc2() failed");
             }
         }

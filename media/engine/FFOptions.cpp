@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "media/TFFLogger.h"
 #include "media/engine/EngineText.h"
 
@@ -30,10 +31,9 @@ const AVCodec* CodecOfClass(const AVClass* ACls) {
 // Checks a private value on a scratch object of its owner: 0 when the value
 // is accepted, -1 when refused.
 int CheckCodecPrivate(const AVCodec* ACodec, const std::string& AName, const std::string& AValue) {
-    AVCodecContext* ctx = av::avcodec_alloc_context3(ACodec);
+    TCodecContextHandle ctx(av::avcodec_alloc_context3(ACodec));
     if (!ctx) return 0;
     int ret = ctx->priv_data ? av::av_opt_set(ctx->priv_data, AName.c_str(), AValue.c_str(), 0) : 0;
-    av::avcodec_free_context(&ctx);
     return ret < 0 ? -1 : 0;
 }
 
@@ -41,10 +41,10 @@ int CheckFormatPrivate(const AVClass* ACls, const std::string& AName, const std:
     void* it = nullptr;
     while (const AVOutputFormat* f = av::av_muxer_iterate(&it)) {
         if (f->priv_class != ACls) continue;
-        AVFormatContext* oc = nullptr;
-        if (av::avformat_alloc_output_context2(&oc, f, nullptr, nullptr) < 0 || !oc) return 0;
+        TOutputFormatHandle oc;
+        const int r = av::avformat_alloc_output_context2(OutParam(oc), f, nullptr, nullptr);
+        if (r < 0 || !oc) return 0;
         int ret = oc->priv_data ? av::av_opt_set(oc->priv_data, AName.c_str(), AValue.c_str(), 0) : 0;
-        av::avformat_free_context(oc);
         return ret < 0 ? -1 : 0;
     }
     // Demuxer and I/O options are checked when the input opens.
@@ -151,14 +151,12 @@ SwsContext* SwsOptions(TFFOptions& AOptions) {
 
 void FreeFFOptions(TFFOptions& AOptions) {
     for (int t = 0; t < AVMEDIA_TYPE_NB; ++t) {
-        if (AOptions.avcodec_opts[t]) av::avcodec_free_context(&AOptions.avcodec_opts[t]);
-        if (AOptions.codec_private[t]) av::av_dict_free(&AOptions.codec_private[t]);
+        FreeByHandle<TCodecContextHandle>(AOptions.avcodec_opts[t]);
+        FreeByHandle<TDictionaryHandle>(AOptions.codec_private[t]);
     }
-    if (AOptions.avformat_opts) av::avformat_free_context(AOptions.avformat_opts);
-    AOptions.avformat_opts = nullptr;
-    if (AOptions.sws_opts) av::sws_freeContext(AOptions.sws_opts);
-    AOptions.sws_opts = nullptr;
-    if (AOptions.format_private) av::av_dict_free(&AOptions.format_private);
+    FreeByHandle<TOutputFormatHandle>(AOptions.avformat_opts);
+    FreeByHandle<TScalerHandle>(AOptions.sws_opts);
+    FreeByHandle<TDictionaryHandle>(AOptions.format_private);
     AOptions.opt_names.clear();
 }
 
@@ -223,12 +221,12 @@ bool SetFFOption(TFFOptions& AOptions, const std::string& AName, const std::stri
 void ApplyFFOptions(TFFOptions& AOptions, void* ATarget, void* ASource, int AFlags) {
     if (!ATarget || !ASource) return;
     for (const std::string& name : AOptions.opt_names) {
-        uint8_t* text = nullptr;
-        if (av::av_opt_get(ASource, name.c_str(), 0, &text) < 0 || !text) continue;
+        TLibraryMemory<uint8_t> text;
+        const int r = av::av_opt_get(ASource, name.c_str(), 0, OutParam(text));
+        if (r < 0 || !text) continue;
         const AVOption* o = av::av_opt_find(ATarget, name.c_str(), nullptr, 0, 0);
         if (o && (o->flags & AFlags) == AFlags)
-            av::av_opt_set(ATarget, name.c_str(), reinterpret_cast<char*>(text), 0);
-        av::av_free(text);
+            av::av_opt_set(ATarget, name.c_str(), reinterpret_cast<char*>(text.get()), 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "media/engine/EngineLog.h"
 #include "media/engine/EngineText.h"
 #include "media/engine/TCustomFFmpeg.h"
@@ -87,10 +88,7 @@ AVCodecContext* TCustomFFmpeg::NewEncoderContext(AVFormatContext* oc, int AType,
     // megabyte) and the encoder makes them anew, with their defaults, when it
     // opens; its private options wait in the setup's dictionary until then.
     // A task waiting in a long list keeps none.
-    if (setup.Encoder->priv_data) {
-        av::av_opt_free(setup.Encoder->priv_data);
-        av::av_freep(&setup.Encoder->priv_data);
-    }
+    FreeByHandle<TOptionsObjectHandle>(setup.Encoder->priv_data);
     setup.Codec = ACopy ? nullptr : ACodec;
     setup.StreamCopy = ACopy;
     setup.Encoder->codec_type = static_cast<AVMediaType>(AType);

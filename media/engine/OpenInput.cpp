@@ -4,6 +4,7 @@
 
 #include "media/AVBindings.h"
 #include "media/DisplayOrientation.h"
+#include "media/LibraryHandles.h"
 #include "media/MediaIO.h"
 #include "media/MediaUtils.h"
 #include "media/TFFmpegLoader.h"
@@ -14,12 +15,6 @@
 using namespace EngineText;
 
 namespace {
-
-// Frees what a failed open leaves; the context itself is freed by the caller.
-struct TInputDict {
-    AVDictionary* Dict = nullptr;
-    ~TInputDict() { av::av_dict_free(&Dict); }
-};
 
 void SetForcedCodecId(AVCodecID& AField, const AVCodec* ACodec) {
     if (ACodec) AField = ACodec->id;
@@ -36,7 +31,7 @@ int TCustomFFmpeg::OutputInterruptCallback(void* AOpaque) {
 }
 
 void TCustomFFmpeg::CloseInputFile(int AIndex) {
-    CloseMediaInput(&Finput_files[static_cast<size_t>(AIndex)]);
+    FreeByHandle<TInputFormatHandle>(Finput_files[static_cast<size_t>(AIndex)]);
 }
 
 bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
@@ -51,9 +46,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
         Flast_asked_format.clear();
     }
 
-    auto fail = [&](AVFormatContext*& ic, const std::string& AText) {
-        if (ic) av::avformat_free_context(ic);
-        ic = nullptr;
+    // The context and the options are freed by leaving scope.
+    auto fail = [&](const std::string& AText) {
         Fvideo_codec_name.clear();
         Faudio_codec_name.clear();
         Fsubtitle_codec_name.clear();
@@ -62,28 +56,29 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
         return false;
     };
 
-    AVFormatContext* ic = nullptr;
-    if (Fnb_input_files >= FMaxFiles) return fail(ic, Format("Too many input files (at most %d)", FMaxFiles));
+    if (Fnb_input_files >= FMaxFiles) return fail(Format("Too many input files (at most %d)", FMaxFiles));
 
-    ic = av::avformat_alloc_context();
+    TInputFormatHandle ic(av::avformat_alloc_context());
     if (!ic) throw FFmpegException("avformat_alloc_context failed");
 
     // Demuxer options: only those this task sets.
-    TInputDict options;
-    if (Faudio_sample_rate_given) av::av_dict_set_int(&options.Dict, "sample_rate", Faudio_sample_rate, 0);
-    if (Faudio_channels_given) av::av_dict_set_int(&options.Dict, "channels", Faudio_channels, 0);
+    TDictionaryHandle options;
+    if (Faudio_sample_rate_given)
+        av::av_dict_set_int(OutParam(options), "sample_rate", Faudio_sample_rate, 0);
+    if (Faudio_channels_given) av::av_dict_set_int(OutParam(options), "channels", Faudio_channels, 0);
     if (Fframe_rate.num > 0 && Fframe_rate.den > 0)
-        av::av_dict_set(&options.Dict, "framerate", Format("%d/%d", Fframe_rate.num, Fframe_rate.den).c_str(),
-                        0);
+        av::av_dict_set(OutParam(options), "framerate",
+                        Format("%d/%d", Fframe_rate.num, Fframe_rate.den).c_str(), 0);
     if (Fframe_width > 0 && Fframe_height > 0)
-        av::av_dict_set(&options.Dict, "video_size", Format("%dx%d", Fframe_width, Fframe_height).c_str(), 0);
+        av::av_dict_set(OutParam(options), "video_size", Format("%dx%d", Fframe_width, Fframe_height).c_str(),
+                        0);
     if (Fframe_pix_fmt >= 0)
-        av::av_dict_set(&options.Dict, "pixel_format",
+        av::av_dict_set(OutParam(options), "pixel_format",
                         av::av_get_pix_fmt_name(static_cast<AVPixelFormat>(Fframe_pix_fmt)), 0);
-    if (Fvideo_channel != 0) av::av_dict_set_int(&options.Dict, "channel", Fvideo_channel, 0);
-    if (!Fvideo_standard.empty()) av::av_dict_set(&options.Dict, "standard", Fvideo_standard.c_str(), 0);
-    if (Floop_input) av::av_dict_set(&options.Dict, "loop", "1", 0);
-    ApplyFFFormatOptions(FOptions, ic, &options.Dict, AV_OPT_FLAG_DECODING_PARAM);
+    if (Fvideo_channel != 0) av::av_dict_set_int(OutParam(options), "channel", Fvideo_channel, 0);
+    if (!Fvideo_standard.empty()) av::av_dict_set(OutParam(options), "standard", Fvideo_standard.c_str(), 0);
+    if (Floop_input) av::av_dict_set(OutParam(options), "loop", "1", 0);
+    ApplyFFFormatOptions(FOptions, ic.get(), OutParam(options), AV_OPT_FLAG_DECODING_PARAM);
 
     const AVCodec* forced[3] = {nullptr, nullptr, nullptr};
     if (!FindCodecByName(Fvideo_codec_name, AVMEDIA_TYPE_VIDEO, false, CodecStrictness(AVMEDIA_TYPE_VIDEO),
@@ -92,7 +87,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
                          forced[1]) ||
         !FindCodecByName(Fsubtitle_codec_name, AVMEDIA_TYPE_SUBTITLE, false,
                          CodecStrictness(AVMEDIA_TYPE_SUBTITLE), forced[2]))
-        return fail(ic, FLastErrMsg);
+        return fail(FLastErrMsg);
     SetForcedCodecId(ic->video_codec_id, forced[0]);
     SetForcedCodecId(ic->audio_codec_id, forced[1]);
     SetForcedCodecId(ic->subtitle_codec_id, forced[2]);
@@ -100,21 +95,11 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
     ic->flags |= AVFMT_FLAG_NONBLOCK;
     if (Fpgmyuv_compatibility_hack) ic->video_codec_id = AV_CODEC_ID_PGMYUV;
     const AVIOInterruptCB interrupt{&TCustomFFmpeg::InterruptCallback, this};
-    int err = OpenMediaInput(&ic, AFileName, fmt, &options.Dict, &interrupt);
-    if (err < 0) {
-        ic = nullptr; // freed by the failed open
-        return fail(ic, AVErrorText(AFileName, err));
-    }
-    for (const AVDictionaryEntry* e = av::av_dict_get(options.Dict, "", nullptr, AV_DICT_IGNORE_SUFFIX); e;
-         e = av::av_dict_get(options.Dict, "", e, AV_DICT_IGNORE_SUFFIX))
+    int err = OpenMediaInput(OutParam(ic), AFileName, fmt, OutParam(options), &interrupt);
+    if (err < 0) return fail(AVErrorText(AFileName, err));
+    for (const AVDictionaryEntry* e = av::av_dict_get(options.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX); e;
+         e = av::av_dict_get(options.get(), "", e, AV_DICT_IGNORE_SUFFIX))
         Log(llVerbose, Format("Option %s not used by the demuxer of %s", e->key, AFileName.c_str()));
-
-    // From here on a failure closes the opened input.
-    auto failOpened = [&](const std::string& AText) {
-        CloseMediaInput(&ic);
-        AVFormatContext* none = nullptr;
-        return fail(none, AText);
-    };
 
     if (Fopt_programid != 0) {
         bool found = false;
@@ -130,26 +115,26 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
             for (unsigned k = 0; k < program->nb_stream_indexes; ++k)
                 ic->streams[program->stream_index[k]]->discard = AVDISCARD_DEFAULT;
         }
-        if (!found) return failOpened("Specified program id not found");
+        if (!found) return fail("Specified program id not found");
         Fopt_programid = 0;
     }
 
     int probe = 0;
     {
         std::lock_guard lock(CodecLock);
-        probe = av::avformat_find_stream_info(ic, nullptr);
+        probe = av::avformat_find_stream_info(ic.get(), nullptr);
     }
     if (probe < 0 && Fverbose >= 0) {
         std::string text = Format("%s: could not find codec parameters", AFileName.c_str());
         Log(llVerbose, text);
-        return failOpened(text);
+        return fail(text);
     }
 
     int64_t timestamp = Fstart_time;
     if (ic->start_time != AV_NOPTS_VALUE) timestamp += ic->start_time;
     Finput_files_seeked[static_cast<size_t>(Fnb_input_files)] = Fstart_time != 0;
     if (Fstart_time != 0) {
-        if (av::av_seek_frame(ic, -1, timestamp, AVSEEK_FLAG_BACKWARD) < 0 && Fverbose > 0)
+        if (av::av_seek_frame(ic.get(), -1, timestamp, AVSEEK_FLAG_BACKWARD) < 0 && Fverbose > 0)
             Log(llVerbose, Format("%s: could not seek to position %0.3f", AFileName.c_str(),
                                   static_cast<double>(timestamp) / AV_TIME_BASE));
         Fstart_time = 0;
@@ -160,7 +145,6 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
         AVStream* st = ic->streams[s];
         AVCodecParameters* par = st->codecpar;
         if (par->codec_type < AVMEDIA_TYPE_UNKNOWN || par->codec_type > AVMEDIA_TYPE_ATTACHMENT) {
-            CloseMediaInput(&ic);
             throw FFmpegException("invalid codec_type");
         }
         const AVCodec* slot = nullptr;
@@ -232,8 +216,8 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
 
     const size_t n = static_cast<size_t>(Fnb_input_files);
     Finput_files_ts_offset[n] = Fcopy_ts ? Finput_ts_offset : Finput_ts_offset - timestamp;
-    if (Fverbose >= 0) av::av_dump_format(ic, Fnb_input_files, AFileName.c_str(), 0);
-    Finput_files[n] = ic;
+    if (Fverbose >= 0) av::av_dump_format(ic.get(), Fnb_input_files, AFileName.c_str(), 0);
+    Finput_files[n] = ic.release();
     ++Fnb_input_files;
     // An input opened after a joined output is joined too: it adds its length.
     if (FJoinMode) FTotalOutputDuration = JoinedDuration();

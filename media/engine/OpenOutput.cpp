@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "media/MediaIO.h"
 #include "media/MediaUtils.h"
 #include "media/TFFmpegLoader.h"
@@ -136,28 +137,25 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin) {
         }
     }
 
-    AVFormatContext* oc = nullptr;
-    if (av::avformat_alloc_output_context2(&oc, fmt, nullptr, FileNameToURL(AFileName).c_str()) < 0 || !oc)
-        throw FFmpegException("avformat_alloc_context failed");
+    TOutputFormatHandle created;
+    const int allocated =
+        av::avformat_alloc_output_context2(OutParam(created), fmt, nullptr, FileNameToURL(AFileName).c_str());
+    if (allocated < 0 || !created) throw FFmpegException("avformat_alloc_context failed");
 
     const int index = Fnb_output_files;
-    bool registered = false;
     auto fail = [&](const std::string& AText) {
         FLastErrMsg = AText;
-        if (registered) {
-            // Streams created so far belong to this entry; the file may exist.
-            FreeOutputFile(index);
-            --Fnb_output_files;
-        } else {
-            av::avformat_free_context(oc);
-        }
+        // Streams created so far belong to this entry; the file may exist.
+        FreeOutputFile(index);
+        --Fnb_output_files;
         return -1;
     };
 
-    // The entry is registered first so that stream creation finds its row.
+    // The entry is registered first so that stream creation finds its row;
+    // from here on the engine's table owns the context (FreeOutputFile).
+    AVFormatContext* oc = created.release();
     Foutput_files[static_cast<size_t>(index)] = oc;
     ++Fnb_output_files;
-    registered = true;
 
     try {
         CreateOutputStreams(oc, AJoin);

@@ -26,10 +26,6 @@ TPacketFilterChain::~TPacketFilterChain() {
 }
 
 void TPacketFilterChain::Free() {
-    for (TFilter& f : FFilters) {
-        av::av_bsf_free(&f.Context);
-        av::av_packet_free(&f.Output);
-    }
     FFilters.clear();
 }
 
@@ -40,21 +36,27 @@ int TPacketFilterChain::Init(const TBitstreamFilterChain& AItems, AVCodecParamet
     AVRational tb = ATimeBase;
     for (const TBitstreamFilterItem& item : AItems) {
         AFailedName = item.Name;
-        TFilter f;
+        TFilter& f = FFilters.emplace_back();
         f.Name = item.Name;
         const AVBitStreamFilter* filter = av::av_bsf_get_by_name(item.Name.c_str());
-        if (!filter) return AVERROR_BSF_NOT_FOUND;
-        int r = av::av_bsf_alloc(filter, &f.Context);
-        if (r < 0) return r;
-        f.Output = av::av_packet_alloc();
-        FFilters.push_back(f);
+        if (!filter) {
+            FFilters.pop_back();
+            return AVERROR_BSF_NOT_FOUND;
+        }
+        int r = av::av_bsf_alloc(filter, OutParam(f.Context));
+        if (r < 0) {
+            FFilters.pop_back();
+            return r;
+        }
+        f.Output.reset(av::av_packet_alloc());
         if (!f.Output) return AVERROR(ENOMEM);
-        if ((r = av::avcodec_parameters_copy(f.Context->par_in, par)) < 0) return r;
-        f.Context->time_base_in = tb;
-        if ((r = ApplyArguments(f.Context, item.Args)) < 0) return r;
-        if ((r = av::av_bsf_init(f.Context)) < 0) return r;
-        par = f.Context->par_out;
-        tb = f.Context->time_base_out;
+        AVBSFContext* ctx = f.Context.get();
+        if ((r = av::avcodec_parameters_copy(ctx->par_in, par)) < 0) return r;
+        ctx->time_base_in = tb;
+        if ((r = ApplyArguments(ctx, item.Args)) < 0) return r;
+        if ((r = av::av_bsf_init(ctx)) < 0) return r;
+        par = ctx->par_out;
+        tb = ctx->time_base_out;
     }
     AFailedName.clear();
     if (par != AParams) return av::avcodec_parameters_copy(AParams, par);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "media/engine/EngineTypes.h"
 
 // The bitstream filters of one output stream, in the order they were given.
@@ -25,17 +26,17 @@ public:
 
     bool Empty() const { return FFilters.empty(); }
     size_t Size() const { return FFilters.size(); }
-    AVBSFContext* Filter(size_t AIndex) const { return FFilters[AIndex].Context; }
+    AVBSFContext* Filter(size_t AIndex) const { return FFilters[AIndex].Context.get(); }
     const std::string& Name(size_t AIndex) const { return FFilters[AIndex].Name; }
-    AVPacket* Output(size_t AIndex) const { return FFilters[AIndex].Output; }
+    AVPacket* Output(size_t AIndex) const { return FFilters[AIndex].Output.get(); }
     // The time base of the packets leaving the last filter.
     AVRational OutTimeBase() const;
 
 private:
     struct TFilter {
         std::string Name;
-        AVBSFContext* Context = nullptr;
-        AVPacket* Output = nullptr;
+        TBitstreamFilterHandle Context;
+        TPacketHandle Output;
     };
     std::vector<TFilter> FFilters;
     void Free();

@@ -8,6 +8,7 @@
 
 #include "media/AVBindings.h"
 #include "media/DisplayOrientation.h"
+#include "media/LibraryHandles.h"
 #include "media/MediaUtils.h"
 #include "media/TFFmpegLoader.h"
 #include "media/UnicodeFileName.h"
@@ -20,13 +21,6 @@
 using namespace EngineText;
 
 namespace {
-
-// Frees a dictionary copy handed to an open call.
-struct TDictCopy {
-    AVDictionary* Dict = nullptr;
-    explicit TDictCopy(const AVDictionary* ASource) { av::av_dict_copy(&Dict, ASource, 0); }
-    ~TDictCopy() { av::av_dict_free(&Dict); }
-};
 
 AVMediaType TypeOf(const AVStream* st) {
     return st->codecpar->codec_type;
@@ -70,7 +64,7 @@ void TCustomFFmpeg::SetupRun(TTranscodeTables& T) {
             ost->enc = setup.Encoder;
             // The stream's parameters are filled later; its type is known now.
             if (setup.Encoder) ost->st->codecpar->codec_type = setup.Encoder->codec_type;
-            ost->pkt = av::av_packet_alloc();
+            ost->pkt.reset(av::av_packet_alloc());
             if (!ost->pkt) throw FFmpegException("av_mallocz fail");
             T.ost.push_back(std::move(ost));
         }
@@ -146,19 +140,18 @@ void TCustomFFmpeg::SetupRun(TTranscodeTables& T) {
                                        : av::av_rescale_q(Frecording_time, AV_TIME_BASE_Q, in->time_base);
                 if (in->end < ts_off) continue;
                 if (rt != INT64_MAX && in->start > rt + ts_off) break;
-                auto* out = static_cast<AVChapter*>(av::av_mallocz(sizeof(AVChapter)));
+                TLibraryMemory<AVChapter> out(static_cast<AVChapter*>(av::av_mallocz(sizeof(AVChapter))));
                 if (!out) throw FFmpegException("av_mallocz fail");
                 out->id = in->id;
                 out->time_base = in->time_base;
                 out->start = std::max<int64_t>(0, in->start - ts_off);
                 out->end = std::min(rt, in->end - ts_off);
-                av::av_dict_copy(&out->metadata, in->metadata, 0);
-                if (av::av_dynarray_add_nofree(&oc->chapters, reinterpret_cast<int*>(&oc->nb_chapters), out) <
-                    0) {
-                    av::av_dict_free(&out->metadata);
-                    av::av_free(out);
+                TDictionaryHandle metadata;
+                av::av_dict_copy(OutParam(metadata), in->metadata, 0);
+                if (av::av_dynarray_add_nofree(&oc->chapters, reinterpret_cast<int*>(&oc->nb_chapters),
+                                               out.get()) < 0)
                     throw FFmpegException("av_realloc fail");
-                }
+                out.release()->metadata = metadata.release(); // the muxer's now
             }
         }
     }
@@ -300,7 +293,8 @@ void TCustomFFmpeg::SetupEncoding(TTranscodeTables& T, TAVOutputStream& ost, TAV
     const AVCodecParameters* in = ist.st->codecpar;
     switch (enc->codec_type) {
     case AVMEDIA_TYPE_AUDIO:
-        ost.fifo = av::av_audio_fifo_alloc(enc->sample_fmt, std::max(1, enc->ch_layout.nb_channels), 1024);
+        ost.fifo.reset(
+            av::av_audio_fifo_alloc(enc->sample_fmt, std::max(1, enc->ch_layout.nb_channels), 1024));
         if (!ost.fifo) throw FFmpegException("av_fifo_alloc fail");
         break;
     case AVMEDIA_TYPE_VIDEO: {
@@ -337,7 +331,7 @@ void TCustomFFmpeg::SetupEncoding(TTranscodeTables& T, TAVOutputStream& ost, TAV
         }
         const int size = 6 * enc->width * enc->height + 200;
         if (size > Fbit_buffer_size) Fbit_buffer_size = size;
-        ost.encode_frame = av::av_frame_alloc();
+        ost.encode_frame.reset(av::av_frame_alloc());
         if (!ost.encode_frame) throw FFmpegException("av_mallocz fail");
         break;
     }
@@ -394,12 +388,14 @@ void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
             Log(llError, text);
             throw FFmpegException(text);
         }
-        TDictCopy options(setup.Options);
+        // A copy: the open call takes out the options it uses.
+        TDictionaryHandle options;
+        av::av_dict_copy(OutParam(options), setup.Options, 0);
         if (Fthread_count <= 0) ost.enc->thread_count = CodecThreadCount(FConversionsAtOnce);
         int r;
         {
             std::lock_guard lock(CodecLock);
-            r = av::avcodec_open2(ost.enc, codec, &options.Dict);
+            r = av::avcodec_open2(ost.enc, codec, OutParam(options));
         }
         if (r < 0) {
             std::string text =
@@ -411,8 +407,8 @@ void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
             Log(llError, text);
             throw FFmpegException(text);
         }
-        for (const AVDictionaryEntry* e = av::av_dict_get(options.Dict, "", nullptr, AV_DICT_IGNORE_SUFFIX);
-             e; e = av::av_dict_get(options.Dict, "", e, AV_DICT_IGNORE_SUFFIX))
+        for (const AVDictionaryEntry* e = av::av_dict_get(options.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX);
+             e; e = av::av_dict_get(options.get(), "", e, AV_DICT_IGNORE_SUFFIX))
             Log(llVerbose, Format("Option %s not used by encoder %s", e->key, codec->name));
         if (av::avcodec_parameters_from_context(ost.st->codecpar, ost.enc) < 0)
             throw FFmpegException("av_mallocz fail");
@@ -437,24 +433,24 @@ void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
             Log(llError, text);
             throw FFmpegException(text);
         }
-        ist.dec = av::avcodec_alloc_context3(codec);
-        ist.frame = av::av_frame_alloc();
+        ist.dec.reset(av::avcodec_alloc_context3(codec));
+        ist.frame.reset(av::av_frame_alloc());
         if (!ist.dec || !ist.frame) throw FFmpegException("av_mallocz fail");
-        av::avcodec_parameters_to_context(ist.dec, ist.st->codecpar);
+        av::avcodec_parameters_to_context(ist.dec.get(), ist.st->codecpar);
         ist.dec->pkt_timebase = ist.st->time_base;
         ist.dec->thread_count = Fthread_count > 0 ? Fthread_count : CodecThreadCount(FConversionsAtOnce);
         ist.dec->thread_type = FrameThreadsAllowed() ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
-        AVDictionary* priv = nullptr;
-        ApplyFFCodecOptions(FOptions, ist.dec, ist.dec->codec_type, &priv,
+        TDictionaryHandle priv;
+        ApplyFFCodecOptions(FOptions, ist.dec.get(), ist.dec->codec_type, OutParam(priv),
                             AV_OPT_FLAG_DECODING_PARAM |
                                 (ist.dec->codec_type == AVMEDIA_TYPE_VIDEO   ? AV_OPT_FLAG_VIDEO_PARAM
                                  : ist.dec->codec_type == AVMEDIA_TYPE_AUDIO ? AV_OPT_FLAG_AUDIO_PARAM
                                                                              : AV_OPT_FLAG_SUBTITLE_PARAM));
-        av::av_dict_free(&priv);
+        priv.reset();
         int r;
         {
             std::lock_guard lock(CodecLock);
-            r = av::avcodec_open2(ist.dec, codec, nullptr);
+            r = av::avcodec_open2(ist.dec.get(), codec, nullptr);
         }
         if (r < 0) {
             std::string text = Format("Error while opening decoder for input stream #%d.%d (%s)",
@@ -469,8 +465,9 @@ void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
 void TCustomFFmpeg::WriteHeaders(TTranscodeTables& T) {
     for (int j = 0; j < OutputOwners(); ++j) {
         AVFormatContext* oc = Foutput_files[static_cast<size_t>(j)];
-        TDictCopy options(Foutput_format_opts[static_cast<size_t>(j)]);
-        if (const int r = av::avformat_write_header(oc, &options.Dict); r < 0) {
+        TDictionaryHandle options;
+        av::av_dict_copy(OutParam(options), Foutput_format_opts[static_cast<size_t>(j)], 0);
+        if (const int r = av::avformat_write_header(oc, OutParam(options)); r < 0) {
             // The library's reason follows: a full disk is no codec parameter.
             std::string text =
                 Format("Could not write header for output file #%d (incorrect codec parameters ?): %s", j,
@@ -479,8 +476,8 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& T) {
             Log(llError, text);
             throw FFmpegException(text);
         }
-        for (const AVDictionaryEntry* e = av::av_dict_get(options.Dict, "", nullptr, AV_DICT_IGNORE_SUFFIX);
-             e; e = av::av_dict_get(options.Dict, "", e, AV_DICT_IGNORE_SUFFIX))
+        for (const AVDictionaryEntry* e = av::av_dict_get(options.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX);
+             e; e = av::av_dict_get(options.get(), "", e, AV_DICT_IGNORE_SUFFIX))
             Log(llVerbose, Format("Option %s not used by the muxer of output file #%d", e->key, j));
     }
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "media/TFFmpegLoader.h"
 #include "media/engine/EngineLog.h"
 #include "media/engine/EngineText.h"
@@ -47,13 +48,13 @@ void TCustomFFmpeg::PrepareSubtitleEncoder(TAVOutputStream& ost, TAVInputStream&
     // opened later, so a scratch one lends its header.
     const AVCodec* codec = av::avcodec_find_decoder(in_id);
     if (!codec) return;
-    AVCodecContext* dec = av::avcodec_alloc_context3(codec);
+    TCodecContextHandle dec(av::avcodec_alloc_context3(codec));
     if (!dec) throw FFmpegException("av_mallocz fail");
-    int r = av::avcodec_parameters_to_context(dec, ist.st->codecpar);
+    int r = av::avcodec_parameters_to_context(dec.get(), ist.st->codecpar);
     dec->pkt_timebase = ist.st->time_base;
     if (r >= 0) {
         std::lock_guard lock(CodecLock);
-        r = av::avcodec_open2(dec, codec, nullptr);
+        r = av::avcodec_open2(dec.get(), codec, nullptr);
     }
     if (r >= 0 && dec->subtitle_header && dec->subtitle_header_size > 0) {
         enc->subtitle_header =
@@ -64,8 +65,6 @@ void TCustomFFmpeg::PrepareSubtitleEncoder(TAVOutputStream& ost, TAVInputStream&
             enc->subtitle_header_size = dec->subtitle_header_size;
         }
     }
-    std::lock_guard lock(CodecLock);
-    av::avcodec_free_context(&dec);
 }
 
 bool TCustomFFmpeg::DecodeSubtitle(TTranscodeTables& T, TAVInputStream& ist, AVPacket* pkt) {
@@ -73,7 +72,7 @@ bool TCustomFFmpeg::DecodeSubtitle(TTranscodeTables& T, TAVInputStream& ist, AVP
     if (!pkt) return true;
     TSubtitleHolder holder;
     int got = 0;
-    if (av::avcodec_decode_subtitle2(ist.dec, &holder.Sub, &got, pkt) < 0) return false;
+    if (av::avcodec_decode_subtitle2(ist.dec.get(), &holder.Sub, &got, pkt) < 0) return false;
     const int64_t pts = pkt->pts == AV_NOPTS_VALUE
                             ? AV_NOPTS_VALUE
                             : av::av_rescale_q(pkt->pts, ist.st->time_base, AV_TIME_BASE_Q);
@@ -104,7 +103,7 @@ void TCustomFFmpeg::DoSubtitleOut(TTranscodeTables& T, TAVOutputStream& ost, con
     sub.pts = APts - Fstart_time + av::av_rescale_q(ASub.start_display_time, kMilliseconds, AV_TIME_BASE_Q);
     sub.end_display_time = ASub.end_display_time - ASub.start_display_time;
     sub.start_display_time = 0;
-    AVPacket* pkt = ost.pkt;
+    AVPacket* pkt = ost.pkt.get();
     for (int i = 0; i < (dvb ? 2 : 1); ++i) {
         if (i == 1) sub.num_rects = 0;
         const int size = av::avcodec_encode_subtitle(enc, T.subtitle_out.data(),

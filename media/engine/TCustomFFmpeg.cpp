@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "media/MediaIO.h"
 #include "media/TFFmpegLoader.h"
 #include "media/engine/EngineHooks.h"
@@ -176,10 +177,9 @@ void TCustomFFmpeg::FreeOutputSetups(int AIndex) {
         if (setup.Encoder) {
             // A second pass's statistics text is the engine's to free.
             av::av_freep(&setup.Encoder->stats_in);
-            std::lock_guard lock(CodecLock);
-            av::avcodec_free_context(&setup.Encoder);
+            FreeByHandle<TCodecContextHandle>(setup.Encoder);
         }
-        av::av_dict_free(&setup.Options);
+        FreeByHandle<TDictionaryHandle>(setup.Options);
         setup = TOutputStreamSetup();
     }
     for (TBitstreamFilterChain& chain : Fbitstream_filters[static_cast<size_t>(AIndex)])
@@ -191,7 +191,7 @@ void TCustomFFmpeg::FreeOutputFile(int AIndex) {
     AVFormatContext* oc = Foutput_files[i];
     if (oc) {
         CloseMediaOutput(oc);
-        av::avformat_free_context(oc);
+        FreeByHandle<TOutputFormatHandle>(oc);
         // An output the run created but gave no packet (stopped or failed
         // before the first one) is no playable file: it is removed rather
         // than left behind as an empty or header-only stub. Outputs the run
@@ -204,7 +204,7 @@ void TCustomFFmpeg::FreeOutputFile(int AIndex) {
     }
     Foutput_created[i] = 0;
     Foutput_packets[i] = 0;
-    av::av_dict_free(&Foutput_format_opts[i]);
+    FreeByHandle<TDictionaryHandle>(Foutput_format_opts[i]);
     FreeOutputSetups(AIndex);
     Foutput_files[i] = nullptr;
     Foutput_filenames[i].clear();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "media/LibraryHandles.h"
 #include "media/engine/EngineTypes.h"
 #include "media/engine/FFOptions.h"
 #include "media/engine/FFmpegException.h"
@@ -322,7 +323,7 @@ public:
     TPostHooks FPostHooks; // under PostHookLock
     int FHookFrameNumber = 0;
     std::unique_ptr<TFrameHookEntry> FFirstHook; // the frame-hook modules, in order
-    AVFrame* FHookBuf = nullptr;                 // the picture the hooks work on
+    TFrameHandle FHookBuf;                       // the picture the hooks work on
     std::unique_ptr<TCustomHookContext> FHookContext;
     std::unique_ptr<TPostHookContext> FPostContext;
 

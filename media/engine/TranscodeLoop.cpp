@@ -105,7 +105,7 @@ void TCustomFFmpeg::Transcode() {
         }
 
         AVFormatContext* ic = Finput_files[static_cast<size_t>(file_index)];
-        AVPacket* pkt = T.pkt;
+        AVPacket* pkt = T.pkt.get();
         int ret = av::av_read_frame(ic, pkt);
         if (ret == AVERROR(EAGAIN)) {
             // A joined input is read on its own: wait for it, as the others wait.
@@ -243,19 +243,19 @@ bool TCustomFFmpeg::ProcessPacket(TTranscodeTables& T, TAVInputStream& ist, AVPa
     }
 
     if (ist.dec->codec_type == AVMEDIA_TYPE_SUBTITLE) return DecodeSubtitle(T, ist, pkt);
-    int ret = av::avcodec_send_packet(ist.dec, pkt);
+    int ret = av::avcodec_send_packet(ist.dec.get(), pkt);
     if (ret < 0 && ret != AVERROR_EOF) {
         ist.decode_error = ret;
         return false;
     }
     for (;;) {
-        ret = av::avcodec_receive_frame(ist.dec, ist.frame);
+        ret = av::avcodec_receive_frame(ist.dec.get(), ist.frame.get());
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) break;
         if (ret < 0) {
             ist.decode_error = ret;
             return false;
         }
-        AVFrame* frame = ist.frame;
+        AVFrame* frame = ist.frame.get();
         const int64_t best = frame->best_effort_timestamp;
         if (ist.dec->codec_type == AVMEDIA_TYPE_AUDIO) {
             ist.pts = best != AV_NOPTS_VALUE ? av::av_rescale_q(best, tb, AV_TIME_BASE_Q) : ist.next_pts;
@@ -275,7 +275,7 @@ bool TCustomFFmpeg::ProcessPacket(TTranscodeTables& T, TAVInputStream& ist, AVPa
         av::av_frame_unref(frame);
         if (FBroken && pkt) break;
     }
-    if (!pkt) av::avcodec_flush_buffers(ist.dec);
+    if (!pkt) av::avcodec_flush_buffers(ist.dec.get());
     return true;
 }
 
@@ -288,13 +288,13 @@ void TCustomFFmpeg::DeliverFrame(TTranscodeTables& T, TAVInputStream& ist, AVFra
 
     if (ist.dec->codec_type == AVMEDIA_TYPE_AUDIO && Faudio_volume != 256) {
         // Decoded frames may be shared with the decoder: change a copy.
-        if (!ist.work) ist.work = av::av_frame_alloc();
+        if (!ist.work) ist.work.reset(av::av_frame_alloc());
         if (!ist.work) throw FFmpegException("av_mallocz fail");
-        av::av_frame_unref(ist.work);
-        if (av::av_frame_ref(ist.work, frame) < 0 || av::av_frame_make_writable(ist.work) < 0)
+        av::av_frame_unref(ist.work.get());
+        if (av::av_frame_ref(ist.work.get(), frame) < 0 || av::av_frame_make_writable(ist.work.get()) < 0)
             throw FFmpegException("av_mallocz fail");
-        ScaleSamples(ist.work, Faudio_volume);
-        frame = ist.work;
+        ScaleSamples(ist.work.get(), Faudio_volume);
+        frame = ist.work.get();
     }
 
     if (Frate_emu) {
@@ -321,7 +321,7 @@ void TCustomFFmpeg::DeliverFrame(TTranscodeTables& T, TAVInputStream& ist, AVFra
             throw FFmpegException("invalid codec_type");
         }
     }
-    if (frame == ist.work) av::av_frame_unref(ist.work);
+    if (frame == ist.work.get()) av::av_frame_unref(ist.work.get());
 }
 
 void TCustomFFmpeg::CopyPacket(TAVOutputStream& ost, TAVInputStream& ist, const AVPacket* in) {
@@ -333,7 +333,7 @@ void TCustomFFmpeg::CopyPacket(TAVOutputStream& ost, TAVInputStream& ist, const 
         Fvideo_size += in->size;
         ++ost.sync_opts;
     }
-    AVPacket* pkt = ost.pkt;
+    AVPacket* pkt = ost.pkt.get();
     av::av_packet_unref(pkt);
     if (av::av_packet_ref(pkt, in) < 0) throw FFmpegException("av_mallocz fail");
     const AVRational itb = ist.st->time_base;

@@ -1,39 +1,35 @@
 #include "media/engine/TranscodeTables.h"
 
-#include <mutex>
-
 #include "media/TFFmpegLoader.h"
 #include "media/engine/PacketFilterChain.h"
 
+// The handles free; the order is kept explicit, not the members' reverse one.
 TAVInputStream::~TAVInputStream() {
-    if (dec) {
-        std::lock_guard lock(CodecLock);
-        av::avcodec_free_context(&dec);
-    }
-    av::av_frame_free(&frame);
-    av::av_frame_free(&work);
+    dec.reset();
+    frame.reset();
+    work.reset();
 }
 
 TAVOutputStream::TAVOutputStream() = default;
 
 TAVOutputStream::~TAVOutputStream() {
-    av::sws_freeContext(img_resample_ctx);
-    av::av_frame_free(&pict_tmp);
-    av::av_frame_free(&encode_frame);
-    av::av_frame_free(&filtered);
-    av::swr_free(&resample);
+    img_resample_ctx.reset();
+    pict_tmp.reset();
+    encode_frame.reset();
+    filtered.reset();
+    resample.reset();
     av::av_channel_layout_uninit(&resample_in_layout);
-    if (fifo) av::av_audio_fifo_free(fifo);
-    av::av_frame_free(&audio_frame);
+    fifo.reset();
+    audio_frame.reset();
     if (conv_data) av::av_freep(&conv_data[0]);
     av::av_freep(&conv_data);
-    av::av_packet_free(&pkt);
+    pkt.reset();
     if (logfile) fclose(logfile);
 }
 
 TTranscodeTables::TTranscodeTables() : pkt(av::av_packet_alloc()) {}
 
 TTranscodeTables::~TTranscodeTables() {
-    av::av_packet_free(&pkt);
+    pkt.reset();
     if (vstats_file) fclose(vstats_file);
 }

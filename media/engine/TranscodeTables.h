@@ -7,6 +7,7 @@
 
 #include "media/AVBindings.h"
 #include "media/DisplayOrientation.h"
+#include "media/LibraryHandles.h"
 #include "media/VideoFilterGraph.h"
 
 class TPacketFilterChain;
@@ -36,9 +37,9 @@ struct TAVInputStream {
     AVStream* st = nullptr;
     bool discard = true; // until an output uses the stream
     bool decoding_needed = false;
-    AVCodecContext* dec = nullptr;     // owned
-    AVFrame* frame = nullptr;          // the frame being delivered
-    AVFrame* work = nullptr;           // a writable copy when the samples are changed (volume)
+    TCodecContextHandle dec;
+    TFrameHandle frame;                // the frame being delivered
+    TFrameHandle work;                 // a writable copy when the samples are changed (volume)
     int64_t start = 0;                 // clock at set-up, for rate emulation
     int64_t next_pts = AV_NOPTS_VALUE; // microseconds
     int64_t pts = 0;                   // microseconds
@@ -70,9 +71,9 @@ struct TAVOutputStream {
     // Video.
     bool video_crop = false;
     bool video_resample = false;
-    SwsContext* img_resample_ctx = nullptr;
-    AVFrame* pict_tmp = nullptr;
-    AVFrame* encode_frame = nullptr; // refers to the picture being encoded
+    TScalerHandle img_resample_ctx;
+    TFrameHandle pict_tmp;
+    TFrameHandle encode_frame; // refers to the picture being encoded
     int resample_width = 0, resample_height = 0, resample_pix_fmt = -1;
     int topBand = 0, bottomBand = 0, leftBand = 0, rightBand = 0;
     bool interlaced = false;                  // encoded as interlaced pictures
@@ -80,19 +81,19 @@ struct TAVOutputStream {
     std::unique_ptr<TVideoFilterGraph> graph; // with the user's video filters, or turning the pictures
     TDisplayOrientation orientation;          // of the source's pictures, turned upright by the graph
     int filter_width = 0, filter_height = 0;  // the size the graph scales to before the user's filters
-    AVFrame* filtered = nullptr;              // a picture taken from the graph
+    TFrameHandle filtered;                    // a picture taken from the graph
 
     // Audio.
-    SwrContext* resample = nullptr;
+    TResamplerHandle resample;
     int resample_in_fmt = -1, resample_in_rate = 0;
     AVChannelLayout resample_in_layout{};
-    AVAudioFifo* fifo = nullptr;
-    AVFrame* audio_frame = nullptr;
+    TAudioFifoHandle fifo;
+    TFrameHandle audio_frame;
     uint8_t** conv_data = nullptr; // resampler output, grown only
     int conv_cap = 0;              // its size in samples
     bool audio_started = false;    // sync_opts was taken from the first block
 
-    AVPacket* pkt = nullptr;
+    TPacketHandle pkt;
     bool encoder_flushed = false;
 
     // Bitstream filters the stream's packets pass before the muxer; null when none.
@@ -119,7 +120,7 @@ struct TTranscodeTables {
     std::vector<TAVInputFile> files;
     std::vector<std::unique_ptr<TAVInputStream>> ist;
     std::vector<std::unique_ptr<TAVOutputStream>> ost;
-    AVPacket* pkt = nullptr; // the packet being read
+    TPacketHandle pkt; // the packet being read
     // Join mode: per input file, the input stream feeding each output stream
     // while that file has its turn (row 0 is the first input's choice).
     std::vector<std::vector<int>> join_sources;

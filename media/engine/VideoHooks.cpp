@@ -33,26 +33,26 @@ AVFrame* TCustomFFmpeg::PreProcessVideoFrame(TAVInputStream& ist, AVFrame* frame
 
     // Decoded pictures may be shared with the decoder: the hooks work on a
     // buffer of their own. One the encoder still holds is left to it.
-    if (!FHookBuf) FHookBuf = av::av_frame_alloc();
-    if (!ist.work) ist.work = av::av_frame_alloc();
+    if (!FHookBuf) FHookBuf.reset(av::av_frame_alloc());
+    if (!ist.work) ist.work.reset(av::av_frame_alloc());
     if (!FHookBuf || !ist.work) {
         Log(llError, "hook buf malloc error.");
         return frame;
     }
     if (FHookBuf->width != frame->width || FHookBuf->height != frame->height ||
-        FHookBuf->format != frame->format || !av::av_frame_is_writable(FHookBuf)) {
-        av::av_frame_unref(FHookBuf);
+        FHookBuf->format != frame->format || !av::av_frame_is_writable(FHookBuf.get())) {
+        av::av_frame_unref(FHookBuf.get());
         FHookBuf->width = frame->width;
         FHookBuf->height = frame->height;
         FHookBuf->format = frame->format;
-        if (av::av_frame_get_buffer(FHookBuf, 0) < 0) {
-            av::av_frame_unref(FHookBuf);
+        if (av::av_frame_get_buffer(FHookBuf.get(), 0) < 0) {
+            av::av_frame_unref(FHookBuf.get());
             Log(llError, "hook buf malloc error.");
             return frame;
         }
     }
     const auto format = static_cast<AVPixelFormat>(frame->format);
-    TAVPicture picture = PictureOf(FHookBuf);
+    TAVPicture picture = PictureOf(FHookBuf.get());
     const TAVPicture source = PictureOf(frame);
     bool copied = false;
     if (Fdo_deinterlace) {
@@ -70,9 +70,9 @@ AVFrame* TCustomFFmpeg::PreProcessVideoFrame(TAVInputStream& ist, AVFrame* frame
     }
 
     // Encoding goes on with the processed picture, timed as the decoded one.
-    AVFrame* out = ist.work;
+    AVFrame* out = ist.work.get();
     av::av_frame_unref(out);
-    if (av::av_frame_ref(out, FHookBuf) < 0 || av::av_frame_copy_props(out, frame) < 0) {
+    if (av::av_frame_ref(out, FHookBuf.get()) < 0 || av::av_frame_copy_props(out, frame) < 0) {
         av::av_frame_unref(out);
         Log(llError, "hook buf malloc error.");
         return frame;
@@ -111,9 +111,9 @@ bool TCustomFFmpeg::RunCustomHook(TAVPicture& APicture, const AVFrame* ASource, 
             std::memcpy(rgb.data[0] + static_cast<ptrdiff_t>(y) * rgb.linesize[0], c.Bitmap->ScanLine(y),
                         rowBytes);
         if (!same) {
-            c.fromRGB_convert_ctx =
-                av::sws_getCachedContext(c.fromRGB_convert_ctx, width, height, c.RGBPixFmt, width, height,
-                                         format, SWS_BICUBIC, nullptr, nullptr, nullptr);
+            c.fromRGB_convert_ctx.reset(av::sws_getCachedContext(c.fromRGB_convert_ctx.release(), width,
+                                                                 height, c.RGBPixFmt, width, height, format,
+                                                                 SWS_BICUBIC, nullptr, nullptr, nullptr));
             if (!c.fromRGB_convert_ctx) {
                 Log(llError, "Cannot initialize the fromRGB conversion context");
                 return false;
@@ -122,19 +122,19 @@ bool TCustomFFmpeg::RunCustomHook(TAVPicture& APicture, const AVFrame* ASource, 
             int* invTable = nullptr;
             int* table = nullptr;
             int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
-            if (av::sws_getColorspaceDetails(c.fromRGB_convert_ctx, &invTable, &srcRange, &table, &dstRange,
-                                             &brightness, &contrast, &saturation) >= 0) {
+            if (av::sws_getColorspaceDetails(c.fromRGB_convert_ctx.get(), &invTable, &srcRange, &table,
+                                             &dstRange, &brightness, &contrast, &saturation) >= 0) {
                 if (ASource->color_range == AVCOL_RANGE_JPEG)
                     dstRange = 1;
                 else if (ASource->color_range == AVCOL_RANGE_MPEG)
                     dstRange = 0;
                 const int space =
                     ASource->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : ASource->colorspace;
-                av::sws_setColorspaceDetails(c.fromRGB_convert_ctx, invTable, srcRange,
+                av::sws_setColorspaceDetails(c.fromRGB_convert_ctx.get(), invTable, srcRange,
                                              av::sws_getCoefficients(space), dstRange, brightness, contrast,
                                              saturation);
             }
-            av::sws_scale(c.fromRGB_convert_ctx, rgb.data, rgb.linesize, 0, height, APicture.data,
+            av::sws_scale(c.fromRGB_convert_ctx.get(), rgb.data, rgb.linesize, 0, height, APicture.data,
                           APicture.linesize);
         }
     }
@@ -217,7 +217,7 @@ void TCustomFFmpeg::RetirePreviewer() {
 
 void TCustomFFmpeg::ReleaseHooks() {
     ReleaseFrameHooks(FFirstHook);
-    av::av_frame_free(&FHookBuf);
+    FHookBuf.reset();
     ClearRGBContext(FHookContext->Context);
     std::shared_ptr<TPreviewer> previewer, retired;
     {

@@ -45,11 +45,11 @@ void TAVProbe::CloseFile() {
     ClearRGBContext(FRGBContext);
     // Nothing of the libraries outlives the file, so a closed prober never
     // keeps them loaded.
-    if (FPicture.Buffer) av::av_free(FPicture.Buffer);
+    FPictureBuffer.reset();
     FPicture.Buffer = nullptr;
     FPicture.Size = 0;
-    if (FFrame) av::av_frame_free(&FFrame);
-    if (FPacket) av::av_packet_free(&FPacket);
+    FFrame.reset();
+    FPacket.reset();
     TCustomAVProbe::CloseFile();
 }
 
@@ -76,10 +76,7 @@ void TAVProbe::ResetPicture() {
 }
 
 void TAVProbe::CloseDecoder() {
-    if (FCodec) {
-        std::lock_guard lock(CodecLock);
-        av::avcodec_free_context(&FCodec);
-    }
+    FCodec.reset();
     FCodecIndex = -1;
     FDraining = false;
 }
@@ -120,7 +117,7 @@ bool TAVProbe::Seek(int64_t APTS, TSeekFlags ASeekFlags) {
             target = av::av_rescale_q(target, kMicroseconds, Info().Streams[size_t(FSeekIndex)].TimeBase);
         if (FStartTime > 0) target += FStartTime;
     }
-    if (FCodec) av::avcodec_flush_buffers(FCodec);
+    if (FCodec) av::avcodec_flush_buffers(FCodec.get());
     FDraining = false;
     FEOF = false;
     ResetPicture();
@@ -199,32 +196,28 @@ bool TAVProbe::OpenDecoder(int AIndex) {
     }
     if (FCodec && FCodecIndex == AIndex) return true;
     CloseDecoder();
-    if (!FFrame) FFrame = av::av_frame_alloc();
-    if (!FPacket) FPacket = av::av_packet_alloc();
+    if (!FFrame) FFrame.reset(av::av_frame_alloc());
+    if (!FPacket) FPacket.reset(av::av_packet_alloc());
     const AVCodec* codec = av::avcodec_find_decoder(par->codec_id);
     if (!codec) {
         ReportProblem(llError, Printf("Unsupported codec (id=%d) for input file stream #%d",
                                       int(par->codec_id), AIndex));
         return false;
     }
-    AVCodecContext* ctx = av::avcodec_alloc_context3(codec);
-    int err = ctx && FFrame && FPacket ? av::avcodec_parameters_to_context(ctx, par) : AVERROR(ENOMEM);
+    TCodecContextHandle ctx(av::avcodec_alloc_context3(codec));
+    int err = ctx && FFrame && FPacket ? av::avcodec_parameters_to_context(ctx.get(), par) : AVERROR(ENOMEM);
     if (err >= 0) {
         ctx->pkt_timebase = Info().Streams[size_t(AIndex)].TimeBase;
         // One thread: a single frame at a time, and no frame-thread delay.
         ctx->thread_count = 1;
         std::lock_guard lock(CodecLock);
-        err = av::avcodec_open2(ctx, codec, nullptr);
+        err = av::avcodec_open2(ctx.get(), codec, nullptr);
     }
     if (err < 0) {
-        if (ctx) {
-            std::lock_guard lock(CodecLock);
-            av::avcodec_free_context(&ctx);
-        }
         ReportProblem(llError, Printf("Error while opening codec for input file stream #%d", AIndex));
         return false;
     }
-    FCodec = ctx;
+    FCodec = std::move(ctx);
     FCodecIndex = AIndex;
     return true;
 }
@@ -241,26 +234,26 @@ bool TAVProbe::Decode(int AStreamIndex) {
     for (;;) {
         // A packet may give several frames, and the decoder may hold some
         // back: take what it has before reading on.
-        int err = av::avcodec_receive_frame(FCodec, FFrame);
+        int err = av::avcodec_receive_frame(FCodec.get(), FFrame.get());
         if (err >= 0) {
-            const bool stored = StoreFrame(FFrame);
-            av::av_frame_unref(FFrame);
+            const bool stored = StoreFrame(FFrame.get());
+            av::av_frame_unref(FFrame.get());
             if (stored) return true;
             continue;
         }
         if (err == AVERROR_EOF || FDraining) break;
         // EAGAIN, or a broken frame: go on with the next packet.
-        err = av::av_read_frame(FFileHandle, FPacket);
+        err = av::av_read_frame(FFileHandle, FPacket.get());
         if (err < 0) {
             // End of the file (or a read error): drain the decoder once, so
             // the frames it held back are still reached.
             FDraining = true;
-            av::avcodec_send_packet(FCodec, nullptr);
+            av::avcodec_send_packet(FCodec.get(), nullptr);
             continue;
         }
         if (FPacket->stream_index == index)
-            av::avcodec_send_packet(FCodec, FPacket); // a bad packet is skipped
-        av::av_packet_unref(FPacket);
+            av::avcodec_send_packet(FCodec.get(), FPacket.get()); // a bad packet is skipped
+        av::av_packet_unref(FPacket.get());
     }
     ReportProblem(llInfo, "stream eof reached.");
     FEOF = true;
@@ -272,9 +265,9 @@ bool TAVProbe::StoreFrame(const AVFrame* AFrame) {
     const int size = av::av_image_get_buffer_size(format, AFrame->width, AFrame->height, 1);
     if (size <= 0) return false;
     if (!FPicture.Buffer || FPicture.Size < size) {
-        av::av_free(FPicture.Buffer);
+        FPictureBuffer.reset(static_cast<uint8_t*>(av::av_malloc(size_t(size))));
+        FPicture.Buffer = FPictureBuffer.get();
         FPicture.Size = 0;
-        FPicture.Buffer = static_cast<uint8_t*>(av::av_malloc(size_t(size)));
         if (!FPicture.Buffer) return false;
         FPicture.Size = size;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/LibraryHandles.h"
 #include "media/MediaUtils.h"
 #include "media/PictureToBitmap.h"
 #include "media/prober/TCustomAVProbe.h"
@@ -74,7 +75,7 @@ private:
     bool StoreFrame(const AVFrame* AFrame);
     int64_t StepDuration() const;
 
-    AVCodecContext* FCodec = nullptr;
+    TCodecContextHandle FCodec;
     int FCodecIndex = -1;
     TRGBConvertContext FRGBContext;
     int FSeekIndex = -1;
@@ -90,6 +91,8 @@ private:
     // Of the held frame, for the conversion to a bitmap.
     AVColorRange FColorRange = AVCOL_RANGE_UNSPECIFIED;
     AVColorSpace FColorSpace = AVCOL_SPC_UNSPECIFIED;
-    AVFrame* FFrame = nullptr;
-    AVPacket* FPacket = nullptr;
+    TFrameHandle FFrame;
+    TPacketHandle FPacket;
+    // FPicture.Buffer points into it; kept for the next frame.
+    TLibraryMemory<uint8_t> FPictureBuffer;
 };

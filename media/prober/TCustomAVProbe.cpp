@@ -85,16 +85,17 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
             return false;
         }
     }
-    AVFormatContext* context = nullptr;
-    const int err = OpenMediaInput(&context, AFileName, format, nullptr);
+    TInputFormatHandle context;
+    const int err = OpenMediaInput(OutParam(context), AFileName, format, nullptr);
     if (err < 0) {
         ReportProblem(llError, AVErrorText(AFileName, err));
         HoldLibraries(false);
         return false;
     }
-    FFileHandle = context;
+    FFileHandle = context.get();
+    FOwnedFile = std::move(context);
     FOwnHandle = true;
-    if (av::avformat_find_stream_info(context, nullptr) < 0) {
+    if (av::avformat_find_stream_info(FFileHandle, nullptr) < 0) {
         CloseFile();
         FLastErrMsg = AFileName + ": could not find codec parameters";
         return false;
@@ -121,8 +122,8 @@ void TCustomAVProbe::SetFileHandle(AVFormatContext* AContext) {
 void TCustomAVProbe::CloseFile() {
     FForceFormat.clear();
     if (FFileHandle) {
-        if (FOwnHandle) CloseMediaInput(&FFileHandle);
         FFileHandle = nullptr;
+        FOwnedFile.reset();
         FOwnHandle = false;
     }
     UpdateFileInfo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/LibraryHandles.h"
 #include "media/TFFBaseComponent.h"
 #include "media/TFFLogger.h"
 #include "media/prober/ProbeRecords.h"
@@ -84,6 +85,8 @@ protected:
 
     AVFormatContext* FFileHandle = nullptr;
     bool FOwnHandle = false;
+    // Holds FFileHandle when the prober opened it; empty for an adopted one.
+    TInputFormatHandle FOwnedFile;
     bool FHoldsLibraries = false;
     std::string FLastErrMsg;
     std::string FForceFormat;

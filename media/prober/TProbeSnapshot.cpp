@@ -2,6 +2,7 @@
 
 #include "media/AVBindings.h"
 #include "media/DisplayOrientation.h"
+#include "media/LibraryHandles.h"
 #include "media/MediaUtils.h"
 #include "media/UnicodeFileName.h"
 
@@ -28,14 +29,10 @@ AVRational RepairedTimeBase(AVRational tb) {
     return tb;
 }
 
-struct CodecContextFree {
-    void operator()(AVCodecContext* c) const { av::avcodec_free_context(&c); }
-};
-
 // The codec's name and the library's description: both want a codec
 // context, so a temporary one over the parameters.
 void DescribeCodec(const AVCodecParameters* par, TProbeStream& s) {
-    std::unique_ptr<AVCodecContext, CodecContextFree> ctx(av::avcodec_alloc_context3(nullptr));
+    TCodecContextHandle ctx(av::avcodec_alloc_context3(nullptr));
     if (!ctx || av::avcodec_parameters_to_context(ctx.get(), par) < 0) return;
     s.CodecName = CodecNameText(ctx.get(), false);
     char text[256] = {};

@@ -1,0 +1,63 @@
+#include "media/LibraryHandles.h"
+
+#include "media/AVBindings.h"
+#include "media/MediaIO.h"
+#include "media/TFFmpegLoader.h"
+
+#include <mutex>
+
+void TInputFormatFree::operator()(AVFormatContext* p) const {
+    if (av::avformat_close_input) CloseMediaInput(&p);
+}
+
+void TOutputFormatFree::operator()(AVFormatContext* p) const {
+    if (av::avformat_free_context) av::avformat_free_context(p);
+}
+
+void TCodecContextFree::operator()(AVCodecContext* p) const {
+    if (!av::avcodec_free_context) return;
+    std::lock_guard lock(CodecLock);
+    av::avcodec_free_context(&p);
+}
+
+void TFilterGraphFree::operator()(AVFilterGraph* p) const {
+    if (av::avfilter_graph_free) av::avfilter_graph_free(&p);
+}
+
+void TScalerFree::operator()(SwsContext* p) const {
+    if (av::sws_freeContext) av::sws_freeContext(p);
+}
+
+void TResamplerFree::operator()(SwrContext* p) const {
+    if (av::swr_free) av::swr_free(&p);
+}
+
+void TFrameFree::operator()(AVFrame* p) const {
+    if (av::av_frame_free) av::av_frame_free(&p);
+}
+
+void TPacketFree::operator()(AVPacket* p) const {
+    if (av::av_packet_free) av::av_packet_free(&p);
+}
+
+void TDictionaryFree::operator()(AVDictionary* p) const {
+    if (av::av_dict_free) av::av_dict_free(&p);
+}
+
+void TAudioFifoFree::operator()(AVAudioFifo* p) const {
+    if (av::av_audio_fifo_free) av::av_audio_fifo_free(p);
+}
+
+void TBitstreamFilterFree::operator()(AVBSFContext* p) const {
+    if (av::av_bsf_free) av::av_bsf_free(&p);
+}
+
+void TOptionsObjectFree::operator()(void* p) const {
+    if (!av::av_opt_free || !av::av_free) return;
+    av::av_opt_free(p);
+    av::av_free(p);
+}
+
+void TLibraryMemoryFree::operator()(void* p) const {
+    if (av::av_free) av::av_free(p);
+}
