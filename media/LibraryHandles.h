@@ -75,16 +75,14 @@ using TDictionaryHandle = std::unique_ptr<AVDictionary, TDictionaryFree>;
 using TAudioFifoHandle = std::unique_ptr<AVAudioFifo, TAudioFifoFree>;
 using TBitstreamFilterHandle = std::unique_ptr<AVBSFContext, TBitstreamFilterFree>;
 using TOptionsObjectHandle = std::unique_ptr<void, TOptionsObjectFree>;
-template <class T>
-using TLibraryMemory = std::unique_ptr<T, TLibraryMemoryFree>;
+template <class T> using TLibraryMemory = std::unique_ptr<T, TLibraryMemoryFree>;
 
 // For the library calls that take a T** and may free, replace or set it
 // (avformat_open_input, av_dict_set, swr_alloc_set_opts2, av_dict_copy):
 // av::av_dict_set(OutParam(dict), "key", "value", 0). The handle gets the
 // pointer back at the end of the full expression; do not read the handle
 // elsewhere in that expression.
-template <class THandle>
-class TOutParam {
+template <class THandle> class TOutParam {
 public:
     using pointer = typename THandle::pointer;
     explicit TOutParam(THandle& AOwner) : FOwner(AOwner), FRaw(AOwner.release()) {}
@@ -98,14 +96,12 @@ private:
     pointer FRaw;
 };
 
-template <class THandle>
-TOutParam<THandle> OutParam(THandle& AOwner) {
+template <class THandle> TOutParam<THandle> OutParam(THandle& AOwner) {
     return TOutParam<THandle>(AOwner);
 }
 
 // Frees a pointer kept raw in a table other code reads as such (the engine's
 // per-file tables) through its handle, and nulls it.
-template <class THandle>
-void FreeByHandle(typename THandle::pointer& APointer) {
+template <class THandle> void FreeByHandle(typename THandle::pointer& APointer) {
     THandle owner(std::exchange(APointer, nullptr));
 }

@@ -26,9 +26,9 @@ constexpr int MaxConvertedFrames = 1 << 20;
 // buffer -> [turned upright] -> [the user's filters] -> buffersink (yuv420p),
 // for frames of this size and format. Rebuilt when they change.
 int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
-    av::avfilter_graph_free(&is->graph);
+    is->graph.reset();
     is->in_video_filter = is->out_video_filter = nullptr;
-    is->graph = av::avfilter_graph_alloc();
+    is->graph.reset(av::avfilter_graph_alloc());
     if (!is->graph) return AVERROR(ENOMEM);
     is->graph->scale_sws_opts = av::av_strdup("flags=bicubic");
     is->graph->nb_threads = 1; // pictures are small; no worker threads per graph
@@ -40,10 +40,10 @@ int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
                   AFrame->width, AFrame->height, AFrame->format, tb.num, tb.den, sar.num, sar.den);
     AVFilterContext* src = nullptr;
     int r = av::avfilter_graph_create_filter(&src, av::avfilter_get_by_name("buffer"), "src", args, nullptr,
-                                             is->graph);
+                                             is->graph.get());
     if (r < 0) return r;
     AVFilterContext* sink =
-        av::avfilter_graph_alloc_filter(is->graph, av::avfilter_get_by_name("buffersink"), "out");
+        av::avfilter_graph_alloc_filter(is->graph.get(), av::avfilter_get_by_name("buffersink"), "out");
     if (!sink) return AVERROR(ENOMEM);
     const AVPixelFormat fmts[] = {AV_PIX_FMT_YUV420P};
     r = av::av_opt_set_bin(sink, "pix_fmts", reinterpret_cast<const uint8_t*>(fmts), sizeof fmts,
@@ -55,7 +55,7 @@ int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
         AVFilterContext* turn = nullptr;
         r = av::avfilter_graph_create_filter(&turn, av::avfilter_get_by_name(name.c_str()), name.c_str(),
                                              filterArgs.empty() ? nullptr : filterArgs.c_str(), nullptr,
-                                             is->graph);
+                                             is->graph.get());
         if (r < 0 || (r = av::avfilter_link(last, 0, turn, 0)) < 0) return r;
         last = turn;
     }
@@ -71,14 +71,14 @@ int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
         outputs->filter_ctx = last;
         inputs->name = av::av_strdup("out");
         inputs->filter_ctx = sink;
-        r = av::avfilter_graph_parse_ptr(is->graph, is->Settings.vfilters.c_str(), &inputs, &outputs,
+        r = av::avfilter_graph_parse_ptr(is->graph.get(), is->Settings.vfilters.c_str(), &inputs, &outputs,
                                          nullptr);
         av::avfilter_inout_free(&outputs);
         av::avfilter_inout_free(&inputs);
     } else {
         r = av::avfilter_link(last, 0, sink, 0);
     }
-    if (r < 0 || (r = av::avfilter_graph_config(is->graph, nullptr)) < 0) return r;
+    if (r < 0 || (r = av::avfilter_graph_config(is->graph.get(), nullptr)) < 0) return r;
     is->in_video_filter = src;
     is->out_video_filter = sink;
     is->graph_w = AFrame->width;
@@ -90,7 +90,7 @@ int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
 void ClearPictureQueue(TVideoState* is) {
     std::lock_guard lock(is->pictq_mutex);
     for (TVideoPicture& vp : is->pictq)
-        if (vp.Frame) av::av_frame_unref(vp.Frame);
+        if (vp.Frame) av::av_frame_unref(vp.Frame.get());
     is->pictq_size = is->pictq_rindex = is->pictq_windex = 0;
     is->pictq_cond.notify_all();
 }
@@ -104,9 +104,10 @@ int QueuePicture(TVideoState* is, AVFrame* AFrame, double APts, double ADuration
                         [&] { return is->pictq_size < VIDEO_PICTURE_QUEUE_SIZE || is->videoq.Aborted(); });
     if (is->videoq.Aborted()) return -1;
     TVideoPicture& vp = is->pictq[is->pictq_windex];
-    if (!vp.Frame && !(vp.Frame = av::av_frame_alloc())) return -1;
-    av::av_frame_unref(vp.Frame);
-    av::av_frame_move_ref(vp.Frame, AFrame);
+    if (!vp.Frame) vp.Frame.reset(av::av_frame_alloc());
+    if (!vp.Frame) return -1;
+    av::av_frame_unref(vp.Frame.get());
+    av::av_frame_move_ref(vp.Frame.get(), AFrame);
     vp.Pts = APts;
     vp.Duration = ADuration;
     vp.Pos = APos;
@@ -140,7 +141,7 @@ void PictureQueued(TVideoState* is, int ASerial) {
 
 // Runs one filtered picture to the queue. -1 ends the thread.
 int OutputPicture(TVideoState* is, AVFrame* AFrame, int ASerial) {
-    AVRational rate = av::av_guess_frame_rate(is->ic, is->video_st, AFrame);
+    AVRational rate = av::av_guess_frame_rate(is->ic.get(), is->video_st, AFrame);
     double delay = (rate.num > 0 && rate.den > 0) ? av_q2d(av_inv_q(rate)) : 0.04;
     delay += AFrame->repeat_pict * delay * 0.5;
     double pts;
@@ -200,8 +201,10 @@ int FilterFrame(TVideoState* is, AVFrame* AFrame, AVFrame* AOut, int ASerial) {
 }
 
 void VideoThreadBody(TVideoState* is) {
-    AVFrame* frame = av::av_frame_alloc();
-    AVFrame* out = av::av_frame_alloc();
+    const TFrameHandle outOwner(av::av_frame_alloc());
+    const TFrameHandle frameOwner(av::av_frame_alloc());
+    AVFrame* const frame = frameOwner.get();
+    AVFrame* const out = outOwner.get();
     int serial = 0;
     bool drained = false;
     while (frame && out && !is->videoq.Aborted()) {
@@ -213,7 +216,7 @@ void VideoThreadBody(TVideoState* is) {
         TQueuedPacket qp;
         if (is->videoq.Get(qp, true) < 0) break;
         if (qp.Flush) {
-            av::avcodec_flush_buffers(is->video_ctx);
+            av::avcodec_flush_buffers(is->video_ctx.get());
             serial = qp.Serial;
             drained = false;
             ClearPictureQueue(is);
@@ -226,11 +229,11 @@ void VideoThreadBody(TVideoState* is) {
             FreeQueuedPacket(qp);
             continue;
         }
-        int r = av::avcodec_send_packet(is->video_ctx, drain ? nullptr : qp.Packet);
+        int r = av::avcodec_send_packet(is->video_ctx.get(), drain ? nullptr : qp.Packet.get());
         FreeQueuedPacket(qp);
         if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF) continue;
         bool stop = false;
-        while ((r = av::avcodec_receive_frame(is->video_ctx, frame)) >= 0) {
+        while ((r = av::avcodec_receive_frame(is->video_ctx.get(), frame)) >= 0) {
             if (FilterFrame(is, frame, out, serial) < 0) {
                 stop = true;
                 break;
@@ -250,8 +253,6 @@ void VideoThreadBody(TVideoState* is) {
             }
         }
     }
-    av::av_frame_free(&frame);
-    av::av_frame_free(&out);
 }
 
 // ---- Audio ---------------------------------------------------------------
@@ -270,13 +271,13 @@ bool PrepareConverter(TVideoState* is, const AVFrame* AFrame) {
     if (is->swr_ctx && AFrame->format == is->swr_src_fmt && AFrame->sample_rate == is->swr_src_rate &&
         av::av_channel_layout_compare(&AFrame->ch_layout, &is->swr_src_layout) == 0)
         return true;
-    av::swr_free(&is->swr_ctx);
-    int r = av::swr_alloc_set_opts2(&is->swr_ctx, &is->audio_tgt_layout, AV_SAMPLE_FMT_S16,
+    is->swr_ctx.reset();
+    int r = av::swr_alloc_set_opts2(OutParam(is->swr_ctx), &is->audio_tgt_layout, AV_SAMPLE_FMT_S16,
                                     is->audio_tgt_freq, const_cast<AVChannelLayout*>(&AFrame->ch_layout),
                                     AVSampleFormat(AFrame->format), AFrame->sample_rate, 0, nullptr);
-    if (r >= 0) r = av::swr_init(is->swr_ctx);
+    if (r >= 0) r = av::swr_init(is->swr_ctx.get());
     if (r < 0) {
-        av::swr_free(&is->swr_ctx);
+        is->swr_ctx.reset();
         const char* from = av::av_get_sample_fmt_name(AVSampleFormat(AFrame->format));
         char text[256];
         std::snprintf(text, sizeof text, "Cannot convert %s sample format to %s sample format",
@@ -293,9 +294,9 @@ bool PrepareConverter(TVideoState* is, const AVFrame* AFrame) {
 
 // Converts the held frame into audio_buf; its size in bytes, or -1.
 int ConvertFrame(TVideoState* is) {
-    AVFrame* f = is->audio_frame;
+    AVFrame* f = is->audio_frame.get();
     if (!PrepareConverter(is, f)) return -1;
-    const int out_count = av::swr_get_out_samples(is->swr_ctx, f->nb_samples);
+    const int out_count = av::swr_get_out_samples(is->swr_ctx.get(), f->nb_samples);
     // A block of a file declaring a rate of a few hertz would become hours
     // of sound in memory at once: it is not played.
     if (out_count < 0 || out_count > MaxConvertedFrames) return -1;
@@ -303,8 +304,8 @@ int ConvertFrame(TVideoState* is) {
     const size_t capacity = size_t(out_count + out_count / 10 + 16) * size_t(BytesPerFrame(is));
     if (is->audio_buf.size() < capacity) is->audio_buf.resize(capacity);
     uint8_t* outp[] = {is->audio_buf.data()};
-    const int n = av::swr_convert(is->swr_ctx, outp, out_count, const_cast<const uint8_t**>(f->extended_data),
-                                  f->nb_samples);
+    const int n = av::swr_convert(is->swr_ctx.get(), outp, out_count,
+                                  const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
     if (n < 0) {
         is->Owner->ReportError("av_audio_convert() failed", false);
         return -1;
@@ -321,10 +322,10 @@ int ConvertFrame(TVideoState* is) {
 int AudioDecodeFrame(TVideoState* is) {
     for (;;) {
         if (!is->audio_drained) {
-            const int r = av::avcodec_receive_frame(is->audio_ctx, is->audio_frame);
+            const int r = av::avcodec_receive_frame(is->audio_ctx.get(), is->audio_frame.get());
             if (r >= 0) {
                 const int size = ConvertFrame(is);
-                av::av_frame_unref(is->audio_frame);
+                av::av_frame_unref(is->audio_frame.get());
                 if (size > 0) return size;
                 continue;
             }
@@ -337,14 +338,14 @@ int AudioDecodeFrame(TVideoState* is) {
         TQueuedPacket qp;
         if (is->audioq.Get(qp, false) <= 0) return -1;
         if (qp.Flush) {
-            av::avcodec_flush_buffers(is->audio_ctx);
+            av::avcodec_flush_buffers(is->audio_ctx.get());
             is->audio_serial = qp.Serial;
             is->audio_drained = false;
             continue;
         }
         if (!is->audio_drained) {
             const bool drain = !qp.Packet->data && qp.Packet->size == 0;
-            const int r = av::avcodec_send_packet(is->audio_ctx, drain ? nullptr : qp.Packet);
+            const int r = av::avcodec_send_packet(is->audio_ctx.get(), drain ? nullptr : qp.Packet.get());
             if (r < 0 && r != AVERROR_EOF) is->Owner->LogMessage(llInfo, "avcodec_decode_audio2() failed");
         }
         FreeQueuedPacket(qp);

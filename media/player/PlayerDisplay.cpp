@@ -96,7 +96,7 @@ void CopyPlane(uint8_t* ADst, int ADstPitch, const uint8_t* ASrc, int ASrcPitch,
 void ShowVideoImage(TVideoState* is) {
     if (!is->screen || is->width <= 0 || is->height <= 0) return; // nothing to draw into
     std::lock_guard lock(is->displayed_lock);
-    const AVFrame* f = is->displayed;
+    const AVFrame* f = is->displayed.get();
     if (!f || f->format != AV_PIX_FMT_YUV420P) return;
     const int w = f->width & ~1;
     const int h = f->height & ~1;
@@ -135,7 +135,7 @@ void ShowVideoImage(TVideoState* is) {
 // Takes the head picture off the queue (it has been shown or is dropped).
 void PopPicture(TVideoState* is) {
     TVideoPicture& vp = is->pictq[is->pictq_rindex];
-    if (vp.Frame) av::av_frame_unref(vp.Frame);
+    if (vp.Frame) av::av_frame_unref(vp.Frame.get());
     is->pictq_rindex = (is->pictq_rindex + 1) % VIDEO_PICTURE_QUEUE_SIZE;
     --is->pictq_size;
     is->pictq_cond.notify_all();
@@ -291,10 +291,10 @@ void RefreshVideo(TVideoState* is, bool AConsume) {
             SetVideoClock(is, vp.Pts, time - vp.Due < 0.5 ? vp.Due : time, vp.Pos);
             {
                 std::lock_guard shown(is->displayed_lock);
-                if (!is->displayed) is->displayed = av::av_frame_alloc();
+                if (!is->displayed) is->displayed.reset(av::av_frame_alloc());
                 if (is->displayed) {
-                    av::av_frame_unref(is->displayed);
-                    av::av_frame_ref(is->displayed, vp.Frame);
+                    av::av_frame_unref(is->displayed.get());
+                    av::av_frame_ref(is->displayed.get(), vp.Frame.get());
                 }
                 is->displayed_pts = vp.Pts;
                 is->displayed_serial = vp.Serial;

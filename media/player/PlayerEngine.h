@@ -94,7 +94,7 @@ void ShowAudioDisplay(TVideoState* is);
 void SetAudioDisplay(TVideoState* is, int AMode);
 
 // Subtitles. The component is opened with the other streams by the reading thread.
-int StartSubtitleComponent(TVideoState* is, AVCodecContext* ACtx, int AIndex);
+int StartSubtitleComponent(TVideoState* is, TCodecContextHandle ACtx, int AIndex);
 void StopSubtitleComponent(TVideoState* is);
 // Drops the subtitle pictures that have ended by APts (seconds). Play thread.
 void UpdateSubtitles(TVideoState* is, double APts);

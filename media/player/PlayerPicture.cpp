@@ -9,19 +9,17 @@
 namespace {
 
 // A new frame holding the picture upside down.
-AVFrame* FlippedCopy(const AVFrame* ASrc) {
+TFrameHandle FlippedCopy(const AVFrame* ASrc) {
     const AVPixFmtDescriptor* desc = av::av_pix_fmt_desc_get(AVPixelFormat(ASrc->format));
     if (!desc || (desc->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_HWACCEL)))
         return nullptr;
-    AVFrame* dst = av::av_frame_alloc();
+    TFrameHandle dst(av::av_frame_alloc());
     if (!dst) return nullptr;
     dst->format = ASrc->format;
     dst->width = ASrc->width;
     dst->height = ASrc->height;
-    if (av::av_frame_get_buffer(dst, 0) < 0 || av::av_frame_copy_props(dst, ASrc) < 0) {
-        av::av_frame_free(&dst);
+    if (av::av_frame_get_buffer(dst.get(), 0) < 0 || av::av_frame_copy_props(dst.get(), ASrc) < 0)
         return nullptr;
-    }
     const uint8_t* src[4] = {};
     int linesize[4] = {};
     for (int p = 0; p < 4 && ASrc->data[p]; ++p) {
@@ -43,11 +41,9 @@ void PreparePicture(TVideoState* is, AVFrame* AFrame, double APts) {
     const bool hook = owner->HookActive();
     if (!flip && !hook) return;
     if (flip) {
-        AVFrame* flipped = FlippedCopy(AFrame);
-        if (flipped) {
+        if (const TFrameHandle flipped = FlippedCopy(AFrame)) {
             av::av_frame_unref(AFrame);
-            av::av_frame_move_ref(AFrame, flipped);
-            av::av_frame_free(&flipped);
+            av::av_frame_move_ref(AFrame, flipped.get());
         }
     } else if (av::av_frame_make_writable(AFrame) < 0) {
         return; // the decoder's own buffer is never drawn on

@@ -90,24 +90,19 @@ int DeviceSampleRate(int ASourceRate) {
     return ASourceRate > 0 && ASourceRate % 11025 == 0 ? 44100 : 48000;
 }
 
-void FreeCodec(AVCodecContext** ACtx) {
-    if (!*ACtx) return;
-    std::lock_guard lock(CodecLock);
-    av::avcodec_free_context(ACtx);
-}
-
 } // namespace
 
 int StreamComponentOpen(TVideoState* is, int AIndex) {
-    AVFormatContext* ic = is->ic;
+    AVFormatContext* ic = is->ic.get();
     if (AIndex < 0 || unsigned(AIndex) >= ic->nb_streams) return -1;
     AVStream* st = ic->streams[AIndex];
     const AVCodecParameters* par = st->codecpar;
     const TPlayerSettings& s = is->Settings;
     const AVCodec* codec = av::avcodec_find_decoder(par->codec_id);
-    AVCodecContext* ctx = av::avcodec_alloc_context3(codec);
+    // Freed by leaving scope unless a stream takes it.
+    TCodecContextHandle owned(av::avcodec_alloc_context3(codec));
+    AVCodecContext* ctx = owned.get();
     if (!ctx || av::avcodec_parameters_to_context(ctx, par) < 0) {
-        av::avcodec_free_context(&ctx);
         is->Owner->ReportError("avcodec_open() failed.", false);
         return -1;
     }
@@ -128,7 +123,6 @@ int StreamComponentOpen(TVideoState* is, int AIndex) {
         opened = codec ? av::avcodec_open2(ctx, codec, nullptr) : -1;
     }
     if (opened < 0) {
-        FreeCodec(&ctx);
         is->Owner->ReportError("avcodec_open() failed.", false);
         return -1;
     }
@@ -153,7 +147,6 @@ int StreamComponentOpen(TVideoState* is, int AIndex) {
             is->Owner->LogMessage(llError,
                                   std::string("SDL_OpenAudio() failed: ") +
                                       (ctx->sample_rate <= 0 ? "no sample rate" : sdl::SDL_GetError()));
-            FreeCodec(&ctx);
             return -1;
         }
         // SDL's audio thread runs from here on: what its callback reads is
@@ -162,8 +155,8 @@ int StreamComponentOpen(TVideoState* is, int AIndex) {
         av::av_channel_layout_default(&is->audio_tgt_layout, out);
         is->audio_tgt_freq = wanted.freq;
         is->audio_hw_buf_size = SDL_AUDIO_BUFFER_SIZE * out * 2;
-        is->audio_ctx = ctx;
-        is->audio_frame = av::av_frame_alloc();
+        is->audio_ctx = std::move(owned);
+        is->audio_frame.reset(av::av_frame_alloc());
         is->audio_stream = AIndex;
         is->audio_st = st;
         is->AudioDuration = st->duration != AV_NOPTS_VALUE
@@ -182,7 +175,7 @@ int StreamComponentOpen(TVideoState* is, int AIndex) {
         return 0;
     }
     if (ctx->codec_type == AVMEDIA_TYPE_VIDEO) {
-        is->video_ctx = ctx;
+        is->video_ctx = std::move(owned);
         is->video_stream = AIndex;
         is->video_st = st;
         st->discard = AVDISCARD_DEFAULT;
@@ -196,23 +189,18 @@ int StreamComponentOpen(TVideoState* is, int AIndex) {
             is->video_st = nullptr;
             is->videoq.Abort();
             is->videoq.Flush();
-            FreeCodec(&is->video_ctx);
+            is->video_ctx.reset();
             st->discard = AVDISCARD_ALL;
             return -1;
         }
         return 0;
     }
-    if (ctx->codec_type == AVMEDIA_TYPE_SUBTITLE) {
-        if (StartSubtitleComponent(is, ctx, AIndex) == 0) return 0;
-        FreeCodec(&ctx);
-        return -1;
-    }
-    FreeCodec(&ctx);
+    if (ctx->codec_type == AVMEDIA_TYPE_SUBTITLE) return StartSubtitleComponent(is, std::move(owned), AIndex);
     return -1;
 }
 
 void StreamComponentClose(TVideoState* is, int AIndex) {
-    AVFormatContext* ic = is->ic;
+    AVFormatContext* ic = is->ic.get();
     if (AIndex < 0 || unsigned(AIndex) >= ic->nb_streams) return;
     if (AIndex == is->video_stream) {
         is->videoq.Abort();
@@ -222,24 +210,24 @@ void StreamComponentClose(TVideoState* is, int AIndex) {
         }
         if (is->video_tid.joinable()) is->video_tid.join();
         is->videoq.Flush();
-        av::avfilter_graph_free(&is->graph);
+        is->graph.reset();
         is->in_video_filter = is->out_video_filter = nullptr;
-        FreeCodec(&is->video_ctx);
+        is->video_ctx.reset();
         is->video_stream = -1;
         is->video_st = nullptr;
     } else if (AIndex == is->audio_stream) {
         is->audioq.Abort();
         sdl::SDL_CloseAudio(); // waits for the audio thread
         is->audioq.Flush();
-        av::swr_free(&is->swr_ctx);
-        av::av_frame_free(&is->audio_frame);
-        FreeCodec(&is->audio_ctx);
+        is->swr_ctx.reset();
+        is->audio_frame.reset();
+        is->audio_ctx.reset();
         is->audio_stream = -1;
         is->audio_st = nullptr;
         is->AudioDuration = -1;
     } else if (AIndex == is->subtitle_stream) {
         StopSubtitleComponent(is);
-        FreeCodec(&is->subtitle_ctx);
+        is->subtitle_ctx.reset();
     }
     ic->streams[AIndex]->discard = AVDISCARD_ALL;
 }
@@ -253,9 +241,9 @@ void DoSeek(TVideoState* is) {
     // The bounds must hold min <= target <= max whatever the step.
     const int64_t lo = is->seek_rel > 0 ? std::min(target - is->seek_rel + 2, target) : INT64_MIN;
     const int64_t hi = is->seek_rel < 0 ? std::max(target - is->seek_rel - 2, target) : INT64_MAX;
-    int r = av::avformat_seek_file(is->ic, -1, lo, target, hi, is->seek_flags);
-    if (r < 0) r = av::av_seek_frame(is->ic, -1, target, is->seek_flags);
-    if (r < 0) r = av::av_seek_frame(is->ic, -1, target, is->seek_flags ^ AVSEEK_FLAG_BACKWARD);
+    int r = av::avformat_seek_file(is->ic.get(), -1, lo, target, hi, is->seek_flags);
+    if (r < 0) r = av::av_seek_frame(is->ic.get(), -1, target, is->seek_flags);
+    if (r < 0) r = av::av_seek_frame(is->ic.get(), -1, target, is->seek_flags ^ AVSEEK_FLAG_BACKWARD);
     if (r < 0) {
         owner->LogMessage(llError, Format("%s: error while seeking", is->filename));
         is->seek_paused = false;
@@ -282,9 +270,10 @@ bool QueuesEmpty(TVideoState* is) {
 
 // Demuxes until aborted. Returns when the loop is left.
 void ReadLoop(TVideoState* is) {
-    AVFormatContext* ic = is->ic;
+    AVFormatContext* ic = is->ic.get();
     TPlayerOwner* owner = is->Owner;
-    AVPacket* pkt = av::av_packet_alloc();
+    const TPacketHandle owned(av::av_packet_alloc());
+    AVPacket* const pkt = owned.get();
     if (!pkt) return;
     bool last_paused = false;
     bool eof = false;
@@ -365,35 +354,36 @@ void ReadLoop(TVideoState* is) {
             is->subtitleq.Put(pkt);
         av::av_packet_unref(pkt);
     }
-    av::av_packet_free(&pkt);
 }
 
 // Opens the file and its streams; false with LastErrMsg set.
 bool ReadOpen(TVideoState* is) {
     TPlayerOwner* owner = is->Owner;
     const TPlayerSettings& s = is->Settings;
-    AVFormatContext* ic = av::avformat_alloc_context();
-    if (!ic) {
+    TInputFormatHandle opened(av::avformat_alloc_context());
+    if (!opened) {
         owner->ReportError("av_mallocz() failed.", true);
         return false;
     }
-    ic->interrupt_callback = is->interrupt;
-    AVDictionary* opts = nullptr;
+    opened->interrupt_callback = is->interrupt;
+    TDictionaryHandle opts;
     if (s.frame_width > 0 && s.frame_height > 0)
-        av::av_dict_set(&opts, "video_size",
+        av::av_dict_set(OutParam(opts), "video_size",
                         (std::to_string(s.frame_width) + "x" + std::to_string(s.frame_height)).c_str(), 0);
     if (s.frame_pix_fmt >= 0) {
         if (const char* name = av::av_get_pix_fmt_name(AVPixelFormat(s.frame_pix_fmt)))
-            av::av_dict_set(&opts, "pixel_format", name, 0);
+            av::av_dict_set(OutParam(opts), "pixel_format", name, 0);
     }
-    const int err = OpenMediaInput(&ic, is->filename, is->iformat, &opts, &is->interrupt);
-    av::av_dict_free(&opts);
+    const int err =
+        OpenMediaInput(OutParam(opened), is->filename, is->iformat, OutParam(opts), &is->interrupt);
+    opts.reset();
     if (err < 0) {
         const std::string interrupted = InterruptedOpenText(is);
         owner->ReportError(interrupted.empty() ? AVErrorText(is->filename, err) : interrupted, true);
         return false;
     }
-    is->ic = ic;
+    is->ic = std::move(opened);
+    AVFormatContext* ic = is->ic.get();
     if (s.genpts) ic->flags |= AVFMT_FLAG_GENPTS;
     const int found = av::avformat_find_stream_info(ic, nullptr);
     if (const std::string interrupted = InterruptedOpenText(is); !interrupted.empty()) {
@@ -473,17 +463,19 @@ double NowSeconds() {
     return double(av::av_gettime_relative()) / 1000000.0;
 }
 
+// The handles free; the order is kept explicit. The codec and format
+// contexts were closed by the reading thread, else their members close them.
 TVideoState::~TVideoState() {
     for (TVideoPicture& vp : pictq)
-        av::av_frame_free(&vp.Frame);
-    av::av_frame_free(&displayed);
+        vp.Frame.reset();
+    displayed.reset();
     for (TSubPicture& sp : subpq)
         av::avsubtitle_free(&sp.Sub);
     if (rdft) av::av_rdft_end(rdft);
     av::av_freep(&rdft_data);
-    av::av_frame_free(&audio_frame);
-    av::swr_free(&swr_ctx);
-    av::avfilter_graph_free(&graph);
+    audio_frame.reset();
+    swr_ctx.reset();
+    graph.reset();
     av::av_channel_layout_uninit(&swr_src_layout);
     av::av_channel_layout_uninit(&audio_tgt_layout);
 }
@@ -502,7 +494,7 @@ void ReadThread(TVideoState* is) {
             if (is->audio_stream >= 0) StreamComponentClose(is, is->audio_stream);
             if (is->video_stream >= 0) StreamComponentClose(is, is->video_stream);
             if (is->subtitle_stream >= 0) StreamComponentClose(is, is->subtitle_stream);
-            CloseMediaInput(&is->ic);
+            is->ic.reset();
         }
     } catch (...) {
     }
@@ -540,7 +532,7 @@ bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const st
     if (is->Opened == 1) {
         if (APaused && is->video_stream < 0) is->pause_due = true;
         if (is->video_stream < 0 && !ASettings.display_disable) is->show_audio = int(AOwner->ShowAudio());
-        AOwner->FileOpened(is->ic);
+        AOwner->FileOpened(is->ic.get());
         is->ReadGate.SetEvent();
         try {
             is->refresh_tid = std::thread(RefreshThread, is.get());

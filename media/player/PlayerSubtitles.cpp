@@ -54,7 +54,7 @@ void DecodeSubtitle(TVideoState* is, AVPacket* APacket, int ASerial) {
     }
     AVSubtitle sub{};
     int got = 0;
-    if (av::avcodec_decode_subtitle2(is->subtitle_ctx, &sub, &got, APacket) < 0 || !got) return;
+    if (av::avcodec_decode_subtitle2(is->subtitle_ctx.get(), &sub, &got, APacket) < 0 || !got) return;
     if (sub.format != 0) { // text subtitles are not drawn
         av::avsubtitle_free(&sub);
         return;
@@ -89,13 +89,13 @@ void SubtitleThreadBody(TVideoState* is) {
         TQueuedPacket qp;
         if (is->subtitleq.Get(qp, true) < 0) break;
         if (qp.Flush) {
-            av::avcodec_flush_buffers(is->subtitle_ctx);
+            av::avcodec_flush_buffers(is->subtitle_ctx.get());
             serial = qp.Serial;
             // What was queued before a seek belongs to another time.
             ClearSubPictures(is);
             continue;
         }
-        if (qp.Packet->data) DecodeSubtitle(is, qp.Packet, serial);
+        if (qp.Packet->data) DecodeSubtitle(is, qp.Packet.get(), serial);
         FreeQueuedPacket(qp);
     }
 }
@@ -163,8 +163,8 @@ double EndOf(const TSubPicture& sp) {
 
 } // namespace
 
-int StartSubtitleComponent(TVideoState* is, AVCodecContext* ACtx, int AIndex) {
-    is->subtitle_ctx = ACtx;
+int StartSubtitleComponent(TVideoState* is, TCodecContextHandle ACtx, int AIndex) {
+    is->subtitle_ctx = std::move(ACtx);
     is->subtitle_stream = AIndex;
     is->subtitle_st = is->ic->streams[AIndex];
     is->subtitle_st->discard = AVDISCARD_DEFAULT;
@@ -178,7 +178,7 @@ int StartSubtitleComponent(TVideoState* is, AVCodecContext* ACtx, int AIndex) {
         is->subtitleq.Abort();
         is->subtitleq.Flush();
         is->subtitle_st->discard = AVDISCARD_ALL;
-        is->subtitle_ctx = nullptr;
+        is->subtitle_ctx.reset();
         is->subtitle_stream = -1;
         is->subtitle_st = nullptr;
         return -1;

@@ -602,7 +602,8 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
     if (!FRGBContext) FRGBContext = std::make_unique<TRGBConvertContext>();
     if (!FRGBContext->Bitmap) FRGBContext->Bitmap = CreateFrameBitmap(0, 0, pf24bit);
     APTS = -1;
-    AVFrame* frame = av::av_frame_alloc();
+    const TFrameHandle owned(av::av_frame_alloc());
+    AVFrame* const frame = owned.get();
     int width = 0, height = 0;
     bool shown = false;
     {
@@ -613,7 +614,7 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
             height = is->video_ctx->height;
             std::lock_guard displayed(is->displayed_lock);
             if (frame && is->displayed && is->displayed->buf[0] &&
-                av::av_frame_ref(frame, is->displayed) >= 0) {
+                av::av_frame_ref(frame, is->displayed.get()) >= 0) {
                 shown = true;
                 const int64_t start = is->StartTime != AV_NOPTS_VALUE ? is->StartTime : 0;
                 APTS = std::llround(is->displayed_pts * 1000000.0) - start;
@@ -627,7 +628,6 @@ TBitmap* TCustomPlayer::CurrentFrame(int64_t& APTS) {
         bitmap.SetSize(width, height);
         bitmap.Fill(0xFF000000);
     }
-    av::av_frame_free(&frame);
     return FRGBContext->Bitmap.get();
 }
 

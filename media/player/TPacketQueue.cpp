@@ -6,7 +6,7 @@ constexpr int64_t NodeSize = 72;
 } // namespace
 
 void FreeQueuedPacket(TQueuedPacket& APacket) {
-    if (APacket.Packet) av::av_packet_free(&APacket.Packet);
+    APacket.Packet.reset();
 }
 
 TPacketQueue::~TPacketQueue() {
@@ -14,32 +14,24 @@ TPacketQueue::~TPacketQueue() {
 }
 
 int TPacketQueue::Put(AVPacket* APacket) {
-    AVPacket* own = av::av_packet_alloc();
+    TPacketHandle own(av::av_packet_alloc());
     if (!own) return -1;
-    av::av_packet_move_ref(own, APacket);
+    av::av_packet_move_ref(own.get(), APacket);
     // A packet must not point into the demuxer's buffer once queued.
-    if (av::av_packet_make_refcounted(own) < 0) {
-        av::av_packet_free(&own);
-        return -1;
-    }
+    if (av::av_packet_make_refcounted(own.get()) < 0) return -1;
     std::lock_guard lock(FMutex);
-    if (FAbort) {
-        av::av_packet_free(&own);
-        return -1;
-    }
+    if (FAbort) return -1;
     FSize += own->size + NodeSize;
-    FPackets.push_back({own, false, FSerial});
+    FPackets.push_back({std::move(own), false, FSerial});
     FCond.notify_one();
     return 0;
 }
 
 int TPacketQueue::PutNull(int AStreamIndex) {
-    AVPacket* pkt = av::av_packet_alloc();
+    const TPacketHandle pkt(av::av_packet_alloc());
     if (!pkt) return -1;
     pkt->stream_index = AStreamIndex;
-    const int r = Put(pkt);
-    av::av_packet_free(&pkt);
-    return r;
+    return Put(pkt.get());
 }
 
 void TPacketQueue::PutFlush() {
@@ -60,7 +52,7 @@ int TPacketQueue::Get(TQueuedPacket& out, bool ABlock) {
             if (!ABlock) return 0;
             FCond.wait(lock);
         }
-        out = FPackets.front();
+        out = std::move(FPackets.front());
         FPackets.pop_front();
         FSize -= (out.Packet ? out.Packet->size : 0) + NodeSize;
     }

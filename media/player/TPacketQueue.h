@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "media/player/TWakeup.h"
 
 #include <condition_variable>
@@ -12,7 +13,7 @@
 // decoder a seek happened. Serial counts flush markers: pictures and samples
 // decoded after a marker carry its serial, so stale ones can be told apart.
 struct TQueuedPacket {
-    AVPacket* Packet = nullptr; // owned; null for the flush marker
+    TPacketHandle Packet; // null for the flush marker
     bool Flush = false;
     int Serial = 0;
 };

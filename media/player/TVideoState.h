@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/AVBindings.h"
+#include "media/LibraryHandles.h"
 #include "media/player/PlayerTypes.h"
 #include "media/player/TPacketQueue.h"
 #include "media/player/TWakeup.h"
@@ -33,9 +34,9 @@ constexpr int SAMPLE_ARRAY_SIZE = 2 * 65536;
 // A decoded picture waiting for display. Its due time is worked out when it
 // reaches the head of the queue, so a pause never leaves stale due times.
 struct TVideoPicture {
-    AVFrame* Frame = nullptr; // yuv420p, owned
-    double Pts = 0;           // seconds
-    double Due = 0;           // seconds on the relative clock
+    TFrameHandle Frame; // yuv420p, owned
+    double Pts = 0;     // seconds
+    double Due = 0;     // seconds on the relative clock
     bool DueSet = false;
     double Duration = 0; // until the next picture is due, seconds
     int64_t Pos = -1;
@@ -93,19 +94,19 @@ struct TVideoState {
     int64_t seek_pos = 0;
     int64_t seek_rel = 0;
     int seek_by_bytes = 0;
-    AVFormatContext* ic = nullptr; // opened and closed by the reading thread
+    TInputFormatHandle ic; // opened and closed by the reading thread
     AVIOInterruptCB interrupt{nullptr, nullptr};
 
     // Audio: the decoder and converter belong to SDL's audio thread once it runs.
     int audio_stream = -1;
     AVStream* audio_st = nullptr;
-    AVCodecContext* audio_ctx = nullptr;
+    TCodecContextHandle audio_ctx;
     TPacketQueue audioq;
     int audio_serial = 0;
     bool audio_draining = false;
     bool audio_drained = false;
-    AVFrame* audio_frame = nullptr;
-    SwrContext* swr_ctx = nullptr;
+    TFrameHandle audio_frame;
+    TResamplerHandle swr_ctx;
     AVSampleFormat swr_src_fmt = AV_SAMPLE_FMT_NONE;
     AVChannelLayout swr_src_layout{};
     int swr_src_rate = 0;
@@ -140,9 +141,9 @@ struct TVideoState {
     // Video: the decoder belongs to the video thread.
     int video_stream = -1;
     AVStream* video_st = nullptr;
-    AVCodecContext* video_ctx = nullptr;
+    TCodecContextHandle video_ctx;
     TPacketQueue videoq;
-    AVFilterGraph* graph = nullptr;
+    TFilterGraphHandle graph;
     AVFilterContext* in_video_filter = nullptr;
     AVFilterContext* out_video_filter = nullptr;
     int graph_w = 0, graph_h = 0, graph_fmt = -1;
@@ -184,14 +185,14 @@ struct TVideoState {
     SDL_Overlay* overlay = nullptr;
     int width = 0, height = 0, xleft = 0, ytop = 0;
     std::mutex displayed_lock;
-    AVFrame* displayed = nullptr;
+    TFrameHandle displayed;
     double displayed_pts = 0;
     int displayed_serial = 0;
 
     // Subtitles: the decoder belongs to the subtitle thread.
     int subtitle_stream = -1;
     AVStream* subtitle_st = nullptr;
-    AVCodecContext* subtitle_ctx = nullptr;
+    TCodecContextHandle subtitle_ctx;
     TPacketQueue subtitleq;
     std::thread subtitle_tid;
     std::atomic<bool> subtitle_stream_changed{false};
