@@ -25,6 +25,7 @@ constexpr TCause Causes[] = {
     {"Invalid data found when processing input", "文件已损坏或格式不受支持"},
     {"could not find codec parameters", "文件已损坏或格式不受支持"},
     {"Decoder (codec", "文件已损坏或格式不受支持"},
+    {"Error while opening decoder", "文件已损坏或格式不受支持"},
     {"Unknown decoder", "文件已损坏或格式不受支持"},
     {"Unsupported codec", "文件已损坏或格式不受支持"},
     {"Error while decoding", "文件已损坏或格式不受支持"},

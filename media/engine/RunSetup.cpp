@@ -453,8 +453,10 @@ void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
             r = av::avcodec_open2(ist.dec.get(), codec, nullptr);
         }
         if (r < 0) {
-            std::string text = Format("Error while opening decoder for input stream #%d.%d (%s)",
-                                      ist.file_index, ist.index, type.c_str());
+            // The library's reason follows (a header declaring 65535 channels).
+            std::string text = AVErrorText(Format("Error while opening decoder for input stream #%d.%d (%s)",
+                                                  ist.file_index, ist.index, type.c_str()),
+                                           r);
             ReportMapping(T);
             Log(llError, text);
             throw FFmpegException(text);

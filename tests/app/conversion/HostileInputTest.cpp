@@ -31,3 +31,14 @@ TEST_F(HostileInput, ASoundOfATinySampleRateSaysItCannotBeConverted) {
               "to 2 channels @ 48000 Hz）");
     EXPECT_TRUE(FolderNames().empty());
 }
+
+TEST_F(HostileInput, ASoundDeclaringTooManyChannelsIsDamaged) {
+    AddBytes("wide.wav", 22, 0,
+             WavBytes({.Rate = 8000, .Channels = 1, .Frames = 800, .DeclaredChannels = 65535}));
+    ASSERT_TRUE(RunToEnd(1));
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
+    EXPECT_EQ(Dialogs.Failures[0],
+              "无法转换 wide.wav：文件已损坏或格式不受支持（Error while opening decoder for input "
+              "stream #0.0 (Audio): Invalid data found when processing input）");
+    EXPECT_TRUE(FolderNames().empty());
+}
