@@ -118,6 +118,8 @@ void TCustomFFmpeg::Transcode() {
             continue;
         }
         if (ret < 0) {
+            if (ret != AVERROR_EOF && ret != AVERROR_EXIT && T.read_failure.empty())
+                T.read_failure = AVErrorText(Format("Error while reading input file #%d", file_index), ret);
             T.files[static_cast<size_t>(file_index)].eof_reached = true;
             if (FJoinMode) {
                 if (!NextJoinInput(T, join_index)) break;
@@ -126,6 +128,7 @@ void TCustomFFmpeg::Transcode() {
             if (Fopt_shortest) break;
             continue;
         }
+        ++T.packets_read;
         std::fill(no_packet.begin(), no_packet.end(), 0);
         no_packet_count = 0;
         if (Fdo_pkt_dump)
@@ -196,7 +199,13 @@ void TCustomFFmpeg::Transcode() {
     // Drain: decoders first (into the encoders), then the encoders.
     for (auto& i : T.ist)
         if (i->decoding_needed && !i->decoder_flushed) {
-            ProcessPacket(T, *i, nullptr);
+            // A decoder on several threads tells a picture's failure only
+            // now: an input of one picture that does not decode fails here.
+            if (!ProcessPacket(T, *i, nullptr) && T.decode_failure.empty())
+                T.decode_failure =
+                    AVErrorText(Format("Error while decoding stream #%d.%d (%s)", i->file_index, i->index,
+                                       MediaTypeName(i->st->codecpar->codec_type).c_str()),
+                                i->decode_error);
             i->decoder_flushed = true;
         }
     for (auto& o : T.ost) {
@@ -207,9 +216,16 @@ void TCustomFFmpeg::Transcode() {
     }
     for (auto& o : T.ost)
         FlushPacketFilters(*o);
-    // Nothing could be decoded, so nothing was written: the input's failure,
-    // not an empty success.
-    if (!FBroken && !T.decode_failure.empty() && NothingWritten()) throw FFmpegException(T.decode_failure);
+    // Nothing could be decoded or read, so nothing was written: the input's
+    // failure, not an empty success.
+    if (!FBroken && NothingWritten()) {
+        if (!T.decode_failure.empty()) throw FFmpegException(T.decode_failure);
+        if (!T.read_failure.empty()) throw FFmpegException(T.read_failure);
+        // Streams declared, not one packet of them there (chunks that lie
+        // past the end of the file): damaged, unless a start time skipped it all.
+        if (T.packets_read == 0 && Fstart_time == 0)
+            throw FFmpegException(AVErrorText("No packet could be read from the input", AVERROR_EOF));
+    }
     for (int j = 0; j < OutputOwners(); ++j) {
         int r = av::av_write_trailer(Foutput_files[static_cast<size_t>(j)]);
         if (r < 0) throw FFmpegException(AVErrorText("av_write_trailer()", r));

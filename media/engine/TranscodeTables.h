@@ -128,6 +128,10 @@ struct TTranscodeTables {
     std::vector<uint8_t> subtitle_out; // encoded subtitles, allocated on first use
     // The first packet that failed to decode, with the library's reason; empty while none has.
     std::string decode_failure;
+    // The first read of an input that failed other than at its end, with
+    // the library's reason (chunks past the end of the file, a read error).
+    std::string read_failure;
+    int64_t packets_read = 0; // of every input
 
     TTranscodeTables();
     ~TTranscodeTables();

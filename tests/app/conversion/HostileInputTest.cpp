@@ -6,6 +6,52 @@
 
 namespace {
 
+// A PNG file of the size its header declares, holding one short row of
+// pixel data (stored, not compressed): a decoder must refuse or give up.
+std::string PngDeclaring(uint32_t AWidth, uint32_t AHeight) {
+    auto be = [](uint32_t AValue) {
+        return std::string{char(AValue >> 24), char(AValue >> 16 & 0xFF), char(AValue >> 8 & 0xFF),
+                           char(AValue & 0xFF)};
+    };
+    auto crc = [](const std::string& ABytes) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : ABytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto chunk = [&](const std::string& AType, const std::string& AData) {
+        return be(uint32_t(AData.size())) + AType + AData + be(crc(AType + AData));
+    };
+    const std::string header = be(AWidth) + be(AHeight) + std::string("\x08\x02\x00\x00\x00", 5);
+    // A zlib stream of one stored block: a filter byte and three black pixels.
+    const std::string raw(10, '\0');
+    const std::string zlib = std::string("\x78\x01\x01\x0A\x00\xF5\xFF", 7) + raw + be(0x000A0001);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
+           chunk("IEND", "");
+}
+
+// The test clip (MP4) with every chunk offset pointing past its end.
+std::string Mp4WithChunksPastItsEnd() {
+    std::ifstream in(FixturePath("clip.mp4"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto be = [&](size_t AAt) {
+        return uint32_t(uint8_t(bytes[AAt])) << 24 | uint32_t(uint8_t(bytes[AAt + 1])) << 16 |
+               uint32_t(uint8_t(bytes[AAt + 2])) << 8 | uint32_t(uint8_t(bytes[AAt + 3]));
+    };
+    int tables = 0;
+    for (size_t at = bytes.find("stco"); at != std::string::npos; at = bytes.find("stco", at + 4)) {
+        const uint32_t count = be(at + 8);
+        for (uint32_t i = 0; i < count && at + 16 + 4 * i <= bytes.size(); ++i)
+            bytes.replace(at + 12 + 4 * i, 4, "\x7F\xFF\xFF\xF0", 4);
+        ++tables;
+    }
+    EXPECT_GT(tables, 0) << "the clip has no 32-bit chunk offsets";
+    return bytes;
+}
+
 class HostileInput : public RealConversion {
 protected:
     // Adds a file of these bytes through a profile of the menu.
@@ -40,5 +86,25 @@ TEST_F(HostileInput, ASoundDeclaringTooManyChannelsIsDamaged) {
     EXPECT_EQ(Dialogs.Failures[0],
               "无法转换 wide.wav：文件已损坏或格式不受支持（Error while opening decoder for input "
               "stream #0.0 (Audio): Invalid data found when processing input）");
+    EXPECT_TRUE(FolderNames().empty());
+}
+
+TEST_F(HostileInput, APictureDeclaringAHugeSizeIsDamaged) {
+    AddBytes("huge.png", 0, 0, PngDeclaring(65535, 65535)); // iPod, 320 x 240
+    ASSERT_TRUE(RunToEnd(1));
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
+    EXPECT_EQ(Dialogs.Failures[0],
+              "无法转换 huge.png：文件已损坏或格式不受支持（Error while decoding stream #0.0 "
+              "(Video): Invalid data found when processing input）");
+    EXPECT_TRUE(FolderNames().empty());
+}
+
+TEST_F(HostileInput, AnMp4WhoseChunksLiePastItsEndIsDamaged) {
+    AddBytes("far.mp4", 0, 0, Mp4WithChunksPastItsEnd()); // iPod, 320 x 240
+    ASSERT_TRUE(RunToEnd(1));
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
+    EXPECT_EQ(
+        Dialogs.Failures[0],
+        "无法转换 far.mp4：文件已损坏或格式不受支持（No packet could be read from the input: End of file）");
     EXPECT_TRUE(FolderNames().empty());
 }
