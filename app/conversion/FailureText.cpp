@@ -22,6 +22,7 @@ constexpr TCause Causes[] = {
     {"is not available on this system", "编码器不可用"},
     {"Unknown encoder", "编码器不可用"},
     {"Encoder (codec", "编码器不可用"},
+    {"I/O error", "读写文件时出错"},
     {"Invalid data found when processing input", "文件已损坏或格式不受支持"},
     {"could not find codec parameters", "文件已损坏或格式不受支持"},
     {"Decoder (codec", "文件已损坏或格式不受支持"},

@@ -118,8 +118,10 @@ void TCustomFFmpeg::Transcode() {
             continue;
         }
         if (ret < 0) {
-            if (ret != AVERROR_EOF && ret != AVERROR_EXIT && T.read_failure.empty())
+            if (ret != AVERROR_EOF && ret != AVERROR_EXIT && T.read_failure.empty()) {
                 T.read_failure = AVErrorText(Format("Error while reading input file #%d", file_index), ret);
+                T.read_error = ret;
+            }
             T.files[static_cast<size_t>(file_index)].eof_reached = true;
             if (FJoinMode) {
                 if (!NextJoinInput(T, join_index)) break;
@@ -218,6 +220,10 @@ void TCustomFFmpeg::Transcode() {
         FlushPacketFilters(*o);
     // Nothing could be decoded or read, so nothing was written: the input's
     // failure, not an empty success.
+    // The input could not be read on (a disk's I/O error, not damaged data):
+    // what was written lacks the rest, and the reason is the read's.
+    if (!FBroken && T.read_error != 0 && T.read_error != AVERROR_INVALIDDATA)
+        throw FFmpegException(T.read_failure);
     if (!FBroken && NothingWritten()) {
         if (!T.decode_failure.empty()) throw FFmpegException(T.decode_failure);
         if (!T.read_failure.empty()) throw FFmpegException(T.read_failure);

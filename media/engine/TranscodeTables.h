@@ -131,6 +131,7 @@ struct TTranscodeTables {
     // The first read of an input that failed other than at its end, with
     // the library's reason (chunks past the end of the file, a read error).
     std::string read_failure;
+    int read_error = 0;
     int64_t packets_read = 0; // of every input
 
     TTranscodeTables();

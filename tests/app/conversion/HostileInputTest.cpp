@@ -2,7 +2,10 @@
 // own with its cause in Chinese and the library's text in brackets.
 
 #include "tests/app/conversion/RealConversionFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/WavFile.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -107,4 +110,25 @@ TEST_F(HostileInput, AnMp4WhoseChunksLiePastItsEndIsDamaged) {
         Dialogs.Failures[0],
         "无法转换 far.mp4：文件已损坏或格式不受支持（No packet could be read from the input: End of file）");
     EXPECT_TRUE(FolderNames().empty());
+}
+
+// A disk that fails under the input halfway: its reads give EIO from a byte
+// on (a library preloaded into a process of the case's own). The row fails
+// with the read's cause, where it ended 不完整 with no word of it.
+TEST_F(HostileInput, AnInputWhoseReadsFailHalfwaySaysSo) {
+    setenv("LD_PRELOAD", DUVA_READ_FAULT_LIBRARY, 1);
+    EXPECT_EQ(RunInChild([&]() -> std::string {
+                  // 20 s of sound, of which the first 800000 bytes can be read.
+                  AddBytes("long-eio-after-800000.wav", 22, 0,
+                           WavBytes({.Rate = 44100, .Channels = 1, .Frames = 44100 * 20}));
+                  if (!RunToEnd(1)) return "the run never ended";
+                  if (!WaitFor([&] { return !Dialogs.Failures.empty(); }))
+                      return "no failure; the row shows " + Controller.Files().Text(0, fcProgress);
+                  if (!FolderNames().empty()) return "an output stayed";
+                  const std::string wanted =
+                      "无法转换 long-eio-after-800000.wav：读写文件时出错（Error while "
+                      "reading input file #0: I/O error）";
+                  return Dialogs.Failures[0] == wanted ? "" : Dialogs.Failures[0];
+              }),
+              "");
 }
