@@ -131,9 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FuzzCheck(ReadAll(settings.SetAsideName()) == input, "a file kept aside lost its content");
     } else {
         // A file that was read keeps every key the reads do not own, but for
-        // those on a line holding a NUL byte, which the reader drops.
+        // those on a line holding a NUL byte, which the reader drops (a file
+        // the reads left as it was still holds them).
         const std::string written = ReadAll(name);
-        const auto after = Keys(written);
+        const auto after = Keys(WithoutNulLines(written));
         for (const auto& [where, value] : Keys(WithoutNulLines(input))) {
             if (IsOwnKey(where.first, where.second)) continue;
             auto found = after.find(where);
