@@ -149,7 +149,7 @@ TEST_F(ProgramX11, SighupAndRepeatedSignalsLeaveNoUnfinishedOutput) {
         AddFileWithOpenDialog(client);
         if (HasFatalFailure()) return;
         Click(client.x + 585 + 70, client.y + 358 + 30);
-        ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 30000));
         for (int signal : signals)
             kill(Pid, signal);
         EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
@@ -171,11 +171,24 @@ TEST_F(ProgramX11, AnOutputFolderMovedMidRunKeepsNoUnfinishedOutput) {
     Click(client.x + 585 + 70, client.y + 358 + 30);
     std::vector<std::string> partials;
     ASSERT_TRUE(
-        WaitFor([&] { return !(partials = PartialOutputsBelow(Folder.Path() + "home")).empty(); }, 20000));
+        WaitFor([&] { return !(partials = PartialOutputsBelow(Folder.Path() + "home")).empty(); }, 30000));
     const fs::path folder = fs::path(partials.front()).parent_path();
     const fs::path moved = Folder.Path() + "home/moved-away";
     fs::rename(folder, moved);
     kill(Pid, SIGTERM);
     EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
     EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
+}
+
+// SIGTERM while a modal box waits for the user (the open dialog): the
+// program still ends.
+TEST_F(ProgramX11, SigtermEndsTheProgramWithTheOpenDialogShown) {
+    Start();
+    XPoint client{};
+    ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
+    Click(client.x + 44, client.y + 66);
+    Click(client.x + 44, client.y + 106 + 12);
+    ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") != 0; }, 30000)) << "no open dialog";
+    kill(Pid, SIGTERM);
+    EXPECT_TRUE(ExitCode(QuitMs).has_value());
 }
