@@ -167,7 +167,14 @@ TEST_F(RealConversion, WorkersRunUnderTheChosenPriority) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Index);
         Controller.lxSkinComboBox8Change(c.Index);
-        ASSERT_TRUE(RunToEnd(1));
+        Controller.SetThreadCount(1);
+        ASSERT_TRUE(Controller.btnStartClick());
+        // The first readings are enough: a worker of idle priority on a
+        // machine busy to its last core gets next to no time, so its run is
+        // stopped rather than waited for.
+        ASSERT_TRUE(WaitServingFor([&] { return !Converter.Readings().empty(); }, 90000));
+        Controller.btnStopClick();
+        ASSERT_TRUE(WaitServingFor([&] { return Controller.State() == TRunState::Finished; }, 90000));
         const auto readings = Converter.Readings();
         ASSERT_FALSE(readings.empty());
         for (const auto& reading : readings) {
