@@ -6,7 +6,11 @@
 // The conversion road over the conversion component of the media engine.
 class TZorvexionConverter : public IConverter {
 public:
-    explicit TZorvexionConverter(TCustomZorvexion& AZorvex) : FZorvex(AZorvex) {}
+    // A task opens its files when it starts: a long list costs only its
+    // records until its rows run.
+    explicit TZorvexionConverter(TCustomZorvexion& AZorvex) : FZorvex(AZorvex) {
+        FZorvex.SetOpenFilesOnStart(true);
+    }
     ~TZorvexionConverter() override;
 
     bool AVLibLoaded() override { return FZorvex.AVLibLoaded(); }

@@ -189,6 +189,88 @@ std::unique_ptr<TFFmpeg> TCustomZorvexion::NewTask() {
     return task;
 }
 
+bool TCustomZorvexion::OpenTaskInput(TFFmpeg& ATask, int AIndex, const std::string& AFileName,
+                                     TInputOptions* AOptions, std::string& AWhy) {
+    TTaskEngine& engine = ATask.Engine();
+    try {
+        if (AOptions)
+            ATask.ApplyInputRecord(AIndex, *AOptions, AFileName);
+        else
+            ATask.ResetInputOptions(AIndex);
+        if (engine.OpenInputFile(AFileName) < 0) {
+            ATask.ResetInputOptions(AIndex);
+            AWhy = engine.LastErrMsg();
+            return false;
+        }
+        ATask.AdoptInput(AIndex);
+        return true;
+    } catch (const Exception& e) {
+        AWhy = e.Message();
+        return false;
+    }
+}
+
+bool TCustomZorvexion::OpenTaskOutput(TFFmpeg& ATask, int AIndex, const std::string& AFileName,
+                                      TOutputOptions* AOptions, std::string& AWhy) {
+    TTaskEngine& engine = ATask.Engine();
+    try {
+        std::vector<TExtOption> streamOptions;
+        bool join = false;
+        if (AOptions) {
+            streamOptions = ATask.ApplyOutputRecord(AIndex, *AOptions, AFileName);
+            if (AOptions->CustomHook) {
+                TFFmpeg* t = &ATask;
+                engine.SetOnCustomHook([this, t](TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
+                                                 bool& AUpdate, bool& AStopHook) {
+                    DoCustomHook(t, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook);
+                });
+            }
+            join = AOptions->Join;
+        } else {
+            ATask.ResetOutputOptions(AIndex);
+        }
+        if (engine.OpenOutputFile(AFileName, join) < 0) {
+            AWhy = engine.LastErrMsg();
+            ATask.ResetOutputOptions(AIndex);
+            return false;
+        }
+        if (AOptions) ATask.ApplyNewStreams(AOptions->ExtOptions, streamOptions);
+        return true;
+    } catch (const Exception& e) {
+        AWhy = e.Message();
+        return false;
+    }
+}
+
+bool TCustomZorvexion::OpenPendingFiles(TFFmpeg& ATask, std::string& AWhy) {
+    std::vector<TFFmpeg::TPendingFile> files = std::move(ATask.PendingFiles);
+    ATask.PendingFiles.clear();
+    int inputs = 0;
+    int outputs = 0;
+    for (TFFmpeg::TPendingFile& file : files) {
+        const bool opened = file.Output
+                                ? OpenTaskOutput(ATask, outputs++, file.FileName,
+                                                 file.OutputRecord ? &*file.OutputRecord : nullptr, AWhy)
+                                : OpenTaskInput(ATask, inputs++, file.FileName,
+                                                file.InputRecord ? &*file.InputRecord : nullptr, AWhy);
+        if (!opened) {
+            // What was opened goes at once: a task that cannot start holds nothing.
+            try {
+                ATask.Engine().Reset();
+            } catch (const std::exception&) {
+                // Reset only frees; the task is ended all the same.
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void TCustomZorvexion::SetOpenFilesOnStart(bool AValue) {
+    CheckNotWorking("SetOpenFilesOnStart");
+    FOpenFilesOnStart = AValue;
+}
+
 int TCustomZorvexion::AddTask(const std::string& AFileName, TInputOptions* AOptions) {
     CheckNotWorking("AddTask");
     try {
@@ -198,13 +280,16 @@ int TCustomZorvexion::AddTask(const std::string& AFileName, TInputOptions* AOpti
             FLastErrMsg = why;
             return -1;
         }
-        if (AOptions) task->ApplyInputRecord(0, *AOptions, AFileName);
-        TTaskEngine& engine = task->Engine();
-        if (engine.OpenInputFile(AFileName) < 0) {
-            FLastErrMsg = engine.LastErrMsg();
+        if (FOpenFilesOnStart) {
+            // The record names its file as an opened one would.
+            if (AOptions && AOptions->FileName.empty()) AOptions->FileName = AFileName;
+            task->PendingFiles.push_back(
+                {false, AFileName, AOptions ? std::optional(*AOptions) : std::nullopt, std::nullopt});
+        } else if (std::string why; !OpenTaskInput(*task, 0, AFileName, AOptions, why)) {
+            FLastErrMsg = why;
             return -1;
         }
-        task->AdoptInput(0);
+        TTaskEngine& engine = task->Engine();
         TFFmpeg* t = task.get();
         engine.SetOnProgress([this, t](int AFileIndex, int AFrameNumber, int AFPS, float AQuality,
                                        float ABitRate, int64_t ACurrentSize, int64_t ACurrentDuration,
@@ -233,28 +318,21 @@ int TCustomZorvexion::AddTask(TStream* AStream, const std::string& APrivateData,
 bool TCustomZorvexion::AddInputFile(int ATaskIndex, const std::string& AFileName, TInputOptions* AOptions) {
     CheckNotWorking("AddInputFile");
     TFFmpeg& task = FFFmpegList.Item(ATaskIndex);
-    TTaskEngine& engine = task.Engine();
-    const int index = engine.nb_input_files();
+    const int index = task.Engine().nb_input_files() + task.PendingCount(false);
     if (index >= task.MaxFiles()) {
         FLastErrMsg = Format("max input files %d reached", task.MaxFiles());
         return false;
     }
-    try {
-        if (AOptions)
-            task.ApplyInputRecord(index, *AOptions, AFileName);
-        else
-            task.ResetInputOptions(index);
-        if (engine.OpenInputFile(AFileName) < 0) {
-            task.ResetInputOptions(index);
-            FLastErrMsg = engine.LastErrMsg();
-            return false;
-        }
-        task.AdoptInput(index);
+    if (FOpenFilesOnStart) {
+        if (AOptions && AOptions->FileName.empty()) AOptions->FileName = AFileName;
+        task.PendingFiles.push_back(
+            {false, AFileName, AOptions ? std::optional(*AOptions) : std::nullopt, std::nullopt});
         return true;
-    } catch (const Exception& e) {
-        FLastErrMsg = e.Message();
-        return false;
     }
+    std::string why;
+    if (OpenTaskInput(task, index, AFileName, AOptions, why)) return true;
+    FLastErrMsg = why;
+    return false;
 }
 
 bool TCustomZorvexion::AddInputFile(int ATaskIndex, const std::string& AFileName,
@@ -266,39 +344,21 @@ bool TCustomZorvexion::AddInputFile(int ATaskIndex, const std::string& AFileName
 bool TCustomZorvexion::SetOutputFile(int ATaskIndex, const std::string& AFileName, TOutputOptions* AOptions) {
     CheckNotWorking("SetOutputFile");
     TFFmpeg& task = FFFmpegList.Item(ATaskIndex);
-    TTaskEngine& engine = task.Engine();
-    const int index = engine.nb_output_files();
+    const int index = task.Engine().nb_output_files() + task.PendingCount(true);
     if (index >= task.MaxFiles()) {
         FLastErrMsg = Format("max output files %d reached", task.MaxFiles());
         return false;
     }
-    try {
-        std::vector<TExtOption> streamOptions;
-        bool join = false;
-        if (AOptions) {
-            streamOptions = task.ApplyOutputRecord(index, *AOptions, AFileName);
-            if (AOptions->CustomHook) {
-                TFFmpeg* t = &task;
-                engine.SetOnCustomHook([this, t](TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
-                                                 bool& AUpdate, bool& AStopHook) {
-                    DoCustomHook(t, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook);
-                });
-            }
-            join = AOptions->Join;
-        } else {
-            task.ResetOutputOptions(index);
-        }
-        if (engine.OpenOutputFile(AFileName, join) < 0) {
-            FLastErrMsg = engine.LastErrMsg();
-            task.ResetOutputOptions(index);
-            return false;
-        }
-        if (AOptions) task.ApplyNewStreams(AOptions->ExtOptions, streamOptions);
+    if (FOpenFilesOnStart) {
+        if (AOptions && AOptions->FileName.empty()) AOptions->FileName = AFileName;
+        task.PendingFiles.push_back(
+            {true, AFileName, std::nullopt, AOptions ? std::optional(*AOptions) : std::nullopt});
         return true;
-    } catch (const Exception& e) {
-        FLastErrMsg = e.Message();
-        return false;
     }
+    std::string why;
+    if (OpenTaskOutput(task, index, AFileName, AOptions, why)) return true;
+    FLastErrMsg = why;
+    return false;
 }
 
 bool TCustomZorvexion::SetOutputFile(int ATaskIndex, const std::string& AFileName,
@@ -380,11 +440,16 @@ void TCustomZorvexion::Start(int AThreadCount) {
             task = TakeNextTask();
         }
         if (!task) break;
-        try {
-            task->Engine().StartConvert(false, FThreadPriority);
-        } catch (const std::exception& e) {
+        if (std::string why; !OpenPendingFiles(*task, why)) {
             std::lock_guard lock(FTerminateLock);
-            TaskEnded(*task, {task->RunIndex, false, true, e.what()});
+            TaskEnded(*task, {task->RunIndex, false, true, why});
+        } else {
+            try {
+                task->Engine().StartConvert(false, FThreadPriority);
+            } catch (const std::exception& e) {
+                std::lock_guard lock(FTerminateLock);
+                TaskEnded(*task, {task->RunIndex, false, true, e.what()});
+            }
         }
         while (DeliverOneNotice(true)) {
         }
@@ -424,6 +489,11 @@ int TCustomZorvexion::ConversionsAtOnce() const {
 void TCustomZorvexion::StartNextTask() {
     TFFmpeg* task = TakeNextTask();
     if (!task) return;
+    // Opened here, under the run lock, so a stop cannot pass the task meanwhile.
+    if (std::string why; !OpenPendingFiles(*task, why)) {
+        TaskEnded(*task, {task->RunIndex, false, true, why});
+        return;
+    }
     try {
         task->Engine().StartConvert(true, FThreadPriority);
     } catch (const std::exception& e) {

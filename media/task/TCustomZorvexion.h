@@ -87,6 +87,13 @@ public:
     void SetProgressInterval(int AValue) { FProgressInterval = AValue <= 100 ? 100 : AValue; }
     TThreadPriority ThreadPriority() const { return FThreadPriority; }
     void SetThreadPriority(TThreadPriority AValue) { FThreadPriority = AValue; }
+    // Off: adding a task opens its input, and setting its output opens the
+    // output, each failing at once. On: a task keeps its files' names and
+    // records and opens them when it starts, so a long list costs no more
+    // than its records until its tasks run; a file that cannot be opened
+    // then ends its task with the reason. Changed only while not working.
+    bool OpenFilesOnStart() const { return FOpenFilesOnStart; }
+    void SetOpenFilesOnStart(bool AValue);
     bool TriggerEventInMainThread() const { return FTriggerEventInMainThread; }
     void SetTriggerEventInMainThread(bool AValue) { FTriggerEventInMainThread = AValue; }
     int Verbose() const { return FVerbose; }
@@ -137,6 +144,13 @@ private:
 
     void CheckNotWorking(const char* AName) const;
     std::unique_ptr<TFFmpeg> NewTask();
+    // Open input or output AIndex of a task now; false with the reason.
+    bool OpenTaskInput(TFFmpeg& ATask, int AIndex, const std::string& AFileName, TInputOptions* AOptions,
+                       std::string& AWhy);
+    bool OpenTaskOutput(TFFmpeg& ATask, int AIndex, const std::string& AFileName, TOutputOptions* AOptions,
+                        std::string& AWhy);
+    // Opens the files a task kept for its start; false with the reason.
+    bool OpenPendingFiles(TFFmpeg& ATask, std::string& AWhy);
 
     // Under FTerminateLock.
     TFFmpeg* TakeNextTask();
@@ -162,6 +176,7 @@ private:
     std::atomic<int> FProgressInterval{500};
     std::atomic<TThreadPriority> FThreadPriority{TThreadPriority::tpNormal};
     std::atomic<bool> FTriggerEventInMainThread{true};
+    bool FOpenFilesOnStart = false;
     std::atomic<int> FVerbose{1};
     TEngineFactory FEngineFactory;
 

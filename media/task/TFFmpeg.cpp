@@ -1,5 +1,6 @@
 #include "media/task/TFFmpeg.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <cmath>
@@ -53,6 +54,11 @@ template <typename T> static T& Slot(std::vector<T>& ASlots, int AIndex, int ACa
 
 TFFmpeg::~TFFmpeg() {
     FEngine.reset();
+}
+
+int TFFmpeg::PendingCount(bool AOutput) const {
+    return static_cast<int>(std::count_if(PendingFiles.begin(), PendingFiles.end(),
+                                          [AOutput](const TPendingFile& f) { return f.Output == AOutput; }));
 }
 
 TAVProbe* TFFmpeg::GetAVProbe(int AIndex) {

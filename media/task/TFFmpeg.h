@@ -69,6 +69,17 @@ public:
     TRunState RunState = TRunState::rsIdle;
     int RunIndex = -1;
 
+    // A file of a task whose files are opened when it starts: its name and
+    // a copy of its record, kept in the order they were given.
+    struct TPendingFile {
+        bool Output = false;
+        std::string FileName;
+        std::optional<TInputOptions> InputRecord;
+        std::optional<TOutputOptions> OutputRecord;
+    };
+    std::vector<TPendingFile> PendingFiles;
+    int PendingCount(bool AOutput) const;
+
 private:
     void ApplyOutputFields(const TOutputOptions& AOptions);
     void TakeStreamOption(std::vector<TExtOption>& AList, const std::string& AName);

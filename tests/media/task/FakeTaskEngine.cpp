@@ -38,7 +38,12 @@ void FakeTaskEngine::SetOption(const std::string& n, const std::string& v) {
 
 int FakeTaskEngine::OpenInputFile(const std::string& AFileName) {
     Log("OpenInputFile(" + AFileName + ")");
-    if (FLog->FailOpen) {
+    bool missing;
+    {
+        std::lock_guard lock(FLog->Lock);
+        missing = FLog->Missing.count(AFileName) != 0;
+    }
+    if (FLog->FailOpen || missing) {
         FLastErrMsg = AFileName + ": No such file or directory";
         return -1;
     }

@@ -26,6 +26,7 @@ struct TFakeLog {
     std::vector<std::string> Calls;
     std::set<std::string> FailingOptions; // SetOption names that raise
     bool FailOpen = false;
+    std::set<std::string> Missing; // files whose opening fails
     TFakeScript Script;
     std::atomic<int> Running{0};
     std::atomic<int> MaxRunning{0};

@@ -321,6 +321,51 @@ TEST(TCustomZorvexion, TaskThatCannotStartEndsWithItsFailureAndTheNextTakesItsPl
     EXPECT_EQ(r.Log->MaxRunning, 1);
 }
 
+// A long list costs only its records until its tasks run: each task opens
+// its files when it starts, and one that cannot ends with the reason while
+// the others run, inline and threaded alike.
+TEST(TCustomZorvexion, TasksThatOpenTheirFilesOnStartOpenThemWhenTheyStart) {
+    for (const int threads : {0, 1, 3}) {
+        SCOPED_TRACE(threads);
+        Rig r({2, 1, ""});
+        r.C->SetOpenFilesOnStart(true);
+        r.Log->Missing.insert("in1.avi");
+        TInputOptions input;
+        InitInputOptions(input);
+        input.TimeStart = 1000;
+        ASSERT_EQ(r.C->AddTask("in0.avi", &input), 0);
+        EXPECT_EQ(input.FileName, "in0.avi"); // the record names its file, as an opened one does
+        ASSERT_TRUE(r.C->SetOutputFile(0, "out0.mp4"));
+        for (int i = 1; i < 4; ++i) {
+            ASSERT_EQ(r.C->AddTask("in" + std::to_string(i) + ".avi"), i);
+            ASSERT_TRUE(r.C->SetOutputFile(i, "out" + std::to_string(i) + ".mp4"));
+        }
+        for (const std::string& call : r.Log->Snapshot()) {
+            EXPECT_EQ(call.find("Open"), std::string::npos) << call;
+            EXPECT_EQ(call.find("SetStartTime"), std::string::npos) << call;
+        }
+        r.C->Start(threads);
+        ASSERT_TRUE(r.WaitFinal());
+        const auto notices = r.Snapshot();
+        ExpectFinalLastAndAlone(notices, 4);
+        for (const Notice& n : notices) {
+            if (n.Info.TaskIndex == 1) {
+                EXPECT_TRUE(n.Info.Exception);
+                EXPECT_EQ(n.Info.ExceptionMsg, "in1.avi: No such file or directory");
+            } else if (n.Info.TaskIndex >= 0) {
+                EXPECT_TRUE(n.Info.Finished) << n.Info.TaskIndex;
+            }
+        }
+        const auto calls = r.Log->Snapshot();
+        for (const char* call : {"SetStartTime(1000)", "OpenInputFile(in0.avi)", "OpenOutputFile(out0.mp4,0)",
+                                 "OpenInputFile(in3.avi)", "OpenOutputFile(out3.mp4,0)"})
+            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+        // The task whose input is missing never gets as far as its output.
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), "OpenOutputFile(out1.mp4,0)"), calls.end());
+        EXPECT_LE(r.Log->MaxRunning, std::max(threads, 1));
+    }
+}
+
 TEST(TCustomZorvexion, FailuresOfHandlersReachTheOwnerAsNotices) {
     Rig r({3, 1, ""});
     r.C->SetOnProgress([](TCustomZorvexion*, PProgressInfo AInfo) {
