@@ -19,12 +19,17 @@ bool PlainLastName(std::string_view AName) {
     return !AName.empty() && AName != "." && AName != "..";
 }
 
+std::string_view LastName(std::string_view APath) {
+    const size_t slash = APath.rfind('/');
+    return slash == std::string_view::npos ? APath : APath.substr(slash + 1);
+}
+
 // Normalising keeps a plain last component: paths whose plain last names
-// differ are different, and the list of rows is checked for every add.
-bool SamePath(const std::string& APath, std::string_view ANormal) {
-    const std::string name = FileNameOfPath(APath);
-    const std::string other = FileNameOfPath(ANormal);
-    if (name != other && PlainLastName(name) && PlainLastName(other)) return false;
+// differ are different. Every row's name is checked against every other row
+// at the start of a run, so the common case costs no allocation.
+bool SamePath(const std::string& APath, std::string_view ANormal, std::string_view ANormalName) {
+    const std::string_view name = LastName(APath);
+    if (name != ANormalName && PlainLastName(name) && PlainLastName(ANormalName)) return false;
     return Normal(APath) == ANormal;
 }
 
@@ -74,8 +79,9 @@ std::string OutputFileName(const TOutputNameRequest& ARequest, const TDiskEntryF
                            std::span<const std::string> ATaken) {
     auto held = [&](const std::string& APath) {
         const std::string normal = Normal(APath);
+        const std::string_view name = LastName(normal);
         for (const std::string& taken : ATaken)
-            if (SamePath(taken, normal)) return true;
+            if (SamePath(taken, normal, name)) return true;
         return false;
     };
     const std::string own = FitFileName(ARequest.Stem, ARequest.Extension, ARequest.MaxNameBytes);

@@ -171,15 +171,13 @@ void TConversionController::SetOutputFolder(const std::string& AFolder) {
 }
 
 void TConversionController::RefreshOutputNames() {
-    // Row by row, so each name is checked against the rows already renamed.
-    for (int i = 0; i < FFiles.Count(); ++i) {
-        TFileRow& row = FFiles.Row(i);
-        // Afresh: a number the old folder needed may not be needed here.
-        const std::string name = RowOutputName(i, row.OwnName);
-        if (name.empty()) continue; // the start reports it
-        row.Columns[fcOutputFile] = name;
-        row.Output.FileName = OutputPath(name);
-    }
+    // Afresh: a number the old folder needed may not be needed here.
+    ForEachOutputName(false, [this](int ARow, const std::string& AName) {
+        if (AName.empty()) return; // the start reports it
+        TFileRow& row = FFiles.Row(ARow);
+        row.Columns[fcOutputFile] = AName;
+        row.Output.FileName = OutputPath(AName);
+    });
 }
 
 // ---- the current profile and the boxes ----
@@ -355,11 +353,31 @@ std::vector<std::string> TConversionController::TakenPaths(int AExceptRow) const
 
 std::string TConversionController::RowOutputName(int ARow, const TOwnOutputName& AOwn,
                                                  const std::string& ACurrent) const {
+    return OutputNameAgainst(AOwn, ACurrent, TakenPaths(ARow));
+}
+
+std::string TConversionController::OutputNameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
+                                                     const std::vector<std::string>& ATaken) const {
     if (AOwn.Stem.empty() && AOwn.Extension.empty()) return {};
     const std::string path = OutputFileName(
         {AOwn.Stem, AOwn.Extension, FOutputFolder, FRenameExisting, FileNameLimit(FOutputFolder), ACurrent},
-        DiskEntry, TakenPaths(ARow));
+        DiskEntry, ATaken);
     return path.empty() ? std::string() : FileNameOfPath(path);
+}
+
+void TConversionController::ForEachOutputName(
+    bool AKeepCurrent, const std::function<void(int ARow, const std::string& AName)>& AStep) {
+    // Row i's input at 2i, its output at 2i + 1; a row's own output is left
+    // out while its name is decided, and counts again as it stands after.
+    std::vector<std::string> taken = TakenPaths(-1);
+    for (int i = 0; i < FFiles.Count(); ++i) {
+        const auto output = static_cast<std::size_t>(2 * i + 1);
+        taken[output].clear();
+        const TFileRow& row = FFiles.Row(i);
+        AStep(i, OutputNameAgainst(row.OwnName, AKeepCurrent ? row.Columns[fcOutputFile] : std::string(),
+                                   taken));
+        taken[output] = OutputPath(FFiles.Text(i, fcOutputFile));
+    }
 }
 
 bool TConversionController::IsOwnName(const TOwnOutputName& AOwn, const std::string& AName) const {

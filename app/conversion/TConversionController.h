@@ -195,12 +195,22 @@ private:
     int SelectedKey() const;
     void WriteProfileColumns(int ARow);
     // Every row's input and the output of every row but AExceptRow (-1: of
-    // every row): paths no output may take.
+    // every row): paths no output may take. Row by row, input then output.
     std::vector<std::string> TakenPaths(int AExceptRow) const;
     // The name (no folder) of row ARow's output for the own name AOwn by the
     // one rule (OutputFileName); ACurrent is kept while the rule allows it.
     // Empty when no free name is found.
     std::string RowOutputName(int ARow, const TOwnOutputName& AOwn, const std::string& ACurrent = {}) const;
+    // Decides every row's output name in order by the same rule, each
+    // against the inputs, the rows before it as AStep left them and the rows
+    // after it as they stand (the paths gathered once, so a long list costs
+    // a scan a row). AKeepCurrent keeps a row's shown name while the rule
+    // allows it. AStep(row, name) takes or leaves each name, empty when none
+    // is free.
+    void ForEachOutputName(bool AKeepCurrent,
+                           const std::function<void(int ARow, const std::string& AName)>& AStep);
+    std::string OutputNameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
+                                  const std::vector<std::string>& ATaken) const;
     // Whether AName is the row's own name itself, not a numbered one.
     bool IsOwnName(const TOwnOutputName& AOwn, const std::string& AName) const;
     std::string OutputPath(const std::string& AName) const;

@@ -67,13 +67,12 @@ void TConversionRun::Rebuild() {
     FStartFailures.clear();
     FRuns.assign(static_cast<std::size_t>(c.FFiles.Count()), TRowRun{});
     std::vector<int> taskRows;
-    for (int i = 0; i < c.FFiles.Count(); ++i) {
+    // Checked again: another row or a file may have taken the name since.
+    c.ForEachOutputName(true, [&](int i, const std::string& name) {
         TFileRow& row = c.FFiles.Row(i);
         const std::string input = row.Columns[fcInputFile];
         std::string failure;
         std::string reason;
-        // Checked again: another row or a file may have taken the name since.
-        const std::string name = c.RowOutputName(i, row.OwnName, row.Columns[fcOutputFile]);
         if (name.empty()) reason = "没有可用的输出文件名";
         // A profile changed after adding may need an encoder this system lacks.
         if (reason.empty()) reason = ProfileUnavailableReason(row.Profile);
@@ -114,12 +113,12 @@ void TConversionRun::Rebuild() {
             report.Exception = true;
             report.ExceptionMsg = reason;
             FStartFailures.push_back(std::move(report));
-            continue;
+            return;
         }
         FRuns[static_cast<std::size_t>(i)].Partial = partial;
         row.Columns[fcTaskNumber] = std::to_string(task + 1);
         taskRows.push_back(i);
-    }
+    });
     {
         std::lock_guard lock(FReportsLock);
         FTaskRows = std::move(taskRows);
