@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-// The root of classes that need their run-time class name (the design's ClassName).
+// The root of classes that need their run-time class name (ClassName).
 class TObject {
 public:
     virtual ~TObject() = default;
@@ -16,5 +16,5 @@ std::string ClassNameOf(const std::type_info& type);
 
 #include <functional>
 
-// The design's plain event: a notification naming its sender.
+// The plain event of components and controls: a notification naming its sender.
 using TNotifyEvent = std::function<void(TObject* Sender)>;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-// Integer aliases of the design's basic types.
+// Integer aliases under the names the toolkit's interfaces use.
 using Integer = int;
 using Cardinal = uint32_t;
 using Int64 = int64_t;

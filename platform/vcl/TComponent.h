@@ -23,7 +23,8 @@ enum TComponentStateItem {
     csReading,
     csWriting,
     csDestroying,
-    // Exists for the design's tests of "not designing"; the program never sets it.
+    // While set, controls leave out what only a running program does (actions,
+    // drags, skin reloads, focus on click); only tests set it, never the program.
     csDesigning,
     csUpdating,
     csFreeNotification,

@@ -256,8 +256,8 @@ void TControl::SetParentColor(bool Value) {
 void TControl::SetAlign(TAlign Value) {
     TAlign old = FAlign;
     FAlign = Value;
-    // Like the original framework, a control that is aligned to a side keeps
-    // its own extent across it, and the parent always realigns.
+    // A control aligned to a side keeps its own extent across it, and the
+    // parent always realigns.
     if (old != Value && Value == alNone && !ComponentState().Contains(csLoading)) UpdateAnchorRules();
     RequestAlign();
 }

@@ -43,7 +43,7 @@ struct TlxDefault {
     constexpr TlxDefault(E value) : Int(static_cast<int>(value)) {}
 };
 
-// One row of a class's field table: the design's field name, its key in the
+// One row of a class's field table: the field's name in the class, its key in the
 // section (nullptr: the name in lower case), its kind, where it lives in an
 // object of the class, the default of a missing key and the constructor value.
 template <typename C> struct TlxFieldDef {
