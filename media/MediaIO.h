@@ -36,6 +36,7 @@ void InstallIOHooks(AVFormatContext* s);
 int OpenMediaInput(AVFormatContext** ic, std::string_view fileName, const AVInputFormat* fmt,
                    AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr);
 // Closes an input opened by OpenMediaInput, freeing our own I/O context.
+// TInputFormatHandle (LibraryHandles.h) closes its context with it.
 void CloseMediaInput(AVFormatContext** ic);
 
 // Prepares oc for writing fileName later: the interrupt callback and the I/O
