@@ -29,7 +29,6 @@ void TlxSkinCustomTabSheet::CreateParams(TCreateParams& Params) {
 void TlxSkinCustomTabSheet::PaintBG(TCanvas* C) {
     TlxSkinPageControl* pc = SkinPageControl();
     if (Width() <= 0 || Height() <= 0 || !pc) return;
-    pc->GetSkinData();
     if (!FWallPaper.Empty()) {
         for (int y = 0; y < Height(); y += FWallPaper.Height())
             for (int x = 0; x < Width(); x += FWallPaper.Width())

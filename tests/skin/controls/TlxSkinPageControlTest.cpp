@@ -615,3 +615,18 @@ TEST_F(TlxSkinPageControlTest, SheetsShowTheBackgroundPictureAndTellTheirChildre
     Session.Pump();
     EXPECT_EQ(BackgroundLog(), (std::vector<std::string>{"Child"}));
 }
+
+// Painting only reads: a sheet paints with the page control's description as
+// last looked up, and leaves the lookup to the skin's change messages.
+TEST_F(TlxSkinPageControlTest, PaintingASheetLeavesThePageControlsLookupAlone) {
+    LoadSkin();
+    auto* pc = Pages(1);
+    pc->SetSkinData(SD);
+    ASSERT_EQ(pc->SkinIndex(), 0);
+    // A description put in front of the page control's one, not announced:
+    // only a lookup would find the page control's description at 1 now.
+    SD->CtrlList.insert(SD->CtrlList.begin(), std::make_unique<TlxDataSkinTabControl>("another"));
+    Shot(Sheet(pc, 0));
+    EXPECT_EQ(pc->SkinIndex(), 0);
+    SD->CtrlList.erase(SD->CtrlList.begin());
+}
