@@ -24,7 +24,7 @@ TScrollInfo Range(int Max, int Page, int Pos) {
     return s;
 }
 
-int TextHeightOf(TFont& Font) {
+int TextHeightOf(const TFont& Font) {
     TBitmap measure(1, 1);
     measure.Canvas()->SetFont(Font);
     return measure.Canvas()->TextHeight("Ag");
@@ -379,14 +379,14 @@ void TCustomListView::SetSortType(TSortType Value) {
 // ---- geometry
 
 int TCustomListView::RowHeight() const {
-    int height = TextHeightOf(const_cast<TCustomListView*>(this)->FFont) + 4;
+    int height = TextHeightOf(FFont) + 4;
     if (FSmallImages) height = std::max(height, FSmallImages->Height() + 2);
     return height;
 }
 
 int TCustomListView::HeaderHeight() const {
     if (FViewStyle != vsReport || !FShowColumnHeaders) return 0;
-    return TextHeightOf(const_cast<TCustomListView*>(this)->FFont) + 8;
+    return TextHeightOf(FFont) + 8;
 }
 
 int TCustomListView::ImageWidth(bool Large) const {
@@ -468,9 +468,7 @@ int TCustomListView::CellWidth() const {
 
 int TCustomListView::CellHeight() const {
     if (FViewStyle == vsIcon)
-        return ImageWidth(true)
-                   ? FLargeImages->Height() + TextHeightOf(const_cast<TCustomListView*>(this)->FFont) + 8
-                   : TextHeightOf(const_cast<TCustomListView*>(this)->FFont) + 8;
+        return ImageWidth(true) ? FLargeImages->Height() + TextHeightOf(FFont) + 8 : TextHeightOf(FFont) + 8;
     return RowHeight();
 }
 

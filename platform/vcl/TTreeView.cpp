@@ -214,7 +214,7 @@ int TCustomTreeView::RowOf(const TTreeNode* Node) {
 
 int TCustomTreeView::ItemHeight() const {
     TBitmap measure(1, 1);
-    measure.Canvas()->SetFont(const_cast<TCustomTreeView*>(this)->FFont);
+    measure.Canvas()->SetFont(FFont);
     int height = measure.Canvas()->TextHeight("Ag") + 4;
     if (FImages) height = std::max(height, FImages->Height() + 2);
     if (FStateImages) height = std::max(height, FStateImages->Height() + 2);
@@ -235,7 +235,7 @@ TRect TCustomTreeView::RowLabelRect(const TTreeNode* Node, int Row) {
 
 int TCustomTreeView::LabelWidth(const TTreeNode* Node) const {
     TBitmap measure(1, 1);
-    measure.Canvas()->SetFont(const_cast<TCustomTreeView*>(this)->FFont);
+    measure.Canvas()->SetFont(FFont);
     return measure.Canvas()->TextWidth(Node->Text()) + 4;
 }
 

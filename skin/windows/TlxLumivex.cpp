@@ -121,7 +121,7 @@ bool TlxLumivex::IsToolWindow() const {
 }
 
 HWND TlxLumivex::FormHandle() const {
-    return FForm->HandleAllocated() ? FForm->Handle() : nullptr;
+    return FForm->WindowHandle();
 }
 
 void TlxLumivex::SendNCPaint() {
@@ -202,7 +202,7 @@ int TlxLumivex::RealHeight() const {
 
 // ---- Object events
 
-void TlxLumivex::DoPaintEvent(const std::string& IDName, TCanvas* Canvas, const TRect& ObjectRect) {
+void TlxLumivex::DoPaintEvent(const std::string& IDName, TCanvas* Canvas, const TRect& ObjectRect) const {
     if (OnPaintEvent) OnPaintEvent(IDName, Canvas, ObjectRect);
 }
 

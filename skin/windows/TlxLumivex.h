@@ -241,7 +241,7 @@ public:
     TShortCutEvent OnShortCut;
 
     // ---- Object events, raised by the frame objects
-    void DoPaintEvent(const std::string& IDName, TCanvas* Canvas, const TRect& ObjectRect);
+    void DoPaintEvent(const std::string& IDName, TCanvas* Canvas, const TRect& ObjectRect) const;
     void DoMouseUpEvent(const std::string& IDName, int X, int Y, const TRect& ObjectRect,
                         TMouseButton Button);
     void DoMouseDownEvent(const std::string& IDName, int X, int Y, const TRect& ObjectRect,
