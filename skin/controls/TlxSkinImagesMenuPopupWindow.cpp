@@ -7,6 +7,7 @@
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/VclMessages.h"
 #include "platform/win/WinApi.h"
+#include "skin/controls/MenuCloseMessages.h"
 #include "skin/controls/TlxSkinHint.h"
 #include "skin/controls/TlxSkinImagesMenu.h"
 #include "skin/engine/SkinData.h"
@@ -20,25 +21,12 @@ namespace {
 constexpr int FadeStepAlpha = 10;
 constexpr uint32_t FadeMs = 6; // "more than 5 ms" between steps
 
+// What closes a skinned menu closes the grid, but a left press: the grid
+// holds the mouse, so the press comes to it and its own handling closes it
+// for a press outside. The menu keys (Alt, F10) close it too.
 bool ClosesGrid(uint32_t Msg) {
-    switch (Msg) {
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_ACTIVATE:
-    case WM_KILLFOCUS:
-    case WM_CANCELMODE:
-    case WM_MOUSEACTIVATE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_SYSCHAR:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_PARENTNOTIFY:
-        return true;
-    }
-    return false;
+    if (Msg == WM_SYSKEYDOWN || Msg == WM_SYSCHAR) return true;
+    return Msg != WM_LBUTTONDOWN && IsMenuCloseMessage(Msg);
 }
 
 // Edges included.

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TTimer.h"
+#include "skin/controls/MenuCloseMessages.h"
 #include "skin/controls/SkinControlMessages.h"
 #include "skin/controls/TlxSkinPopupMenu.h"
 #include "skin/engine/SkinData.h"
@@ -288,24 +289,7 @@ void TlxLumivex::LumivexWndProc(TMessage& Message) {
 }
 
 void TlxLumivex::CloseMenusOn(const TMessage& Message) {
-    switch (Message.Msg) {
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_ACTIVATE:
-    case WM_KILLFOCUS:
-    case WM_CANCELMODE:
-    case WM_MOUSEACTIVATE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_PARENTNOTIFY:
-        break;
-    default:
-        return;
-    }
+    if (!IsMenuCloseMessage(Message.Msg)) return;
     if (FShowObjectHint && FSkinHint) HideObjectHint();
     if (FInMainMenu && !FSkinMenu->Visible()) {
         MainMenuExit();

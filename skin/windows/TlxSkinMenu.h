@@ -4,6 +4,8 @@
 #include "platform/gdi/TFont.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TComponentRef.h"
+// The messages that close a skinned menu (IsMenuCloseMessage) are told there.
+#include "skin/controls/MenuCloseMessages.h"
 
 #include <vector>
 
@@ -110,8 +112,3 @@ private:
     TFont FDefaultMenuItemFont;
     uint64_t FSkinObserver = 0;
 };
-
-// True for the messages of a form that close its open skinned menu: moving,
-// sizing, activation, losing the focus, cancel mode, mouse activation and
-// any mouse press on the form or its frame.
-bool IsMenuCloseMessage(uint32_t Msg);
