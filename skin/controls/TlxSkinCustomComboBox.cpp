@@ -4,6 +4,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/vcl/VclMessages.h"
 #include "platform/win/WinApi.h"
+#include "skin/controls/ComboKeyStep.h"
 #include "skin/controls/PopupPlacement.h"
 #include "skin/controls/SkinControlDrawing.h"
 #include "skin/engine/DataSkinListControls.h"
@@ -432,42 +433,31 @@ void TlxSkinCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (FreePending()) return;
     const int count = Items()->Count();
     const int page = std::max(FDropDownCount - 1, 1);
-    const bool alt = Shift.Contains(ssAlt);
-    switch (Key) {
-    case VK_RETURN:
-        if (IsPopupVisible()) CloseUp(true);
-        break;
-    case VK_ESCAPE:
-        if (IsPopupVisible()) CloseUp(false);
-        break;
-    case VK_PRIOR:
+    const TComboKeyStep step = ComboKeyStep(Key, Shift.Contains(ssAlt), IsPopupVisible());
+    if (RunListStep(
+            step, [this](bool Accept) { CloseUp(Accept); }, [this] { DropDown(); }))
+        return;
+    switch (step) {
+    case TComboKeyStep::PageUp:
         // Page up and page down move the same distance.
         if (count > 0) SetItemIndex(std::max(ItemIndex() - page, 0));
         break;
-    case VK_NEXT:
+    case TComboKeyStep::PageDown:
         if (count > 0) SetItemIndex(std::min(ItemIndex() + page, count - 1));
         break;
-    case VK_HOME:
+    case TComboKeyStep::First:
         if (count > 0) SetItemIndex(0);
         break;
-    case VK_END:
+    case TComboKeyStep::Last:
         if (count > 0) SetItemIndex(count - 1);
         break;
-    case VK_LEFT:
-    case VK_UP:
-        if (alt) {
-            if (IsPopupVisible()) CloseUp(false);
-        } else if (ItemIndex() > 0) {
-            SetItemIndex(ItemIndex() - 1);
-        }
+    case TComboKeyStep::Prior:
+        if (ItemIndex() > 0) SetItemIndex(ItemIndex() - 1);
         break;
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (alt) {
-            if (!IsPopupVisible()) DropDown();
-        } else if (ItemIndex() < count - 1) {
-            SetItemIndex(ItemIndex() + 1);
-        }
+    case TComboKeyStep::Next:
+        if (ItemIndex() < count - 1) SetItemIndex(ItemIndex() + 1);
+        break;
+    default:
         break;
     }
 }

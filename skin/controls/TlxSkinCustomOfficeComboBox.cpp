@@ -1,6 +1,7 @@
 #include "skin/controls/TlxSkinCustomOfficeComboBox.h"
 
 #include "platform/sys/TDesktopServices.h"
+#include "skin/controls/ComboKeyStep.h"
 #include "skin/controls/PopupPlacement.h"
 #include "skin/controls/TlxSkinScrollBar.h"
 #include "skin/engine/DataSkinListControls.h"
@@ -414,40 +415,30 @@ void TlxSkinCustomOfficeComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
     TKeepAlive alive(this);
     TlxSkinCustomControl::KeyDown(Key, Shift);
     if (FreePending()) return;
-    const bool open = FListBox->Visible();
-    const bool alt = Shift.Contains(ssAlt);
-    switch (Key) {
-    case VK_RETURN:
-        if (open) CloseUp(true);
-        break;
-    case VK_ESCAPE:
-        if (open) CloseUp(false);
-        break;
-    case VK_PRIOR:
+    const TComboKeyStep step = ComboKeyStep(Key, Shift.Contains(ssAlt), FListBox->Visible());
+    if (RunListStep(
+            step, [this](bool Accept) { CloseUp(Accept); }, [this] { DropDown(); }))
+        return;
+    switch (step) {
+    case TComboKeyStep::PageUp:
         SelectPageUp(true);
         break;
-    case VK_NEXT:
+    case TComboKeyStep::PageDown:
         SelectPageDown(true);
         break;
-    case VK_HOME:
+    case TComboKeyStep::First:
         SelectFirst(true);
         break;
-    case VK_END:
+    case TComboKeyStep::Last:
         SelectLast(true);
         break;
-    case VK_UP:
-    case VK_LEFT:
-        if (!alt)
-            SelectPrior(true);
-        else if (open)
-            CloseUp(false);
+    case TComboKeyStep::Prior:
+        SelectPrior(true);
         break;
-    case VK_DOWN:
-    case VK_RIGHT:
-        if (!alt)
-            SelectNext(true);
-        else if (!open)
-            DropDown();
+    case TComboKeyStep::Next:
+        SelectNext(true);
+        break;
+    default:
         break;
     }
 }
