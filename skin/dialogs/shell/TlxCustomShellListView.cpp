@@ -19,7 +19,6 @@
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
-#include "skin/dialogs/shell/TlxShellChangeNotifier.h"
 #include "skin/engine/ResourceStrData.h"
 
 #include <algorithm>
@@ -47,7 +46,7 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
 }
 
 TlxCustomShellListView::~TlxCustomShellListView() {
-    FNotifier.Set(nullptr);
+    FWatch.Release();
 }
 
 // ---- root, path and contents
@@ -401,22 +400,11 @@ void TlxCustomShellListView::KeyDown(uint16_t& Key, TShiftState Shift) {
 void TlxCustomShellListView::SetAutoRefresh(bool Value) {
     FAutoRefresh = Value;
     if (ComponentState().Contains(csLoading)) return;
-    if (!Value) {
-        if (FNotifier) FNotifier->Free();
-        return;
-    }
-    if (!FNotifier) {
-        auto* notifier = new TlxShellChangeNotifier(this);
-        notifier->SetWatchSubTree(false);
-        FNotifier.Set(notifier);
-    }
-    RetargetNotifier();
-    FNotifier->SetOnChange([this] { Refresh(); });
+    FWatch.Turn(Value, FRootFolder ? &*FRootFolder : nullptr);
 }
 
 void TlxCustomShellListView::RetargetNotifier() {
-    if (!FNotifier) return;
-    FNotifier->SetRoot(FRootFolder && !FRootFolder->IsVirtual() ? FRootFolder->Path : std::string());
+    FWatch.Retarget(FRootFolder ? &*FRootFolder : nullptr);
 }
 
 // ---- settings

@@ -4,6 +4,7 @@
 #include "skin/controls/TlxSkinCustomListView.h"
 #include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
+#include "skin/dialogs/shell/TShellChangeWatch.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <memory>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-class TlxCustomShellChangeNotifier;
 class TlxCustomShellTreeView;
 class TlxCustomShellComboBox;
 class TlxSkinPopupMenu;
@@ -158,7 +158,7 @@ private:
     std::vector<TShellItem> FFolders;
     TComponentRef<TlxCustomShellTreeView> FTreeView{this};
     TComponentRef<TlxCustomShellComboBox> FComboBox{this};
-    TComponentRef<TlxCustomShellChangeNotifier> FNotifier{this};
+    TShellChangeWatch FWatch{this, [this] { Refresh(); }};
     bool FSettingRoot = false;
     std::string FMask = "*.*|*.*";
     TlxSkinPopupMenu* FContextMenu = nullptr;

@@ -15,7 +15,6 @@
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
-#include "skin/dialogs/shell/TlxShellChangeNotifier.h"
 
 #include <set>
 
@@ -32,7 +31,7 @@ TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCust
 }
 
 TlxCustomShellTreeView::~TlxCustomShellTreeView() {
-    FNotifier.Set(nullptr);
+    FWatch.Release();
     // The nodes go with the base, which tells no one: free their folders now.
     for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext()) {
         delete static_cast<TShellItem*>(n->Data());
@@ -359,25 +358,16 @@ void TlxCustomShellTreeView::RefreshSelected() {
 void TlxCustomShellTreeView::SetAutoRefresh(bool Value) {
     FAutoRefresh = Value;
     if (ComponentState().Contains(csLoading)) return;
-    if (!Value) {
-        if (FNotifier) FNotifier->Free();
-        return;
-    }
-    if (!FNotifier) {
-        auto* notifier = new TlxShellChangeNotifier(this);
-        notifier->SetWatchSubTree(false);
-        FNotifier.Set(notifier);
-    }
-    RetargetNotifier();
-    FNotifier->SetOnChange([this] { RefreshSelected(); });
+    FWatch.Turn(Value, WatchedFolder());
 }
 
 void TlxCustomShellTreeView::RetargetNotifier() {
-    if (!FNotifier) return;
+    FWatch.Retarget(WatchedFolder());
+}
+
+const TShellItem* TlxCustomShellTreeView::WatchedFolder() const {
     const TShellItem* folder = SelectedFolder();
-    if (!folder && FRootFolder) folder = &*FRootFolder;
-    // Places and the computer have no folder to watch.
-    FNotifier->SetRoot(folder && !folder->IsVirtual() ? folder->Path : std::string());
+    return folder || !FRootFolder ? folder : &*FRootFolder;
 }
 
 // ---- images

@@ -4,6 +4,7 @@
 #include "skin/controls/TlxSkinCustomTreeView.h"
 #include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
+#include "skin/dialogs/shell/TShellChangeWatch.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <memory>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-class TlxCustomShellChangeNotifier;
 class TlxCustomShellComboBox;
 class TlxCustomShellListView;
 class TlxSkinPopupMenu;
@@ -112,6 +112,8 @@ private:
     bool HasSubItems(const TShellItem& Item) const;
     void SelectionChanged(TTreeNode* Node);
     void RetargetNotifier();
+    // The selected folder, else the root's.
+    const TShellItem* WatchedFolder() const;
     void StartEditing(TTreeNode* Node);
     void EndEdit(const TShellItem& Item, const std::string& Text);
     void ShowContextMenu(TPoint Screen);
@@ -135,7 +137,7 @@ private:
     bool FAutoRefresh = false;
     bool FUseShellImages = true;
     TShellImageList* FShellImages = nullptr;
-    TComponentRef<TlxCustomShellChangeNotifier> FNotifier{this};
+    TShellChangeWatch FWatch{this, [this] { RefreshSelected(); }};
     TComponentRef<TlxCustomShellListView> FListView{this};
     TComponentRef<TlxCustomShellComboBox> FComboBox{this};
     TlxSkinPopupMenu* FContextMenu = nullptr;
