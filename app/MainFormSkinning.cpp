@@ -13,10 +13,6 @@ TlxLumivex* AddMainFormSkinning(TCustomForm* AForm) {
     return lumivex;
 }
 
-void SetMainFormSkin(TlxLumivex* ALumivex, TlxSkinData* ASkinData) {
-    if (ALumivex) ALumivex->SetSkinData(ASkinData);
-}
-
 void AttachMainMenuBar(TlxLumivex* ALumivex, TlxSkinMainMenuBar* ABar) {
     if (!ALumivex || !ABar) return;
     ABar->SetLumivex(ALumivex);

@@ -97,12 +97,6 @@ void TCustomIniFile::WriteBool(std::string_view section, std::string_view key, b
     WriteString(section, key, value ? "1" : "0");
 }
 
-void TCustomIniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    WriteString(section, key, std::string_view(buf, ec == std::errc() ? size_t(p - buf) : 0));
-}
-
 bool TCustomIniFile::SectionExists(std::string_view section) const {
     const Section* s = FindSection(Trim(section));
     if (!s) return false;
@@ -174,10 +168,6 @@ std::string TCustomIniFile::Text() const {
             out += (e.Comment ? e.Value : e.Key + "=" + e.Value) + "\r\n";
     }
     return out;
-}
-
-void TCustomIniFile::GetStrings(TStrings& strings) const {
-    strings.SetText(Text());
 }
 
 void TCustomIniFile::SetStrings(const TStrings& strings) {

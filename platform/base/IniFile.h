@@ -34,7 +34,6 @@ public:
     virtual void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
-    void WriteFloat(std::string_view section, std::string_view key, double value);
 
     // A section exists when it holds at least one key.
     bool SectionExists(std::string_view section) const;
@@ -46,8 +45,6 @@ public:
     void ReadSection(std::string_view section, TStrings& strings) const;
     void ReadSectionValues(std::string_view section, TStrings& strings) const;
 
-    // The whole content as the file would hold it; SetStrings replaces it.
-    void GetStrings(TStrings& strings) const;
     void SetStrings(const TStrings& strings);
     std::string Text() const;
     void SetText(std::string_view text);

@@ -34,12 +34,6 @@ int TStrings::IndexOf(std::string_view s) const {
     return -1;
 }
 
-int TStrings::IndexOfObject(const TObject* obj) const {
-    for (int i = 0, n = Count(); i < n; ++i)
-        if (Objects(i) == obj) return i;
-    return -1;
-}
-
 void TStrings::AddStrings(const TStrings& other) {
     BeginUpdate();
     for (int i = 0, n = other.Count(); i < n; ++i)

@@ -33,7 +33,6 @@ public:
     void AddStrings(const TStrings& other);
     void Move(int from, int to);
     virtual void Exchange(int a, int b);
-    int IndexOfObject(const TObject* obj) const;
     virtual void Assign(const TStrings& source);
     bool Equals(const TStrings& other) const;
 

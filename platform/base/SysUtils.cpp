@@ -17,20 +17,6 @@ char Upper(char c) {
 }
 } // namespace
 
-std::string TrimLeft(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size() && IsBlank(s[i]))
-        ++i;
-    return std::string(s.substr(i));
-}
-
-std::string TrimRight(std::string_view s) {
-    size_t n = s.size();
-    while (n > 0 && IsBlank(s[n - 1]))
-        --n;
-    return std::string(s.substr(0, n));
-}
-
 std::string Trim(std::string_view s) {
     size_t i = 0, n = s.size();
     while (i < n && IsBlank(s[i]))
@@ -70,10 +56,6 @@ bool SameText(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (Lower(a[i]) != Lower(b[i])) return false;
     return true;
-}
-
-std::string IntToStr(Int64 value) {
-    return std::to_string(value);
 }
 
 std::string IntToHex(UInt64 value, int digits) {
@@ -149,9 +131,4 @@ int StrToInt(std::string_view s) {
 int StrToIntDef(std::string_view s, int def) {
     int v;
     return TryStrToInt(s, v) ? v : def;
-}
-
-Int64 StrToInt64Def(std::string_view s, Int64 def) {
-    Int64 v;
-    return TryStrToInt64(s, v) ? v : def;
 }

@@ -60,9 +60,6 @@ inline int RectHeight(const TRect& r) {
 inline bool IsRectEmpty(const TRect& r) {
     return r.IsEmpty();
 }
-inline bool EqualRect(const TRect& a, const TRect& b) {
-    return a == b;
-}
 inline bool PtInRect(const TRect& r, TPoint p) {
     return r.Contains(p);
 }
@@ -72,9 +69,6 @@ inline TPoint CenterPoint(const TRect& r) {
 
 inline void SetRect(TRect& r, int left, int top, int right, int bottom) {
     r = {left, top, right, bottom};
-}
-inline void SetRectEmpty(TRect& r) {
-    r = {};
 }
 
 inline bool OffsetRect(TRect& r, int dx, int dy) {

@@ -28,12 +28,6 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, TPoint* old) {
     return true;
 }
 
-BOOL GetViewportOrgEx(HDC dc, TPoint* org) {
-    if (!dc || !org) return false;
-    *org = dc->ViewportOrg();
-    return true;
-}
-
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, TPoint* old) {
     if (!dc) return false;
     TPoint o = dc->ViewportOrg();
@@ -67,13 +61,6 @@ int OffsetClipRgn(HDC dc, int dx, int dy) {
 int GetClipBox(HDC dc, TRect* rect) {
     if (!dc || !rect) return RGN_ERROR;
     return dc->GetClipBox(*rect);
-}
-
-int GetClipRgn(HDC dc, HRGN rgn) {
-    if (!dc || !rgn) return -1;
-    if (!dc->ClipRegion()) return 0;
-    rgn->Region = *dc->ClipRegion();
-    return 1;
 }
 
 BOOL RectVisible(HDC dc, const TRect& rect) {
@@ -154,27 +141,15 @@ HBRUSH CreateSolidBrush(TColor color) {
 HPEN CreatePen(int style, int width, TColor color) {
     return new TPenObj(style, width, color);
 }
-HFONT CreateFontIndirect(const LOGFONT& lf) {
-    return new TFontObj(lf);
-}
 
 TColor SetTextColor(HDC dc, TColor color) {
     return dc ? dc->SetTextColor(color) : CLR_INVALID;
 }
-TColor GetTextColor(HDC dc) {
-    return dc ? dc->TextColor() : CLR_INVALID;
-}
 TColor SetBkColor(HDC dc, TColor color) {
     return dc ? dc->SetBkColor(color) : CLR_INVALID;
 }
-TColor GetBkColor(HDC dc) {
-    return dc ? dc->BkColor() : CLR_INVALID;
-}
 int SetBkMode(HDC dc, int mode) {
     return dc ? dc->SetBkMode(mode) : 0;
-}
-int GetBkMode(HDC dc) {
-    return dc ? dc->BkMode() : 0;
 }
 int SetStretchBltMode(HDC dc, int) {
     return dc ? COLORONCOLOR : 0;
@@ -270,13 +245,6 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
 
 HRGN CreateRectRgnIndirect(const TRect& r) {
     return CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
-}
-
-BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
-    if (!rgn) return false;
-    rgn->Region = TRegion(
-        TRect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
-    return true;
 }
 
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {

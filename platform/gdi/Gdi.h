@@ -24,7 +24,6 @@ BOOL DeleteDC(HDC dc);
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int level);
 BOOL SetViewportOrgEx(HDC dc, int x, int y, TPoint* old);
-BOOL GetViewportOrgEx(HDC dc, TPoint* org);
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, TPoint* old);
 
 // --- Clipping (rectangles logical, regions in device coordinates) ---
@@ -34,8 +33,6 @@ int SelectClipRgn(HDC dc, HRGN rgn);
 int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);
 int OffsetClipRgn(HDC dc, int dx, int dy);
 int GetClipBox(HDC dc, TRect* rect);
-// Copies the clip region into rgn: 1, or 0 when none is selected.
-int GetClipRgn(HDC dc, HRGN rgn);
 BOOL RectVisible(HDC dc, const TRect& rect);
 BOOL PtVisible(HDC dc, int x, int y);
 
@@ -46,13 +43,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);
 BOOL DeleteObject(HGDIOBJ obj);
 HBRUSH CreateSolidBrush(TColor color);
 HPEN CreatePen(int style, int width, TColor color);
-HFONT CreateFontIndirect(const LOGFONT& lf);
 TColor SetTextColor(HDC dc, TColor color);
-TColor GetTextColor(HDC dc);
 TColor SetBkColor(HDC dc, TColor color);
-TColor GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
 enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
 // Accepted and remembered nowhere: every stretch samples the nearest pixel.
 int SetStretchBltMode(HDC dc, int mode);
@@ -79,7 +72,6 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
 // --- Regions ---
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const TRect& rect);
-BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom);
 // dst = src1 op src2 (RGN_COPY: src1); dst may be one of the sources.
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode);
 int OffsetRgn(HRGN rgn, int dx, int dy);

@@ -264,12 +264,6 @@ TSize GetTextExtent(HDC dc, std::string_view text) {
     return {face->TextWidth(text), face->CellHeight()};
 }
 
-bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize* size) {
-    if (!dc || !size) return false;
-    *size = GetTextExtent(dc, text);
-    return true;
-}
-
 bool GetTextExtentExPoint(HDC dc, std::u32string_view text, std::vector<int>& dx, TSize* size) {
     dx.clear();
     if (!dc) return false;

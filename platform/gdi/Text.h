@@ -64,7 +64,6 @@ bool TextOut(HDC dc, int x, int y, std::string_view text);
 bool ExtTextOut(HDC dc, int x, int y, uint32_t options, const TRect* rect, std::string_view text);
 // The width and height (the cell height) of one line of text.
 TSize GetTextExtent(HDC dc, std::string_view text);
-bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize* size);
 // The extent of one line of text and, in dx, where each of its characters
 // ends: dx[i] is the width of the first i + 1 characters. One pass over the
 // text, so a caller measuring every prefix stays linear in its length.

@@ -67,10 +67,6 @@ TControl* FindControlAtScreen(TPoint Screen) {
     return found;
 }
 
-TControl* MouseControl() {
-    return gMouseControl;
-}
-
 namespace {
 
 // The window whose leave tells that the pointer left Control.

@@ -17,8 +17,6 @@ void WindowCaptureChanged(TWinControl* Window, HWND NewCapture);
 
 // The deepest control under a screen point, windowless and disabled ones included.
 TControl* FindControlAtScreen(TPoint Screen);
-// The control the pointer is over, as the last mouse event left it.
-TControl* MouseControl();
 // Sends CM_MOUSELEAVE to the control the pointer left and CM_MOUSEENTER to
 // the one it is over now, in that order.
 void UpdateMouseControl(TPoint Screen);

@@ -96,12 +96,6 @@ std::vector<const TPropInfo*> TClassInfo::Properties() const {
     return out;
 }
 
-bool TClassInfo::InheritsFrom(const TClassInfo* Other) const {
-    for (const TClassInfo* c = this; c; c = c->Parent())
-        if (c == Other) return true;
-    return false;
-}
-
 std::string TEnumInfo::NameOf(int64_t Value) const {
     for (auto& [v, n] : Values)
         if (v == Value) return n;

@@ -88,7 +88,6 @@ public:
     std::vector<const TFieldInfo*> Fields() const;
     // Every property, the farthest ancestor's first.
     std::vector<const TPropInfo*> Properties() const;
-    bool InheritsFrom(const TClassInfo* Other) const;
 
 private:
     friend class TClassRegistry;

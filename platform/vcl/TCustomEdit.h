@@ -37,7 +37,6 @@ public:
     void PasteFromClipboard() { Perform(WM_PASTE); }
     void Undo() { Perform(WM_UNDO); }
     bool CanUndo() const { return FUndo.Valid; }
-    void ClearUndo() { FUndo.Valid = false; }
     void Clear() { SetText(""); }
 
     bool AutoSelect() const { return FAutoSelect; }

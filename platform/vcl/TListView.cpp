@@ -188,10 +188,6 @@ void TCustomListView::SetSelected(TListItem* Value) {
     SetItemIndex(Value ? Value->Index() : -1);
 }
 
-TListItem* TCustomListView::ItemFocused() {
-    return FFocused >= 0 && FFocused < FItems->Count() ? FItems->Item(FFocused) : nullptr;
-}
-
 void TCustomListView::SetItemFocused(TListItem* Value) {
     FFocused = Value ? Value->Index() : -1;
     Invalidate();

@@ -96,7 +96,6 @@ public:
     void SetItemIndex(int Value);
     TListItem* Selected();
     void SetSelected(TListItem* Value);
-    TListItem* ItemFocused();
     void SetItemFocused(TListItem* Value);
     int SelCount() const;
     void ClearSelection();

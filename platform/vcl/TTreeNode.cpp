@@ -98,13 +98,6 @@ int TTreeNode::Level() const {
     return level;
 }
 
-int TTreeNode::AbsoluteIndex() const {
-    int index = 0;
-    for (TTreeNode* n = FOwner->GetFirstNode(); n; n = n->GetNext(), ++index)
-        if (n == this) return index;
-    return -1;
-}
-
 TTreeNode* TTreeNode::GetNextSibling() const {
     int i = Index();
     if (i < 0 || i + 1 >= FParent->Count()) return nullptr;
@@ -121,23 +114,6 @@ TTreeNode* TTreeNode::GetNext() const {
     for (const TTreeNode* n = this; n; n = n->Parent())
         if (TTreeNode* sibling = n->GetNextSibling()) return sibling;
     return nullptr;
-}
-
-TTreeNode* TTreeNode::GetNextVisible() const {
-    if (!IsVisible()) return nullptr;
-    if (FExpanded && GetFirstChild()) return GetFirstChild();
-    for (const TTreeNode* n = this; n; n = n->Parent())
-        if (TTreeNode* sibling = n->GetNextSibling()) return sibling;
-    return nullptr;
-}
-
-TTreeNode* TTreeNode::GetPrevVisible() const {
-    if (!IsVisible()) return nullptr;
-    TTreeNode* prev = GetPrevSibling();
-    if (!prev) return Parent();
-    while (prev->FExpanded && prev->GetLastChild())
-        prev = prev->GetLastChild();
-    return prev;
 }
 
 bool TTreeNode::IsVisible() const {

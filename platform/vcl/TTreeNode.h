@@ -50,16 +50,12 @@ public:
     TTreeNode* Item(int Index) const;
     int Index() const;
     int Level() const;
-    int AbsoluteIndex() const;
     TTreeNode* GetFirstChild() const { return FChildren.empty() ? nullptr : FChildren.front().get(); }
     TTreeNode* GetLastChild() const { return FChildren.empty() ? nullptr : FChildren.back().get(); }
     TTreeNode* GetNextSibling() const;
     TTreeNode* GetPrevSibling() const;
     // The next node in depth-first order, collapsed ones included.
     TTreeNode* GetNext() const;
-    // The next and previous nodes a user can see (every ancestor expanded).
-    TTreeNode* GetNextVisible() const;
-    TTreeNode* GetPrevVisible() const;
     bool IsVisible() const;
     // Client rectangle of the row (or of the label only); empty when not shown.
     TRect DisplayRect(bool TextOnly) const;

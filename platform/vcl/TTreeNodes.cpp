@@ -44,10 +44,6 @@ TTreeNode* TTreeNodes::AddObject(TTreeNode* Sibling, const std::string& S, void*
     return node;
 }
 
-TTreeNode* TTreeNodes::AddFirst(TTreeNode* Sibling, const std::string& S) {
-    return AddChildFirst(Sibling ? Sibling->Parent() : nullptr, S);
-}
-
 TTreeNode* TTreeNodes::AddChild(TTreeNode* Parent, const std::string& S) {
     TTreeNode* parent = Parent ? Parent : &FRoot;
     return InsertAt(Parent, parent->Count(), S);

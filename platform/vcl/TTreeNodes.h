@@ -21,8 +21,6 @@ public:
     // A new last sibling of Sibling (a top-level node when nullptr).
     TTreeNode* Add(TTreeNode* Sibling, const std::string& S);
     TTreeNode* AddObject(TTreeNode* Sibling, const std::string& S, void* Ptr);
-    // A new first sibling of Sibling.
-    TTreeNode* AddFirst(TTreeNode* Sibling, const std::string& S);
     // A new last (first) child of Parent (a top-level node when nullptr).
     TTreeNode* AddChild(TTreeNode* Parent, const std::string& S);
     TTreeNode* AddChildObject(TTreeNode* Parent, const std::string& S, void* Ptr);

@@ -162,20 +162,6 @@ void TCustomTreeView::NodeDeleting(TTreeNode* Node) {
     }
 }
 
-void TCustomTreeView::FullExpand() {
-    FItems->BeginUpdate();
-    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextSibling())
-        n->Expand(true);
-    FItems->EndUpdate();
-}
-
-void TCustomTreeView::FullCollapse() {
-    FItems->BeginUpdate();
-    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextSibling())
-        n->Collapse(true);
-    FItems->EndUpdate();
-}
-
 // ---- rows and geometry
 
 void TCustomTreeView::CollectRows(std::vector<TTreeNode*>& Into) const {

@@ -70,8 +70,6 @@ public:
     TTreeNode* GetNodeAt(int X, int Y);
     // The node whose expand button lies at the point, or nullptr.
     TTreeNode* GetButtonAt(int X, int Y);
-    void FullExpand();
-    void FullCollapse();
 
     TTVChangedEvent OnChange;
     TTVChangingEvent OnChanging;

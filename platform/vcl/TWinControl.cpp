@@ -158,11 +158,6 @@ void TWinControl::RecreateWnd() {
     }
 }
 
-void TWinControl::UpdateControlState() {
-    if (FVisible && FParent && FParent->HandleAllocated()) HandleNeeded();
-    if (FHandle) ShowWindow(FHandle, FVisible ? SW_SHOWNOACTIVATE : SW_HIDE);
-}
-
 void TWinControl::UpdateBounds() {
     if (!FHandle) return;
     TRect r;

@@ -112,7 +112,6 @@ protected:
     virtual void CreateHandle();
     virtual void DestroyHandle();
     virtual void CreateWindowHandle(const TCreateParams& Params);
-    void UpdateControlState();
     void UpdateBounds();
 
     virtual void AlignControls(TControl* AControl, TRect& Rect);

@@ -26,13 +26,6 @@ inline TShortCut ShortCut(uint16_t Key, TShiftState Shift) {
     if (Shift.Contains(ssAlt)) s |= scAlt;
     return s;
 }
-inline void ShortCutToKey(TShortCut S, uint16_t& Key, TShiftState& Shift) {
-    Key = S & 0xFF;
-    Shift = {};
-    if (S & scShift) Shift.Include(ssShift);
-    if (S & scCtrl) Shift.Include(ssCtrl);
-    if (S & scAlt) Shift.Include(ssAlt);
-}
 
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;

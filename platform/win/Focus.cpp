@@ -96,10 +96,6 @@ bool SetForegroundWindow(HWND wnd) {
     return true;
 }
 
-HWND GetForegroundWindow() {
-    return GetActiveWindow();
-}
-
 void ActivateNextAfter(TWindow* leaving) {
     auto& ws = WS();
     HWND gone = leaving->Handle;

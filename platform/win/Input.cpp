@@ -385,18 +385,6 @@ HWND WindowFromPoint(TPoint pt) {
     return hit.Wnd;
 }
 
-HWND ChildWindowFromPoint(HWND parent, TPoint clientPt) {
-    TWindow* p = W(parent);
-    if (!p) return nullptr;
-    TPoint screen = clientPt;
-    ClientToScreen(parent, screen);
-    for (TWindow* c : p->Children)
-        if (c->Visible() && PointInWindowShape(c, screen)) return c->Handle;
-    TRect client;
-    GetClientRect(parent, client);
-    return client.Contains(clientPt) ? parent : nullptr;
-}
-
 bool TrackMouseEvent(TTrackMouseEvent& track) {
     auto& ws = WS();
     if (track.dwFlags & TME_CANCEL) {

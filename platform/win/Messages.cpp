@@ -335,9 +335,6 @@ void RemoveMessageObserver(uint64_t id) {
     if (auto* ws = WSOrNull()) std::erase_if(ws->FObservers, [id](auto& h) { return h.first == id; });
 }
 
-uint64_t GetMessageTime() {
-    return WSOrNull() ? WS().FMessageTime : 0;
-}
 TPoint GetMessagePos() {
     return WSOrNull() ? WS().FMessagePos : TPoint{};
 }

@@ -186,10 +186,6 @@ void SetCaretBlinkTime(uint32_t ms) {
     CaretChanged();
 }
 
-uint32_t GetCaretBlinkTime() {
-    return WSOrNull() ? WS().FCaretBlink : 530;
-}
-
 bool CaretVisible() {
     auto* ws = WSOrNull();
     return ws && W(ws->FCaretWnd) && ws->FCaretHide == 0;

@@ -337,19 +337,6 @@ bool ValidateRect(HWND wnd, const TRect* rect) {
     return RedrawWindow(wnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
-bool ValidateRgn(HWND wnd, HRGN region) {
-    return RedrawWindow(wnd, nullptr, region, RDW_VALIDATE | RDW_NOCHILDREN);
-}
-
-bool GetUpdateRect(HWND wnd, TRect* rect, bool erase) {
-    TWindow* w = W(wnd);
-    if (!w) return false;
-    if (rect) *rect = w->UpdateRegion.Bounds();
-    bool any = !w->UpdateRegion.IsEmpty();
-    if (erase && any) UpdateTree(wnd, false);
-    return any;
-}
-
 int GetUpdateRgn(HWND wnd, HRGN region, bool erase) {
     TWindow* w = W(wnd);
     if (!w || !region) return 0;

@@ -52,8 +52,6 @@ constexpr int GWLP_USERDATA = -21;
 constexpr int GCL_STYLE = -26;
 intptr_t GetWindowLongPtr(HWND wnd, int index);
 intptr_t SetWindowLongPtr(HWND wnd, int index, intptr_t value);
-uint32_t GetClassStyle(HWND wnd);
-void SetClassStyle(HWND wnd, uint32_t classStyle);
 
 bool SetWindowText(HWND wnd, std::string_view text);
 std::string GetWindowText(HWND wnd);
@@ -74,7 +72,6 @@ bool GetClientRect(HWND wnd, TRect& rect); // (0, 0, width, height)
 bool GetClientRectInWindow(HWND wnd, TRect& rect);
 bool ClientToScreen(HWND wnd, TPoint& pt);
 bool ScreenToClient(HWND wnd, TPoint& pt);
-void MapWindowPoints(HWND from, HWND to, TPoint* pts, int count);
 
 bool SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, uint32_t flags);
 bool MoveWindow(HWND wnd, int x, int y, int width, int height, bool repaint = true);
@@ -82,8 +79,6 @@ bool ShowWindow(HWND wnd, int cmd);
 bool IsIconic(HWND wnd);
 bool IsZoomed(HWND wnd);
 bool BringWindowToTop(HWND wnd);
-// The rectangle a minimised or maximised window returns to.
-bool GetRestoredRect(HWND wnd, TRect& rect);
 
 // The window takes ownership of region (window coordinates) and frees it;
 // null removes the region. Clips painting and hit-testing.
@@ -104,8 +99,6 @@ struct TPaintStruct {
 bool InvalidateRect(HWND wnd, const TRect* rect, bool erase);
 bool InvalidateRgn(HWND wnd, HRGN region, bool erase);
 bool ValidateRect(HWND wnd, const TRect* rect);
-bool ValidateRgn(HWND wnd, HRGN region);
-bool GetUpdateRect(HWND wnd, TRect* rect, bool erase);
 // Copies the update region (client coordinates) into region.
 int GetUpdateRgn(HWND wnd, HRGN region, bool erase);
 bool UpdateWindow(HWND wnd);
@@ -186,7 +179,6 @@ using TMessageObserver = std::function<void(HWND wnd, const TMessage& message)>;
 uint64_t AddMessageObserver(TMessageObserver observer);
 void RemoveMessageObserver(uint64_t id);
 
-uint64_t GetMessageTime();
 TPoint GetMessagePos();
 
 // ---- Timers and the clock
@@ -207,15 +199,12 @@ HWND GetFocus();
 HWND SetActiveWindow(HWND wnd);
 HWND GetActiveWindow();
 bool SetForegroundWindow(HWND wnd);
-HWND GetForegroundWindow();
 // Negative (high bit set) while the key is down; bit 0 toggles.
 int16_t GetKeyState(int vkey);
 int16_t GetAsyncKeyState(int vkey);
 bool GetCursorPos(TPoint& pt);
 // The top-level or child window under a screen point, as input would find it.
 HWND WindowFromPoint(TPoint pt);
-// The child of parent (or parent itself) under a point in its client area.
-HWND ChildWindowFromPoint(HWND parent, TPoint clientPt);
 bool TrackMouseEvent(TTrackMouseEvent& track);
 uint32_t GetDoubleClickTime();
 void SetDoubleClickTime(uint32_t ms);
@@ -232,7 +221,6 @@ bool SetCaretPos(int x, int y);
 bool GetCaretPos(TPoint& pt);
 // 0 keeps the caret steadily on (tests).
 void SetCaretBlinkTime(uint32_t ms);
-uint32_t GetCaretBlinkTime();
 bool CaretVisible();
 
 // ---- Scroll information (no bars are drawn)

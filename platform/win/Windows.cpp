@@ -349,13 +349,6 @@ intptr_t SetWindowLongPtr(HWND wnd, int index, intptr_t value) {
     return old;
 }
 
-uint32_t GetClassStyle(HWND wnd) {
-    return static_cast<uint32_t>(GetWindowLongPtr(wnd, GCL_STYLE));
-}
-void SetClassStyle(HWND wnd, uint32_t classStyle) {
-    SetWindowLongPtr(wnd, GCL_STYLE, classStyle);
-}
-
 bool SetWindowText(HWND wnd, std::string_view text) {
     std::string copy(text);
     return IsWindow(wnd) && SendMessage(wnd, WM_SETTEXT, 0, PtrToLParam(&copy)) != 0;
@@ -434,14 +427,6 @@ bool ScreenToClient(HWND wnd, TPoint& pt) {
     TPoint o = ClientOriginOnScreen(w);
     pt = {pt.X - o.X, pt.Y - o.Y};
     return true;
-}
-
-void MapWindowPoints(HWND from, HWND to, TPoint* pts, int count) {
-    TPoint a{}, b{};
-    if (TWindow* f = W(from)) a = ClientOriginOnScreen(f);
-    if (TWindow* t = W(to)) b = ClientOriginOnScreen(t);
-    for (int i = 0; i < count; ++i)
-        pts[i] = {pts[i].X + a.X - b.X, pts[i].Y + a.Y - b.Y};
 }
 
 namespace {
@@ -654,13 +639,6 @@ bool IsZoomed(HWND wnd) {
 
 bool BringWindowToTop(HWND wnd) {
     return SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-bool GetRestoredRect(HWND wnd, TRect& rect) {
-    TWindow* w = W(wnd);
-    if (!w) return false;
-    rect = w->ShowState == TShowState::ssNormal ? w->WindowRect : w->RestoreRect;
-    return true;
 }
 
 void BringTopLevelToTop(TWindow* w) {

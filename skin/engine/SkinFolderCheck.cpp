@@ -251,15 +251,3 @@ std::vector<std::string> SkinWarnings(const TCustomIniFile& IniFile, TlxSkinCont
     }
     return out;
 }
-
-std::vector<std::string> CheckSkinFolder(const std::string& FileName, const TlxPictureReader& ReadPicture) {
-    TlxSkinContent content;
-    try {
-        if (!LoadSkinFolder(FileName, content, ReadPicture))
-            return {FileName + " is not a skin description: it needs the sections VERSION, PICTURES, "
-                               "FORMINFO, SKINOBJECTS and SKINCONTROLS, each with at least one key"};
-    } catch (const Exception& e) {
-        return {"the skin does not load: " + e.Message()};
-    }
-    return CheckSkinContent(content);
-}

@@ -27,8 +27,3 @@ std::vector<std::string> CheckSkinContent(TlxSkinContent& Content);
 // rectangle (the frame mask: from the frame picture). IniFile holds the
 // description Content was read from.
 std::vector<std::string> SkinWarnings(const TCustomIniFile& IniFile, TlxSkinContent& Content);
-
-// Loads the skin folder whose description is FileName (pictures through
-// ReadPicture) and returns its problems: why it does not load, or
-// CheckSkinContent's.
-std::vector<std::string> CheckSkinFolder(const std::string& FileName, const TlxPictureReader& ReadPicture);

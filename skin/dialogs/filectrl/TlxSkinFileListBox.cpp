@@ -137,12 +137,6 @@ std::string TlxSkinFileListBox::ItemName(int Index) const {
     return entry ? entry->Name : Items()->Get(Index);
 }
 
-bool TlxSkinFileListBox::ItemIsFolder(int Index) const {
-    if (Index < 0 || Index >= Items()->Count()) return false;
-    auto* entry = static_cast<const TEntry*>(Items()->Objects(Index));
-    return entry && entry->Folder;
-}
-
 void TlxSkinFileListBox::ShowSelectionInEdit() {
     if (!FFileEdit) return;
     const int index = ItemIndex();

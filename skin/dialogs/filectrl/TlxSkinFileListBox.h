@@ -69,7 +69,6 @@ public:
     void SelectFileName(const std::string& Name);
     // The raw name behind item Index (without the brackets of a folder).
     std::string ItemName(int Index) const;
-    bool ItemIsFolder(int Index) const;
 
     TNotifyEvent OnChange;
 

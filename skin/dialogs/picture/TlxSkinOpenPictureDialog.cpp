@@ -17,10 +17,6 @@ TlxSkinOpenPictureDialog::TlxSkinOpenPictureDialog(TComponent* AOwner) : TlxSkin
     SetFilter(DefaultFilter);
 }
 
-TlxOpenPictureDlgForm* TlxSkinOpenPictureDialog::PictureForm() const {
-    return static_cast<TlxOpenPictureDlgForm*>(Form());
-}
-
 TlxOpenDlgForm* TlxSkinOpenPictureDialog::CreateForm() {
     return TlxOpenPictureDlgForm::CreateEx(Application, ToolButtonsTransparent(), CtrlSkinData(), SaveMode());
 }

@@ -18,8 +18,6 @@ public:
         "All (*.bmp;*.ico;*.emf;*.wmf)|*.bmp;*.ico;*.emf;*.wmf|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|"
         "Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf";
 
-    TlxOpenPictureDlgForm* PictureForm() const;
-
     // The preview always opens stretched.
     bool StretchPicture() const { return FStretchPicture; }
     void SetStretchPicture(bool Value) { FStretchPicture = Value; }
