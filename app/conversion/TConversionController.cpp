@@ -384,7 +384,26 @@ bool TConversionController::IsOwnName(const TOwnOutputName& AOwn, const std::str
     return AName == FitFileName(AOwn.Stem, AOwn.Extension, FileNameLimit(FOutputFolder));
 }
 
+bool TConversionController::MayReplace(const TOwnOutputName& AOwn, const std::string& AName) const {
+    // Only the row's own name replaces a file; a numbered name replaces nothing.
+    return !FRenameExisting && IsOwnName(AOwn, AName);
+}
+
 // ---- adding ----
+
+TAddedFileProfile TConversionController::ProfileForFile(const std::string& AFileName) {
+    FProfile.Video_AddFileName = AFileName;
+    Button32Click();
+    Button13Click();
+    return {FProfile, FOutputName, FOwnName, RowProfileCode(FCategoryIndex, FProfileIndex)};
+}
+
+int TConversionController::AddRow(TFileRow ARow) {
+    const int index = FFiles.Add(std::move(ARow));
+    WriteProfileColumns(index);
+    EnterState(TRunState::Listed);
+    return index;
+}
 
 void TConversionController::btnAddClick() {
     TWindowCall call(*this);

@@ -13,7 +13,9 @@
 #include "app/catalogue/ProfileKey.h"
 #include "app/conversion/CommandState.h"
 #include "app/conversion/IConversionDialogs.h"
+#include "app/conversion/IConversionRunHost.h"
 #include "app/conversion/IConverter.h"
+#include "app/conversion/IFileAdderHost.h"
 #include "app/conversion/TConversionLog.h"
 #include "app/conversion/TConversionRun.h"
 #include "app/conversion/TFileAdder.h"
@@ -22,9 +24,6 @@
 #include "app/presets/ParameterBox.h"
 
 class TSettings;
-
-// What to do when a run has ended by itself ("转换完成后：").
-enum class TAfterConversion { OpenOutputFolder, PowerOff, Nothing };
 
 // The conversion road without a window: adding files, the run and the
 // editing of the file list, over the file-list model, the category and
@@ -35,14 +34,15 @@ enum class TAfterConversion { OpenOutputFolder, PowerOff, Nothing };
 // `Button20`, `Button25`) are methods called in the same order.
 //
 // Adding files (TFileAdder) and the run (TConversionRun) are parts of their
-// own that the controller owns and calls from those handlers. The controller
-// and its run alone drive the converter: its progress and termination
-// handlers, its preview, priority and thread count. The window learns of
-// every change through OnChange.
+// own that the controller owns and calls from those handlers; each works on
+// the controller through its host interface (IFileAdderHost,
+// IConversionRunHost) alone. The controller and its run alone drive the converter: its progress and
+// termination handlers, its preview, priority and thread count. The window learns of every change through
+// OnChange.
 //
 // Everything runs on the GUI thread except the converter's termination
 // handler, which may be called from any thread.
-class TConversionController {
+class TConversionController final : private IConversionRunHost, private IFileAdderHost {
 public:
     TConversionController(IConverter& AConverter, IProber& AProber, IConversionDialogs& ADialogs,
                           IDesktopServices& ADesktop);
@@ -52,12 +52,12 @@ public:
 
     // State shown by the window.
     const TFileList& Files() const { return FFiles; }
-    TRunState State() const { return FState; }
+    TRunState State() const override { return FState; }
     TCommandStates Commands() const { return CommandStates(FState, FRun.StopRequested()); }
     const TConversionLog& Log() const { return FLog; }
-    TConversionLog& Log() { return FLog; }
+    TConversionLog& Log() override { return FLog; }
     const std::string& StatusText() const { return FStatusText; }
-    const std::string& OutputFolder() const { return FOutputFolder; }
+    const std::string& OutputFolder() const override { return FOutputFolder; }
     int CategoryIndex() const { return FCategoryIndex; }
     const std::vector<std::string>& ProfileItems() const { return FProfileItems; }
     int ProfileIndex() const { return FProfileIndex; }
@@ -86,7 +86,7 @@ public:
     void lxSkinComboBox8Change(int AIndex);
     // Simultaneous conversions; follows the settings' options once attached.
     void SetThreadCount(int ACount);
-    int ThreadCount() const { return FThreadCount; }
+    int ThreadCount() const override { return FThreadCount; }
     // "转换时进行实时视频预览" (`lxSkinCheckRadioBox8`): the converter shows the
     // pictures being converted. The options' stored preview sets it too, when
     // that value changes; the last of the two holds.
@@ -154,14 +154,14 @@ public:
     void lvFilesSelectItem(int ARow);
 
     // The hidden steps.
-    void Button6Click();  // reset the current-profile fields
-    void Button13Click(); // the six boxes into the current-profile fields
-    void Button30Click(); // the profile box for the category, its first row selected
-    void Button32Click(); // the chosen profile into the fields and the output name
-    void Button33Click(); // the six boxes for the chosen profile
-    void Button28Click(); // every task rebuilt from the rows (TConversionRun::Rebuild)
-    void Button20Click(); // open the output folder
-    void Button25Click(); // power off
+    void Button6Click();           // reset the current-profile fields
+    void Button13Click();          // the six boxes into the current-profile fields
+    void Button30Click();          // the profile box for the category, its first row selected
+    void Button32Click();          // the chosen profile into the fields and the output name
+    void Button33Click();          // the six boxes for the chosen profile
+    void Button28Click();          // every task rebuilt from the rows (TConversionRun::Rebuild)
+    void Button20Click() override; // open the output folder
+    void Button25Click() override; // power off
 
     // Optional: told when a row should be opened in the preview.
     std::function<void(const std::string& AFileName)> OnPreview;
@@ -177,9 +177,24 @@ public:
     std::function<bool(int ADone, int ATotal)> OnAddProgress;
 
 private:
-    // The two parts work on the controller's state as its own handlers do.
-    friend class TFileAdder;
-    friend class TConversionRun;
+    // The hosts of the two parts (IConversionRunHost, IFileAdderHost).
+    IConverter& Converter() override { return FConverter; }
+    IProber& Prober() override { return FProber; }
+    IConversionDialogs& Dialogs() override { return FDialogs; }
+    TFileList& Rows() override { return FFiles; }
+    void SetStatusText(const std::string& AText) override { FStatusText = AText; }
+    bool MayReplace(const TOwnOutputName& AOwn, const std::string& AName) const override;
+    int PriorityIndex() const override { return FPriorityIndex; }
+    TAfterConversion AfterConversion() const override { return FAfterConversion; }
+    void EndRename() override { FRenameText.reset(); }
+    const std::string& LibraryFolder() const override { return FLibraryFolder; }
+    int RowCount() const override { return FFiles.Count(); }
+    TAddedFileProfile ProfileForFile(const std::string& AFileName) override;
+    int AddRow(TFileRow ARow) override;
+    void SelectRow(int ARow) override { lvFilesSelectItem(ARow); }
+    bool AddProgress(int ADone, int ATotal) override {
+        return !OnAddProgress || OnAddProgress(ADone, ATotal);
+    }
 
     // Holds the count of calls of the window; the outermost announces the change.
     struct TWindowCall {
@@ -200,7 +215,8 @@ private:
     // The name (no folder) of row ARow's output for the own name AOwn by the
     // one rule (OutputFileName); ACurrent is kept while the rule allows it.
     // Empty when no free name is found.
-    std::string RowOutputName(int ARow, const TOwnOutputName& AOwn, const std::string& ACurrent = {}) const;
+    std::string RowOutputName(int ARow, const TOwnOutputName& AOwn,
+                              const std::string& ACurrent = {}) const override;
     // Decides every row's output name in order by the same rule, each
     // against the inputs, the rows before it as AStep left them and the rows
     // after it as they stand (the paths gathered once, so a long list costs
@@ -208,17 +224,17 @@ private:
     // allows it. AStep(row, name) takes or leaves each name, empty when none
     // is free.
     void ForEachOutputName(bool AKeepCurrent,
-                           const std::function<void(int ARow, const std::string& AName)>& AStep);
+                           const std::function<void(int ARow, const std::string& AName)>& AStep) override;
     std::string OutputNameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
                                   const std::vector<std::string>& ATaken) const;
     // Whether AName is the row's own name itself, not a numbered one.
     bool IsOwnName(const TOwnOutputName& AOwn, const std::string& AName) const;
-    std::string OutputPath(const std::string& AName) const;
+    std::string OutputPath(const std::string& AName) const override;
     void RefreshOutputNames();
-    void EnterState(TRunState AState);
+    void EnterState(TRunState AState) override;
     void ProfileChanged(int AProfileIndex);
-    bool RunActive() const;
-    void Changed();
+    bool RunActive() const override;
+    void Changed() override;
 
     IConverter& FConverter;
     IProber& FProber;

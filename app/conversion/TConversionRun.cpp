@@ -13,7 +13,6 @@
 #include "app/catalogue/ProgressText.h"
 #include "app/conversion/FailureText.h"
 #include "app/conversion/PartialOutput.h"
-#include "app/conversion/TConversionController.h"
 #include "platform/sys/MainThread.h"
 
 namespace {
@@ -31,8 +30,8 @@ struct TFlagGuard {
 
 } // namespace
 
-TConversionRun::TConversionRun(TConversionController& AOwner)
-    : FOwner(AOwner), FAlive(std::make_shared<TConversionRun*>(this)) {
+TConversionRun::TConversionRun(IConversionRunHost& AHost)
+    : FHost(AHost), FAlive(std::make_shared<TConversionRun*>(this)) {
     FLostDisplayAction = AddLostDisplayAction([this] { RemoveLivePartials(); });
 }
 
@@ -57,19 +56,19 @@ TConversionRun::TConverterCall::~TConverterCall() {
 }
 
 void TConversionRun::Rebuild() {
-    TConversionController& c = FOwner;
-    c.FConverter.ClearTasks();
+    IConversionRunHost& c = FHost;
+    c.Converter().ClearTasks();
     {
         // The lost display's clean-up reads it from another thread.
         std::lock_guard lock(FLiveLock);
-        FFolder = TOutputFolderHandle(c.FOutputFolder);
+        FFolder = TOutputFolderHandle(c.OutputFolder());
     }
     FStartFailures.clear();
-    FRuns.assign(static_cast<std::size_t>(c.FFiles.Count()), TRowRun{});
+    FRuns.assign(static_cast<std::size_t>(c.Rows().Count()), TRowRun{});
     std::vector<int> taskRows;
     // Checked again: another row or a file may have taken the name since.
     c.ForEachOutputName(true, [&](int i, const std::string& name) {
-        TFileRow& row = c.FFiles.Row(i);
+        TFileRow& row = c.Rows().Row(i);
         const std::string input = row.Columns[fcInputFile];
         std::string failure;
         std::string reason;
@@ -87,26 +86,26 @@ void TConversionRun::Rebuild() {
             row.Output = BuildOutputOptions(row.Profile, &notes, row.SourceWidth, row.SourceHeight);
             row.Output.FileName.clear();
             for (const std::string& note : notes)
-                c.FLog.Add(FileNameOfPath(input) + ": " + note);
-            task = c.FConverter.AddTask(input, &row.Input);
+                c.Log().Add(FileNameOfPath(input) + ": " + note);
+            task = c.Converter().AddTask(input, &row.Input);
             if (task < 0) {
-                reason = c.FConverter.LastErrMsg();
+                reason = c.Converter().LastErrMsg();
                 failure = "***File open error: " + reason;
             }
         }
         // Written under a temporary name; the final one comes with a good end.
         const std::string partial = c.OutputPath(PartialOutputName(name, i));
-        if (failure.empty() && !c.FConverter.SetOutputFile(task, partial, &row.Output)) {
-            reason = c.FConverter.LastErrMsg();
+        if (failure.empty() && !c.Converter().SetOutputFile(task, partial, &row.Output)) {
+            reason = c.Converter().LastErrMsg();
             failure = "***Cannot do convert, error: " + reason;
             // Its failure names the output by its own name, not this one.
             FRuns[static_cast<std::size_t>(i)].Partial = partial;
             // The last task added: the tasks before it keep their indexes.
-            c.FConverter.RemoveTask(task);
+            c.Converter().RemoveTask(task);
         }
         if (!failure.empty()) {
             // The row fails on its own; the others are converted all the same.
-            c.FLog.AddBetweenEmptyLines(failure);
+            c.Log().AddBetweenEmptyLines(failure);
             row.Columns[fcTaskNumber].clear();
             TTerminateInfo report;
             report.TaskIndex = i;
@@ -137,30 +136,30 @@ int TConversionRun::TaskRow(int ATaskIndex) const {
 }
 
 void TConversionRun::Start() {
-    TConversionController& c = FOwner;
+    IConversionRunHost& c = FHost;
     // The reports of the run before belong to it, not to the new one.
     ProcessReports();
     static constexpr TThreadPriority priorities[] = {TThreadPriority::tpIdle, TThreadPriority::tpLowest,
                                                      TThreadPriority::tpLower, TThreadPriority::tpNormal};
-    c.FConverter.SetThreadPriority(c.FPriorityIndex >= 0 && c.FPriorityIndex < 4
-                                       ? priorities[c.FPriorityIndex]
-                                       : TThreadPriority::tpNormal);
+    c.Converter().SetThreadPriority(c.PriorityIndex() >= 0 && c.PriorityIndex() < 4
+                                        ? priorities[c.PriorityIndex()]
+                                        : TThreadPriority::tpNormal);
     // The folder may have gone since start-up: it is made again, as then;
     // a row that still cannot write there says so.
     if (std::error_code made;
-        !c.FOutputFolder.empty() && !std::filesystem::create_directories(c.FOutputFolder, made) && made)
-        c.FLog.Add("Cannot create the output folder " + c.FOutputFolder + ": " + made.message());
+        !c.OutputFolder().empty() && !std::filesystem::create_directories(c.OutputFolder(), made) && made)
+        c.Log().Add("Cannot create the output folder " + c.OutputFolder() + ": " + made.message());
     // What a crash left in the folder goes before this run writes there.
-    if (const int stale = RemoveStalePartialOutputs(c.FOutputFolder); stale > 0)
-        c.FLog.Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
-                   c.FOutputFolder);
-    c.Button28Click();
-    for (int i = 0; i < c.FFiles.Count(); ++i)
+    if (const int stale = RemoveStalePartialOutputs(c.OutputFolder()); stale > 0)
+        c.Log().Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
+                    c.OutputFolder());
+    Rebuild();
+    for (int i = 0; i < c.Rows().Count(); ++i)
         for (int column = fcProgress; column <= fcCurrentSize; ++column)
-            c.FFiles.SetText(i, static_cast<TFileRowColumn>(column), "");
+            c.Rows().SetText(i, static_cast<TFileRowColumn>(column), "");
     FStopRequested = false;
-    c.FRenameText.reset();
-    c.FStatusText.clear();
+    c.EndRename();
+    c.SetStatusText({});
     c.EnterState(TRunState::Converting);
     // The rows that could not be set up fail at once; the others run.
     for (const TTerminateInfo& failure : FStartFailures)
@@ -174,7 +173,7 @@ void TConversionRun::Start() {
     }
     if (anyTask) {
         TConverterCall call(*this);
-        c.FConverter.Start(std::max(1, c.FThreadCount));
+        c.Converter().Start(std::max(1, c.ThreadCount()));
     } else {
         Later(&TConversionRun::ProcessReports);
     }
@@ -182,18 +181,18 @@ void TConversionRun::Start() {
 
 void TConversionRun::Stop() {
     FStopRequested = true;
-    FOwner.EnterState(TRunState::Stopped);
+    FHost.EnterState(TRunState::Stopped);
     {
         TConverterCall call(*this);
-        FOwner.FConverter.Stop(true);
+        FHost.Converter().Stop(true);
     }
     ProcessReports();
 }
 
 void TConversionRun::Pause() {
-    TFileList& files = FOwner.FFiles;
-    FOwner.EnterState(TRunState::Paused);
-    FOwner.FConverter.Pause();
+    TFileList& files = FHost.Rows();
+    FHost.EnterState(TRunState::Paused);
+    FHost.Converter().Pause();
     // The rows that were converting say so; their percentage comes back with Resume.
     for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(files.Count()); ++i) {
         const int row = static_cast<int>(i);
@@ -203,9 +202,9 @@ void TConversionRun::Pause() {
 }
 
 void TConversionRun::Resume() {
-    TFileList& files = FOwner.FFiles;
-    FOwner.EnterState(TRunState::Converting);
-    FOwner.FConverter.Resume();
+    TFileList& files = FHost.Rows();
+    FHost.EnterState(TRunState::Converting);
+    FHost.Converter().Resume();
     for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(files.Count()); ++i) {
         const int row = static_cast<int>(i);
         if (FRuns[i].Outcome == TRowOutcome::Pending && files.Text(row, fcProgress) == PausedProgressText)
@@ -214,7 +213,7 @@ void TConversionRun::Resume() {
 }
 
 void TConversionRun::Progress(const TProgressInfo& AInfo) {
-    TFileList& files = FOwner.FFiles;
+    TFileList& files = FHost.Rows();
     int row = -2;
     {
         std::lock_guard lock(FReportsLock);
@@ -228,7 +227,7 @@ void TConversionRun::Progress(const TProgressInfo& AInfo) {
     FRuns[i].Percent = columns[fcProgress];
     FRuns[i].Converted = AInfo.CurrentDuration;
     FRuns[i].Total = AInfo.TotalDuration;
-    if (FOwner.FState == TRunState::Paused) columns[fcProgress] = PausedProgressText;
+    if (FHost.State() == TRunState::Paused) columns[fcProgress] = PausedProgressText;
 }
 
 void TConversionRun::Terminate(const TTerminateInfo& AInfo) {
@@ -264,11 +263,11 @@ void TConversionRun::ProcessReports() {
         HandleReport(info);
         handled = true;
     }
-    if (handled) FOwner.Changed();
+    if (handled) FHost.Changed();
 }
 
 void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
-    TFileList& files = FOwner.FFiles;
+    TFileList& files = FHost.Rows();
     // AInfo.TaskIndex is the row here (-1 the run's end).
     if (AInfo.TaskIndex == -1) {
         Finish();
@@ -303,9 +302,9 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
 }
 
 std::string TConversionRun::CommitOutput(int ARow) {
-    TConversionController& c = FOwner;
+    IConversionRunHost& c = FHost;
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    TFileRow& row = c.FFiles.Row(ARow);
+    TFileRow& row = c.Rows().Row(ARow);
     // A row says it is done only with its file under the name it shows.
     if (run.Partial.empty())
         return DiskEntry(c.OutputPath(row.Columns[fcOutputFile])) == TDiskEntry::File
@@ -317,7 +316,7 @@ std::string TConversionRun::CommitOutput(int ARow) {
         const std::string final = c.OutputPath(row.Columns[fcOutputFile]);
         // Only the row's own name replaces a file, and only a regular one: a
         // link that came meanwhile is a taken name, a numbered name replaces nothing.
-        const bool replace = !c.FRenameExisting && c.IsOwnName(row.OwnName, row.Columns[fcOutputFile]);
+        const bool replace = c.MayReplace(row.OwnName, row.Columns[fcOutputFile]);
         if (replace && DiskEntry(final) == TDiskEntry::Other)
             error = EEXIST;
         else if (FFolder.Commit(partial, final, replace, error))
@@ -329,7 +328,7 @@ std::string TConversionRun::CommitOutput(int ARow) {
             return OutputFolderGone() ? OutputFolderGoneText : ReadableFailure(std::strerror(error));
         }
         // Something took the name during the run: the next free one.
-        const std::string name = c.RowOutputName(ARow, row.OwnName);
+        const std::string name = c.RowOutputName(ARow, row.OwnName, {});
         if (name.empty() || name == row.Columns[fcOutputFile]) {
             FFolder.RemovePartial(partial);
             return "没有可用的输出文件名";
@@ -339,12 +338,12 @@ std::string TConversionRun::CommitOutput(int ARow) {
 }
 
 std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) const {
-    const TFileList& files = FOwner.FFiles;
+    const TFileList& files = FHost.Rows();
     // The temporary name means nothing to the user: the output's own takes its place.
     std::string message = AMessage;
     bool output = IsOutputFailure(message);
     const std::string& partial = FRuns[static_cast<std::size_t>(ARow)].Partial;
-    const std::string final = FOwner.OutputPath(files.Text(ARow, fcOutputFile));
+    const std::string final = FHost.OutputPath(files.Text(ARow, fcOutputFile));
     if (!partial.empty())
         for (auto at = message.find(partial); at != std::string::npos; at = message.find(partial, at)) {
             message.replace(at, partial.size(), final);
@@ -359,13 +358,13 @@ std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) c
 }
 
 std::string TConversionRun::OutputFailureText(int ARow, const std::string& AReason) const {
-    return "无法保存 " + FOwner.FFiles.Text(ARow, fcOutputFile) + "（输出目录 " + FOwner.FOutputFolder +
+    return "无法保存 " + FHost.Rows().Text(ARow, fcOutputFile) + "（输出目录 " + FHost.OutputFolder() +
            "）：" + AReason;
 }
 
 bool TConversionRun::OutputFolderGone() const {
     std::error_code error;
-    return !std::filesystem::is_directory(FOwner.FOutputFolder, error);
+    return !std::filesystem::is_directory(FHost.OutputFolder(), error);
 }
 
 void TConversionRun::RemovePartial(int ARow) {
@@ -374,12 +373,12 @@ void TConversionRun::RemovePartial(int ARow) {
     FFolder.RemovePartial(run.Partial);
     run.Partial.clear();
     // The row shows no size of a file that is gone.
-    FOwner.FFiles.SetText(ARow, fcCurrentSize, "");
+    FHost.Rows().SetText(ARow, fcCurrentSize, "");
 }
 
 void TConversionRun::RowFailed(int ARow, const std::string& AMessage) {
     FRuns[static_cast<std::size_t>(ARow)].Outcome = TRowOutcome::Failed;
-    FOwner.FFiles.SetText(ARow, fcProgress, FailedProgressText);
+    FHost.Rows().SetText(ARow, fcProgress, FailedProgressText);
     if (FClosing) return;
     FFailures.push_back(AMessage);
     Later(&TConversionRun::ShowFailures);
@@ -394,20 +393,20 @@ void TConversionRun::ShowFailures() {
         TFlagGuard showing(FShowingFailure);
         try {
             // Modal: reports, progress and further failures are served meanwhile.
-            FOwner.FDialogs.ShowTaskFailure(text);
+            FHost.Dialogs().ShowTaskFailure(text);
         } catch (const std::exception& e) {
             // A box that cannot be shown holds up none of the others; its text stays in the log.
-            FOwner.FLog.Add(std::string("Cannot show the failure box (") + e.what() + "): " + text);
+            FHost.Log().Add(std::string("Cannot show the failure box (") + e.what() + "): " + text);
         }
     }
-    FOwner.Changed();
+    FHost.Changed();
 }
 
 void TConversionRun::Forget(int ARow) {
     // A row of the run keeps what the run knows of it, its partial output above all.
-    if (FOwner.RunActive()) return;
+    if (FHost.RunActive()) return;
     for (int column = fcProgress; column <= fcCurrentSize; ++column)
-        FOwner.FFiles.SetText(ARow, static_cast<TFileRowColumn>(column), "");
+        FHost.Rows().SetText(ARow, static_cast<TFileRowColumn>(column), "");
     if (static_cast<std::size_t>(ARow) < FRuns.size()) FRuns[static_cast<std::size_t>(ARow)] = TRowRun{};
 }
 
@@ -434,7 +433,7 @@ void TConversionRun::Close() {
     if (FClosing) return;
     FClosing = true;
     FFailures.clear();
-    IConverter& converter = FOwner.FConverter;
+    IConverter& converter = FHost.Converter();
     converter.SetOnProgress(nullptr);
     {
         TConverterCall call(*this);
@@ -449,14 +448,15 @@ void TConversionRun::Close() {
 }
 
 void TConversionRun::Finish() {
-    TConversionController& c = FOwner;
-    if (c.FState != TRunState::Converting && c.FState != TRunState::Paused && c.FState != TRunState::Stopped)
+    IConversionRunHost& c = FHost;
+    if (c.State() != TRunState::Converting && c.State() != TRunState::Paused &&
+        c.State() != TRunState::Stopped)
         return; // no run of ours is active
     c.EnterState(TRunState::Finished);
     int stopped = 0;
     int failed = 0;
     int incomplete = 0;
-    for (int i = 0; i < c.FFiles.Count(); ++i) {
+    for (int i = 0; i < c.Rows().Count(); ++i) {
         const TRowOutcome outcome = static_cast<std::size_t>(i) < FRuns.size()
                                         ? FRuns[static_cast<std::size_t>(i)].Outcome
                                         : TRowOutcome::Pending;
@@ -468,16 +468,16 @@ void TConversionRun::Finish() {
             ++stopped;
     }
     if (stopped == 0 && failed == 0 && incomplete == 0) {
-        c.FStatusText = EndOfRunText;
+        c.SetStatusText(EndOfRunText);
     } else {
-        c.FStatusText =
+        c.SetStatusText(
             "转换结束：" + std::to_string(stopped) + " 个文件已停止，" + std::to_string(failed) +
             " 个文件转换失败" +
-            (incomplete > 0 ? "，" + std::to_string(incomplete) + " 个文件不完整" : std::string()) + "。";
+            (incomplete > 0 ? "，" + std::to_string(incomplete) + " 个文件不完整" : std::string()) + "。");
     }
     // Only a run that ended by itself goes on to the chosen action.
     if (FStopRequested || FClosing) return;
-    switch (c.FAfterConversion) {
+    switch (c.AfterConversion()) {
     case TAfterConversion::OpenOutputFolder:
         c.Button20Click();
         break;

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion/IConversionRunHost.h"
 #include "app/conversion/TOutputFolderHandle.h"
 #include "media/task/TaskEventInfo.h"
 #include "platform/sys/LostDisplay.h"
 
-class TConversionController;
-
-// The run of the conversion road, owned by the controller, which calls it
+// The run of the conversion road, owned by its host; the controller calls it
 // from the handlers the window knows (`btnStartClick`, `btnStopClick`,
-// `btnPauseClick`, `btnResumeClick`, `Button28Click`, `FormCloseQuery`): the
+// `btnPauseClick`, `btnResumeClick`, `Button28Click`, `FormCloseQuery`). Its work: the
 // tasks rebuilt from the rows, the converter started, paused, resumed and
 // stopped, its progress and termination reports, the outputs committed under
 // their final names, the failure boxes and the run's end.
@@ -24,12 +23,12 @@ class TConversionController;
 // call from any thread.
 class TConversionRun {
 public:
-    explicit TConversionRun(TConversionController& AOwner);
+    explicit TConversionRun(IConversionRunHost& AHost);
     ~TConversionRun();
     TConversionRun(const TConversionRun&) = delete;
     TConversionRun& operator=(const TConversionRun&) = delete;
 
-    // The rows rebuilt into tasks and the converter started; the rows that
+    // The rows rebuilt into tasks (Rebuild) and the converter started; the rows that
     // cannot be set up fail on their own.
     void Start();
     void Stop();
@@ -102,7 +101,7 @@ private:
     int TaskRow(int ATaskIndex) const;
     void Finish();
 
-    TConversionController& FOwner;
+    IConversionRunHost& FHost;
     // The output folder the run's partial outputs are made in, held from the
     // start; set on the GUI thread under FLiveLock.
     TOutputFolderHandle FFolder;

@@ -8,7 +8,6 @@
 #include "app/catalogue/ProgressText.h"
 #include "app/conversion/FailureText.h"
 #include "app/conversion/PartialOutput.h"
-#include "app/conversion/TConversionController.h"
 
 namespace {
 
@@ -46,26 +45,26 @@ std::vector<std::string> GetFilenames(const std::string& AFolder) {
 
 } // namespace
 
-TFileAdder::TFileAdder(TConversionController& AOwner) : FOwner(AOwner) {}
+TFileAdder::TFileAdder(IFileAdderHost& AHost) : FHost(AHost) {}
 
 void TFileAdder::ShowAddFailure(const std::string& AFileName, const std::string& AReason) {
-    FOwner.FStatusText = "无法添加文件 " + FileNameOfPath(AFileName) + "：" + AReason;
+    FHost.SetStatusText("无法添加文件 " + FileNameOfPath(AFileName) + "：" + AReason);
 }
 
 bool TFileAdder::PrepareAdd() {
-    IConverter& converter = FOwner.FConverter;
+    IConverter& converter = FHost.Converter();
     if (converter.AVLibLoaded()) return true;
-    if (converter.LoadAVLib(FOwner.FLibraryFolder)) return true;
+    if (converter.LoadAVLib(FHost.LibraryFolder())) return true;
     const std::string error = converter.LastErrMsg();
-    FOwner.FLog.Add(error);
-    FOwner.FStatusText = "无法加载媒体库：" + error;
+    FHost.Log().Add(error);
+    FHost.SetStatusText("无法加载媒体库：" + error);
     return false;
 }
 
 TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, std::string& AReason) {
-    TConversionController& c = FOwner;
-    IProber& prober = c.FProber;
-    if (c.FFiles.Count() >= TFileList::MaxRows) {
+    IProber& prober = FHost.Prober();
+    TConversionLog& log = FHost.Log();
+    if (FHost.RowCount() >= TFileList::MaxRows) {
         AReason = "列表已满（最多 " + std::to_string(TFileList::MaxRows) + " 个文件）";
         return TAddResult::Fatal;
     }
@@ -74,12 +73,10 @@ TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, std::str
         return TAddResult::Skipped;
     }
     if (!prober.LoadFile(AFileName)) {
-        c.FLog.AddBetweenEmptyLines("***File load error: " + prober.LastErrMsg());
+        log.AddBetweenEmptyLines("***File load error: " + prober.LastErrMsg());
         AReason = ReadableInputFailure(prober.LastErrMsg());
         return TAddResult::Skipped;
     }
-    c.FProfile.Video_AddFileName = AFileName;
-
     // A waiting row holds its settings only: the run makes its task, which
     // opens the input then. Opening it here too, with an output and its
     // encoders, cost several probes per file and memory per waiting row.
@@ -89,25 +86,24 @@ TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, std::str
     row.SourceHeight = prober.VideoHeight();
     const int64_t duration = prober.Duration();
     const int64_t size = prober.FileSize();
-    c.FLog.Add("");
-    c.FLog.Add(prober.FileInfoText());
+    log.Add("");
+    log.Add(prober.FileInfoText());
     prober.CloseFile();
 
     // Adding a file never touches another row: the profile goes into this
     // file's record only.
-    c.Button32Click();
-    c.Button13Click();
+    const TAddedFileProfile chosen = FHost.ProfileForFile(AFileName);
     // The profile fails every file alike; the rest is this file's own.
-    std::string reason = ProfileUnavailableReason(c.FProfile);
+    std::string reason = ProfileUnavailableReason(chosen.Profile);
     const TAddResult failure = reason.empty() ? TAddResult::Skipped : TAddResult::Fatal;
-    if (reason.empty() && c.FOutputName.empty()) reason = "没有可用的输出文件名";
+    if (reason.empty() && chosen.OutputName.empty()) reason = "没有可用的输出文件名";
     if (reason.empty()) {
-        row.Output = BuildOutputOptions(c.FProfile, nullptr, row.SourceWidth, row.SourceHeight);
-        if (row.Output.FileName.empty()) row.Output.FileName = c.FOutputName;
+        row.Output = BuildOutputOptions(chosen.Profile, nullptr, row.SourceWidth, row.SourceHeight);
+        if (row.Output.FileName.empty()) row.Output.FileName = chosen.OutputName;
     }
     if (!reason.empty()) {
         AReason = ReadableFailure(reason);
-        c.FLog.AddBetweenEmptyLines("***Cannot do convert, error: " + reason);
+        log.AddBetweenEmptyLines("***Cannot do convert, error: " + reason);
         return failure;
     }
 
@@ -115,22 +111,20 @@ TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, std::str
     columns[fcInputFile] = AFileName;
     columns[fcDuration] = duration > 0 ? SecToDate(duration / 1000000) : "N/A";
     columns[fcFileSize] = MegabyteText(size);
-    columns[fcOutputFile] = FileNameOfPath(c.FOutputName);
-    row.OwnName = c.FOwnName;
+    columns[fcOutputFile] = FileNameOfPath(chosen.OutputName);
+    row.OwnName = chosen.OwnName;
     // The task the run will make for this row.
-    columns[fcTaskNumber] = std::to_string(c.FFiles.Count() + 1);
-    columns[fcProfileCode] = std::to_string(RowProfileCode(c.FCategoryIndex, c.FProfileIndex));
-    row.Profile = c.FProfile;
-    const int index = c.FFiles.Add(std::move(row));
-    c.WriteProfileColumns(index);
-    c.EnterState(TRunState::Listed);
-    c.FLog.AddBetweenEmptyLines("***Can do convert.");
+    columns[fcTaskNumber] = std::to_string(FHost.RowCount() + 1);
+    columns[fcProfileCode] = std::to_string(chosen.ProfileCode);
+    row.Profile = chosen.Profile;
+    FHost.AddRow(std::move(row));
+    log.AddBetweenEmptyLines("***Can do convert.");
     return TAddResult::Added;
 }
 
 void TFileAdder::AddFile() {
     if (!PrepareAdd()) return;
-    const auto file = FOwner.FDialogs.OpenFile();
+    const auto file = FHost.Dialogs().OpenFile();
     if (!file) return;
     RememberAddFolder(*file);
     std::string reason;
@@ -138,8 +132,8 @@ void TFileAdder::AddFile() {
         ShowAddFailure(*file, reason);
         return;
     }
-    FOwner.FStatusText.clear();
-    FOwner.lvFilesSelectItem(FOwner.FFiles.Count() - 1);
+    FHost.SetStatusText({});
+    FHost.SelectRow(FHost.RowCount() - 1);
 }
 
 void TFileAdder::RememberAddFolder(const std::string& AFile) {
@@ -149,7 +143,7 @@ void TFileAdder::RememberAddFolder(const std::string& AFile) {
 
 void TFileAdder::AddFiles() {
     if (!PrepareAdd()) return;
-    const auto files = FOwner.FDialogs.OpenFiles();
+    const auto files = FHost.Dialogs().OpenFiles();
     if (!files || files->empty()) return;
     RememberAddFolder(files->front());
     AddMany(*files, false);
@@ -158,11 +152,11 @@ void TFileAdder::AddFiles() {
 void TFileAdder::AddFolder() {
     if (!PrepareAdd()) return;
     // Cancel does nothing, whatever folder was chosen before.
-    const auto folder = FOwner.FDialogs.SelectDirectory(FLastAddFolder);
+    const auto folder = FHost.Dialogs().SelectDirectory(FLastAddFolder);
     if (!folder || folder->empty()) return;
     std::error_code ec;
     if (!std::filesystem::is_directory(*folder, ec)) {
-        FOwner.FStatusText = "目录不存在：" + *folder;
+        FHost.SetStatusText("目录不存在：" + *folder);
         return;
     }
     FLastAddFolder = *folder;
@@ -170,20 +164,18 @@ void TFileAdder::AddFolder() {
 }
 
 void TFileAdder::AddMany(const std::vector<std::string>& AFiles, bool AFolder) {
-    TConversionController& c = FOwner;
-    std::string& status = c.FStatusText;
-    const int before = c.FFiles.Count();
+    const int before = FHost.RowCount();
     const int total = static_cast<int>(AFiles.size());
     std::vector<std::string> skipped;
     std::string fatal;
     // The last chosen file first, so the first chosen ends as the last row.
     for (auto it = AFiles.rbegin(); it != AFiles.rend(); ++it) {
-        if (it != AFiles.rbegin() && c.OnAddProgress) {
+        if (it != AFiles.rbegin()) {
             const int done = static_cast<int>(it - AFiles.rbegin());
-            status = AddingText + std::to_string(done) + "/" + std::to_string(total);
-            if (!c.OnAddProgress(done, total)) {
+            FHost.SetStatusText(AddingText + std::to_string(done) + "/" + std::to_string(total));
+            if (!FHost.AddProgress(done, total)) {
                 // The window is closing: nothing more is shown.
-                status.clear();
+                FHost.SetStatusText({});
                 return;
             }
         }
@@ -195,13 +187,14 @@ void TFileAdder::AddMany(const std::vector<std::string>& AFiles, bool AFolder) {
             break;
         }
     }
-    status = fatal;
+    std::string status = fatal;
     if (!skipped.empty()) {
         if (!status.empty()) status += "；";
         status += "未能添加的文件：";
         for (std::size_t i = 0; i < skipped.size(); ++i)
             status += (i ? "、" : "") + skipped[i];
     }
-    if (!c.FFiles.Empty()) c.lvFilesSelectItem(c.FFiles.Count() - 1);
-    if (AFolder && c.FFiles.Count() <= before) c.FDialogs.ShowInformation(EmptyFolderText);
+    FHost.SetStatusText(status);
+    if (FHost.RowCount() > 0) FHost.SelectRow(FHost.RowCount() - 1);
+    if (AFolder && FHost.RowCount() <= before) FHost.Dialogs().ShowInformation(EmptyFolderText);
 }

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-class TConversionController;
+#include "app/conversion/IFileAdderHost.h"
 
-// Adding files to the list, owned by the controller, which calls it from the
-// handlers the window knows (`btnAddClick`, `Button8Click`, `Button12Click`)
+// Adding files to the list, owned by its host; the controller calls it from
+// the handlers the window knows (`btnAddClick`, `Button8Click`, `Button12Click`)
 // once adding is allowed and the current-profile fields are reset. Each file
 // is checked, probed and given a row with the chosen profile's settings and
 // an output name; a file that cannot be added is named in the status text
 // with its reason and the others are added all the same.
 class TFileAdder {
 public:
-    explicit TFileAdder(TConversionController& AOwner);
+    explicit TFileAdder(IFileAdderHost& AHost);
 
     // "添加文件": one file from the open dialog.
     void AddFile();
@@ -33,7 +33,7 @@ private:
     void AddMany(const std::vector<std::string>& AFiles, bool AFolder);
     void ShowAddFailure(const std::string& AFileName, const std::string& AReason);
 
-    TConversionController& FOwner;
+    IFileAdderHost& FHost;
     // The folder files were last added from (empty before the first).
     std::string FLastAddFolder;
 };

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/catalogue/CurrentProfile.h"
+#include "app/catalogue/OutputFileName.h"
+#include "app/catalogue/ProfileCaptionTable.h"
+#include "app/catalogue/ProfileKey.h"
+#include "app/conversion/IConversionRunHost.h"
+#include "app/conversion/IFileAdderHost.h"
+#include "tests/app/conversion/ScriptedConverter.h"
+
+// A host for the run and the adder without the controller: the rows, an
+// output folder, the log and the status text, with the one profile "MP4视频"
+// row 0 and each output named after its input.
+class TFakeRoadHost : public IConversionRunHost, public IFileAdderHost {
+public:
+    static constexpr int Entry = 4; // "MP4视频"
+
+    TScriptedConverter ScriptedConverter;
+    TFakeProber FakeProber;
+    TRecordingDialogs RecordingDialogs;
+    TFileList Files;
+    TConversionLog RunLog;
+    std::string Status;
+    TRunState RunState = TRunState::Empty;
+    std::string Folder;
+    TAfterConversion After = TAfterConversion::Nothing;
+    int FolderOpenings = 0;
+    int Changes = 0;
+    // What AddProgress was told, and the call that answers false (0: none).
+    std::vector<int> Progress;
+    int StopAtProgress = 0;
+
+    // A listed row for AInput, as the adder makes it.
+    void List(const std::string& AInput) {
+        TFileRow row;
+        row.Input.FileName = AInput;
+        const TAddedFileProfile chosen = ProfileForFile(AInput);
+        row.Profile = chosen.Profile;
+        row.OwnName = chosen.OwnName;
+        row.Columns[fcInputFile] = AInput;
+        row.Columns[fcOutputFile] = FileNameOfPath(chosen.OutputName);
+        AddRow(std::move(row));
+    }
+
+    IConverter& Converter() override { return ScriptedConverter; }
+    IProber& Prober() override { return FakeProber; }
+    IConversionDialogs& Dialogs() override { return RecordingDialogs; }
+    TFileList& Rows() override { return Files; }
+    TConversionLog& Log() override { return RunLog; }
+    void SetStatusText(const std::string& AText) override { Status = AText; }
+    TRunState State() const override { return RunState; }
+    void EnterState(TRunState AState) override { RunState = AState; }
+    bool RunActive() const override {
+        return RunState == TRunState::Converting || RunState == TRunState::Paused ||
+               RunState == TRunState::Stopped;
+    }
+    const std::string& OutputFolder() const override { return Folder; }
+    std::string OutputPath(const std::string& AName) const override { return Folder + "/" + AName; }
+    void ForEachOutputName(bool,
+                           const std::function<void(int ARow, const std::string& AName)>& AStep) override {
+        for (int i = 0; i < Files.Count(); ++i)
+            AStep(i, Files.Text(i, fcOutputFile));
+    }
+    std::string RowOutputName(int, const TOwnOutputName& AOwn, const std::string&) const override {
+        return AOwn.Stem + "_1" + AOwn.Extension;
+    }
+    bool MayReplace(const TOwnOutputName&, const std::string&) const override { return false; }
+    int PriorityIndex() const override { return 3; }
+    int ThreadCount() const override { return 2; }
+    TAfterConversion AfterConversion() const override { return After; }
+    void Button20Click() override { ++FolderOpenings; }
+    void Button25Click() override {}
+    void EndRename() override {}
+    void Changed() override { ++Changes; }
+
+    const std::string& LibraryFolder() const override { return Folder; }
+    int RowCount() const override { return Files.Count(); }
+    TAddedFileProfile ProfileForFile(const std::string& AFileName) override {
+        const int key = MenuProfileKey(Entry, 0);
+        TAddedFileProfile chosen;
+        ResetCurrentProfile(chosen.Profile);
+        chosen.Profile.Video_AddFileName = AFileName;
+        ApplyProfile(chosen.Profile, key);
+        chosen.OwnName = {FileStem(FileNameOfPath(AFileName)), ProfileExtension(key)};
+        chosen.OutputName = OutputPath(chosen.OwnName.Stem + chosen.OwnName.Extension);
+        chosen.ProfileCode = RowProfileCode(Entry, 0);
+        return chosen;
+    }
+    int AddRow(TFileRow ARow) override {
+        RunState = TRunState::Listed;
+        return Files.Add(std::move(ARow));
+    }
+    void SelectRow(int ARow) override { Files.SetItemIndex(ARow); }
+    bool AddProgress(int ADone, int) override {
+        Progress.push_back(ADone);
+        return static_cast<int>(Progress.size()) != StopAtProgress;
+    }
+};
