@@ -35,12 +35,18 @@ int TPacketQueue::PutNull(int AStreamIndex) {
 }
 
 void TPacketQueue::PutFlush() {
-    std::lock_guard lock(FMutex);
-    FlushLocked();
-    ++FSerial;
-    FPackets.push_back({nullptr, true, FSerial});
-    FSize += NodeSize;
-    FCond.notify_one();
+    {
+        std::lock_guard lock(FMutex);
+        FlushLocked();
+        ++FSerial;
+        FPackets.push_back({nullptr, true, FSerial});
+        FSize += NodeSize;
+        FCond.notify_one();
+    }
+    // A new serial makes the pictures queued before it stale: a paused
+    // display that sleeps until something changes must drop them, or the
+    // decoder waiting for room behind them never gets the seek's picture.
+    if (FWakeup) FWakeup->Notify();
 }
 
 int TPacketQueue::Get(TQueuedPacket& out, bool ABlock) {
