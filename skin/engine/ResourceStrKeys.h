@@ -153,6 +153,7 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_TYPE_FOLDER=Folder",
     "MSG_TYPE_FILE=File",
     "MSG_TYPE_EXTFILE=%s file",
+    "MSG_TYPE_LANG=",
     "MSG_NOPREVIEW=no preview",
     "MSG_CANNOTPREVIEW=cannot preview",
     "MSG_RENAMEFAILED=Rename to %s failed: %s",
@@ -160,6 +161,16 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_TRASHFAILED=Cannot move \"%s\" to the trash: %s",
     "MSG_FOLDERNOTFOUND=Folder not found. Check the path and try again.",
     "MSG_ACCESSDENIED=Access denied.",
+    // The system's reasons of a refused change: "%s" is the system's text.
+    "MSG_ERR_EXISTS=%s",
+    "MSG_ERR_NOTFOUND=%s",
+    "MSG_ERR_ACCESS=%s",
+    "MSG_ERR_READONLY=%s",
+    "MSG_ERR_NOSPACE=%s",
+    "MSG_ERR_BADNAME=%s",
+    "MSG_ERR_NAMETOOLONG=%s",
+    "MSG_ERR_BUSY=%s",
+    "MSG_ERR_IO=%s",
 };
 
 // A key of the string table, checked against the default table when the

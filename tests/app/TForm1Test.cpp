@@ -528,6 +528,11 @@ TEST_F(TForm1Fixture, TheProgramsStringTableIsChineseForEveryKey) {
     for (std::string_view line : kDefaultResLines) {
         const std::string key(TResKey::KeyOf(line));
         const std::string text = Form->lxResourceStrData1->GetResStr(key);
+        // (The language of the shell's type names is a code, not words.)
+        if (key == "MSG_TYPE_LANG") {
+            EXPECT_EQ(text, "zh_CN");
+            continue;
+        }
         EXPECT_TRUE(chinese(text)) << key << " shows \"" << text << "\"";
         // A placeholder or a trailing space of the default stays.
         const std::string builtIn(line.substr(line.find('=') + 1));

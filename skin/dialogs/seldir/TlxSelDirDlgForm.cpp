@@ -159,9 +159,15 @@ std::string TlxSelDirDlgForm::TypedFolder() const {
     return item->Path;
 }
 
+std::string TlxSelDirDlgForm::ShownPath() const {
+    const TShellItem* folder = DirTreeView->SelectedFolder();
+    if (folder && folder->IsVirtual()) return ShellCaption(*folder, DirTreeView->SkinData());
+    return DirTreeView->Path();
+}
+
 bool TlxSelDirDlgForm::EditOwnsEnter() const {
     const std::string text = TypedPath();
-    if (text.empty() || text == DirTreeView->Path()) return false;
+    if (text.empty() || text == ShownPath() || text == DirTreeView->Path()) return false;
     if (!TypedFolder().empty()) return true;
     // The selected folder under another spelling ("~", a trailing "/") is
     // still OK's; anything else names no folder.
@@ -206,7 +212,7 @@ void TlxSelDirDlgForm::DirTreeViewChange(TObject* Sender, TTreeNode* Node) {
     const TShellItem* folder = DirTreeView->SelectedFolder();
     if (folder && !StopAddToHistory && (FolderHistory.empty() || !(FolderHistory.back() == *folder)))
         FolderHistory.push_back(*folder);
-    if (DirEdit) FPathInEdit.Show(DirTreeView->Path());
+    if (DirEdit) FPathInEdit.Show(ShownPath());
 }
 
 void TlxSelDirDlgForm::OkButtonClick(TObject* Sender) {

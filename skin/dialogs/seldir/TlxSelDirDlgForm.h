@@ -79,6 +79,9 @@ private:
     // The path the edit's text names, below the selected folder when
     // relative; empty when there is none to name.
     std::string TypedFullPath() const;
+    // What the path edit shows for the selected folder: its path, or for a
+    // place or the computer the name the tree shows.
+    std::string ShownPath() const;
     // Enter in the path edit is the edit's own rather than OK's.
     bool EditOwnsEnter() const;
     // OK follows the selection: a place or the computer has no path.

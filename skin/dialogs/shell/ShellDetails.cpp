@@ -44,9 +44,12 @@ std::string ShellTypeName(const TShellItem& item, const TMimeDatabase* types, Tl
     if (item.IsFolder()) return ShellText(skin, "MSG_TYPE_FOLDER");
     std::string name = item.Name();
     if (types) {
+        // The comment in the language of the string table; where the database
+        // has none in it, the extension in the table's words rather than the
+        // untranslated comment.
         std::string type = types->TypeOf(name);
         if (!type.empty()) {
-            std::string comment = types->Comment(type);
+            std::string comment = types->Comment(type, ShellText(skin, "MSG_TYPE_LANG"));
             if (!comment.empty()) return comment;
         }
     }

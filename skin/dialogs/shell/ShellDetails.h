@@ -20,7 +20,8 @@ std::string ShellSizeText(const TShellItem& item);
 // "yyyy-mm-dd hh:mm" in the local time zone (TZ); blank for no stat.
 std::string ShellModifiedText(const TShellItem& item);
 
-// "Folder" for folders; for files the MIME database's comment of the type,
-// else "<EXT> file" from the extension ("AVI file"), else "File"; the words
-// from the string table of skin when it has one.
+// "Folder" for folders; for files the MIME database's comment of the type in
+// the language the string table names (MSG_TYPE_LANG, "zh_CN"; untranslated
+// when empty), else "<EXT> file" from the extension ("AVI file"), else
+// "File"; the words from the string table of skin when it has one.
 std::string ShellTypeName(const TShellItem& item, const TMimeDatabase* types, TlxSkinData* skin = nullptr);

@@ -4,6 +4,36 @@
 #include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+struct TSystemReason {
+    int Errno;
+    TResKey Key;
+};
+
+// The one list of the system's reasons the views tell in the table's words.
+constexpr TSystemReason SystemReasons[] = {
+    {EEXIST, "MSG_ERR_EXISTS"},
+    {ENOTEMPTY, "MSG_ERR_EXISTS"},
+    {ENOENT, "MSG_ERR_NOTFOUND"},
+    {EACCES, "MSG_ERR_ACCESS"},
+    {EPERM, "MSG_ERR_ACCESS"},
+    {EROFS, "MSG_ERR_READONLY"},
+    {ENOSPC, "MSG_ERR_NOSPACE"},
+    {EDQUOT, "MSG_ERR_NOSPACE"},
+    {EINVAL, "MSG_ERR_BADNAME"},
+    {EILSEQ, "MSG_ERR_BADNAME"},
+    {ENAMETOOLONG, "MSG_ERR_NAMETOOLONG"},
+    {EBUSY, "MSG_ERR_BUSY"},
+    {ETXTBSY, "MSG_ERR_BUSY"},
+    {EIO, "MSG_ERR_IO"},
+};
+
+} // namespace
+
 std::string ShellText(TlxSkinData* Skin, TResKey Key) {
     return SkinResourceTextOr(Skin, Key, Key.DefaultText());
 }
@@ -23,8 +53,16 @@ std::string FillShellText(std::string Text, std::initializer_list<std::string_vi
     return Text;
 }
 
+std::string SystemReasonText(TlxSkinData* Skin, const std::string& SystemText) {
+    for (const TSystemReason& reason : SystemReasons)
+        if (SystemText == std::strerror(reason.Errno))
+            return FillShellText(ShellText(Skin, reason.Key), {SystemText});
+    return SystemText;
+}
+
 std::string ShellErrorText(const EInvalidPath& Error, TlxSkinData* Skin) {
     if (const auto* refused = dynamic_cast<const EShellFileError*>(&Error))
-        return FillShellText(ShellText(Skin, refused->Key), {refused->Name, refused->Reason});
+        return FillShellText(ShellText(Skin, refused->Key),
+                             {refused->Name, SystemReasonText(Skin, refused->Reason)});
     return Error.Message();
 }

@@ -18,6 +18,10 @@ std::string ShellText(TlxSkinData* Skin, TResKey Key);
 std::string ShellCaption(const TShellItem& Item, TlxSkinData* Skin);
 // Text with each "%s" replaced by the next of Values, in order.
 std::string FillShellText(std::string Text, std::initializer_list<std::string_view> Values);
+// A reason the system gave (its text for an errno value, "File exists") in
+// the words of Skin's table: a common cause in the table's own words with the
+// system's text kept in it; any other text as it is.
+std::string SystemReasonText(TlxSkinData* Skin, const std::string& SystemText);
 // What to tell the user of Error: a refused change in the words of Skin's
 // table, any other error as it says.
 std::string ShellErrorText(const EInvalidPath& Error, TlxSkinData* Skin);

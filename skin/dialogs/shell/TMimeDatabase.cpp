@@ -148,20 +148,23 @@ std::string TMimeDatabase::TypeOf(std::string_view name) const {
     return best ? best->Type : std::string();
 }
 
-std::string TMimeDatabase::Comment(const std::string& type) const {
+std::string TMimeDatabase::Comment(const std::string& type, const std::string& language) const {
     if (!IsPlainType(type)) return {};
-    if (auto it = FComments.find(type); it != FComments.end()) return it->second;
+    const std::string key = type + "|" + language;
+    if (auto it = FComments.find(key); it != FComments.end()) return it->second;
+    // The untranslated comment is the element without attributes.
+    const std::string element = language.empty() ? "<comment>" : "<comment xml:lang=\"" + language + "\">";
     std::string comment;
     for (const std::string& dir : FDirs) {
         std::string xml = ReadLimited(JoinPath(dir, type + ".xml"));
-        // The untranslated comment: the element without attributes.
-        size_t open = xml.find("<comment>");
+        size_t open = xml.find(element);
         if (open == std::string::npos) continue;
+        open += element.size();
         size_t close = xml.find("</comment>", open);
         if (close == std::string::npos) continue;
-        comment = DecodeEntities(std::string_view(xml).substr(open + 9, close - open - 9));
+        comment = DecodeEntities(std::string_view(xml).substr(open, close - open));
         break;
     }
-    FComments.emplace(type, comment);
+    FComments.emplace(key, comment);
     return comment;
 }

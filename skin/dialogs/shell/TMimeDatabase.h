@@ -24,8 +24,9 @@ public:
     bool Empty() const { return FExtensions.empty() && FLiterals.empty() && FGlobs.empty(); }
     // The type of a file name, empty when none is known.
     std::string TypeOf(std::string_view name) const;
-    // The type's comment, empty when the database has none.
-    std::string Comment(const std::string& type) const;
+    // The type's comment in the language ("zh_CN"), or untranslated when the
+    // language is empty; empty when the database has none.
+    std::string Comment(const std::string& type, const std::string& language = {}) const;
 
 private:
     struct TGlob {
@@ -36,9 +37,9 @@ private:
     };
     void AddGlobs(std::string_view text);
 
-    std::vector<std::string> FDirs;           // ".../mime" folders, in priority order
-    std::map<std::string, TGlob> FExtensions; // "*.ext" globs by their folded ext
-    std::map<std::string, TGlob> FLiterals;   // whole names
-    std::vector<TGlob> FGlobs;                // the rest
-    mutable std::map<std::string, std::string> FComments;
+    std::vector<std::string> FDirs;                       // ".../mime" folders, in priority order
+    std::map<std::string, TGlob> FExtensions;             // "*.ext" globs by their folded ext
+    std::map<std::string, TGlob> FLiterals;               // whole names
+    std::vector<TGlob> FGlobs;                            // the rest
+    mutable std::map<std::string, std::string> FComments; // by "type|language"
 };

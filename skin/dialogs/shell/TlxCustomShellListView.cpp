@@ -531,9 +531,9 @@ void TlxCustomShellListView::TrashSelected() {
         if (!CanRenameShellItem(item)) continue;
         TTrashResult result = MoveToTrash(item.Path);
         if (!result.Ok)
-            ReportShellError(
-                this, SkinData(),
-                FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"), {item.DisplayName, result.Error}));
+            ReportShellError(this, SkinData(),
+                             FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"),
+                                           {item.DisplayName, SystemReasonText(SkinData(), result.Error)}));
     }
     const int index = ItemIndex();
     Refresh();

@@ -478,9 +478,9 @@ void TlxCustomShellTreeView::TrashSelected() {
     if (!item || !node->Parent() || !CanRenameShellItem(*item)) return;
     TTrashResult result = MoveToTrash(item->Path);
     if (!result.Ok) {
-        ReportShellError(
-            this, SkinData(),
-            FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"), {item->DisplayName, result.Error}));
+        ReportShellError(this, SkinData(),
+                         FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"),
+                                       {item->DisplayName, SystemReasonText(SkinData(), result.Error)}));
         return;
     }
     Refresh(node->Parent());

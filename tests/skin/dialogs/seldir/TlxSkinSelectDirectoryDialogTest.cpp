@@ -11,6 +11,7 @@
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "skin/engine/DataSkinControls.h"
+#include "skin/engine/ResourceStrData.h"
 #include "skin/windows/TlxLumivex.h"
 #include "tests/skin/dialogs/DialogTestSkin.h"
 #include "tests/skin/dialogs/message/MessageBoxDriver.h"
@@ -379,4 +380,37 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, OkTakesTheFolderTypedIntoThePathEdit) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(message, Home + "/missing\nFolder not found. Check the path and try again.");
     EXPECT_EQ(Dialog->Directory(), Home);
+}
+
+// The path edit names a place or the computer as the tree does, in the words
+// of the string table, and Enter on that name is still OK's.
+TEST_F(TlxSkinSelectDirectoryDialogTest, ThePathEditNamesPlacesAndTheComputerInTheTablesWords) {
+    auto* strings = new TlxResourceStrData(Form);
+    for (const char* line : {"MSG_PLACES=位置", "MSG_COMPUTER=计算机", "MSG_HOME=主文件夹"})
+        strings->ResStrings().Insert(0, line);
+    TlxSkinData* skin = NewDialogTestSkin(Form);
+    skin->SetResourceStrData(strings);
+    Dialog->SetCtrlSkinData(skin);
+    Dialog->SetShowToolBar(true);
+    Dialog->SetDirectory("");
+    std::vector<std::string> shown, nodes;
+    const bool ok = Run([&](TlxSelDirDlgForm* f) {
+        shown.push_back(f->DirEdit->Text());
+        nodes.push_back(f->DirTreeView->Selected()->Text());
+        Session.KeyDown(VK_MENU);
+        Session.Key(VK_UP);
+        Session.KeyUp(VK_MENU);
+        Session.Pump();
+        shown.push_back(f->DirEdit->Text());
+        nodes.push_back(f->DirTreeView->Selected()->Text());
+        f->DirEdit->SetFocus();
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        Errors.push_back(f->ModalResult() == mrNone ? "open" : "closed");
+        Session.Key(VK_ESCAPE);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(shown, (std::vector<std::string>{"计算机", "位置"}));
+    EXPECT_EQ(shown, nodes) << "the edit names the folder as the tree shows it";
+    EXPECT_EQ(Errors, (std::vector<std::string>{"open"})) << "no warning, OK stays disabled";
 }

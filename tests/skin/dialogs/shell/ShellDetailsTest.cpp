@@ -1,5 +1,7 @@
 #include "skin/dialogs/shell/ShellDetails.h"
 #include "skin/dialogs/shell/TMimeDatabase.h"
+#include "skin/engine/ResourceStrData.h"
+#include "skin/engine/SkinData.h"
 
 #include "tests/support/TTempFolder.h"
 
@@ -64,7 +66,8 @@ struct TMimeFixture {
         Temp.Write("mime/video/x-msvideo.xml",
                    "<?xml version=\"1.0\"?>\n<mime-type type=\"video/x-msvideo\">\n"
                    "  <comment>AVI video &amp; sound</comment>\n"
-                   "  <comment xml:lang=\"de\">AVI-Video</comment>\n</mime-type>\n");
+                   "  <comment xml:lang=\"de\">AVI-Video</comment>\n"
+                   "  <comment xml:lang=\"zh_CN\">AVI 视频</comment>\n</mime-type>\n");
     }
 };
 
@@ -129,4 +132,25 @@ TEST(ShellDetails, TypeNamesFromTheMimeDatabaseAndTheFallback) {
     folder.Kind = ikDirectory;
     EXPECT_EQ(ShellTypeName(folder, &db), "Folder");
     EXPECT_TRUE(TMimeDatabase::Load({f.Data + "/missing"}).Empty());
+}
+
+// A string table that names a language gives the type names in it: the
+// database's translated comment, else the extension in the table's words,
+// never the untranslated comment.
+TEST(ShellDetails, TypeNamesInTheLanguageOfTheStringTable) {
+    TMimeFixture f;
+    f.Temp.Write("mime/video/mpeg.xml",
+                 "<mime-type type=\"video/mpeg\"><comment>MPEG video</comment></mime-type>");
+    f.Temp.Write("mime/globs2", "50:video/x-msvideo:*.avi\n50:video/mpeg:*.mpg\n");
+    TMimeDatabase db = TMimeDatabase::Load({f.Data});
+    TComponent owner(nullptr);
+    auto* skin = new TlxSkinData(&owner);
+    auto* strings = new TlxResourceStrData(&owner);
+    for (const char* line : {"MSG_TYPE_LANG=zh_CN", "MSG_TYPE_EXTFILE=%s 文件", "MSG_TYPE_FOLDER=文件夹"})
+        strings->ResStrings().Insert(0, line);
+    skin->SetResourceStrData(strings);
+    EXPECT_EQ(ShellTypeName(File("movie.avi"), &db, skin), "AVI 视频");
+    EXPECT_EQ(ShellTypeName(File("movie.mpg"), &db, skin), "MPG 文件") << "no Chinese comment";
+    EXPECT_EQ(ShellTypeName(File("movie.avi"), &db), "AVI video & sound") << "no table: untranslated";
+    EXPECT_EQ(ShellTypeName(File("movie.mpg"), &db), "MPEG video");
 }
