@@ -128,11 +128,7 @@ void TForm1::FormCreate(TObject*) {
                 FController->lvFilesSelectItem(-1);
         };
     }
-    if (imgPlaceholder) {
-        auto picture = std::make_unique<TBitmap>();
-        if (LoadEmbeddedPicture("list-placeholder", *picture))
-            imgPlaceholder->Picture()->SetGraphic(std::move(picture));
-    }
+    ShowPlaceholder();
     if (lxPngImageList4) LoadEmbeddedPictureList("category-", CategoryPictureCount, *lxPngImageList4);
     // Entry 1, then 0, written directly: no change event while the window is made.
     if (lxSkinImagesMenu1) {
@@ -143,6 +139,7 @@ void TForm1::FormCreate(TObject*) {
     AttachMainMenuBar(lxLumivex1, lxSkinMainMenuBar1);
     if (lvFiles) {
         lvFiles->OnDblClick = [this](TObject* Sender) { lvFilesDblClick(Sender); };
+        lvFiles->OnEnter = lvFiles->OnExit = [this](TObject*) { ShowPlaceholder(); };
         edt = new TlxSkinEdit(this);
         edt->SetParent(lvFiles);
         edt->SetVisible(false);
@@ -328,9 +325,50 @@ void TForm1::ShowRows() {
                     sub->SetStrings(col - 1, texts[col]);
             }
         }
-        if (lvFiles->ItemIndex() != c.Files().ItemIndex()) lvFiles->SetItemIndex(c.Files().ItemIndex());
+        if (lvFiles->ItemIndex() != c.Files().ItemIndex()) {
+            lvFiles->SetItemIndex(c.Files().ItemIndex());
+            // A row selected from code (added, moved) is brought into view.
+            if (TListItem* selected = lvFiles->Selected()) selected->MakeVisible(false);
+        }
     }
-    if (lxSkinPanel5) lxSkinPanel5->SetVisible(c.Files().Count() == 0);
+    const bool empty = c.Files().Count() == 0;
+    if (lxSkinPanel5) lxSkinPanel5->SetVisible(empty);
+    // The placeholder covers the list's own buttons: hidden, Tab passes them.
+    for (TControl* button :
+         {lxSkinSpeedButton1, lxSkinSpeedButton2, lxSkinSpeedButton3, lxSkinSpeedButton4, lxSkinSpeedButton5})
+        if (button) button->SetVisible(!empty);
+}
+
+namespace {
+
+// A dotted frame AInset pixels in from the picture's edge, dark and light
+// dots in turn so that it reads on the panel of any skin behind the picture.
+void DrawFocusMark(TBitmap& APicture, int AInset) {
+    const int right = APicture.Width() - 1 - AInset, bottom = APicture.Height() - 1 - AInset;
+    if (right <= AInset || bottom <= AInset) return;
+    auto dot = [&](int X, int Y, int AStep) {
+        APicture.ScanLine(Y)[X] = AStep / 2 % 2 ? 0xFFF4F4F4 : 0xFF202020;
+    };
+    for (int x = AInset; x <= right; ++x) {
+        dot(x, AInset, x);
+        dot(x, bottom, x);
+    }
+    for (int y = AInset; y <= bottom; ++y) {
+        dot(AInset, y, y);
+        dot(right, y, y);
+    }
+}
+
+} // namespace
+
+void TForm1::ShowPlaceholder() {
+    const int focused = lvFiles && lvFiles->Focused() ? 1 : 0;
+    if (!imgPlaceholder || focused == FPlaceholderFocused) return;
+    auto picture = std::make_unique<TBitmap>();
+    if (!LoadEmbeddedPicture("list-placeholder", *picture)) return;
+    FPlaceholderFocused = focused;
+    if (focused) DrawFocusMark(*picture, 4);
+    imgPlaceholder->Picture()->SetGraphic(std::move(picture));
 }
 
 void TForm1::ShowCommands() {

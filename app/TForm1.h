@@ -269,6 +269,9 @@ private:
     void ShowProfiles();
     void ShowProfilePictures();
     void ShowRows();
+    // The picture over the empty list, with a focus rectangle while the
+    // list has the keyboard focus.
+    void ShowPlaceholder();
     void ShowStatus();
     // Adding several files or a folder: the window shows how far it has got.
     bool AddProgress();
@@ -297,6 +300,8 @@ private:
     int FShownProfileList = -1;
     // The controller's status text last put in the status panel.
     std::string FShownStatus;
+    // Whether the placeholder shows the list's focus (-1: no picture yet).
+    int FPlaceholderFocused = -1;
     // The glyph pictures by name, and the one each button shows.
     std::map<std::string, TBitmap> FGlyphs;
     std::map<const TControl*, std::string> FShownGlyphs;

@@ -190,6 +190,7 @@ void RegisterButtons() {
         .Property("AllowAllUp", &TlxSkinSpeedButton::AllowAllUp, &TlxSkinSpeedButton::SetAllowAllUp)
         .Property("GroupIndex", &TlxSkinSpeedButton::GroupIndex, &TlxSkinSpeedButton::SetGroupIndex)
         .Property("Down", &TlxSkinSpeedButton::Down, &TlxSkinSpeedButton::SetDown)
+        .Property("TabStop", &TlxSkinSpeedButton::TabStop, &TlxSkinSpeedButton::SetTabStop)
         .ObjectProperty("Glyph", &TlxSkinSpeedButton::Glyph)
         .Property("NumGlyphs", &TlxSkinSpeedButton::NumGlyphs, &TlxSkinSpeedButton::SetNumGlyphs, 1)
         .Property("Margin", &TlxSkinSpeedButton::Margin, &TlxSkinSpeedButton::SetMargin, -1)

@@ -77,6 +77,17 @@ void TlxSkinMenuSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, i
         TlxSkinSpeedButton::MouseDown(Button, Shift, X, Y);
         return;
     }
+    OpenMenu();
+}
+
+void TlxSkinMenuSpeedButton::KeyboardClick() {
+    if (FSkinPopupMenu.Get() || SkinImagesMenu())
+        OpenMenu();
+    else
+        TlxSkinSpeedButton::KeyboardClick();
+}
+
+void TlxSkinMenuSpeedButton::OpenMenu() {
     TKeepAlive alive(this);
     FMenuTracked = true;
     FButton.SetMouseIn(true);

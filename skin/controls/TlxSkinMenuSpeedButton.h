@@ -51,6 +51,8 @@ protected:
     void MouseEnter() override;
     void MouseLeave() override;
     bool ShowsPressed() const override { return FMenuTracked || TlxSkinSpeedButton::ShowsPressed(); }
+    // Opens the menu, as a press does.
+    void KeyboardClick() override;
 
     TRect TrackButtonRect;
 
@@ -78,6 +80,8 @@ private:
     // The arrow in R: the plain one, the skin's menu marker or the drop-down
     // triangle.
     void DrawArrow(TCanvas& C, const TRect& R, bool IsDown, bool IsActive, TColor Color);
+    // The menu below the button, the button pressed until it closes.
+    void OpenMenu();
     // The menu closed: up, not hot, OnHideTrackMenu.
     void Release();
 

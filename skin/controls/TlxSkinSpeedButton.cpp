@@ -24,12 +24,42 @@ TlxSkinSpeedButton::TlxSkinSpeedButton(TComponent* AOwner)
 }
 
 TlxSkinSpeedButton::~TlxSkinSpeedButton() {
+    SetTabStop(false);
     // The menu's callbacks point at this button.
     if (TlxSkinImagesMenu* menu = FSkinImagesMenu.Get())
         menu->OnInternalChange = menu->OnInternalMenuClose = nullptr;
 }
 
 // ---- Properties
+
+void TlxSkinSpeedButton::SetTabStop(bool Value) {
+    if (Value == TabStop()) return;
+    if (!Value) {
+        TGraphicTabStop* stop = FTabStop.Get();
+        FTabStop.Set(nullptr);
+        stop->Release();
+        Invalidate();
+        return;
+    }
+    auto* stop = new TGraphicTabStop(this, [this] { KeyboardClick(); });
+    stop->OnFocusChanged = [this] { Invalidate(); };
+    FTabStop.Set(stop);
+    stop->Follow();
+}
+
+bool TlxSkinSpeedButton::KeyboardFocused() const {
+    return FTabStop && FTabStop->Focused();
+}
+
+void TlxSkinSpeedButton::SetParent(TWinControl* AParent) {
+    TlxGraphicSkinCustomControl::SetParent(AParent);
+    if (FTabStop) FTabStop->Follow();
+}
+
+void TlxSkinSpeedButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TlxGraphicSkinCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (FTabStop) FTabStop->Follow();
+}
 
 void TlxSkinSpeedButton::SetSkinImagesMenu(TlxSkinImagesMenu* Value) {
     if (TlxSkinImagesMenu* old = FSkinImagesMenu.Get(); old && old != Value)
@@ -171,7 +201,13 @@ void TlxSkinSpeedButton::Dispatch(TMessage& Message) {
     case CM_ENABLEDCHANGED:
     case CM_TEXTCHANGED:
         TlxGraphicSkinCustomControl::Dispatch(Message);
-        if (!FreePending()) FButton.Handled(Message);
+        if (FreePending()) return;
+        FButton.Handled(Message);
+        if (FTabStop && Message.Msg == CM_ENABLEDCHANGED) FTabStop->Follow();
+        return;
+    case CM_VISIBLECHANGED:
+        TlxGraphicSkinCustomControl::Dispatch(Message);
+        if (FTabStop && !FreePending()) FTabStop->Follow();
         return;
     case CM_DIALOGCHAR:
         if (DialogChar(static_cast<char32_t>(Message.WParam))) {

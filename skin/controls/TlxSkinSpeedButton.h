@@ -2,6 +2,7 @@
 
 #include "platform/gdi/TBitmap.h"
 #include "platform/vcl/TComponentRef.h"
+#include "platform/vcl/TGraphicTabStop.h"
 #include "platform/vcl/TImageList.h"
 #include "skin/controls/TlxButtonProperties.h"
 #include "skin/controls/TlxGraphicSkinCustomControl.h"
@@ -69,7 +70,18 @@ public:
     // The look Paint draws for the current state (after a lookup).
     TlxButtonLook Look() const;
 
+    // Tab reaches the button (off by default): a window of its own takes
+    // the keyboard focus for it (TGraphicTabStop); the button then shows a
+    // focus rectangle, and Space or Enter is its click.
+    bool TabStop() const { return FTabStop.Get() != nullptr; }
+    void SetTabStop(bool Value);
+    bool KeyboardFocused() const;
+    // The window that takes the focus for the button; nullptr without TabStop.
+    TGraphicTabStop* TabStopWindow() const { return FTabStop.Get(); }
+
     void ChangeSkinData() override;
+    void SetParent(TWinControl* AParent) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
 protected:
     // Besides the framework's properties, an empty glyph takes the action's image.
@@ -90,6 +102,9 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     virtual void MouseEnter();
     virtual void MouseLeave();
+
+    // Space or Enter while the button has the keyboard focus.
+    virtual void KeyboardClick() { ButtonClick(); }
 
     bool EffectsOn() const override;
     // A transparent button has no background to fade.
@@ -159,4 +174,5 @@ private:
     // The shared state's three timers (by TlxButtonState::TTimerKind) live
     // as long as the button; each runs while enabled.
     TTimer* FTimers[3];
+    TComponentRef<TGraphicTabStop> FTabStop{this};
 };

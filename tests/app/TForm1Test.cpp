@@ -6,6 +6,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/Shell.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TGraphicTabStop.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TImageList.h"
 #include "platform/vcl/TMenu.h"
@@ -186,6 +187,52 @@ protected:
         return caption;
     }
     std::string StatusText() { return Form->lxSkinStatusPanel1->Caption(); }
+    // The control that has the keyboard focus: a windowless one through its
+    // tab stop.
+    TControl* FocusedControl() {
+        TWinControl* active = Form->ActiveControl();
+        if (auto* stop = dynamic_cast<TGraphicTabStop*>(active)) return stop->Target();
+        return active;
+    }
+    // What the screen shows of AControl; of the empty list, the picture over it.
+    std::vector<uint32_t> ShownPixels(TControl* AControl) {
+        if (AControl == Form->lvFiles && Form->lxSkinPanel5->Visible()) AControl = Form->lxSkinPanel5;
+        Session.Pump();
+        const TBitmap screen = Session.Screenshot();
+        const TPoint at = AControl->ClientToScreen({0, 0});
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < AControl->Height(); ++y)
+            for (int x = 0; x < AControl->Width(); ++x)
+                pixels.push_back(screen.ScanLine(at.Y + y)[at.X + x]);
+        return pixels;
+    }
+    // Tabs once round the window from the control that has the focus: the
+    // stops in order, each seen to look otherwise while it has the focus
+    // than once Tab has left it.
+    std::vector<std::string> TabRound() {
+        std::vector<std::string> names;
+        TControl* const first = FocusedControl();
+        for (TControl* current = first; current && names.size() < 40;) {
+            names.push_back(current->Name());
+            const std::vector<uint32_t> focused = ShownPixels(current);
+            Session.Key(VK_TAB);
+            Session.Pump();
+            EXPECT_TRUE(ShownPixels(current) != focused) << current->Name() << " shows no focus";
+            current = FocusedControl();
+            if (current == first) break;
+        }
+        return names;
+    }
+    // Adds ACount copies of a clip through the folder command.
+    void AddFolderOf(int ACount) {
+        const std::string media = Folder.Path() + "many";
+        std::filesystem::create_directories(media);
+        for (int i = 0; i < ACount; ++i)
+            Folder.Link(FixturePath("clip.mkv"), "many/clip" + std::to_string(10 + i) + ".mkv");
+        ClickOn(Form->lxSkinMenuSpeedButton1);
+        ChooseFolder([&] { ClickMenuRow(2); }, media);
+        ASSERT_EQ(Form->lvFiles->Items()->Count(), ACount) << StatusText();
+    }
     // The settings file's [Skin] SetSkin; AValue nullptr removes it.
     void StoreSkin(const char* AValue) {
         TMemIniFile ini(Folder.Path() + "option.ini");
@@ -1309,4 +1356,86 @@ TEST_F(TForm1Fixture, AHintGoesWhenThePointerLeavesTheWindowAfterItsPopupClosed)
             EXPECT_EQ(StatusText(), "");
         }
     }
+}
+
+// Tab goes round every command of the window in the order of the work (add,
+// the list and its commands, the output format, start, the preview), from
+// 添加文件, which has the focus when the window opens and again after the
+// open dialog was cancelled; every stop shows that it has the focus, the
+// empty list through the picture over it, in the light, the amber and a dark
+// skin.
+TEST_F(TForm1Fixture, TabReachesEveryCommandInTheOrderOfTheWorkAndEachShowsTheFocus) {
+    EXPECT_EQ(FocusedControl(), Form->lxSkinMenuSpeedButton1);
+    ClickOn(Form->lxSkinMenuSpeedButton1);
+    WhenModalShows([&](TCustomForm* box) {
+        auto* dialog = dynamic_cast<TlxOpenDlgForm*>(box);
+        ASSERT_NE(dialog, nullptr);
+        ClickOn(dialog->CancelButton);
+    });
+    ClickMenuRow(0);
+    EXPECT_EQ(FocusedControl(), Form->lxSkinMenuSpeedButton1) << "not the skin button";
+    EXPECT_FALSE(Form->lxSkinButton9->Focused());
+
+    const std::vector<std::string> empty = {
+        "lxSkinMenuSpeedButton1", "lxSkinButton9",          "lxSkinButton24",        "lvFiles",
+        "lxSkinPageControl1",     "lxSkinMenuSpeedButton2", "lxSkinOfficeComboBox1", "lxSkinSlider1"};
+    for (int skin : {0, 4, 2}) {
+        SCOPED_TRACE(skin);
+        ASSERT_TRUE(Form->ApplySkin(skin));
+        Session.Pump();
+        EXPECT_EQ(TabRound(), empty);
+    }
+    AddFolderOf(3);
+    Form->lxSkinMenuSpeedButton1->TabStopWindow()->SetFocus();
+    const std::vector<std::string> listed = {
+        "lxSkinMenuSpeedButton1", "lxSkinButton7",         "lxSkinButton8",
+        "lxSkinButton9",          "lxSkinButton24",        "lvFiles",
+        "lxSkinSpeedButton1",     "lxSkinSpeedButton2",    "lxSkinSpeedButton3",
+        "lxSkinSpeedButton4",     "lxSkinSpeedButton5",    "lxSkinPageControl1",
+        "lxSkinMenuSpeedButton2", "lxSkinOfficeComboBox1", "lxSkinButton2",
+        "lxSkinSlider1"};
+    EXPECT_EQ(TabRound(), listed);
+}
+
+// Space or Enter on a windowless command reached by Tab is its click: the
+// category button opens its menu, 下移 moves the row.
+TEST_F(TForm1Fixture, SpaceOrEnterOnACommandReachedByTabActs) {
+    Form->lxSkinMenuSpeedButton2->TabStopWindow()->SetFocus();
+    Session.Key(VK_SPACE);
+    Session.Pump();
+    EXPECT_NE(Form->lxSkinImagesMenu1->PopupWindow(), nullptr) << "the category menu opens";
+    Session.Key(VK_ESCAPE);
+    Session.Pump();
+    AddFolderOf(2);
+    Form->lvFiles->SetItemIndex(0);
+    Form->Controller().lvFilesSelectItem(0);
+    Form->lxSkinSpeedButton3->TabStopWindow()->SetFocus();
+    Session.Key(VK_RETURN);
+    Session.Pump();
+    EXPECT_EQ(Form->lvFiles->ItemIndex(), 1) << "下移 moved the row";
+}
+
+// A row moved by 上移 or 下移 past the rows in view takes the list with it.
+TEST_F(TForm1Fixture, ARowMovedOutOfViewTakesTheListWithIt) {
+    AddFolderOf(16);
+    TlxSkinListView* list = Form->lvFiles;
+    list->SetFocus();
+    Session.Key(VK_HOME);
+    Session.Pump();
+    ASSERT_EQ(list->ItemIndex(), 0);
+    ASSERT_LT(list->ItemsPerPage(), 16);
+    auto inView = [&](int ARow) {
+        const TRect r = list->ItemRect(ARow);
+        return r.Top >= 0 && r.Bottom <= list->ClientHeight();
+    };
+    for (int i = 0; i < 15; ++i) {
+        ClickOn(Form->lxSkinSpeedButton3); // 下移
+        ASSERT_EQ(list->ItemIndex(), i + 1);
+        EXPECT_TRUE(inView(i + 1)) << "row " << i + 1 << " left the view";
+    }
+    for (int i = 15; i > 0; --i) {
+        ClickOn(Form->lxSkinSpeedButton4); // 上移
+        EXPECT_TRUE(inView(i - 1)) << "row " << i - 1 << " left the view";
+    }
+    EXPECT_EQ(list->TopIndex(), 0);
 }

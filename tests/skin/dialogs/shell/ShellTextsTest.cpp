@@ -15,20 +15,20 @@ TEST(ShellTexts, TheSystemsCommonReasonsInTheTablesWords) {
     TComponent owner(nullptr);
     auto* skin = new TlxSkinData(&owner);
     auto* strings = new TlxResourceStrData(&owner);
-    for (const char* line : {"MSG_ERR_EXISTS=已存在（%s）", "MSG_ERR_NOTFOUND=找不到（%s）",
-                             "MSG_ERR_ACCESS=没有权限（%s）", "MSG_ERR_READONLY=只读（%s）",
-                             "MSG_ERR_NOSPACE=空间不足（%s）", "MSG_ERR_BADNAME=名称无效（%s）",
-                             "MSG_ERR_NAMETOOLONG=名称太长（%s）", "MSG_ERR_BUSY=正在使用（%s）",
-                             "MSG_ERR_IO=读写出错（%s）"})
+    for (const char* line :
+         {"MSG_ERR_EXISTS=已存在（%s）", "MSG_ERR_NOTFOUND=找不到（%s）", "MSG_ERR_ACCESS=没有权限（%s）",
+          "MSG_ERR_READONLY=只读（%s）", "MSG_ERR_NOSPACE=空间不足（%s）", "MSG_ERR_BADNAME=名称无效（%s）",
+          "MSG_ERR_NAMETOOLONG=名称太长（%s）", "MSG_ERR_BUSY=正在使用（%s）", "MSG_ERR_IO=读写出错（%s）"})
         strings->ResStrings().Insert(0, line);
     skin->SetResourceStrData(strings);
     const struct {
         int Errno;
         const char* Words;
     } cases[] = {
-        {EEXIST, "已存在"},         {ENOTEMPTY, "已存在"},   {ENOENT, "找不到"},   {EACCES, "没有权限"},
-        {EPERM, "没有权限"},        {EROFS, "只读"},         {ENOSPC, "空间不足"}, {EDQUOT, "空间不足"},
-        {EINVAL, "名称无效"},       {ENAMETOOLONG, "名称太长"}, {EBUSY, "正在使用"}, {EIO, "读写出错"},
+        {EEXIST, "已存在"},         {ENOTEMPTY, "已存在"}, {ENOENT, "找不到"},
+        {EACCES, "没有权限"},       {EPERM, "没有权限"},   {EROFS, "只读"},
+        {ENOSPC, "空间不足"},       {EDQUOT, "空间不足"},  {EINVAL, "名称无效"},
+        {ENAMETOOLONG, "名称太长"}, {EBUSY, "正在使用"},   {EIO, "读写出错"},
     };
     for (const auto& c : cases) {
         const std::string system = std::strerror(c.Errno);
