@@ -13,6 +13,7 @@
 #include "skin/windows/TlxSkinMenu.h"
 #include "skin/windows/TlxSkinStdButtonObject.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -313,7 +314,9 @@ int TlxLumivex::GetMaxHeight() const {
 void TlxLumivex::WMGetMinMaxInfo(TMessage& M) {
     CallOld(M);
     if (auto* mm = LParamToPtr<TMinMaxInfo>(M.LParam)) {
-        mm->ptMinTrackSize = {GetMinWidth(), GetMinHeight()};
+        // The skin's least size, or the form's own constraints when larger.
+        mm->ptMinTrackSize = {std::max(GetMinWidth(), mm->ptMinTrackSize.X),
+                              std::max(GetMinHeight(), mm->ptMinTrackSize.Y)};
         mm->ptMaxTrackSize = {GetMaxWidth(), GetMaxHeight()};
     }
 }

@@ -57,6 +57,16 @@ TOkDecision OpenSelection(const TOkRequest& R, const std::string& APreferred) {
     return d;
 }
 
+// The path the typed text names: "~/...", absolute, or relative to the
+// listed folder; empty for a relative name while a virtual folder is listed.
+std::string TypedPath(const TOkRequest& R) {
+    const std::string& text = R.Text;
+    if (text == "~" || text.starts_with("~/")) return NormalizePath(R.Home + text.substr(1));
+    if (text.starts_with('/')) return NormalizePath(text);
+    if (R.Folder.empty()) return {};
+    return NormalizePath(JoinPath(R.Folder, text));
+}
+
 } // namespace
 
 std::string FileExtension(std::string_view Name) {
@@ -90,7 +100,8 @@ TOkDecision DecideOk(const TOkRequest& R) {
         // Nothing typed: the selection is what the user chose.
         return OpenSelection(R, R.Selected.front());
     }
-    if (text.find_first_of("*?") != std::string::npos) {
+    // A pattern filters the list, unless it is the name of a file there.
+    if (text.find_first_of("*?") != std::string::npos && !IsExistingFile(TypedPath(R))) {
         d.Action = okMask;
         d.Path = text;
         return d;
@@ -111,15 +122,9 @@ TOkDecision DecideOk(const TOkRequest& R) {
             return OpenSelection(R, *named);
         }
     }
-    std::string path;
-    if (text == "~" || text.starts_with("~/"))
-        path = NormalizePath(R.Home + text.substr(1));
-    else if (text.starts_with('/'))
-        path = NormalizePath(text);
-    else if (R.Folder.empty()) // places and the computer hold no files
+    const std::string path = TypedPath(R);
+    if (path.empty()) // places and the computer hold no files
         return R.SaveMode ? d : Refuse(okMissing, text);
-    else
-        path = NormalizePath(JoinPath(R.Folder, text));
     if (IsAccessDenied(path, !R.SaveMode)) return Refuse(okDenied, path);
     // A folder opens however it is spelt ("..", "~/Videos/..", "a/./b").
     if (IsExistingDirectory(path)) {

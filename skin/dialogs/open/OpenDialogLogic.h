@@ -54,7 +54,8 @@ struct TOkDecision {
 };
 
 // The typed text wins over the selection unless it is the name of a
-// selected file as the list shows it (a name that is no UTF-8 shows with
+// selected file as the list shows it; a pattern ("*" or "?") filters the
+// list unless it names an existing file, which it then is (a name that is no UTF-8 shows with
 // replacement characters, and the file's own bytes are returned); in open
 // mode an empty edit takes the selected files. Only regular files are
 // opened (a FIFO, device or folder never): a selection that holds some

@@ -1,6 +1,7 @@
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 
 #include "platform/vcl/TMenu.h"
+#include "platform/vcl/VclMessages.h"
 #include "platform/win/WinConst.h"
 #include "skin/controls/TlxSkinBevel.h"
 #include "skin/controls/TlxSkinButton.h"
@@ -28,7 +29,9 @@
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/windows/TlxLumivex.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -200,6 +203,13 @@ TlxOpenDlgForm::TlxOpenDlgForm(TComponent* AOwner, bool AToolButtonsTransparent,
     FilterComboBox->SetBounds(70, 45, w - 160, FilterComboBox->Height());
     FilterComboBox->SetDefaultHeight(21);
     FilterComboBox->OnChange = [this](TObject* S) { FCBChange(S); };
+    FilterComboBox->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
+        const bool steps = Key == VK_UP || Key == VK_DOWN || Key == VK_LEFT || Key == VK_RIGHT ||
+                           Key == VK_HOME || Key == VK_END || Key == VK_PRIOR || Key == VK_NEXT;
+        if (steps && !FilterComboBox->IsPopupVisible() && FFilterBeforeKeys < 0)
+            FFilterBeforeKeys = FilterComboBox->ItemIndex();
+    };
+    FilterComboBox->OnExit = [this](TObject*) { FFilterBeforeKeys = -1; };
     FilterComboBox->SetAnchors({akLeft, akTop, akRight});
     OpenButton = new TlxSkinButton(this);
     OpenButton->SetParent(BottomPanel);
@@ -316,6 +326,30 @@ void TlxOpenDlgForm::KeyDown(uint16_t& Key, TShiftState Shift) {
         Key = 0;
         BackToolButtonClick(this);
     }
+}
+
+void TlxOpenDlgForm::Dispatch(TMessage& Message) {
+    // Escape after the keys stepped the closed filter box leaves the filter
+    // it had, then cancels as ever.
+    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_ESCAPE && FFilterBeforeKeys >= 0 &&
+        ActiveControl() == FilterComboBox) {
+        const int before = std::exchange(FFilterBeforeKeys, -1);
+        TKeepAlive alive(this);
+        if (FilterComboBox->ItemIndex() != before) FilterComboBox->SetItemIndex(before);
+        if (FreePending()) return;
+    }
+    TForm::Dispatch(Message);
+}
+
+TSize TlxOpenDlgForm::MinClientSize() const {
+    // The path box keeps at least this width, the list this height.
+    constexpr int MinBoxWidth = 100, MinListHeight = 100;
+    int tools = MinBoxWidth;
+    for (int i = 0; i < ToolPanel->ControlCount(); ++i)
+        if (const TControl* c = ToolPanel->Controls(i); c != ShellBox && c->Visible()) tools += c->Width();
+    // The edit and the filter box keep 90 pixels to the panel's right edge.
+    const int bottom = FileNameEdit->Left() + MinBoxWidth + 90;
+    return {std::max(tools, bottom), ToolPanel->Height() + MinListHeight + BottomPanel->Height()};
 }
 
 // ---- list, edit and filter

@@ -97,11 +97,16 @@ public:
     // it stands for until the user changes the text.
     void ShowFileName(const std::string& Name);
     std::string TypedFileName() const;
+    // The least client size at which every control shows: the tool bar's
+    // buttons, label and a path box of some width, a few rows of the list,
+    // the name edit and the filter box beside the two buttons.
+    TSize MinClientSize() const;
 
 protected:
     TlxOpenDlgForm(TComponent* AOwner, bool AToolButtonsTransparent, TlxSkinData* ACtrlSkinData,
                    bool ASaveMode);
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void Dispatch(TMessage& Message) override;
     void DoShow() override;
 
 private:
@@ -113,4 +118,7 @@ private:
     void SetStyle(int Style);
 
     TBytesInEdit FNameInEdit{nullptr};
+    // The filter box's entry before the keys stepped it while closed; -1
+    // when they have not (or the choice was confirmed by leaving the box).
+    int FFilterBeforeKeys = -1;
 };

@@ -13,6 +13,7 @@
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/TlxSkinFilterComboBox.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
+#include "skin/dialogs/shell/DialogSizing.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
@@ -111,12 +112,17 @@ bool TlxSkinOpenDialog::Execute() {
         width = std::max(width, lvx->GetMinWidth());
         height = std::max(height, lvx->GetMinHeight());
     }
+    // A remembered size too small for the controls is not taken.
+    const TSize least = form->MinClientSize();
+    width = std::max(width, least.cx);
+    height = std::max(height, least.cy);
     form->HandleNeeded();
     // The frame's size settles with the first size given: applied until it holds.
     for (int i = 0; i < 2 && (form->ClientWidth() != width || form->ClientHeight() != height); ++i) {
         form->SetClientWidth(width);
         form->SetClientHeight(height);
     }
+    KeepClientSizeAtLeast(form, least);
 
     TlxSkinFileListView* list = form->FileListView;
     form->CheckStyleItem(FListViewStyle);

@@ -21,6 +21,8 @@
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "skin/windows/TlxLumivex.h"
 
+#include <algorithm>
+
 TlxSelDirDlgForm::TlxSelDirDlgForm(TComponent* AOwner, bool AToolButtonsTransparent, bool AShowToolBar,
                                    TlxSkinData* ACtrlSkinData)
     : TForm(AOwner), CtrlSD(ACtrlSkinData), ShowToolBar(AShowToolBar) {
@@ -128,6 +130,20 @@ TlxSelDirDlgForm::TlxSelDirDlgForm(TComponent* AOwner, bool AToolButtonsTranspar
 TlxSelDirDlgForm* TlxSelDirDlgForm::CreateEx(TComponent* AOwner, bool AToolButtonsTransparent,
                                              bool AShowToolBar, TlxSkinData* ACtrlSkinData) {
     return new TlxSelDirDlgForm(AOwner, AToolButtonsTransparent, AShowToolBar, ACtrlSkinData);
+}
+
+TSize TlxSelDirDlgForm::MinClientSize() const {
+    constexpr int MinEditWidth = 100, MinTreeWidth = 150, MinTreeHeight = 100;
+    // The buttons keep their places at the panel's left, 10 pixels of
+    // margin after the last.
+    const int buttons = CancelButton->Left() + CancelButton->Width() + 10;
+    int width = std::max(buttons, MinTreeWidth + VScrollBar->Width());
+    int height = MinTreeHeight + BottomPanel->Height();
+    if (ToolPanel) {
+        width = std::max(width, MinEditWidth + 5 + NewFolderToolButton->Width());
+        height += ToolPanel->Height();
+    }
+    return {width, height};
 }
 
 void TlxSelDirDlgForm::UpdateOkButton() {

@@ -67,6 +67,10 @@ public:
     TlxSkinSpeedButton* NewFolderToolButton = nullptr;
     TlxSkinEdit* DirEdit = nullptr;
 
+    // The least client size at which every control shows: both buttons, a
+    // path edit of some width beside its button, and some of the tree.
+    TSize MinClientSize() const;
+
 protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     // The tree has the focus when the dialog shows.

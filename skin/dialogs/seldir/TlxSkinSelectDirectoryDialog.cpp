@@ -9,6 +9,7 @@
 #include "skin/controls/TlxSkinSpeedButton.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
+#include "skin/dialogs/shell/DialogSizing.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "skin/windows/TlxLumivex.h"
@@ -90,6 +91,10 @@ bool TlxSkinSelectDirectoryDialog::Show(TlxSelDirDlgForm* form) {
         width = std::max(width, lvx->GetMinWidth());
         height = std::max(height, lvx->GetMinHeight());
     }
+    // A remembered size too small for the controls is not taken.
+    const TSize least = form->MinClientSize();
+    width = std::max(width, least.cx);
+    height = std::max(height, least.cy);
     form->HandleNeeded();
     // The frame's size is known only once the form has its window, and may
     // settle with the first size given: the client size is applied until it
@@ -98,6 +103,7 @@ bool TlxSkinSelectDirectoryDialog::Show(TlxSelDirDlgForm* form) {
         form->SetClientWidth(width);
         form->SetClientHeight(height);
     }
+    KeepClientSizeAtLeast(form, least);
 
     form->DirTreeViewPanel->SetSkinData(ctrlSD);
     form->DirTreeView->SetDefaultFont(FDefaultFont);

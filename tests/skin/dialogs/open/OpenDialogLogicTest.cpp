@@ -24,7 +24,8 @@ TEST(OpenDialogLogic, WhatConfirmingDoes) {
     mkdir(f.c_str(), 0755);
     mkdir(home.c_str(), 0755);
     mkdir((f + "/sub").c_str(), 0755);
-    for (const char* name : {"f/notes.txt", "f/exists.txt", "f/a.avi", "f/b.avi", "home/x.txt"})
+    for (const char* name :
+         {"f/notes.txt", "f/exists.txt", "f/a.avi", "f/b.avi", "home/x.txt", "f/what?.avi", "f/all*.avi"})
         temp.Write(name, "x");
     mkfifo((f + "/pipe").c_str(), 0644);
     symlink((f + "/gone").c_str(), (f + "/dangling").c_str());
@@ -106,6 +107,10 @@ TEST(OpenDialogLogic, WhatConfirmingDoes) {
          temp.Path().substr(0, temp.Path().size() - 1)},
         {"this folder", false, "*.txt", "", "sub/.", okNavigate, F + "sub"},
         {"pattern", false, "*.*", "", "*.avi", okMask, "*.avi"},
+        // A name holding "?" or "*" that names a file is that file.
+        {"file named like a pattern", false, "*.*", "", "what?.avi", okAccept, F + "what?.avi"},
+        {"file named like a pattern, save", true, "*.*", "", "all*.avi", okAccept, F + "all*.avi"},
+        {"pattern naming no file", false, "*.*", "", "what*.avi", okMask, "what*.avi"},
         {"empty", false, "*.*", "", "", okStay, ""},
         {"virtual folder", false, "*.*", "", "notes.txt", okMissing, "notes.txt", {}, true, false, ""},
         {"virtual folder, save", true, "*.*", "", "notes.txt", okStay, "", {}, true, false, ""},

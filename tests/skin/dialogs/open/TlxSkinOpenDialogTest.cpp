@@ -731,3 +731,77 @@ TEST_F(TlxSkinOpenDialogTest, TheListReachedByTabShowsAFocusMarkInEverySkin) {
             EXPECT_GE(marked, outline / 3) << marked << " of " << outline;
         }
 }
+
+// The form holds its client at the least size that shows every control: a
+// remembered size below it is not used, and the form's constraints (what a
+// window manager is told) keep the user from sizing it smaller.
+TEST_F(TlxSkinOpenDialogTest, ARememberedSizeBelowTheLeastIsNotUsed) {
+    auto* frameSD = new TlxSkinData(Form);
+    TFrameSkin frame;
+    frame.Skin.LoadInto(frameSD);
+    for (TlxSkinData* skin : {static_cast<TlxSkinData*>(nullptr), frameSD}) {
+        SCOPED_TRACE(skin ? "skinned" : "built-in");
+        Dialog->SetSkinData(skin);
+        Dialog->SetDialogWidth(200);
+        Dialog->SetDialogHeight(150);
+        TSize client, least, constraints, frameSize, tracked;
+        bool everyControlShows = false;
+        Run([&](TlxOpenDlgForm* f) {
+            client = {f->ClientWidth(), f->ClientHeight()};
+            least = f->MinClientSize();
+            constraints = {f->Constraints()->MinWidth(), f->Constraints()->MinHeight()};
+            tracked = LeastTrackSize(f);
+            frameSize = {f->Width() - f->ClientWidth(), f->Height() - f->ClientHeight()};
+            everyControlShows = f->FileNameEdit->Width() >= 100 && f->FilterComboBox->Width() >= 100 &&
+                                f->ShellBox->Width() >= 100 && f->FileListView->Height() > 50 &&
+                                f->OpenButton->Left() > f->FileNameEdit->Left() + f->FileNameEdit->Width();
+            Session.Key(VK_ESCAPE);
+        });
+        EXPECT_GE(client.cx, least.cx);
+        EXPECT_GE(client.cy, least.cy);
+        EXPECT_GT(least.cx, 200);
+        EXPECT_EQ(constraints, (TSize{least.cx + frameSize.cx, least.cy + frameSize.cy}));
+        EXPECT_EQ(tracked, constraints) << "what sizing and the window manager are told";
+        EXPECT_TRUE(everyControlShows);
+        EXPECT_GE(Dialog->DialogWidth(), least.cx) << "the size it had is remembered";
+    }
+}
+
+// Escape after the keys stepped the closed file-type box leaves the filter
+// it had; a filter chosen otherwise (leaving the box, or from code) is kept
+// after a cancel, as the dialog remembers it after every showing.
+TEST_F(TlxSkinOpenDialogTest, EscapeAfterStepsInTheClosedFilterBoxLeavesThePreviousFilter) {
+    Dialog->SetFileName(Home + "/a/");
+    Dialog->SetFilter("Videos|*.avi|Texts|*.txt|All|*.*");
+    struct TCase {
+        const char* Name;
+        std::vector<int> Keys;
+        bool LeaveTheBox;
+        int Remembered;
+    } cases[] = {
+        {"Down, Escape", {VK_DOWN}, false, 1},
+        {"Down, Down, Up, Escape", {VK_DOWN, VK_DOWN, VK_UP}, false, 1},
+        {"End, Escape", {VK_END}, false, 1},
+        {"Down, Tab, Escape", {VK_DOWN}, true, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dialog->SetFilterIndex(1);
+        std::string stepped;
+        const bool ok = Run([&](TlxOpenDlgForm* f) {
+            f->FilterComboBox->SetFocus();
+            for (int key : c.Keys)
+                Session.Key(key);
+            Session.Pump();
+            stepped = f->FileListView->Mask();
+            if (c.LeaveTheBox) {
+                Session.Key(VK_TAB);
+                Session.Pump();
+            }
+            Session.Key(VK_ESCAPE);
+        });
+        EXPECT_FALSE(ok);
+        EXPECT_NE(stepped, "*.avi") << "the steps changed the filter";
+        EXPECT_EQ(Dialog->FilterIndex(), c.Remembered);
+    }
+}

@@ -414,3 +414,40 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, ThePathEditNamesPlacesAndTheComputerInT
     EXPECT_EQ(shown, nodes) << "the edit names the folder as the tree shows it";
     EXPECT_EQ(Errors, (std::vector<std::string>{"open"})) << "no warning, OK stays disabled";
 }
+
+// The form holds its client at the least size that shows every control: a
+// remembered size below it is not used, and the form's constraints (what a
+// window manager is told) keep the user from sizing it smaller, in the
+// built-in look and in a skinned frame, with and without the tool bar.
+TEST_F(TlxSkinSelectDirectoryDialogTest, ARememberedSizeBelowTheLeastIsNotUsed) {
+    auto* frameSD = new TlxSkinData(Form);
+    TFrameSkin frame;
+    frame.Skin.LoadInto(frameSD);
+    for (TlxSkinData* skin : {static_cast<TlxSkinData*>(nullptr), frameSD})
+        for (bool toolBar : {false, true}) {
+            SCOPED_TRACE(std::string(skin ? "skinned" : "built-in") + (toolBar ? ", tool bar" : ""));
+            Dialog->SetSkinData(skin);
+            Dialog->SetShowToolBar(toolBar);
+            Dialog->SetDialogWidth(120);
+            Dialog->SetDialogHeight(34);
+            TSize client, least, constraints, frameSize, tracked;
+            bool buttonsShow = false;
+            Run([&](TlxSelDirDlgForm* f) {
+                client = {f->ClientWidth(), f->ClientHeight()};
+                least = f->MinClientSize();
+                constraints = {f->Constraints()->MinWidth(), f->Constraints()->MinHeight()};
+                tracked = LeastTrackSize(f);
+                tracked = LeastTrackSize(f);
+                frameSize = {f->Width() - f->ClientWidth(), f->Height() - f->ClientHeight()};
+                const TRect cancel = f->CancelButton->BoundsRect();
+                buttonsShow = cancel.Right <= f->BottomPanel->Width() && f->DirTreeView->Height() > 0;
+                Session.Key(VK_ESCAPE);
+            });
+            EXPECT_GE(least.cx, 180);
+            EXPECT_GE(client.cx, least.cx);
+            EXPECT_GE(client.cy, least.cy);
+            EXPECT_EQ(constraints, (TSize{least.cx + frameSize.cx, least.cy + frameSize.cy}));
+            EXPECT_EQ(tracked, constraints) << "what sizing and the window manager are told";
+            EXPECT_TRUE(buttonsShow);
+        }
+}

@@ -83,3 +83,15 @@ void GiveFocus(_XDisplay* Dpy, unsigned long W) {
     XSetInputFocus(Dpy, W, RevertToNone, CurrentTime);
     XSync(Dpy, False);
 }
+
+std::pair<int, int> MinSizeHint(_XDisplay* Dpy, unsigned long W) {
+    XSizeHints size{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(Dpy, W, &size, &supplied) || !(size.flags & PMinSize)) return {0, 0};
+    return {size.min_width, size.min_height};
+}
+
+void AskForSize(_XDisplay* Dpy, unsigned long W, int Width, int Height) {
+    XResizeWindow(Dpy, W, static_cast<unsigned>(Width), static_cast<unsigned>(Height));
+    XFlush(Dpy);
+}

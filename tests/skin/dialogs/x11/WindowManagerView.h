@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -26,6 +27,12 @@ bool UrgencyHint(_XDisplay* Dpy, unsigned long Window);
 unsigned long MapOtherWindow(_XDisplay* Dpy, int X, int Y, int Width, int Height);
 // Gives the window the keyboard, as a program does without a window manager.
 void GiveFocus(_XDisplay* Dpy, unsigned long Window);
+
+// The least size a window announces in its WM_NORMAL_HINTS ({0, 0}: none).
+std::pair<int, int> MinSizeHint(_XDisplay* Dpy, unsigned long Window);
+// Asks for Window to be sized to Width x Height, as a window manager's user
+// would (a configure request from another client).
+void AskForSize(_XDisplay* Dpy, unsigned long Window, int Width, int Height);
 
 // The key symbol of the Enter key.
 constexpr unsigned long KeySymReturn = 0xff0d;
