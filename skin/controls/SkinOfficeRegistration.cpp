@@ -89,8 +89,10 @@ void RegisterSlider() {
 
 void RegisterLinks() {
     RegisterClass<TlxSkinLinkImage>("TlxSkinLinkImage", "TImage")
-        .Property("URL", &TlxSkinLinkImage::URL, &TlxSkinLinkImage::SetURL);
+        .Property("URL", &TlxSkinLinkImage::URL, &TlxSkinLinkImage::SetURL)
+        .Property("TabStop", &TlxSkinLinkImage::TabStop, &TlxSkinLinkImage::SetTabStop);
     RegisterClass<TlxSkinLinkLabel>("TlxSkinLinkLabel", "TCustomLabel")
+        .Property("TabStop", &TlxSkinLinkLabel::TabStop, &TlxSkinLinkLabel::SetTabStop)
         .Property("Transparent", &TlxSkinLinkLabel::Transparent, &TlxSkinLinkLabel::SetTransparent, true)
         .Property("GlowEffect", &TlxSkinLinkLabel::GlowEffect, &TlxSkinLinkLabel::SetGlowEffect)
         .Property("GlowSize", &TlxSkinLinkLabel::GlowSize, &TlxSkinLinkLabel::SetGlowSize, 7)

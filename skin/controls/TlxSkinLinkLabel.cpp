@@ -97,8 +97,26 @@ void TlxSkinLinkLabel::DoDrawText(TRect& Rect, uint32_t Flags) {
     DrawLabel(c, text, r, Flags);
 }
 
+void TlxSkinLinkLabel::SetParent(TWinControl* AParent) {
+    TlxSkinnedLabel::SetParent(AParent);
+    FFocus.Follow();
+}
+
+void TlxSkinLinkLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TlxSkinnedLabel::SetBounds(ALeft, ATop, AWidth, AHeight);
+    FFocus.Follow();
+}
+
+void TlxSkinLinkLabel::Paint() {
+    TlxSkinnedLabel::Paint();
+    FFocus.Paint(*Canvas(), 0);
+}
+
 void TlxSkinLinkLabel::Dispatch(TMessage& Message) {
+    TKeepAlive alive(this);
     TlxSkinnedLabel::Dispatch(Message);
+    if (FreePending()) return;
+    if (Message.Msg == CM_VISIBLECHANGED || Message.Msg == CM_ENABLEDCHANGED) FFocus.Follow();
     if (Message.Msg != CM_MOUSEENTER && Message.Msg != CM_MOUSELEAVE) return;
     // A parent also hears of its children's enter and leave.
     if (Message.LParam != reinterpret_cast<LPARAM>(static_cast<TControl*>(this)) ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/TCustomLabel.h"
+#include "skin/controls/TlxGraphicFocus.h"
 #include "skin/controls/TlxSkinnedLabel.h"
 
 #include <string>
@@ -10,6 +11,9 @@
 // DefaultActiveFontColor without a skin); under the pointer it takes the
 // active colour, or with GlowEffect a glow of GlowSize in it (the caption
 // then always sits GlowSize pixels lower). Disabled, it is embossed.
+//
+// With TabStop, Tab reaches it (TlxGraphicFocus): it then shows a focus
+// rectangle, and Space or Enter is its click.
 //
 // The enter and leave handlers set FMouseIn; drawing reads it.
 class TlxSkinLinkLabel : public TlxSkinnedLabel<TCustomLabel> {
@@ -31,7 +35,14 @@ public:
     // OnClick first, then the address is opened.
     void Click() override;
 
+    bool TabStop() const { return FFocus.TabStop(); }
+    void SetTabStop(bool Value) { FFocus.SetTabStop(Value); }
+    TGraphicTabStop* TabStopWindow() const { return FFocus.Window(); }
+    void SetParent(TWinControl* AParent) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
 protected:
+    void Paint() override;
     void DoDrawText(TRect& Rect, uint32_t Flags) override;
     void AdjustBounds() override { TCustomLabel::AdjustBounds(); }
     void Dispatch(TMessage& Message) override;
@@ -45,4 +56,5 @@ private:
     TColor FDefaultActiveFontColor = 0xFF0000;
     std::string FURL;
     bool FUseUnderLine = true;
+    TlxGraphicFocus FFocus{this, [this] { Click(); }};
 };

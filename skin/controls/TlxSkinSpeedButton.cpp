@@ -24,7 +24,6 @@ TlxSkinSpeedButton::TlxSkinSpeedButton(TComponent* AOwner)
 }
 
 TlxSkinSpeedButton::~TlxSkinSpeedButton() {
-    SetTabStop(false);
     // The menu's callbacks point at this button.
     if (TlxSkinImagesMenu* menu = FSkinImagesMenu.Get())
         menu->OnInternalChange = menu->OnInternalMenuClose = nullptr;
@@ -32,33 +31,14 @@ TlxSkinSpeedButton::~TlxSkinSpeedButton() {
 
 // ---- Properties
 
-void TlxSkinSpeedButton::SetTabStop(bool Value) {
-    if (Value == TabStop()) return;
-    if (!Value) {
-        TGraphicTabStop* stop = FTabStop.Get();
-        FTabStop.Set(nullptr);
-        stop->Release();
-        Invalidate();
-        return;
-    }
-    auto* stop = new TGraphicTabStop(this, [this] { KeyboardClick(); });
-    stop->OnFocusChanged = [this] { Invalidate(); };
-    FTabStop.Set(stop);
-    stop->Follow();
-}
-
-bool TlxSkinSpeedButton::KeyboardFocused() const {
-    return FTabStop && FTabStop->Focused();
-}
-
 void TlxSkinSpeedButton::SetParent(TWinControl* AParent) {
     TlxGraphicSkinCustomControl::SetParent(AParent);
-    if (FTabStop) FTabStop->Follow();
+    FFocus.Follow();
 }
 
 void TlxSkinSpeedButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TlxGraphicSkinCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (FTabStop) FTabStop->Follow();
+    FFocus.Follow();
 }
 
 void TlxSkinSpeedButton::SetSkinImagesMenu(TlxSkinImagesMenu* Value) {
@@ -203,11 +183,11 @@ void TlxSkinSpeedButton::Dispatch(TMessage& Message) {
         TlxGraphicSkinCustomControl::Dispatch(Message);
         if (FreePending()) return;
         FButton.Handled(Message);
-        if (FTabStop && Message.Msg == CM_ENABLEDCHANGED) FTabStop->Follow();
+        if (Message.Msg == CM_ENABLEDCHANGED) FFocus.Follow();
         return;
     case CM_VISIBLECHANGED:
         TlxGraphicSkinCustomControl::Dispatch(Message);
-        if (FTabStop && !FreePending()) FTabStop->Follow();
+        if (!FreePending()) FFocus.Follow();
         return;
     case CM_DIALOGCHAR:
         if (DialogChar(static_cast<char32_t>(Message.WParam))) {

@@ -2,9 +2,9 @@
 
 #include "platform/gdi/TBitmap.h"
 #include "platform/vcl/TComponentRef.h"
-#include "platform/vcl/TGraphicTabStop.h"
 #include "platform/vcl/TImageList.h"
 #include "skin/controls/TlxButtonProperties.h"
+#include "skin/controls/TlxGraphicFocus.h"
 #include "skin/controls/TlxGraphicSkinCustomControl.h"
 #include "skin/controls/TlxSkinButtonFaces.h"
 #include "skin/controls/TlxSkinImagesMenu.h"
@@ -73,11 +73,11 @@ public:
     // Tab reaches the button (off by default): a window of its own takes
     // the keyboard focus for it (TGraphicTabStop); the button then shows a
     // focus rectangle, and Space or Enter is its click.
-    bool TabStop() const { return FTabStop.Get() != nullptr; }
-    void SetTabStop(bool Value);
-    bool KeyboardFocused() const;
+    bool TabStop() const { return FFocus.TabStop(); }
+    void SetTabStop(bool Value) { FFocus.SetTabStop(Value); }
+    bool KeyboardFocused() const { return FFocus.Focused(); }
     // The window that takes the focus for the button; nullptr without TabStop.
-    TGraphicTabStop* TabStopWindow() const { return FTabStop.Get(); }
+    TGraphicTabStop* TabStopWindow() const { return FFocus.Window(); }
 
     void ChangeSkinData() override;
     void SetParent(TWinControl* AParent) override;
@@ -174,5 +174,5 @@ private:
     // The shared state's three timers (by TlxButtonState::TTimerKind) live
     // as long as the button; each runs while enabled.
     TTimer* FTimers[3];
-    TComponentRef<TGraphicTabStop> FTabStop{this};
+    TlxGraphicFocus FFocus{this, [this] { KeyboardClick(); }};
 };

@@ -182,5 +182,5 @@ void TlxSkinSpeedButton::DrawControl() {
         PaintTransparent();
     else
         PaintImage();
-    if (KeyboardFocused()) Canvas()->DrawFocusRect({3, 3, Width() - 3, Height() - 3});
+    FFocus.Paint(*Canvas(), 3);
 }

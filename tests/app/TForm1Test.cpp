@@ -22,6 +22,7 @@
 #include "skin/controls/TlxSkinHintWindow.h"
 #include "skin/controls/TlxSkinImagesMenu.h"
 #include "skin/controls/TlxSkinImagesMenuPopupWindow.h"
+#include "skin/controls/TlxSkinLinkLabel.h"
 #include "skin/controls/TlxSkinMenuSpeedButton.h"
 #include "skin/controls/TlxSkinPageControl.h"
 #include "skin/controls/TlxSkinPanel.h"
@@ -1376,9 +1377,13 @@ TEST_F(TForm1Fixture, TabReachesEveryCommandInTheOrderOfTheWorkAndEachShowsTheFo
     EXPECT_EQ(FocusedControl(), Form->lxSkinMenuSpeedButton1) << "not the skin button";
     EXPECT_FALSE(Form->lxSkinButton9->Focused());
 
-    const std::vector<std::string> empty = {
+    const std::vector<std::string> preview = {"lxSkinSlider1",    "lxSkinLinkImage1", "lxSkinLinkImage2",
+                                              "lxSkinLinkImage3", "lxSkinLinkImage4", "lxSkinLinkImage5",
+                                              "lxSkinLinkImage6"};
+    std::vector<std::string> empty = {
         "lxSkinMenuSpeedButton1", "lxSkinButton9",          "lxSkinButton24",        "lvFiles",
-        "lxSkinPageControl1",     "lxSkinMenuSpeedButton2", "lxSkinOfficeComboBox1", "lxSkinSlider1"};
+        "lxSkinPageControl1",     "lxSkinMenuSpeedButton2", "lxSkinOfficeComboBox1", "lxSkinLinkLabel1"};
+    empty.insert(empty.end(), preview.begin(), preview.end());
     for (int skin : {0, 4, 2}) {
         SCOPED_TRACE(skin);
         ASSERT_TRUE(Form->ApplySkin(skin));
@@ -1387,18 +1392,19 @@ TEST_F(TForm1Fixture, TabReachesEveryCommandInTheOrderOfTheWorkAndEachShowsTheFo
     }
     AddFolderOf(3);
     Form->lxSkinMenuSpeedButton1->TabStopWindow()->SetFocus();
-    const std::vector<std::string> listed = {
+    std::vector<std::string> listed = {
         "lxSkinMenuSpeedButton1", "lxSkinButton7",         "lxSkinButton8",
         "lxSkinButton9",          "lxSkinButton24",        "lvFiles",
         "lxSkinSpeedButton1",     "lxSkinSpeedButton2",    "lxSkinSpeedButton3",
         "lxSkinSpeedButton4",     "lxSkinSpeedButton5",    "lxSkinPageControl1",
-        "lxSkinMenuSpeedButton2", "lxSkinOfficeComboBox1", "lxSkinButton2",
-        "lxSkinSlider1"};
+        "lxSkinMenuSpeedButton2", "lxSkinOfficeComboBox1", "lxSkinLinkLabel1",
+        "lxSkinButton2"};
+    listed.insert(listed.end(), preview.begin(), preview.end());
     EXPECT_EQ(TabRound(), listed);
 }
 
 // Space or Enter on a windowless command reached by Tab is its click: the
-// category button opens its menu, 下移 moves the row.
+// category button opens its menu, 下移 moves the row, the link opens.
 TEST_F(TForm1Fixture, SpaceOrEnterOnACommandReachedByTabActs) {
     Form->lxSkinMenuSpeedButton2->TabStopWindow()->SetFocus();
     Session.Key(VK_SPACE);
@@ -1413,6 +1419,14 @@ TEST_F(TForm1Fixture, SpaceOrEnterOnACommandReachedByTabActs) {
     Session.Key(VK_RETURN);
     Session.Pump();
     EXPECT_EQ(Form->lvFiles->ItemIndex(), 1) << "下移 moved the row";
+    Opened.clear();
+    auto* link = dynamic_cast<TlxSkinLinkLabel*>(Form->FindComponent("lxSkinLinkLabel1"));
+    ASSERT_NE(link, nullptr);
+    link->TabStopWindow()->SetFocus();
+    Session.Key(VK_SPACE);
+    Session.Pump();
+    EXPECT_EQ(Opened, (std::vector<std::string>{"https://duvavudezaruvove.example.com/"}))
+        << "the link opens";
 }
 
 // A row moved by 上移 or 下移 past the rows in view takes the list with it.

@@ -2,8 +2,8 @@
 // the least size at which its controls show, and a user's sizing stops
 // there.
 
-#include "X11Fixture.h"
 #include "TWindowManager.h"
+#include "X11Fixture.h"
 
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
@@ -52,8 +52,8 @@ protected:
 
     // Runs AExecute; Act runs once a form of the dialog is on the screen,
     // then the form is cancelled. A form never seen fails the test.
-    template <class TDialogForm> void WhileShown(const std::function<bool()>& AExecute,
-                                                 const std::function<void(TDialogForm*)>& Act) {
+    template <class TDialogForm>
+    void WhileShown(const std::function<bool()>& AExecute, const std::function<void(TDialogForm*)>& Act) {
         bool acted = false;
         const auto start = std::chrono::steady_clock::now();
         Application->OnIdle = [&](TObject*, bool& Done) {
