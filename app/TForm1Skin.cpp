@@ -104,4 +104,7 @@ void TForm1::N23Click(TObject*) {
         ApplySkin(lxSelectSkinDialog1->SelectedSkinIndex());
     // Kept whether the user chose or cancelled.
     FSettings->WriteSkinIndex(lxSkinData1->SkinIndex());
+    // The keyboard goes to the list, not left on the skin button, which a
+    // press gave it and which would go on looking pressed.
+    FocusFileList();
 }

@@ -10,8 +10,8 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     TlxResourceStrData& table = *owner;
     const TStringList& lines = table.ResStrings();
     // The table's own 131 lines, then the texts the dialogs had shown
-    // without a key.
-    ASSERT_EQ(lines.Count(), 151);
+    // without a key, then the system's reasons.
+    ASSERT_EQ(lines.Count(), 161);
     EXPECT_EQ(lines[0], "MI_MINCAPTION=Mi&nimize");
     EXPECT_EQ(lines[12], "RESTORE_HINT=Restore");
     EXPECT_EQ(lines[13], "EDIT_UNDO=Undo");
@@ -25,9 +25,12 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     EXPECT_EQ(lines[121], "DBNAV_FIRST=FIRST");
     EXPECT_EQ(lines[130], "DBNAV_REFRESH=REFRESH");
     EXPECT_EQ(lines[131], "MSG_FILENOTFOUND=File not found. Check the name and try again.");
-    EXPECT_EQ(lines[145], "MSG_CANNOTPREVIEW=cannot preview");
-    EXPECT_EQ(lines[149], "MSG_FOLDERNOTFOUND=Folder not found. Check the path and try again.");
-    EXPECT_EQ(lines[150], "MSG_ACCESSDENIED=Access denied.");
+    EXPECT_EQ(lines[144], "MSG_TYPE_LANG=");
+    EXPECT_EQ(lines[146], "MSG_CANNOTPREVIEW=cannot preview");
+    EXPECT_EQ(lines[150], "MSG_FOLDERNOTFOUND=Folder not found. Check the path and try again.");
+    EXPECT_EQ(lines[151], "MSG_ACCESSDENIED=Access denied.");
+    EXPECT_EQ(lines[152], "MSG_ERR_EXISTS=%s");
+    EXPECT_EQ(lines[160], "MSG_ERR_IO=%s");
     EXPECT_EQ(table.CharSet(), 1);
     // Every line is a key and a text.
     for (int i = 0; i < lines.Count(); ++i)
