@@ -37,23 +37,6 @@ private:
     int FHandle = -1;
 };
 
-// The text without its lines that hold a NUL character: such a line costs
-// only itself, as a value of bytes that are not UTF-8 does.
-std::string WithoutNulLines(std::string_view text) {
-    std::string kept;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        size_t next = end;
-        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        if (text.substr(start, end - start).find('\0') == std::string_view::npos)
-            kept += text.substr(start, next - start);
-        start = next;
-    }
-    return kept;
-}
-
 // Text that an ini reader can make sense of: blank or holding at least one
 // section.
 bool IsSettingsText(std::string_view text) {
@@ -126,6 +109,21 @@ std::optional<std::string> SetAside(const std::string& fileName) {
 }
 
 } // namespace
+
+std::string WithoutNulLines(std::string_view text) {
+    std::string kept;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        size_t next = end;
+        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        if (text.substr(start, end - start).find('\0') == std::string_view::npos)
+            kept += text.substr(start, next - start);
+        start = next;
+    }
+    return kept;
+}
 
 TSettingsFile::TSettingsFile(std::string fileName, std::string defaults)
     : FFileName(std::move(fileName)), FDefaults(std::move(defaults)) {}

@@ -5,6 +5,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+// The text without its lines that hold a NUL character (a line break being
+// "\r\n", "\r" or "\n"): such a line costs only itself when a settings file
+// is read, as a value of bytes that are not UTF-8 does.
+std::string WithoutNulLines(std::string_view text);
 
 // One settings file, read and written as a whole on every access. An access
 // takes the lock of the file's folder (an advisory lock, so other objects,

@@ -10,6 +10,7 @@
 #include "app/settings/FolderValue.h"
 #include "app/settings/SettingsKeys.h"
 #include "app/settings/TSettings.h"
+#include "app/settings/TSettingsFile.h"
 #include "platform/base/SysUtils.h"
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -79,23 +80,6 @@ std::map<std::pair<std::string, std::string>, std::string> Keys(const std::strin
             values.emplace(std::pair{sections[s], keys[k]}, ini.ReadString(sections[s], keys[k], ""));
     }
     return values;
-}
-
-// The text as the reader takes it: a line holding a NUL byte is dropped, a
-// line break being "\r\n", "\r" or "\n".
-std::string WithoutNulLines(std::string_view text) {
-    std::string kept;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        size_t next = end;
-        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        if (text.substr(start, end - start).find('\0') == std::string_view::npos)
-            kept += text.substr(start, next - start);
-        start = next;
-    }
-    return kept;
 }
 
 bool Within(int value, int low, int high) {
