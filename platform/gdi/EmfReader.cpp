@@ -34,7 +34,7 @@ TEmfHeader ReadHeader(std::string_view data) {
         h.Bounds[i] = d.I32(8 + 4 * size_t(i));
         h.Frame[i] = d.I32(24 + 4 * size_t(i));
     }
-    h.Objects = d.U16(48);
+    h.Objects = d.U16(56); // the handle table's size; 48 holds the byte count
     h.Device[0] = d.I32(72);
     h.Device[1] = d.I32(76);
     h.Millimeters[0] = d.I32(80);

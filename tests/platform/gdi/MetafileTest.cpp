@@ -62,6 +62,30 @@ TEST(Metafile, BothFormatsDrawEveryKindOfRecordScaledIntoTheBox) {
     EXPECT_EQ(DetectMetafile("BM not one"), mkNone);
 }
 
+TEST(Metafile, AnEnhancedPictureKeepsItsObjectsWhateverItsByteCount) {
+    // Grown by a comment to exactly 64 KiB: the header's byte count then
+    // ends in sixteen zero bits, which must not be read as its handle count.
+    std::string emf = SampleEmf();
+    ASSERT_EQ(emf.size() % 4, 0u);
+    const uint32_t pad = uint32_t(65536 - emf.size());
+    std::string comment(pad, '\0');
+    const uint32_t head[] = {70, pad, pad - 12};
+    std::memcpy(comment.data(), head, sizeof head);
+    emf.insert(88, comment);
+    const uint32_t bytes = uint32_t(emf.size());
+    std::memcpy(emf.data() + 48, &bytes, 4);
+    uint32_t records;
+    std::memcpy(&records, emf.data() + 52, 4);
+    ++records;
+    std::memcpy(emf.data() + 52, &records, 4);
+
+    TBitmap b;
+    RenderMetafile(emf, {200, 100}, b);
+    EXPECT_EQ(Rgb(b, 35, 25), 0xFF0000u) << "rectangle";
+    EXPECT_EQ(Rgb(b, 110, 40), 0x0000FFu) << "ellipse";
+    EXPECT_EQ(Rgb(b, 160, 85), 0xFF00FFu) << "path";
+}
+
 TEST(Metafile, DamageAndExcessAreRefusedNeverReadOutside) {
     const std::string wmf = SampleWmf(), emf = SampleEmf();
     auto withU32 = [](std::string f, size_t at, uint32_t v) {
