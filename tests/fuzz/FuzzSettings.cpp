@@ -14,7 +14,6 @@
 #include "platform/base/SysUtils.h"
 #include "tests/fuzz/FuzzTarget.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,29 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A private folder for the file, removed when the program ends.
-class TFuzzFolder {
-public:
-    TFuzzFolder() {
-        std::string pattern = (fs::temp_directory_path() / "duva-fuzz-settings-XXXXXX").string();
-        FuzzCheck(::mkdtemp(pattern.data()) != nullptr, "no temporary folder");
-        FPath = pattern;
-    }
-    ~TFuzzFolder() {
-        std::error_code ignored;
-        fs::remove_all(FPath, ignored);
-    }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
-};
-
-const fs::path& Folder() {
-    static const TFuzzFolder folder;
-    return folder.Path();
-}
 
 std::string ReadAll(const fs::path& name) {
     std::ifstream in(name, std::ios::binary);
@@ -103,7 +79,7 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const fs::path name = Folder() / "option.ini";
+    const fs::path name = FuzzFolder() / "option.ini";
     const std::string input(FuzzText(Data, Size));
     std::ofstream(name, std::ios::binary | std::ios::trunc)
         .write(input.data(), std::streamsize(input.size()));
@@ -165,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                   "a stored folder text gave no full path");
 
     std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(Folder(), ignored))
+    for (const fs::directory_entry& entry : fs::directory_iterator(FuzzFolder(), ignored))
         fs::remove_all(entry.path(), ignored);
     return 0;
 }

@@ -13,9 +13,6 @@
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/SkinSeeds.h"
 
-#include <filesystem>
-#include <unistd.h>
-
 namespace {
 
 constexpr std::string_view kSeparator = "\n--picture--\n";
@@ -31,12 +28,7 @@ std::vector<std::string_view> Parts(std::string_view AText) {
 }
 
 const std::string& DescriptionFile() {
-    static const std::string name = [] {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("duva-fuzz-skin-folder-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        return (folder / "skin.ini").string();
-    }();
+    static const std::string name = (FuzzFolder() / "skin.ini").string();
     return name;
 }
 

@@ -4,10 +4,38 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <stdlib.h>
+
 void FuzzCheck(bool Condition, const char* What) {
     if (Condition) return;
     std::fprintf(stderr, "fuzz check failed: %s\n", What);
     std::abort();
+}
+
+namespace {
+
+class TFuzzFolder {
+public:
+    TFuzzFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "duva-fuzz-XXXXXX").string();
+        FuzzCheck(::mkdtemp(pattern.data()) != nullptr, "no temporary folder");
+        FPath = pattern;
+    }
+    ~TFuzzFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    const std::filesystem::path& Path() const { return FPath; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+} // namespace
+
+const std::filesystem::path& FuzzFolder() {
+    static const TFuzzFolder folder;
+    return folder.Path();
 }
 
 // With DUVA_FUZZ_SEEDS set to a folder, the program writes its seeds there

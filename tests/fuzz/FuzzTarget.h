@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,3 +22,7 @@ inline std::string_view FuzzText(const uint8_t* Data, size_t Size) {
 
 // Stops the program when a reader broke a promise that a crash would not show.
 void FuzzCheck(bool Condition, const char* What);
+
+// A private temporary folder for targets whose reader takes a file, made on
+// first use and removed with everything in it when the program ends.
+const std::filesystem::path& FuzzFolder();
