@@ -19,6 +19,8 @@ constexpr TCause Causes[] = {
     {"No space left on device", "磁盘空间不足"},
     {"Disk quota exceeded", "磁盘空间不足"},
     {"File too large", "文件超出磁盘允许的大小"},
+    {"Not a directory", "路径中有一项不是文件夹"},
+    {"Is a directory", "已有同名的文件夹"},
     {"is not available on this system", "编码器不可用"},
     {"Unknown encoder", "编码器不可用"},
     {"Encoder (codec", "编码器不可用"},

@@ -1,5 +1,6 @@
 #include "app/preview/TSnapshotCommands.h"
 
+#include "app/conversion/FailureText.h"
 #include "app/conversion/IConversionDialogs.h"
 #include "app/preview/SnapshotFile.h"
 #include "app/preview/TPreviewPanel.h"
@@ -10,7 +11,9 @@
 #include "platform/gdi/TBitmap.h"
 
 std::string SnapshotFailureText(const std::string& AReason) {
-    return "快照保存失败：" + AReason;
+    // The cause in the user's words where it is known, the system's text in brackets.
+    const std::string readable = ReadableFailure(AReason);
+    return "快照保存失败：" + (readable != AReason ? readable : "无法写入文件（" + AReason + "）");
 }
 
 TSnapshotCommands::TSnapshotCommands(TPreviewPanel& APanel, TSettings& ASettings, IDesktopServices& ADesktop)
