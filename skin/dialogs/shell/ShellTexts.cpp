@@ -18,6 +18,7 @@ struct TSystemReason {
 constexpr TSystemReason SystemReasons[] = {
     {EEXIST, "MSG_ERR_EXISTS"},
     {ENOTEMPTY, "MSG_ERR_EXISTS"},
+    {ENOTDIR, "MSG_ERR_EXISTS"}, // a file where a folder should be
     {ENOENT, "MSG_ERR_NOTFOUND"},
     {EACCES, "MSG_ERR_ACCESS"},
     {EPERM, "MSG_ERR_ACCESS"},

@@ -25,10 +25,11 @@ TEST(ShellTexts, TheSystemsCommonReasonsInTheTablesWords) {
         int Errno;
         const char* Words;
     } cases[] = {
-        {EEXIST, "已存在"},         {ENOTEMPTY, "已存在"}, {ENOENT, "找不到"},
-        {EACCES, "没有权限"},       {EPERM, "没有权限"},   {EROFS, "只读"},
-        {ENOSPC, "空间不足"},       {EDQUOT, "空间不足"},  {EINVAL, "名称无效"},
-        {ENAMETOOLONG, "名称太长"}, {EBUSY, "正在使用"},   {EIO, "读写出错"},
+        {EEXIST, "已存在"},   {ENOTEMPTY, "已存在"},      {ENOTDIR, "已存在"},
+        {ENOENT, "找不到"},   {EACCES, "没有权限"},       {EPERM, "没有权限"},
+        {EROFS, "只读"},      {ENOSPC, "空间不足"},       {EDQUOT, "空间不足"},
+        {EINVAL, "名称无效"}, {ENAMETOOLONG, "名称太长"}, {EBUSY, "正在使用"},
+        {EIO, "读写出错"},
     };
     for (const auto& c : cases) {
         const std::string system = std::strerror(c.Errno);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,7 +75,8 @@ TEST(ShellTrash, AnItemThatCannotGoLeavesEverythingAsItWas) {
     const std::string file = temp.Write("keep.txt", "k");
     TTrashResult r = MoveToTrash(file, data);
     EXPECT_FALSE(r.Ok);
-    EXPECT_FALSE(r.Error.empty());
+    // The system's reason, which the views put in the user's words.
+    EXPECT_EQ(r.Error, std::strerror(ENOTDIR));
     EXPECT_EQ(Read(file), "k");
 }
 
