@@ -46,6 +46,15 @@ bool CropPlanes(const AVFrame* AFrame, int ATop, int ALeft, uint8_t* AData[4]) {
     return true;
 }
 
+// A format whose every plane holds lines of the picture, so that a field
+// is every other line of each.
+bool LinePlanes(int AFormat) {
+    const AVPixFmtDescriptor* desc = av::av_pix_fmt_desc_get(static_cast<AVPixelFormat>(AFormat));
+    return desc &&
+           !(desc->flags & (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL)) &&
+           desc->log2_chroma_h <= 1;
+}
+
 } // namespace
 
 void TCustomFFmpeg::WritePacket(TAVOutputStream& ost, AVPacket* pkt) {
@@ -404,12 +413,17 @@ void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
 
     AVFrame* picture = nullptr;
     if (ost.video_resample) {
+        // An interlaced picture resized in height is scaled a field at a
+        // time: scaled whole, its two fields (two moments) would be mixed.
+        const bool byFields = ost.interlaced && height != enc->height && height % 4 == 0 &&
+                              enc->height % 4 == 0 && LinePlanes(in->format) && LinePlanes(enc->pix_fmt);
+        const int fields = byFields ? 2 : 1;
         if (!ost.img_resample_ctx) {
             int64_t flags = Fsws_flags;
             if (SwsOptions(FOptions)) av::av_opt_get_int(FOptions.sws_opts, "sws_flags", 0, &flags);
             ost.img_resample_ctx.reset(av::sws_getContext(
-                width, height, static_cast<AVPixelFormat>(in->format), enc->width, enc->height, enc->pix_fmt,
-                static_cast<int>(flags), nullptr, nullptr, nullptr));
+                width, height / fields, static_cast<AVPixelFormat>(in->format), enc->width,
+                enc->height / fields, enc->pix_fmt, static_cast<int>(flags), nullptr, nullptr, nullptr));
             if (!ost.img_resample_ctx) throw FFmpegException("Cannot get resampling context");
         }
         if (!ost.pict_tmp) {
@@ -424,8 +438,21 @@ void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
         // The encoder may still hold the last picture: never scale into it.
         if (av::av_frame_make_writable(ost.pict_tmp.get()) < 0)
             throw FFmpegException("Cannot allocate temp picture, check pix fmt");
-        av::sws_scale(ost.img_resample_ctx.get(), planes, in->linesize, 0, height, ost.pict_tmp->data,
-                      ost.pict_tmp->linesize);
+        for (int field = 0; field < fields; ++field) {
+            // A field is every other line, from the first or the second.
+            const uint8_t* source[4] = {};
+            uint8_t* dest[4] = {};
+            int sourceStride[4] = {}, destStride[4] = {};
+            for (int p = 0; p < 4; ++p) {
+                if (planes[p]) source[p] = planes[p] + field * in->linesize[p];
+                if (ost.pict_tmp->data[p])
+                    dest[p] = ost.pict_tmp->data[p] + field * ost.pict_tmp->linesize[p];
+                sourceStride[p] = in->linesize[p] * fields;
+                destStride[p] = ost.pict_tmp->linesize[p] * fields;
+            }
+            av::sws_scale(ost.img_resample_ctx.get(), source, sourceStride, 0, height / fields, dest,
+                          destStride);
+        }
         av::av_frame_copy_props(ost.pict_tmp.get(), in);
         picture = ost.pict_tmp.get();
     }

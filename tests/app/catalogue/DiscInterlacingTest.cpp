@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "media/AVBindings.h"
 #include "tests/app/catalogue/ProfileRunner.h"
 #include "tests/support/FixturePath.h"
@@ -47,7 +49,47 @@ TFields FieldsOf(const std::string& AFileName) {
     return f;
 }
 
-constexpr int kDvdPal = 1400; // "DVD - PAL视频格式(*.mpg)"
+// The mean luma of the even and of the odd lines of the first picture's middle.
+std::pair<double, double> LineMeans(const std::string& AFileName) {
+    std::pair<double, double> means{-1, -1};
+    AVFormatContext* ic = nullptr;
+    if (av::avformat_open_input(&ic, AFileName.c_str(), nullptr, nullptr) < 0) return means;
+    const int index = av::avformat_find_stream_info(ic, nullptr) < 0
+                          ? -1
+                          : av::av_find_best_stream(ic, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* codec =
+        index >= 0 ? av::avcodec_find_decoder(ic->streams[index]->codecpar->codec_id) : nullptr;
+    AVCodecContext* dec = codec ? av::avcodec_alloc_context3(codec) : nullptr;
+    if (dec && av::avcodec_parameters_to_context(dec, ic->streams[index]->codecpar) >= 0 &&
+        av::avcodec_open2(dec, codec, nullptr) >= 0) {
+        AVPacket* pkt = av::av_packet_alloc();
+        AVFrame* frame = av::av_frame_alloc();
+        bool done = false;
+        while (!done && av::av_read_frame(ic, pkt) >= 0) {
+            if (pkt->stream_index == index && av::avcodec_send_packet(dec, pkt) >= 0 &&
+                av::avcodec_receive_frame(dec, frame) >= 0) {
+                double sum[2] = {0, 0};
+                int count[2] = {0, 0};
+                for (int y = frame->height / 4; y < frame->height * 3 / 4; ++y)
+                    for (int x = frame->width / 4; x < frame->width * 3 / 4; ++x) {
+                        sum[y % 2] += frame->data[0][y * frame->linesize[0] + x];
+                        ++count[y % 2];
+                    }
+                means = {sum[0] / count[0], sum[1] / count[1]};
+                done = true;
+            }
+            av::av_packet_unref(pkt);
+        }
+        av::av_frame_free(&frame);
+        av::av_packet_free(&pkt);
+    }
+    av::avcodec_free_context(&dec);
+    av::avformat_close_input(&ic);
+    return means;
+}
+
+constexpr int kDvdPal = 1400;  // "DVD - PAL视频格式(*.mpg)"
+constexpr int kDvdNtsc = 1401; // "DVD - NTSC视频格式(*.mpg)"
 
 } // namespace
 
@@ -76,5 +118,31 @@ TEST(DiscInterlacing, ADvdKeepsTheSourcesFieldOrder) {
         EXPECT_EQ(out.Order, c.Order);
         EXPECT_EQ(out.Interlaced, c.Interlaced);
         EXPECT_EQ(out.TopFieldFirst, c.TopFieldFirst);
+    }
+}
+
+// A picture resized for another disc keeps its fields apart: each field is
+// scaled on its own, so a field white in every line stays white and one
+// black stays black, instead of both turning grey.
+TEST(DiscInterlacing, AResizedInterlacedPictureKeepsItsFieldsApart) {
+    TTempFolder folder;
+    TProfileRunner runner;
+    ASSERT_TRUE(runner.Loaded()) << runner.LastErrMsg();
+    const std::string source = FixturePath("interlaced_fields.mpg");
+    const auto [sourceTop, sourceBottom] = LineMeans(source);
+    ASSERT_GT(sourceTop, 200) << "the fixture";
+    ASSERT_LT(sourceBottom, 40) << "the fixture";
+    for (int profile : {kDvdNtsc, kDvdPal}) {
+        const std::string output = folder.Path() + std::to_string(profile) + ".mpg";
+        ASSERT_TRUE(runner.Add(source, ProfileOptions(profile, source, output))) << runner.LastErrMsg();
+    }
+    EXPECT_EQ(runner.Run(), std::vector<std::string>());
+    for (int profile : {kDvdNtsc, kDvdPal}) {
+        SCOPED_TRACE(profile);
+        const std::string output = folder.Path() + std::to_string(profile) + ".mpg";
+        const auto [top, bottom] = LineMeans(output);
+        EXPECT_GT(top, 200);
+        EXPECT_LT(bottom, 40);
+        EXPECT_EQ(FieldsOf(output).Order, AV_FIELD_TT);
     }
 }
