@@ -1,6 +1,8 @@
 #include "app/catalogue/OutputFileName.h"
 
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +75,22 @@ TDiskEntry DiskEntry(const std::string& APath) {
     struct stat st {};
     if (lstat(APath.c_str(), &st) != 0) return TDiskEntry::None;
     return S_ISREG(st.st_mode) ? TDiskEntry::File : TDiskEntry::Other;
+}
+
+TDiskEntryFunc DiskEntryExcept(std::span<const std::string> AFiles) {
+    std::set<std::pair<dev_t, ino_t>> files;
+    for (const std::string& file : AFiles) {
+        struct stat st {};
+        if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.emplace(st.st_dev, st.st_ino);
+    }
+    return [files = std::move(files)](const std::string& APath) {
+        const TDiskEntry entry = DiskEntry(APath);
+        struct stat st {};
+        if (entry == TDiskEntry::File && !files.empty() && lstat(APath.c_str(), &st) == 0 &&
+            files.count({st.st_dev, st.st_ino}))
+            return TDiskEntry::Other;
+        return entry;
+    };
 }
 
 std::string OutputFileName(const TOutputNameRequest& ARequest, const TDiskEntryFunc& AOnDisk,

@@ -33,6 +33,11 @@ using TDiskEntryFunc = std::function<TDiskEntry(const std::string& APath)>;
 // cannot be looked at.
 TDiskEntry DiskEntry(const std::string& APath);
 
+// DiskEntry, but a regular file that is one of AFiles (by device and inode,
+// whatever path names it: a linked folder, a second mount) is Other: no
+// output ever replaces an input. The files are looked at once, here.
+TDiskEntryFunc DiskEntryExcept(std::span<const std::string> AFiles);
+
 // The full path of the row's output: the own name Stem + Extension, or, when
 // that is not free, Stem "_N" Extension for the first free N from 1. A name
 // longer than MaxNameBytes has its stem shortened (FitFileName), "_N" and

@@ -230,9 +230,11 @@ void TConversionController::Button32Click() {
     FOwnName = {FileStem(FileNameOfPath(FProfile.Video_AddFileName)), ProfileExtension(key)};
     std::vector<std::string> taken = TakenPaths(-1);
     taken.push_back(FProfile.Video_AddFileName);
+    std::vector<std::string> inputs = InputPaths();
+    inputs.push_back(FProfile.Video_AddFileName);
     FOutputName = OutputFileName(
         {FOwnName.Stem, FOwnName.Extension, FOutputFolder, FRenameExisting, FileNameLimit(FOutputFolder), {}},
-        DiskEntry, taken);
+        DiskEntryExcept(inputs), taken);
 }
 
 void TConversionController::Button33Click() {
@@ -351,17 +353,26 @@ std::vector<std::string> TConversionController::TakenPaths(int AExceptRow) const
     return taken;
 }
 
+std::vector<std::string> TConversionController::InputPaths() const {
+    std::vector<std::string> inputs;
+    inputs.reserve(static_cast<std::size_t>(FFiles.Count()));
+    for (int i = 0; i < FFiles.Count(); ++i)
+        inputs.push_back(FFiles.Text(i, fcInputFile));
+    return inputs;
+}
+
 std::string TConversionController::RowOutputName(int ARow, const TOwnOutputName& AOwn,
                                                  const std::string& ACurrent) const {
-    return OutputNameAgainst(AOwn, ACurrent, TakenPaths(ARow));
+    return OutputNameAgainst(AOwn, ACurrent, TakenPaths(ARow), DiskEntryExcept(InputPaths()));
 }
 
 std::string TConversionController::OutputNameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
-                                                     const std::vector<std::string>& ATaken) const {
+                                                     const std::vector<std::string>& ATaken,
+                                                     const TDiskEntryFunc& AOnDisk) const {
     if (AOwn.Stem.empty() && AOwn.Extension.empty()) return {};
     const std::string path = OutputFileName(
         {AOwn.Stem, AOwn.Extension, FOutputFolder, FRenameExisting, FileNameLimit(FOutputFolder), ACurrent},
-        DiskEntry, ATaken);
+        AOnDisk, ATaken);
     return path.empty() ? std::string() : FileNameOfPath(path);
 }
 
@@ -370,12 +381,13 @@ void TConversionController::ForEachOutputName(
     // Row i's input at 2i, its output at 2i + 1; a row's own output is left
     // out while its name is decided, and counts again as it stands after.
     std::vector<std::string> taken = TakenPaths(-1);
+    const TDiskEntryFunc onDisk = DiskEntryExcept(InputPaths());
     for (int i = 0; i < FFiles.Count(); ++i) {
         const auto output = static_cast<std::size_t>(2 * i + 1);
         taken[output].clear();
         const TFileRow& row = FFiles.Row(i);
         AStep(i, OutputNameAgainst(row.OwnName, AKeepCurrent ? row.Columns[fcOutputFile] : std::string(),
-                                   taken));
+                                   taken, onDisk));
         taken[output] = OutputPath(FFiles.Text(i, fcOutputFile));
     }
 }

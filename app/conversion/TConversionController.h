@@ -212,6 +212,8 @@ private:
     // Every row's input and the output of every row but AExceptRow (-1: of
     // every row): paths no output may take. Row by row, input then output.
     std::vector<std::string> TakenPaths(int AExceptRow) const;
+    // Every row's input, in row order.
+    std::vector<std::string> InputPaths() const;
     // The name (no folder) of row ARow's output for the own name AOwn by the
     // one rule (OutputFileName); ACurrent is kept while the rule allows it.
     // Empty when no free name is found.
@@ -225,8 +227,10 @@ private:
     // is free.
     void ForEachOutputName(bool AKeepCurrent,
                            const std::function<void(int ARow, const std::string& AName)>& AStep) override;
+    // AOnDisk tells what a path holds, a row's input by any path counting as taken.
     std::string OutputNameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
-                                  const std::vector<std::string>& ATaken) const;
+                                  const std::vector<std::string>& ATaken,
+                                  const TDiskEntryFunc& AOnDisk) const;
     // Whether AName is the row's own name itself, not a numbered one.
     bool IsOwnName(const TOwnOutputName& AOwn, const std::string& AName) const;
     std::string OutputPath(const std::string& AName) const override;

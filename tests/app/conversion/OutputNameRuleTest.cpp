@@ -170,3 +170,38 @@ TEST_F(OutputNameRule, EveryMomentGivesTheSameName) {
         }
     }
 }
+
+// The output folder may be the inputs' own folder by another path (a linked
+// folder, a second mount): "直接覆盖" replaces files there, never an input.
+TEST_F(OutputNameRule, NoOutputReplacesAnInputReachedByAnotherPath) {
+    fs::create_directory_symlink(Dir / "in", Dir / "link");
+    struct Case {
+        const char* Name;
+        fs::path InputFolder, OutputFolder;
+    } cases[] = {{"a folder linked to the inputs'", Dir / "in", Dir / "link"},
+                 {"inputs added through a linked folder", Dir / "link", Dir / "in"}};
+    Controller.lxSkinComboBox6Change(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(Dir / "in" / "a.avi") << "the input";
+        fs::remove(Dir / "in" / "a_1.avi");
+        Controller.SetOutputFolder(c.OutputFolder.string());
+        Choose(AviEntry);
+        AddFile((c.InputFolder / "a.avi").string());
+        EXPECT_EQ(Cell(0, fcOutputFile), "a_1.avi");
+        // The name holds at the start, and the commit keeps the input whole.
+        Controller.lvFilesSelectItem(0);
+        ASSERT_TRUE(Controller.btnStartClick());
+        EXPECT_EQ(Cell(0, fcOutputFile), "a_1.avi");
+        TProgressInfo progress;
+        progress.CurrentDuration = progress.TotalDuration = 600'000'000;
+        Converter.RaiseProgress(progress);
+        Converter.RaiseFromWorker(Ended(0, true));
+        Converter.RaiseFromWorker(Ended(-1, false));
+        Serve();
+        EXPECT_EQ(Cell(0, fcProgress), "100%");
+        EXPECT_EQ(Look("../in/a.avi"), "the input");
+        EXPECT_EQ(Look("../in/a_1.avi"), "x");
+        Controller.btnClearClick();
+    }
+}
