@@ -1,8 +1,8 @@
 #include "app/catalogue/OutputFileName.h"
 
+#include <cctype>
 #include <filesystem>
-#include <set>
-#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +33,15 @@ bool SamePath(const std::string& APath, std::string_view ANormal, std::string_vi
     const std::string_view name = LastName(APath);
     if (name != ANormalName && PlainLastName(name) && PlainLastName(ANormalName)) return false;
     return Normal(APath) == ANormal;
+}
+
+bool SameNameIgnoringCase(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i) {
+        const unsigned char a = static_cast<unsigned char>(A[i]), b = static_cast<unsigned char>(B[i]);
+        if (a != b && std::tolower(a) != std::tolower(b)) return false;
+    }
+    return true;
 }
 
 std::string JoinPath(const std::string& AFolder, const std::string& AName) {
@@ -77,18 +86,24 @@ TDiskEntry DiskEntry(const std::string& APath) {
     return S_ISREG(st.st_mode) ? TDiskEntry::File : TDiskEntry::Other;
 }
 
-TDiskEntryFunc DiskEntryExcept(std::span<const std::string> AFiles) {
-    std::set<std::pair<dev_t, ino_t>> files;
-    for (const std::string& file : AFiles) {
-        struct stat st {};
-        if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.emplace(st.st_dev, st.st_ino);
-    }
-    return [files = std::move(files)](const std::string& APath) {
+TDiskEntryFunc DiskEntryExcept(std::vector<std::string> AFiles) {
+    // Only a file already at the path can be an input, and only one of the
+    // same name (by case too, for file systems that ignore it): those alone
+    // are looked at, so the common case costs no call to the system.
+    return [files = std::move(AFiles)](const std::string& APath) {
         const TDiskEntry entry = DiskEntry(APath);
-        struct stat st {};
-        if (entry == TDiskEntry::File && !files.empty() && lstat(APath.c_str(), &st) == 0 &&
-            files.count({st.st_dev, st.st_ino}))
-            return TDiskEntry::Other;
+        if (entry != TDiskEntry::File) return entry;
+        const std::string_view name = LastName(APath);
+        struct stat at {};
+        bool looked = false;
+        for (const std::string& file : files) {
+            if (!SameNameIgnoringCase(LastName(file), name)) continue;
+            if (!looked && lstat(APath.c_str(), &at) != 0) return entry;
+            looked = true;
+            struct stat st {};
+            if (stat(file.c_str(), &st) == 0 && st.st_dev == at.st_dev && st.st_ino == at.st_ino)
+                return TDiskEntry::Other;
+        }
         return entry;
     };
 }

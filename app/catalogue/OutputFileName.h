@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The one rule for an output file name, at every moment a row's name is
 // formed or checked: adding, a profile or output folder change, a rename,
@@ -34,9 +35,9 @@ using TDiskEntryFunc = std::function<TDiskEntry(const std::string& APath)>;
 TDiskEntry DiskEntry(const std::string& APath);
 
 // DiskEntry, but a regular file that is one of AFiles (by device and inode,
-// whatever path names it: a linked folder, a second mount) is Other: no
-// output ever replaces an input. The files are looked at once, here.
-TDiskEntryFunc DiskEntryExcept(std::span<const std::string> AFiles);
+// whatever folder path names it: a linked folder, a second mount, a file
+// system that ignores case) is Other: no output ever replaces an input.
+TDiskEntryFunc DiskEntryExcept(std::vector<std::string> AFiles);
 
 // The full path of the row's output: the own name Stem + Extension, or, when
 // that is not free, Stem "_N" Extension for the first free N from 1. A name

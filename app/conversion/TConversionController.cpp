@@ -234,7 +234,7 @@ void TConversionController::Button32Click() {
     inputs.push_back(FProfile.Video_AddFileName);
     FOutputName = OutputFileName(
         {FOwnName.Stem, FOwnName.Extension, FOutputFolder, FRenameExisting, FileNameLimit(FOutputFolder), {}},
-        DiskEntryExcept(inputs), taken);
+        DiskEntryExcept(std::move(inputs)), taken);
 }
 
 void TConversionController::Button33Click() {
