@@ -7,6 +7,7 @@
 
 #include "media/AVBindings.h"
 #include "tests/app/catalogue/ProfileRunner.h"
+#include "tests/media/engine/PictureReadBack.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
 
@@ -51,41 +52,17 @@ TFields FieldsOf(const std::string& AFileName) {
 
 // The mean luma of the even and of the odd lines of the first picture's middle.
 std::pair<double, double> LineMeans(const std::string& AFileName) {
-    std::pair<double, double> means{-1, -1};
-    AVFormatContext* ic = nullptr;
-    if (av::avformat_open_input(&ic, AFileName.c_str(), nullptr, nullptr) < 0) return means;
-    const int index = av::avformat_find_stream_info(ic, nullptr) < 0
-                          ? -1
-                          : av::av_find_best_stream(ic, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec =
-        index >= 0 ? av::avcodec_find_decoder(ic->streams[index]->codecpar->codec_id) : nullptr;
-    AVCodecContext* dec = codec ? av::avcodec_alloc_context3(codec) : nullptr;
-    if (dec && av::avcodec_parameters_to_context(dec, ic->streams[index]->codecpar) >= 0 &&
-        av::avcodec_open2(dec, codec, nullptr) >= 0) {
-        AVPacket* pkt = av::av_packet_alloc();
-        AVFrame* frame = av::av_frame_alloc();
-        bool done = false;
-        while (!done && av::av_read_frame(ic, pkt) >= 0) {
-            if (pkt->stream_index == index && av::avcodec_send_packet(dec, pkt) >= 0 &&
-                av::avcodec_receive_frame(dec, frame) >= 0) {
-                double sum[2] = {0, 0};
-                int count[2] = {0, 0};
-                for (int y = frame->height / 4; y < frame->height * 3 / 4; ++y)
-                    for (int x = frame->width / 4; x < frame->width * 3 / 4; ++x) {
-                        sum[y % 2] += frame->data[0][y * frame->linesize[0] + x];
-                        ++count[y % 2];
-                    }
-                means = {sum[0] / count[0], sum[1] / count[1]};
-                done = true;
-            }
-            av::av_packet_unref(pkt);
+    const std::vector<TPicture> pictures = DecodePictures(AFileName);
+    if (pictures.empty()) return {-1, -1};
+    const TPicture& p = pictures.front();
+    double sum[2] = {0, 0};
+    int count[2] = {0, 0};
+    for (int y = p.Height / 4; y < p.Height * 3 / 4; ++y)
+        for (int x = p.Width / 4; x < p.Width * 3 / 4; ++x) {
+            sum[y % 2] += p.LumaAt(x, y);
+            ++count[y % 2];
         }
-        av::av_frame_free(&frame);
-        av::av_packet_free(&pkt);
-    }
-    av::avcodec_free_context(&dec);
-    av::avformat_close_input(&ic);
-    return means;
+    return {sum[0] / count[0], sum[1] / count[1]};
 }
 
 constexpr int kDvdPal = 1400;  // "DVD - PAL视频格式(*.mpg)"
