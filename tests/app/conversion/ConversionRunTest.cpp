@@ -2,17 +2,6 @@
 
 #include "platform/base/Exception.h"
 
-namespace {
-TTerminateInfo Report(int ATask, bool AFinished, const std::string& AFailure = "") {
-    TTerminateInfo info;
-    info.TaskIndex = ATask;
-    info.Finished = AFinished;
-    info.Exception = !AFailure.empty();
-    info.ExceptionMsg = AFailure;
-    return info;
-}
-} // namespace
-
 class ConversionRun : public ControllerFixture {
 protected:
     void AddThree() {
@@ -83,8 +72,8 @@ TEST_F(ConversionRun, ReportsFromWorkersAreHandledInOrderAndTheActionRunsOnce) {
 
     RaiseEnd(1);
     for (int task : {0, 1, 2})
-        Converter.RaiseFromWorker(Report(task, true));
-    Converter.RaiseFromWorker(Report(-1, false));
+        Converter.RaiseFromWorker(TerminateReport(task, true));
+    Converter.RaiseFromWorker(TerminateReport(-1, false));
     // Nothing is handled off the GUI thread.
     EXPECT_EQ(Controller.State(), TRunState::Converting);
     EXPECT_EQ(Cell(0, fcProgress), "");
@@ -100,7 +89,7 @@ TEST_F(ConversionRun, ReportsFromWorkersAreHandledInOrderAndTheActionRunsOnce) {
     EXPECT_EQ(OutputFolderNames(), (std::vector<std::string>{"a.mp4", "b.mp4", "c.mp4"}));
 
     // A stray final report runs nothing again.
-    Converter.RaiseFromWorker(Report(-1, false));
+    Converter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
     EXPECT_EQ(Desktop.Opened.size(), 1u);
 }
@@ -115,9 +104,10 @@ TEST_F(ConversionRun, StopNeverRunsTheActionAndSaysHowManyRowsDidNotFinish) {
     progress.TotalDuration = 600'000'000;
     Converter.RaiseProgress(progress);
     RaiseEnd(0);
-    Converter.RaiseFromWorker(Report(0, true));
+    Converter.RaiseFromWorker(TerminateReport(0, true));
     Serve();
-    Converter.StopReports = {Report(1, false), Report(2, false), Report(-1, false)};
+    Converter.StopReports = {TerminateReport(1, false), TerminateReport(2, false),
+                             TerminateReport(-1, false)};
     Controller.btnStopClick();
     Serve();
     EXPECT_EQ(Converter.Stops, 1);
@@ -141,7 +131,7 @@ TEST_F(ConversionRun, ANaturalEndPowersOffThroughThePlatformOnce) {
     AddThree();
     ASSERT_TRUE(Controller.btnStartClick());
     for (int task : {0, 1, 2, -1})
-        Converter.RaiseFromWorker(Report(task, task >= 0));
+        Converter.RaiseFromWorker(TerminateReport(task, task >= 0));
     Serve();
     EXPECT_EQ(Desktop.PowerOffs, 1);
 }
@@ -161,12 +151,12 @@ TEST_F(ConversionRun, AFailureBoxHoldsNeitherTheOtherRowsNorTheEnd) {
         seenInsideBox.push_back(RunStateName(Controller.State()));
         EXPECT_EQ(Desktop.Opened.size(), 1u);
     };
-    Converter.RaiseFromWorker(Report(0, true));
-    Converter.RaiseFromWorker(Report(1, false, "Encoder failed: broken frame"));
+    Converter.RaiseFromWorker(TerminateReport(0, true));
+    Converter.RaiseFromWorker(TerminateReport(1, false, "Encoder failed: broken frame"));
     Serve(1);
     EXPECT_EQ(Cell(1, fcProgress), "失败") << "the row fails before any box";
-    Converter.RaiseFromWorker(Report(2, true));
-    Converter.RaiseFromWorker(Report(-1, false));
+    Converter.RaiseFromWorker(TerminateReport(2, true));
+    Converter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
     EXPECT_EQ(seenInsideBox, (std::vector<std::string>{"失败", "Converting", "100%", "Finished"}));
     EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"无法转换 b.avi：Encoder failed: broken frame"});
@@ -190,8 +180,9 @@ TEST_F(ConversionRun, FailureBoxesComeOneAtATimeAndNeverInsideTheConvertersWait)
         Serve();
         --open;
     };
-    Converter.RaiseFromWorker(Report(0, false, "first"));
-    Converter.StopReports = {Report(1, false, "second"), Report(2, false, "third"), Report(-1, false)};
+    Converter.RaiseFromWorker(TerminateReport(0, false, "first"));
+    Converter.StopReports = {TerminateReport(1, false, "second"), TerminateReport(2, false, "third"),
+                             TerminateReport(-1, false)};
     Converter.OnStopWait = [&](bool AInside) { insideStop = AInside; };
     Controller.btnStopClick();
     Serve();
@@ -220,20 +211,20 @@ TEST_F(ConversionRun, EveryFailureQueuedIsShownWhateverComesBetween) {
             if (!std::exchange(first, false)) return;
             switch (order) {
             case FailureWhileABoxIsUp:
-                converter.RaiseFromWorker(Report(1, false, "second"));
+                converter.RaiseFromWorker(TerminateReport(1, false, "second"));
                 Serve();
                 break;
             case StopInsideABox:
-                converter.StopReports = {Report(1, false, "second"), Report(2, false, "third"),
-                                         Report(-1, false)};
+                converter.StopReports = {TerminateReport(1, false, "second"),
+                                         TerminateReport(2, false, "third"), TerminateReport(-1, false)};
                 controller.btnStopClick();
                 break;
             case ABoxThatCannotBeShown:
                 throw Exception("the box cannot be made");
             }
         };
-        converter.RaiseFromWorker(Report(0, false, "first"));
-        if (order == ABoxThatCannotBeShown) converter.RaiseFromWorker(Report(1, false, "second"));
+        converter.RaiseFromWorker(TerminateReport(0, false, "first"));
+        if (order == ABoxThatCannotBeShown) converter.RaiseFromWorker(TerminateReport(1, false, "second"));
         Serve();
         std::vector<std::string> expected = {"无法转换 c.avi：first", "无法转换 b.avi：second"};
         if (order == StopInsideABox) expected.push_back("无法转换 a.avi：third");
@@ -277,8 +268,8 @@ TEST_F(ConversionRun, StartChecksTheNamesAgainstTheDiskAndTheRows) {
     // next free name made from the row's own name, and the other file is kept.
     std::ofstream(Dir / "out" / "a_1.avi") << "taken too";
     RaiseEnd(0);
-    Converter.RaiseFromWorker(Report(0, true));
-    Converter.RaiseFromWorker(Report(-1, false));
+    Converter.RaiseFromWorker(TerminateReport(0, true));
+    Converter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
     EXPECT_EQ(Cell(0, fcProgress), "100%");
     EXPECT_EQ(Cell(0, fcOutputFile), "a_2.avi");
@@ -320,8 +311,8 @@ TEST_F(ConversionRun, ALinkUnderAnOutputsNameIsNeverFollowedOrReplaced) {
         ASSERT_TRUE(Controller.btnStartClick());
         if (!c.BeforeAdding) makeLink();
         RaiseEnd(0);
-        Converter.RaiseFromWorker(Report(0, true));
-        Converter.RaiseFromWorker(Report(-1, false));
+        Converter.RaiseFromWorker(TerminateReport(0, true));
+        Converter.RaiseFromWorker(TerminateReport(-1, false));
         Serve();
         EXPECT_TRUE(Dialogs.Failures.empty()) << Dialogs.Failures.front();
         EXPECT_EQ(Cell(0, fcProgress), "100%");
@@ -347,9 +338,9 @@ TEST_F(ConversionRun, ARowThatCannotBeRebuiltFailsAloneAndTheOthersRun) {
     EXPECT_TRUE(LogHas("***File open error: cannot open " + b));
 
     // Task 1 is row 2 now; the failed row's report comes first.
-    Converter.RaiseFromWorker(Report(0, true));
-    Converter.RaiseFromWorker(Report(1, true));
-    Converter.RaiseFromWorker(Report(-1, false));
+    Converter.RaiseFromWorker(TerminateReport(0, true));
+    Converter.RaiseFromWorker(TerminateReport(1, true));
+    Converter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
     EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"无法转换 b.avi：cannot open " + b});
     EXPECT_EQ(Cell(0, fcProgress), "100%");
@@ -397,9 +388,9 @@ TEST_F(ConversionRun, AFinishedRowWhoseSettingsChangeForgetsItsResult) {
     ASSERT_TRUE(Controller.btnStartClick());
     for (int task : {0, 1, 2}) {
         RaiseEnd(task);
-        Converter.RaiseFromWorker(Report(task, true));
+        Converter.RaiseFromWorker(TerminateReport(task, true));
     }
-    Converter.RaiseFromWorker(Report(-1, false));
+    Converter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
     ASSERT_EQ(Cell(0, fcProgress), "100%");
     ASSERT_NE(Cell(0, fcCurrentSize), "");
@@ -448,7 +439,8 @@ TEST_F(ConversionRun, NoControlChangesARowWhileTheRunGoes) {
             EXPECT_EQ(Controller.OutputFolder(), folder);
         };
         if (stopping) {
-            Converter.StopReports = {Report(0, true), Report(1, true), Report(2, true), Report(-1, false)};
+            Converter.StopReports = {TerminateReport(0, true), TerminateReport(1, true),
+                                     TerminateReport(2, true), TerminateReport(-1, false)};
             Converter.OnStopWait = [&](bool AInside) {
                 if (AInside) tryChanges();
             };
@@ -460,9 +452,9 @@ TEST_F(ConversionRun, NoControlChangesARowWhileTheRunGoes) {
             tryChanges();
             for (int task : {0, 1, 2}) {
                 RaiseEnd(task);
-                Converter.RaiseFromWorker(Report(task, true));
+                Converter.RaiseFromWorker(TerminateReport(task, true));
             }
-            Converter.RaiseFromWorker(Report(-1, false));
+            Converter.RaiseFromWorker(TerminateReport(-1, false));
         }
         Serve();
         EXPECT_EQ(Controller.State(), TRunState::Finished);
@@ -496,9 +488,10 @@ TEST_F(ConversionRun, PartialOutputsAreRemovedFromAMovedOutputFolder) {
     ASSERT_EQ(Cell(1, fcCurrentSize), "3MB");
     const std::filesystem::path moved = Dir / "moved";
     std::filesystem::rename(Dir / "out", moved);
-    Converter.RaiseFromWorker(Report(0, true));
+    Converter.RaiseFromWorker(TerminateReport(0, true));
     Serve();
-    Converter.StopReports = {Report(1, false), Report(2, false), Report(-1, false)};
+    Converter.StopReports = {TerminateReport(1, false), TerminateReport(2, false),
+                             TerminateReport(-1, false)};
     Controller.btnStopClick();
     Serve();
     EXPECT_EQ(Cell(0, fcProgress), FailedProgressText);

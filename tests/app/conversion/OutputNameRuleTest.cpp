@@ -17,13 +17,6 @@ const char* MomentName(TMoment AMoment) {
     return names[static_cast<int>(AMoment)];
 }
 
-TTerminateInfo Ended(int ATask, bool AFinished) {
-    TTerminateInfo info;
-    info.TaskIndex = ATask;
-    info.Finished = AFinished;
-    return info;
-}
-
 } // namespace
 
 class OutputNameRule : public ControllerFixture {
@@ -148,9 +141,9 @@ TEST_F(OutputNameRule, EveryMomentGivesTheSameName) {
                     progress.TaskIndex = task;
                     progress.CurrentDuration = progress.TotalDuration = 600'000'000;
                     Converter.RaiseProgress(progress);
-                    Converter.RaiseFromWorker(Ended(task, task == row));
+                    Converter.RaiseFromWorker(TerminateReport(task, task == row));
                 }
-                Converter.RaiseFromWorker(Ended(-1, false));
+                Converter.RaiseFromWorker(TerminateReport(-1, false));
                 Serve();
                 EXPECT_EQ(Cell(row, fcProgress), "100%");
                 EXPECT_EQ(Cell(row, fcOutputFile), c.Expected);
@@ -196,8 +189,8 @@ TEST_F(OutputNameRule, NoOutputReplacesAnInputReachedByAnotherPath) {
         TProgressInfo progress;
         progress.CurrentDuration = progress.TotalDuration = 600'000'000;
         Converter.RaiseProgress(progress);
-        Converter.RaiseFromWorker(Ended(0, true));
-        Converter.RaiseFromWorker(Ended(-1, false));
+        Converter.RaiseFromWorker(TerminateReport(0, true));
+        Converter.RaiseFromWorker(TerminateReport(-1, false));
         Serve();
         EXPECT_EQ(Cell(0, fcProgress), "100%");
         EXPECT_EQ(Look("../in/a.avi"), "the input");

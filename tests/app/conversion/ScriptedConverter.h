@@ -15,6 +15,16 @@
 #include "app/conversion/PartialOutput.h"
 #include "platform/sys/MainThread.h"
 
+// The end report of task ATask (-1: of the whole run); a failure's text makes it a failed one.
+inline TTerminateInfo TerminateReport(int ATask, bool AFinished, const std::string& AFailure = "") {
+    TTerminateInfo info;
+    info.TaskIndex = ATask;
+    info.Finished = AFinished;
+    info.Exception = !AFailure.empty();
+    info.ExceptionMsg = AFailure;
+    return info;
+}
+
 // A converter that records what it is asked and raises the reports a test
 // scripts, termination reports from worker threads as the real one does.
 class TScriptedConverter : public IConverter {

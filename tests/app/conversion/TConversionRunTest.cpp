@@ -12,15 +12,6 @@
 
 namespace {
 
-TTerminateInfo Report(int ATask, bool AFinished, const std::string& AFailure = "") {
-    TTerminateInfo info;
-    info.TaskIndex = ATask;
-    info.Finished = AFinished;
-    info.Exception = !AFailure.empty();
-    info.ExceptionMsg = AFailure;
-    return info;
-}
-
 class TConversionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,9 +55,9 @@ TEST_F(TConversionRunTest, StartBuildsATaskARowAndTheRowsCommitTheirOutputsBefor
     EXPECT_EQ(Host.RunState, TRunState::Converting);
     EXPECT_TRUE(AnyPartial());
 
-    Host.ScriptedConverter.RaiseFromWorker(Report(0, true));
-    Host.ScriptedConverter.RaiseFromWorker(Report(1, true));
-    Host.ScriptedConverter.RaiseFromWorker(Report(-1, false));
+    Host.ScriptedConverter.RaiseFromWorker(TerminateReport(0, true));
+    Host.ScriptedConverter.RaiseFromWorker(TerminateReport(1, true));
+    Host.ScriptedConverter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
 
     EXPECT_TRUE(InFolder("a.mp4"));
@@ -88,8 +79,8 @@ TEST_F(TConversionRunTest, AFailedRowFailsAloneWithItsBoxAndTheOtherIsCommitted)
     ASSERT_EQ(Host.ScriptedConverter.Tasks.size(), 1u);
     EXPECT_EQ(Host.Files.Text(1, fcProgress), FailedProgressText);
 
-    Host.ScriptedConverter.RaiseFromWorker(Report(0, true));
-    Host.ScriptedConverter.RaiseFromWorker(Report(-1, false));
+    Host.ScriptedConverter.RaiseFromWorker(TerminateReport(0, true));
+    Host.ScriptedConverter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
 
     EXPECT_TRUE(InFolder("a.mp4"));
@@ -106,9 +97,10 @@ TEST_F(TConversionRunTest, AFailedRowFailsAloneWithItsBoxAndTheOtherIsCommitted)
 TEST_F(TConversionRunTest, ARowTheConverterFailsLosesItsPartialOutputAndSaysWhy) {
     Host.ScriptedConverter.SetOnTerminate([this](const TTerminateInfo& AInfo) { Run.Terminate(AInfo); });
     Run.Start();
-    Host.ScriptedConverter.RaiseFromWorker(Report(0, false, "Invalid data found when processing input"));
-    Host.ScriptedConverter.RaiseFromWorker(Report(1, true));
-    Host.ScriptedConverter.RaiseFromWorker(Report(-1, false));
+    Host.ScriptedConverter.RaiseFromWorker(
+        TerminateReport(0, false, "Invalid data found when processing input"));
+    Host.ScriptedConverter.RaiseFromWorker(TerminateReport(1, true));
+    Host.ScriptedConverter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
 
     EXPECT_FALSE(InFolder("a.mp4"));
@@ -123,7 +115,8 @@ TEST_F(TConversionRunTest, ARowTheConverterFailsLosesItsPartialOutputAndSaysWhy)
 TEST_F(TConversionRunTest, AStopRemovesThePartialOutputsAndRunsNoAfterAction) {
     Host.After = TAfterConversion::OpenOutputFolder;
     Host.ScriptedConverter.SetOnTerminate([this](const TTerminateInfo& AInfo) { Run.Terminate(AInfo); });
-    Host.ScriptedConverter.StopReports = {Report(0, true), Report(1, false), Report(-1, false)};
+    Host.ScriptedConverter.StopReports = {TerminateReport(0, true), TerminateReport(1, false),
+                                          TerminateReport(-1, false)};
     Run.Start();
     Run.Stop();
     Serve();
