@@ -20,34 +20,10 @@ struct TFields {
 };
 
 TFields FieldsOf(const std::string& AFileName) {
-    TFields f;
-    AVFormatContext* ic = nullptr;
-    if (av::avformat_open_input(&ic, AFileName.c_str(), nullptr, nullptr) < 0) return f;
-    const int index = av::avformat_find_stream_info(ic, nullptr) < 0
-                          ? -1
-                          : av::av_find_best_stream(ic, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec =
-        index >= 0 ? av::avcodec_find_decoder(ic->streams[index]->codecpar->codec_id) : nullptr;
-    AVCodecContext* dec = codec ? av::avcodec_alloc_context3(codec) : nullptr;
-    if (dec && av::avcodec_parameters_to_context(dec, ic->streams[index]->codecpar) >= 0 &&
-        av::avcodec_open2(dec, codec, nullptr) >= 0) {
-        f.Order = ic->streams[index]->codecpar->field_order;
-        AVPacket* pkt = av::av_packet_alloc();
-        AVFrame* frame = av::av_frame_alloc();
-        while (f.Interlaced < 0 && av::av_read_frame(ic, pkt) >= 0) {
-            if (pkt->stream_index == index && av::avcodec_send_packet(dec, pkt) >= 0 &&
-                av::avcodec_receive_frame(dec, frame) >= 0) {
-                f.Interlaced = frame->interlaced_frame;
-                f.TopFieldFirst = frame->top_field_first;
-            }
-            av::av_packet_unref(pkt);
-        }
-        av::av_frame_free(&frame);
-        av::av_packet_free(&pkt);
-    }
-    av::avcodec_free_context(&dec);
-    av::avformat_close_input(&ic);
-    return f;
+    const std::vector<TPicture> pictures = DecodePictures(AFileName);
+    if (pictures.empty()) return {};
+    const TPicture& first = pictures.front();
+    return {first.StreamFieldOrder, first.Interlaced, first.TopFieldFirst};
 }
 
 // The mean luma of the even and of the odd lines of the first picture's middle.

@@ -14,6 +14,9 @@
 struct TPicture {
     int Width = 0, Height = 0;
     double Time = 0; // seconds
+    // The decoded picture's interlacing, and the field order its stream declares.
+    bool Interlaced = false, TopFieldFirst = false;
+    AVFieldOrder StreamFieldOrder = AV_FIELD_UNKNOWN;
     std::vector<uint8_t> Y, U, V;
     uint8_t LumaAt(int x, int y) const { return Y[static_cast<size_t>(y) * Width + x]; }
     bool SamePixels(const TPicture& p) const {
@@ -55,6 +58,9 @@ inline std::vector<TPicture> DecodePictures(const std::string& AFileName) {
             TPicture p;
             p.Width = frame->width;
             p.Height = frame->height;
+            p.Interlaced = frame->interlaced_frame;
+            p.TopFieldFirst = frame->top_field_first;
+            p.StreamFieldOrder = ic->streams[index]->codecpar->field_order;
             p.Time = frame->best_effort_timestamp == AV_NOPTS_VALUE
                          ? 0
                          : static_cast<double>(frame->best_effort_timestamp) * av_q2d(tb);
