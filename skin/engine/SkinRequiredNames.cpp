@@ -241,13 +241,29 @@ public:
     void TextContrast() {
         for (const TlxSkinTextSurface& t : SkinTextSurfaces(Content)) {
             const double ratio = RgbContrast(t.Text, t.Surface);
-            if (ratio >= t.Least) continue;
+            if (ratio >= t.Least) {
+                if (t.Caption && !t.Font.Name.empty()) DrawnContrast(t);
+                continue;
+            }
             char text[96];
             std::snprintf(text, sizeof text, " reads at %.2f:1 (#%06X on #%06X); %s needs %.1f:1", ratio,
                           unsigned(t.Text), unsigned(t.Surface), t.Least < 4.5 ? "what is disabled" : "text",
                           t.Least);
             Add(t.Where + text);
         }
+    }
+
+    // A caption whose colours pass can still read faintly where its font's
+    // strokes are thinner than a pixel.
+    void DrawnContrast(const TlxSkinTextSurface& t) {
+        const TInkContrast drawn = DrawnTextContrast(t.Font, DrawnTextSample, t.Text, t.Surface);
+        if (drawn.Ratio >= t.Least) return;
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      " reads at %.2f:1 as drawn in %s %d (#%06X on #%06X, weakest %s); %s needs %.1f:1",
+                      drawn.Ratio, t.Font.Name.c_str(), t.Font.Height, unsigned(t.Text), unsigned(t.Surface),
+                      drawn.Character.c_str(), t.Least < 4.5 ? "what is disabled" : "text", t.Least);
+        Add(t.Where + text);
     }
 
     void Object(const TlxDataSkinObject& o) {

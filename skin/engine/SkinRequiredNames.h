@@ -36,7 +36,9 @@ std::span<const TlxRequiredSkinName> RequiredSkinNames();
 // scroll bar's buttons, a check box's areas, a scroll bar's track ...) or in
 // an item's that lies outside it; a text colour that does not reach 4.5:1
 // (3:1 for what is disabled) on a surface it is drawn on
-// (SkinTextSurfaces); a missing frame, inactive frame, popup, hint or
+// (SkinTextSurfaces), or, for a caption at rest whose colours pass, that
+// does not reach it on its strokes as drawn in its description's font
+// (DrawnTextContrast); a missing frame, inactive frame, popup, hint or
 // background picture; skin colours left as system colours. Empty for a
 // complete skin. Problems of the content itself are CheckSkinContent's.
 std::vector<std::string> CheckSkinCompleteness(const TlxSkinContent& Content);

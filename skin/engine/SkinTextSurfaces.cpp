@@ -42,13 +42,26 @@ std::optional<uint32_t> MiddleColour(const TBitmap* picture, const TRect& area) 
     return pixels[pixels.size() / 2].second;
 }
 
+// The font a description draws its text in, by its fields.
+TInkFont FontOf(const TlxSkinDescription& d) {
+    TInkFont font;
+    for (const TlxField& f : const_cast<TlxSkinDescription&>(d).Fields()) {
+        const std::string name = f.Name;
+        if (name == "FontName" && f.Type == TlxFieldType::String) font.Name = f.As<std::string>();
+        if (name == "FontHeight" && f.Type == TlxFieldType::Integer) font.Height = f.As<int>();
+        if (name == "FontStyle" && f.Type == TlxFieldType::FontStyles)
+            font.Bold = f.As<TFontStyles>().Contains(fsBold);
+    }
+    return font;
+}
+
 class TSurfaces {
 public:
     explicit TSurfaces(const TlxSkinContent& content) : C(content) { Parents(); }
 
     void Add(const std::string& where, TColor text, std::optional<uint32_t> surface, double least = 4.5,
              bool caption = true) {
-        if (surface) Out.push_back({where, Rgb(text), *surface, least, caption});
+        if (surface) Out.push_back({where, Rgb(text), *surface, least, caption, Font});
     }
     // Text in a passing state (hot, pressed, focused), of a selection or of
     // the title bar.
@@ -68,7 +81,7 @@ public:
     // A transparent look's text on each background it may show.
     void OnParents(const std::string& where, TColor text, double least = 4.5) {
         for (const auto& [name, colour] : ParentColours)
-            Out.push_back({where + " on " + name, Rgb(text), colour, least});
+            Out.push_back({where + " on " + name, Rgb(text), colour, least, true, Font});
     }
 
     void Control(const TlxDataSkinControl& d);
@@ -76,6 +89,8 @@ public:
     void Whole();
 
     std::vector<TlxSkinTextSurface> Out;
+    // The font of the description whose colours are added.
+    TInkFont Font;
 
 private:
     void Parents();
@@ -229,9 +244,16 @@ double RgbContrast(uint32_t A, uint32_t B) {
 std::vector<TlxSkinTextSurface> SkinTextSurfaces(const TlxSkinContent& Content) {
     TSurfaces s(Content);
     for (const auto& c : Content.CtrlList)
-        if (c) s.Control(*c);
+        if (c) {
+            s.Font = FontOf(*c);
+            s.Control(*c);
+        }
     for (const auto& o : Content.ObjectList)
-        if (o) s.Object(*o);
+        if (o) {
+            s.Font = FontOf(*o);
+            s.Object(*o);
+        }
+    s.Font = {};
     s.Whole();
     return std::move(s.Out);
 }

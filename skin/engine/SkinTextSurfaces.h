@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/engine/DrawnTextContrast.h"
 #include "skin/engine/SkinContent.h"
 
 #include <cstdint>
@@ -24,6 +25,9 @@ struct TlxSkinTextSurface {
     // passing state (hot, pressed, focused), of a selection and of the
     // title bar, which are held to their colours' contrast.
     bool Caption = true;
+    // The font of the description that draws it; no name for the skin
+    // colours and the hint, which other fonts draw.
+    TInkFont Font;
 };
 
 // Every text colour of Content's descriptions, objects, hint window and skin

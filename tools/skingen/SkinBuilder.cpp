@@ -1,8 +1,7 @@
 #include "SkinBuilder.h"
 
-#include "InkContrast.h"
-
 #include "platform/base/Exception.h"
+#include "skin/engine/DrawnTextContrast.h"
 #include "skin/engine/SkinRequiredNames.h"
 #include "skin/engine/SkinTextSurfaces.h"
 
@@ -357,18 +356,33 @@ void TBuilder::MenuButtons() {
 // ---- check boxes and radio buttons
 
 void TBuilder::CheckBoxes() {
-    const TRgb box = D.Window, border = Mix(D.ButtonBorder, Text, 0.25);
+    // The box's edge stands out from the face it lies on: 3:1, and 2:1
+    // where it is disabled.
+    const TRgb box = D.Window;
+    TRgb border = Mix(D.ButtonBorder, Text, 0.25);
+    for (double t = 0.3; Contrast(border, D.Face) < 3.1 && t <= 1.0; t += 0.05)
+        border = Mix(D.ButtonBorder, Text, t);
+    TRgb disabledEdge = border;
+    for (double t = 0.5; t > 0; t -= 0.05)
+        if (Contrast(Mix(border, D.Face, t), D.Face) >= 2.1) {
+            disabledEdge = Mix(border, D.Face, t);
+            break;
+        }
     for (bool radio : {false, true}) {
         auto& c = Control<TlxDataSkinCheckRadioControl>(radio ? "radiobox" : "checkbox");
         const TRect strip = Cell(120, 20);
         Paint().Fill(strip, D.Face);
         HorizontalStrip(c, strip, 20);
-        c.CheckImageArea = {2, 3, 16, 17};
+        c.CheckImageArea = {1, 2, 17, 18};
         c.TextArea = {20, 0, 120, 20};
         c.ActiveSkinRect = strip;
+        // The controls leave out the colour of an image's bottom-left pixel:
+        // a margin of the face keeps the box's own edge, square or round.
         auto mark = [&](bool checked, bool active, bool enabled, bool grayed) {
-            const TRect r = Cell(14, 14);
-            const TRgb edge = !enabled ? Mix(border, D.Face, 0.5) : active ? D.Accent : border;
+            const TRect cell = Cell(16, 16);
+            Paint().Fill(cell, D.Face);
+            const TRect r{cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
+            const TRgb edge = !enabled ? disabledEdge : active ? D.Accent : border;
             const TRgb fill = checked && enabled && !HighContrast() ? D.Accent
                               : enabled                             ? box
                                                                     : Mix(box, D.Face, 0.5);
@@ -377,8 +391,9 @@ void TBuilder::CheckBoxes() {
                                                                     : Mix(Text, D.Face, 0.5);
             TSkinPainter p = Paint();
             if (radio) {
-                p.Disc(r.Left + 7, r.Top + 7, 6.5, edge);
-                p.Disc(r.Left + 7, r.Top + 7, 5.5, checked || grayed ? fill : box);
+                // The ring fills the box's middle pixels whole, so its edge is crisp there.
+                p.Disc(r.Left + 7, r.Top + 7, 7, edge);
+                p.Disc(r.Left + 7, r.Top + 7, 6, checked || grayed ? fill : box);
                 if (checked) p.Disc(r.Left + 7, r.Top + 7, 2.6, tick);
             } else {
                 TBoxStyle s{fill, fill, edge, 0, 0, 0, 0, std::min(D.Radius, 3)};
@@ -387,7 +402,7 @@ void TBuilder::CheckBoxes() {
                 if (checked) p.Check(r, tick);
                 if (grayed) p.Fill({r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4}, edge);
             }
-            return r;
+            return cell;
         };
         c.CheckImageRect = mark(true, false, true, false);
         c.UnCheckImageRect = mark(false, false, true, false);
@@ -709,7 +724,13 @@ void TBuilder::Lists() {
         Nine(l, Draw(64, 64, frame), std::max(radius, 2) + 1);
         l.SItemRect = item(D.Window);
         l.ActiveItemRect = item(selected);
-        l.FocusItemRect = item(Darker(selected, HighContrast() ? 0.0 : 0.12));
+        // The focused row fills its whole width, under the dotted mark.
+        {
+            const TRgb focused = Darker(selected, HighContrast() ? 0.0 : 0.12);
+            l.FocusItemRect = Cell(60, 20);
+            Paint().Fill(l.FocusItemRect, focused);
+        }
+        l.ShowFocus = true;
         l.ItemLeftOffset = l.ItemRightOffset = 4;
         l.ItemTextRect = {6, 0, 54, 20};
         Font(l, WindowText);
@@ -816,6 +837,11 @@ void TBuilder::Tabs() {
     Paint().Fill({t.TabsBGRect.Left, t.TabsBGRect.Bottom - 1, t.TabsBGRect.Right, t.TabsBGRect.Bottom}, line);
     Font(t, Text);
     t.ActiveFontColor = t.FocusFontColor = t.MouseInFontColor = ToColor(Text);
+    // The dotted focus mark, in the text's colour, lies inside the border and
+    // the accent line at the top, on the tab's page colour.
+    t.ShowFocus = true;
+    t.FocusOffsetX = 4;
+    t.FocusOffsetY = 4;
     t.UpDown = "hupdown";
     auto close = [&](const TBoxStyle* s) {
         const TRect r = Cell(14, 14);

@@ -14,6 +14,7 @@
 #include "skin/engine/SkinFolderCheck.h"
 #include "skin/engine/SkinRequiredNames.h"
 #include "skin/engine/SkinStore.h"
+#include "skin/engine/SkinTextSurfaces.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,16 @@ TEST(EmbeddedSkinList, TheValidatorRejectsBrokenSkins) {
              u->UpButtonRect = u->ActiveUpButtonRect;
          },
          "[hupdown] upbuttonrect "},
+        {"an inverted up-down button, which no click reaches",
+         [&](TlxSkinContent& c) {
+             static_cast<TlxDataSkinUpDownControl*>(control(c, "hupdown"))->UpButtonRect = {20, 0, 10, 16};
+         },
+         "[hupdown] upbuttonrect: 20,0,10,16 is inverted: its right edge lies left of its left edge"},
+        {"an inverted caption area",
+         [&](TlxSkinContent& c) {
+             static_cast<TlxDataSkinCheckRadioControl*>(control(c, "checkbox"))->TextArea = {20, 20, 120, 0};
+         },
+         "[checkbox] textarea: 20,20,120,0 is inverted: its bottom lies above its top"},
         {"a scroll bar's arrow placed where its picture lies",
          [&](TlxSkinContent& c) {
              auto* s = static_cast<TlxDataSkinScrollBarControl*>(control(c, "hscrollbar"));
@@ -262,6 +273,17 @@ TEST(EmbeddedSkinList, TheValidatorRejectsBrokenSkins) {
                  c.SkinColors()->cBtnFace();
          },
          "[checkbox] framefontcolor on the face colour reads at 1.00:1"},
+        {"a flat check box's caption that passes as colours but reads faintly as drawn",
+         [&](TlxSkinContent& c) {
+             // The palest grey that reaches 4.6:1 on the face by its colour.
+             const uint32_t face = ColorToPixel(c.SkinColors()->cBtnFace()) & 0xFFFFFF;
+             uint32_t grey = 0;
+             for (uint32_t v = 0; v < 256; ++v)
+                 if (RgbContrast(v * 0x010101, face) >= 4.6) grey = v * 0x010101;
+             static_cast<TlxDataSkinCheckRadioControl*>(control(c, "checkbox"))->FrameFontColor =
+                 TColor(((grey & 0xFF) << 16) | (grey & 0xFF00) | ((grey >> 16) & 0xFF));
+         },
+         "[checkbox] framefontcolor on the face colour reads at "},
         {"a drop-down list that names nothing",
          [&](TlxSkinContent& c) {
              static_cast<TlxDataSkinComboBox*>(control(c, "combobox"))->ListBoxName = "lst";

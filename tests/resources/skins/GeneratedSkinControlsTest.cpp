@@ -1,6 +1,7 @@
 // The program's skinned controls under each of the eleven generated skins:
 // what they draw from the skins' descriptions and how they answer.
 
+#include "GeneratedSkinTest.h"
 #include "SkinPainter.h"
 
 #include "platform/base/Utf8.h"
@@ -19,8 +20,6 @@
 #include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/controls/TlxSkinTabSheet.h"
 #include "skin/controls/TlxSkinUpDown.h"
-#include "skin/engine/CompressedSkinList.h"
-#include "tests/support/skin/TSkinControlTest.h"
 
 #include <algorithm>
 #include <functional>
@@ -44,45 +43,7 @@ double StrokeContrast(const TBitmap& Drawn, const TBitmap& Bare) {
     return ink[k];
 }
 
-class GeneratedSkinControlsTest : public TSkinControlTest {
-protected:
-    void SetUp() override {
-        TSkinControlTest::SetUp();
-        List = new TlxCompressedSkinList(Form);
-        LoadEmbeddedSkinList(*List);
-        SD->SetSkinList(List);
-    }
-    // Each skin in turn, by its name.
-    template <class F> void ForEachSkin(F Body) {
-        for (int i = 0; i < List->Skins()->Count(); ++i) {
-            SD->SetSkinIndex(i);
-            Session.Pump();
-            SCOPED_TRACE(SD->SkinName);
-            Body();
-        }
-    }
-
-    // A control of class T on Parent, following the skin under Name.
-    template <class T> T* Skinned(TWinControl* Parent, const char* Name, int X, int Y, int W, int H) {
-        T* c = Make<T>(X, Y, W, H, Parent);
-        if (Name) c->SetSkinDataName(Name);
-        c->SetSkinData(SD);
-        return c;
-    }
-    // A press and release of the left button at a point of C.
-    void Click(TControl* C, TPoint P) {
-        const TPoint at = At(C, P.X, P.Y);
-        Session.MouseMove(at);
-        Session.MouseDown(at);
-        Session.Pump();
-        Session.MouseUp(at);
-        Session.Pump();
-        Session.MouseMove({395, 295});
-        Session.Pump();
-    }
-
-    TlxCompressedSkinList* List = nullptr;
-};
+class GeneratedSkinControlsTest : public TGeneratedSkinTest {};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinPainter.h"
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -16,9 +16,9 @@
 // lie on the pixel grid and cross. The result is the weakest character's.
 
 struct TInkFont {
-    const char* Name;
-    int Height;
-    bool Bold;
+    std::string Name;
+    int Height = 0;
+    bool Bold = false;
 };
 
 struct TInkContrast {
@@ -26,4 +26,10 @@ struct TInkContrast {
     std::string Character; // the weakest one; empty when nothing drew
 };
 
-TInkContrast DrawnTextContrast(const TInkFont& Font, std::string_view Text, TRgb Colour, TRgb Surface);
+// Colour and Surface are RGB values 0xRRGGBB.
+TInkContrast DrawnTextContrast(const TInkFont& Font, std::string_view Text, uint32_t Colour,
+                               uint32_t Surface);
+
+// What the program's captions are measured on: the characters of its
+// commands and settings.
+inline constexpr std::string_view DrawnTextSample = "转换时进行实时视频预览设置";

@@ -1,0 +1,170 @@
+// The marks the generated skins draw besides text, as the controls draw
+// them: the boxes of check boxes and radio buttons, and the focus marks.
+
+#include "GeneratedSkinTest.h"
+
+#include "skin/controls/TlxSkinButton.h"
+#include "skin/controls/TlxSkinCheckRadioBox.h"
+#include "skin/controls/TlxSkinCustomListBox.h"
+#include "skin/controls/TlxSkinGroupBox.h"
+#include "skin/controls/TlxSkinPageControl.h"
+#include "skin/controls/TlxSkinTabSheet.h"
+#include "skin/engine/DataSkinControls.h"
+#include "skin/engine/DataSkinListControls.h"
+#include "skin/engine/SkinTextSurfaces.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+uint32_t Pixel(const TBitmap& B, int X, int Y) {
+    return B.ScanLine(Y)[X] & 0xFFFFFF;
+}
+
+// The outline of what Drawn adds to Bare: the bounds of the pixels that
+// differ, and on each side, at its middle, the stronger of the two outermost
+// pixels (an anti-aliased edge may fall across two) against the pixel it
+// covers. The weakest side's contrast; 1 where nothing differs.
+double OutlineContrast(const TBitmap& Drawn, const TBitmap& Bare) {
+    TRect r{Drawn.Width(), Drawn.Height(), 0, 0};
+    for (int y = 0; y < Drawn.Height(); ++y)
+        for (int x = 0; x < Drawn.Width(); ++x)
+            if (Pixel(Drawn, x, y) != Pixel(Bare, x, y))
+                r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
+                     std::max(r.Bottom, y + 1)};
+    if (r.IsEmpty()) return 1;
+    const int mx = (r.Left + r.Right) / 2, my = (r.Top + r.Bottom) / 2;
+    auto side = [&](int x, int y, int dx, int dy) {
+        double best = 1;
+        for (int i = 0; i < 2; ++i)
+            best = std::max(
+                best, RgbContrast(Pixel(Drawn, x + dx * i, y + dy * i), Pixel(Bare, x + dx * i, y + dy * i)));
+        return best;
+    };
+    return std::min({side(r.Left, my, 1, 0), side(r.Right - 1, my, -1, 0), side(mx, r.Top, 0, 1),
+                     side(mx, r.Bottom - 1, 0, -1)});
+}
+
+// A dotted mark as drawn: the pixels in which Marked differs from Unmarked,
+// each against the pixel it covers; the median. 1 where nothing differs.
+double MarkContrast(const TBitmap& Marked, const TBitmap& Unmarked) {
+    std::vector<double> dots;
+    for (int y = 0; y < Marked.Height(); ++y)
+        for (int x = 0; x < Marked.Width(); ++x)
+            if (Pixel(Marked, x, y) != Pixel(Unmarked, x, y))
+                dots.push_back(RgbContrast(Pixel(Marked, x, y), Pixel(Unmarked, x, y)));
+    if (dots.empty()) return 1;
+    std::nth_element(dots.begin(), dots.begin() + long(dots.size() / 2), dots.end());
+    return dots[dots.size() / 2];
+}
+
+class GeneratedSkinMarksTest : public TGeneratedSkinTest {
+protected:
+    // The description Name of the skin shown.
+    template <class T> T& Description(const char* Name) {
+        const int i = SD->GetControlIndex(Name);
+        EXPECT_GE(i, 0) << Name;
+        return dynamic_cast<T&>(*SD->CtrlList[size_t(i)]);
+    }
+};
+
+} // namespace
+
+// A check box's or radio button's box stands out from the surface it lies on
+// (3:1 enabled, 2:1 disabled), checked or not, on a group box as the settings
+// page places them: its border as drawn, not the colours the skin names,
+// since a picture's corner pixel is the colour the control leaves out.
+TEST_F(GeneratedSkinMarksTest, CheckBoxesShowTheirBoxOnTheirSurface) {
+    ForEachSkin([&] {
+        auto* group = Skinned<TlxSkinGroupBox>(Form, "groupbox", 0, 150, 400, 150);
+        for (const char* name : {"checkbox", "radiobox"}) {
+            auto* c = Skinned<TlxSkinCheckRadioBox>(group, name, 40, 40, 150, 25);
+            c->SetRadio(name[0] == 'r');
+            c->SetCaption("");
+            for (bool enabled : {true, false})
+                for (bool checked : {false, true}) {
+                    c->SetEnabled(enabled);
+                    c->SetChecked(checked);
+                    c->SetVisible(true);
+                    const TBitmap drawn = Shot(c);
+                    c->SetVisible(false);
+                    const TBitmap bare = Shot(c);
+                    EXPECT_GE(OutlineContrast(drawn, bare), enabled ? 3.0 : 2.0)
+                        << name << (enabled ? ", enabled" : ", disabled")
+                        << (checked ? ", checked" : ", unchecked");
+                }
+            c->Free();
+        }
+        group->Free();
+    });
+}
+
+// Where a control has the focus its mark reads on what it is drawn on, 3:1
+// on its dots as drawn: the selected tab of a page control, the focused row
+// of a list box and a push button. Each mark is told from the
+// same control drawn without it.
+TEST_F(GeneratedSkinMarksTest, FocusMarksReadAsDrawn) {
+    struct TKind {
+        const char* Name;
+        std::function<TWinControl*()> Build;
+        // Hides the mark, the control still focused.
+        std::function<void(TWinControl*)> Hide;
+    };
+    // Turns the description's focus mark off; the next skin loads it anew.
+    auto hideFocus = [&](const char* name) {
+        return [this, name](TWinControl* c) {
+            TlxSkinDescription& d = Description<TlxSkinDescription>(name);
+            if (auto* b = dynamic_cast<TlxDataSkinButtonControl*>(&d)) b->ShowFocus = false;
+            if (auto* t = dynamic_cast<TlxDataSkinTabControl*>(&d)) t->ShowFocus = false;
+            if (auto* l = dynamic_cast<TlxDataSkinListBox*>(&d)) l->ShowFocus = false;
+            if (auto* s = dynamic_cast<TlxSkinCustomControl*>(c)) s->ChangeSkinData();
+            if (auto* s = dynamic_cast<TlxSkinPageControl*>(c)) s->ChangeSkinData();
+            if (auto* s = dynamic_cast<TlxSkinCustomListBox*>(c)) s->ListBox()->Invalidate();
+            c->Invalidate();
+        };
+    };
+    const std::vector<TKind> kinds = {
+        {"page control",
+         [&] {
+             auto* pc = Skinned<TlxSkinPageControl>(Form, "tab", 10, 10, 300, 120);
+             for (const char* text : {"常规", "视频"}) {
+                 auto* sheet = new TlxSkinTabSheet(Form);
+                 sheet->SetPageControl(pc);
+                 sheet->SetCaption(text);
+             }
+             return pc;
+         },
+         hideFocus("tab")},
+        {"list box",
+         [&] {
+             auto* l = Skinned<TlxSkinListBox>(Form, "listbox", 10, 10, 200, 120);
+             for (const char* text : {"MP4", "AVI", "MKV"})
+                 l->Items()->Add(text);
+             l->SetItemIndex(1);
+             return l;
+         },
+         hideFocus("listbox")},
+        {"button",
+         [&] {
+             auto* b = Skinned<TlxSkinButton>(Form, "button", 10, 10, 120, 30);
+             b->SetCaption("转换");
+             return b;
+         },
+         hideFocus("button")},
+    };
+    ForEachSkin([&] {
+        for (const TKind& kind : kinds) {
+            TWinControl* c = kind.Build();
+            // A skinned list box's rows are drawn by the list inside it.
+            auto* list = dynamic_cast<TlxSkinCustomListBox*>(c);
+            (list ? list->ListBox() : c)->SetFocus();
+            const TBitmap marked = Shot(c);
+            kind.Hide(c);
+            const TBitmap unmarked = Shot(c);
+            EXPECT_GE(MarkContrast(marked, unmarked), 3.0) << kind.Name;
+            c->Free();
+        }
+    });
+}
