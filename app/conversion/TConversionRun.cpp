@@ -6,8 +6,11 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
+
+#include <sys/stat.h>
 
 #include "app/catalogue/OutputOptionsBuilder.h"
 #include "app/catalogue/ProgressText.h"
@@ -27,6 +30,16 @@ struct TFlagGuard {
     ~TFlagGuard() { Flag = false; }
     bool& Flag;
 };
+
+// What identifies the file at a path as the same whole file later: device,
+// inode, size and the time of its last change; nothing for no regular file.
+std::optional<std::array<int64_t, 4>> FileStamp(const std::string& APath) {
+    struct stat st {};
+    if (lstat(APath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return std::array<int64_t, 4>{static_cast<int64_t>(st.st_dev), static_cast<int64_t>(st.st_ino),
+                                  static_cast<int64_t>(st.st_size),
+                                  static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
 
 } // namespace
 
@@ -64,11 +77,20 @@ void TConversionRun::Rebuild() {
         FFolder = TOutputFolderHandle(c.OutputFolder());
     }
     FStartFailures.clear();
-    FRuns.assign(static_cast<std::size_t>(c.Rows().Count()), TRowRun{});
+    // A row an earlier run finished, its output still whole under the name it
+    // shows, is not converted again: only a stopped run can be started again.
+    std::vector<TRowRun> runs(static_cast<std::size_t>(c.Rows().Count()));
+    for (std::size_t i = 0; i < runs.size() && i < FRuns.size(); ++i)
+        if (StillDone(static_cast<int>(i))) runs[i] = std::move(FRuns[i]);
+    FRuns = std::move(runs);
     std::vector<int> taskRows;
     // Checked again: another row or a file may have taken the name since.
     c.ForEachOutputName(true, [&](int i, const std::string& name) {
         TFileRow& row = c.Rows().Row(i);
+        if (FRuns[static_cast<std::size_t>(i)].Outcome == TRowOutcome::Finished) {
+            row.Columns[fcTaskNumber].clear(); // it keeps its name and what it shows
+            return;
+        }
         const std::string input = row.Columns[fcInputFile];
         std::string failure;
         std::string reason;
@@ -155,8 +177,9 @@ void TConversionRun::Start() {
                     c.OutputFolder());
     Rebuild();
     for (int i = 0; i < c.Rows().Count(); ++i)
-        for (int column = fcProgress; column <= fcCurrentSize; ++column)
-            c.Rows().SetText(i, static_cast<TFileRowColumn>(column), "");
+        if (FRuns[static_cast<std::size_t>(i)].Outcome != TRowOutcome::Finished)
+            for (int column = fcProgress; column <= fcCurrentSize; ++column)
+                c.Rows().SetText(i, static_cast<TFileRowColumn>(column), "");
     FStopRequested = false;
     c.EndRename();
     c.SetStatusText({});
@@ -306,10 +329,15 @@ std::string TConversionRun::CommitOutput(int ARow) {
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
     TFileRow& row = c.Rows().Row(ARow);
     // A row says it is done only with its file under the name it shows.
+    const auto committed = [&run](const std::string& AFinal) {
+        const auto stamp = FileStamp(AFinal);
+        if (!stamp) return false;
+        run.Output = AFinal;
+        run.OutputStamp = *stamp;
+        return true;
+    };
     if (run.Partial.empty())
-        return DiskEntry(c.OutputPath(row.Columns[fcOutputFile])) == TDiskEntry::File
-                   ? std::string()
-                   : "转换没有写出任何内容";
+        return committed(c.OutputPath(row.Columns[fcOutputFile])) ? std::string() : "转换没有写出任何内容";
     const std::string partial = std::exchange(run.Partial, std::string());
     for (;;) {
         int error = 0;
@@ -319,8 +347,10 @@ std::string TConversionRun::CommitOutput(int ARow) {
         const bool replace = c.MayReplace(row.OwnName, row.Columns[fcOutputFile]);
         if (replace && DiskEntry(final) == TDiskEntry::Other)
             error = EEXIST;
-        else if (FFolder.Commit(partial, final, replace, error))
+        else if (FFolder.Commit(partial, final, replace, error)) {
+            committed(final);
             return {};
+        }
         if (error == ENOENT && !FFolder.HasPartial(partial))
             return OutputFolderGone() ? OutputFolderGoneText : "转换没有写出任何内容";
         if (error != EEXIST) {
@@ -335,6 +365,14 @@ std::string TConversionRun::CommitOutput(int ARow) {
         }
         row.Columns[fcOutputFile] = name;
     }
+}
+
+bool TConversionRun::StillDone(int ARow) const {
+    const TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    if (run.Outcome != TRowOutcome::Finished || run.Output.empty()) return false;
+    const std::string shown = FHost.OutputPath(FHost.Rows().Text(ARow, fcOutputFile));
+    const auto stamp = FileStamp(shown);
+    return shown == run.Output && stamp && *stamp == run.OutputStamp;
 }
 
 std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) const {
@@ -369,16 +407,18 @@ bool TConversionRun::OutputFolderGone() const {
 
 void TConversionRun::RemovePartial(int ARow) {
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    // The row shows no size of a file that is gone.
+    FHost.Rows().SetText(ARow, fcCurrentSize, "");
     if (run.Partial.empty()) return;
     FFolder.RemovePartial(run.Partial);
     run.Partial.clear();
-    // The row shows no size of a file that is gone.
-    FHost.Rows().SetText(ARow, fcCurrentSize, "");
 }
 
 void TConversionRun::RowFailed(int ARow, const std::string& AMessage) {
     FRuns[static_cast<std::size_t>(ARow)].Outcome = TRowOutcome::Failed;
     FHost.Rows().SetText(ARow, fcProgress, FailedProgressText);
+    // A failed row has no output: no size of a file that is not there.
+    FHost.Rows().SetText(ARow, fcCurrentSize, "");
     if (FClosing) return;
     FFailures.push_back(AMessage);
     Later(&TConversionRun::ShowFailures);

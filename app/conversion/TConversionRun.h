@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -35,7 +36,9 @@ public:
     void Pause();
     void Resume();
     // Rebuilds every task from the rows; a row that cannot be set up is kept
-    // aside with its reason and fails on its own when the run starts.
+    // aside with its reason and fails on its own when the run starts. A row
+    // an earlier run finished, its output still there under the name it
+    // shows, gets no task: it stays done.
     void Rebuild();
     // Handles the queued termination reports one at a time, in the order
     // raised. A failed row shows "失败" at once; its box is shown later, on
@@ -75,6 +78,10 @@ private:
         std::string Percent;    // the last percentage, kept while paused
         int64_t Converted = -1; // the last report's converted and total
         int64_t Total = 0;      // durations (microseconds)
+        // A finished row's output as it was committed: its path, and the
+        // file there by device, inode, size and time of its last write.
+        std::string Output;
+        std::array<int64_t, 4> OutputStamp{};
     };
     // Holds the count of calls into the converter that may serve queued work.
     struct TConverterCall {
@@ -86,6 +93,9 @@ private:
     void HandleReport(const TTerminateInfo& AInfo);
     // The row's output under its final name, or the reason it is not.
     std::string CommitOutput(int ARow);
+    // Whether the row finished in an earlier run and its output is still
+    // there, whole, under the name it shows: a new start leaves it alone.
+    bool StillDone(int ARow) const;
     // Removes the row's partial output, wherever its folder went, and the
     // size it showed.
     void RemovePartial(int ARow);

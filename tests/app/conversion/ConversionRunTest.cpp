@@ -472,8 +472,8 @@ TEST_F(ConversionRun, NoControlChangesARowWhileTheRunGoes) {
 
 // The output folder renamed away mid-run: the partial outputs are removed
 // from its new place, a finished one is not committed into a folder the
-// window no longer names, and a stopped row shows no size of a file that
-// is gone.
+// window no longer names, and neither that failed row nor a stopped one
+// shows a size of a file that is gone.
 TEST_F(ConversionRun, PartialOutputsAreRemovedFromAMovedOutputFolder) {
     AddThree();
     ASSERT_TRUE(Controller.btnStartClick());
@@ -495,10 +495,56 @@ TEST_F(ConversionRun, PartialOutputsAreRemovedFromAMovedOutputFolder) {
     Controller.btnStopClick();
     Serve();
     EXPECT_EQ(Cell(0, fcProgress), FailedProgressText);
+    EXPECT_EQ(Cell(0, fcCurrentSize), "");
     EXPECT_EQ(Cell(1, fcProgress), StoppedProgressText);
     EXPECT_EQ(Cell(1, fcCurrentSize), "");
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(moved), std::filesystem::directory_iterator()), 0);
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
     EXPECT_NE(Dialogs.Failures[0].find("输出目录已不存在"), std::string::npos) << Dialogs.Failures[0];
+}
+
+// Start after a stop converts a row again unless an earlier run finished it
+// and its output is still there, the same file, under the name it shows.
+TEST_F(ConversionRun, StartAfterAStopConvertsWhatIsNotDoneUnderTheNamesShown) {
+    for (const char* name :
+         {"a_kept.avi", "b_removed.avi", "c_replaced.avi", "d_stopped.avi", "e_failed.avi"})
+        AddFile(Make(name));
+    ASSERT_EQ(Controller.Files().Count(), 5);
+    ASSERT_TRUE(Controller.btnStartClick());
+    for (int task : {0, 1, 2}) {
+        RaiseEnd(task);
+        Converter.RaiseFromWorker(TerminateReport(task, true));
+    }
+    Converter.RaiseFromWorker(TerminateReport(4, false, "broken"));
+    Serve();
+    Converter.StopReports = {TerminateReport(3, false), TerminateReport(-1, false)};
+    Controller.btnStopClick();
+    Serve();
+    ASSERT_EQ(OutputFolderNames(),
+              (std::vector<std::string>{"a_kept.mp4", "b_removed.mp4", "c_replaced.mp4"}));
+    std::filesystem::remove(Dir / "out" / "b_removed.mp4");
+    std::ofstream(Dir / "out" / "c_replaced.mp4") << "the user's own";
+
+    ASSERT_TRUE(Controller.btnStartClick());
+    std::vector<std::string> inputs;
+    for (const std::string& task : Converter.Tasks)
+        inputs.push_back(std::filesystem::path(task).filename().string());
+    EXPECT_EQ(inputs,
+              (std::vector<std::string>{"b_removed.avi", "c_replaced.avi", "d_stopped.avi", "e_failed.avi"}));
+    EXPECT_EQ(Cell(0, fcOutputFile), "a_kept.mp4");
+    EXPECT_EQ(Cell(0, fcProgress), "100%");
+    EXPECT_EQ(Cell(1, fcOutputFile), "b_removed.mp4");
+    EXPECT_EQ(Cell(1, fcProgress), "");
+    EXPECT_EQ(Cell(2, fcOutputFile), "c_replaced_1.mp4") << "the user's file keeps its name";
+    for (int task : {0, 1, 2, 3}) {
+        RaiseEnd(task);
+        Converter.RaiseFromWorker(TerminateReport(task, true));
+    }
+    Converter.RaiseFromWorker(TerminateReport(-1, false));
+    Serve();
+    EXPECT_EQ(OutputFolderNames(),
+              (std::vector<std::string>{"a_kept.mp4", "b_removed.mp4", "c_replaced.mp4", "c_replaced_1.mp4",
+                                        "d_stopped.mp4", "e_failed.mp4"}));
+    EXPECT_EQ(Controller.StatusText().rfind("所有视频转换完成！", 0), 0u) << Controller.StatusText();
 }

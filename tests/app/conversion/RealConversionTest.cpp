@@ -1,8 +1,10 @@
 // The conversion road over the real converter: a clip through one profile of
 // every family, several rows at once, pause, stop, a failing row and the
-// workers' priorities.
+// workers' priorities, and a start after a stop.
 
 #include "tests/app/conversion/RealConversionFixture.h"
+
+#include <sys/stat.h>
 
 TEST_F(RealConversion, OneProfileOfEveryFamilyMakesWhatItPromises) {
     struct Family {
@@ -217,4 +219,39 @@ TEST_F(RealConversion, SizesAndRatesTheEncodersCannotMake) {
                   "mpeg1.mkv: the frame rate 10.00 is not allowed for mpeg1video; the nearest allowed rate "
                   "24000/1001 is used"),
         lines.end());
+}
+
+// Start after a stop converts only what is not done: the finished row keeps
+// its file and its name, untouched; the stopped one is converted now, under
+// its own name, as the only task of the new run.
+TEST_F(RealConversion, StartAfterAStopLeavesTheFinishedRowsAlone) {
+    Add("clip", 4, 3, "clip_1s.mkv"); // "MP4视频", H.264 and AAC
+    Add("long", 4, 3, "long_20s.mkv");
+    ASSERT_EQ(Controller.Files().Text(0, fcOutputFile), "clip.mp4");
+    Converter.FrameDelayMs = 20;
+    Controller.SetThreadCount(1);
+    ASSERT_TRUE(Controller.btnStartClick());
+    ASSERT_TRUE(WaitFor([&] { return Controller.Files().Text(0, fcProgress) == "100%"; }));
+    Controller.btnStopClick();
+    ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }));
+    ASSERT_EQ(Controller.Files().Text(1, fcProgress), "已停止");
+    struct stat done {};
+    ASSERT_EQ(lstat(Output(0).c_str(), &done), 0);
+    const std::string shown = Controller.Files().Text(0, fcCurrentSize);
+
+    Converter.FrameDelayMs = 0;
+    ASSERT_TRUE(RunToEnd(1));
+    EXPECT_TRUE(Dialogs.Failures.empty()) << Dialogs.Failures.front();
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"clip.mp4", "long.mp4"}));
+    EXPECT_EQ(Controller.Files().Text(0, fcOutputFile), "clip.mp4");
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), "100%");
+    EXPECT_EQ(Controller.Files().Text(0, fcCurrentSize), shown);
+    EXPECT_EQ(Controller.Files().Text(1, fcProgress), "100%");
+    EXPECT_EQ(Converter.Terminations(), (std::vector<int>{0, -1})) << "one task: the stopped row";
+    struct stat after {};
+    ASSERT_EQ(lstat(Output(0).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, done.st_ino) << "the finished output is not written again";
+    EXPECT_EQ(after.st_mtim.tv_nsec, done.st_mtim.tv_nsec);
+    EXPECT_TRUE(ReadFacts(Output(1)));
+    EXPECT_EQ(Controller.StatusText().rfind("所有视频转换完成！", 0), 0u) << Controller.StatusText();
 }
