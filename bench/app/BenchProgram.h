@@ -16,6 +16,7 @@
 #include "skin/dialogs/SkinDialogsRegistration.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
+#include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
 
 #include <array>
@@ -28,6 +29,22 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+// A folder of ACount inputs, links to the test clip AClip under names of
+// their own ("file000.mkv", ...), made once for each count and clip.
+inline std::string LinkedInputFolder(int ACount, const std::string& AClip) {
+    static const TTempFolder folder;
+    const std::string name = "in" + std::to_string(ACount) + "-" + AClip;
+    if (!std::filesystem::exists(folder.Path() + name)) {
+        std::filesystem::create_directories(folder.Path() + name);
+        for (int i = 0; i < ACount; ++i) {
+            char file[48];
+            std::snprintf(file, sizeof file, "/file%03d.mkv", i);
+            folder.Link(FixturePath(AClip), name + file);
+        }
+    }
+    return folder.Path() + name;
+}
 
 // The program's registrations, a home and a settings file of its own
 // holding SetSkin=AStoredSkin.
@@ -74,6 +91,9 @@ public:
     TBenchProgram(const TBenchProgram&) = delete;
     TBenchProgram& operator=(const TBenchProgram&) = delete;
     TForm1& Main() { return *FStartup.Form1; }
+    // Adds the files of AFolder through the add-folder command and its
+    // dialog, as the user would; the rows listed then.
+    int AddFolder(const std::string& AFolder);
 
 private:
     THeadlessSession& FSession;
@@ -95,6 +115,13 @@ inline void ChooseFolderWhenAsked(const std::string& AFolder) {
                 return;
             }
     };
+}
+
+inline int TBenchProgram::AddFolder(const std::string& AFolder) {
+    ChooseFolderWhenAsked(AFolder);
+    Main().Controller().Button12Click();
+    FSession.Pump();
+    return Main().Controller().Files().Count();
 }
 
 // Runs AMeasure in a child process, forked from this one before anything

@@ -78,6 +78,7 @@ void TCustomZorvexion::Shutdown() {
         tasks = FFFmpegList.TakeAll();
     }
     tasks.clear();
+    FreeEndedEngines();
 }
 
 // ---- properties and events -------------------------------------------------
@@ -400,6 +401,7 @@ void TCustomZorvexion::ClearTasks() {
     }
     FLastErrMsg.clear();
     tasks.clear(); // outside the lock: an engine may still be leaving its worker
+    FreeEndedEngines();
 }
 
 // ---- running ---------------------------------------------------------------
@@ -515,6 +517,9 @@ void TCustomZorvexion::DoTerminate(TFFmpeg* ATask) {
 
 void TCustomZorvexion::TaskEnded(TFFmpeg& ATask, const TTerminateInfo& AInfo) {
     ATask.RunState = TFFmpeg::TRunState::rsEnded;
+    // A run's memory follows the conversions running, not the tasks done.
+    if (std::shared_ptr<TTaskEngine> engine = ATask.ReleaseEngine())
+        FEndedEngines.push_back(std::move(engine));
     QueueNotice(AInfo);
     ++FCompleteTasks;
     if (FPendingTasks < 1) {
@@ -522,6 +527,16 @@ void TCustomZorvexion::TaskEnded(TFFmpeg& ATask, const TTerminateInfo& AInfo) {
     } else if (FThreadMode) {
         StartNextTask();
     }
+}
+
+void TCustomZorvexion::FreeEndedEngines() {
+    std::vector<std::shared_ptr<TTaskEngine>> ended;
+    {
+        std::lock_guard lock(FTerminateLock);
+        ended.swap(FEndedEngines);
+    }
+    // Outside the lock: each waits for its worker to leave the notice's handler.
+    ended.clear();
 }
 
 void TCustomZorvexion::FinalNotice() {
@@ -532,7 +547,8 @@ void TCustomZorvexion::FinalNotice() {
 
 void TCustomZorvexion::Stop(bool AWaitFor) {
     const bool wait = AWaitFor && tlsHandlerDepth == 0;
-    std::vector<TFFmpeg*> running;
+    // Held here: a task that ends meanwhile hands its engine over to be freed.
+    std::vector<std::shared_ptr<TTaskEngine>> running;
     {
         std::lock_guard lock(FTerminateLock);
         FPendingTasks = 0;
@@ -542,14 +558,15 @@ void TCustomZorvexion::Stop(bool AWaitFor) {
                 if (task.RunState == TFFmpeg::TRunState::rsIdle) {
                     task.RunIndex = i;
                     TaskEnded(task, {i, false, false, std::string()});
-                } else if (task.RunState == TFFmpeg::TRunState::rsStarted) {
-                    running.push_back(&task);
+                } else if (task.RunState == TFFmpeg::TRunState::rsStarted && task.HasEngine()) {
+                    running.push_back(task.SharedEngine());
                 }
             }
         }
     }
-    for (TFFmpeg* task : running)
-        task->Engine().Stop(wait);
+    for (const std::shared_ptr<TTaskEngine>& engine : running)
+        engine->Stop(wait);
+    running.clear(); // the engines that ended meanwhile are freed here
     if (wait) WaitNoticesDelivered();
 }
 
@@ -606,6 +623,9 @@ bool TCustomZorvexion::DeliverOneNotice(bool AInline) {
         if (!AInline) FDelivering = true;
     }
     DeliverNotice(info);
+    // Before the notices count as delivered, so a stop that waits for them
+    // finds the ended tasks' engines gone too.
+    FreeEndedEngines();
     {
         std::lock_guard lock(FNoticeLock);
         if (!AInline) FDelivering = false;

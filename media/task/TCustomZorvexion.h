@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "media/task/TFFmpegList.h"
 #include "media/task/TaskEventInfo.h"
@@ -104,7 +105,8 @@ public:
     // The component's own prober, for the application's probing.
     TAVProbe& AVProbe() { return FAVProbe; }
     // The prober of input AFileIndex of a task: it reads the input the task
-    // already opened, without owning it; null when that input has none.
+    // already opened, without owning it; null when that input has none or
+    // the task has ended (its engine and probers are freed then).
     TAVProbe* GetTaskAVProbe(int ATaskIndex, int AFileIndex) const;
     static const char* Version() { return "3.3"; }
 
@@ -156,6 +158,10 @@ private:
     TFFmpeg* TakeNextTask();
     void StartNextTask();
     void TaskEnded(TFFmpeg& ATask, const TTerminateInfo& AInfo);
+    // Frees the engines of the tasks that have ended. Never on the worker of
+    // one of them: the notice thread after each notice, the thread of a run
+    // inside Start between tasks, ClearTasks and the destructor.
+    void FreeEndedEngines();
     int ConversionsAtOnce() const;
     void FinalNotice();
     void QueueNotice(const TTerminateInfo& AInfo);
@@ -201,6 +207,8 @@ private:
     bool FThreadMode = false;
     int FThreadCount = 1; // tasks at once in thread mode
     bool FWorking = false;
+    // The engines of the tasks that have ended, waiting to be freed.
+    std::vector<std::shared_ptr<TTaskEngine>> FEndedEngines;
 
     // Termination notices waiting for delivery, in the order the tasks ended.
     // FNoticeLock is taken inside FTerminateLock, never the other way round.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include <cmath>
 #include <ctime>
@@ -44,7 +45,8 @@ const char* NormText(TOptionNormType ANorm) {
 
 // The per-file records grow with the files a task really has, up to its
 // engine's capacity: a list of hundreds of one-file tasks keeps them small.
-TFFmpeg::TFFmpeg(std::unique_ptr<TTaskEngine> AEngine) : FEngine(std::move(AEngine)) {}
+TFFmpeg::TFFmpeg(std::unique_ptr<TTaskEngine> AEngine)
+    : FEngine(std::move(AEngine)), FMaxFiles(FEngine->MaxFiles()) {}
 
 template <typename T> static T& Slot(std::vector<T>& ASlots, int AIndex, int ACapacity) {
     if (AIndex < 0 || AIndex >= ACapacity) throw std::out_of_range("file index out of range");
@@ -54,6 +56,15 @@ template <typename T> static T& Slot(std::vector<T>& ASlots, int AIndex, int ACa
 
 TFFmpeg::~TFFmpeg() {
     FEngine.reset();
+}
+
+std::shared_ptr<TTaskEngine> TFFmpeg::ReleaseEngine() {
+    // The probers hold snapshots of inputs the engine has closed by now.
+    FAVProbes.clear();
+    FInputOptions.clear();
+    FOutputOptions.clear();
+    PendingFiles.clear();
+    return std::exchange(FEngine, nullptr);
 }
 
 int TFFmpeg::PendingCount(bool AOutput) const {

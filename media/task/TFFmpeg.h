@@ -24,8 +24,16 @@ public:
     TFFmpeg(const TFFmpeg&) = delete;
     TFFmpeg& operator=(const TFFmpeg&) = delete;
 
+    // The engine; a task that has ended has none (see ReleaseEngine).
     TTaskEngine& Engine() { return *FEngine; }
-    int MaxFiles() const { return FEngine->MaxFiles(); }
+    bool HasEngine() const { return FEngine != nullptr; }
+    // Shared, so that a stop that reached the engine keeps it while it asks it.
+    std::shared_ptr<TTaskEngine> SharedEngine() const { return FEngine; }
+    int MaxFiles() const { return FMaxFiles; }
+    // The task has ended: what its conversion held goes now, not when the
+    // list is cleared. The probers and records go at once; the engine is
+    // handed back, to be freed on a thread that is not its own worker.
+    std::shared_ptr<TTaskEngine> ReleaseEngine();
 
     // The prober of an input index, created on first use; null for an index
     // out of range.
@@ -89,7 +97,8 @@ private:
     std::vector<std::optional<TOutputOptions>> FOutputOptions;
     // Last: the engine goes first when the task is freed, so a conversion
     // still running is stopped while the records are intact.
-    std::unique_ptr<TTaskEngine> FEngine;
+    std::shared_ptr<TTaskEngine> FEngine;
+    int FMaxFiles = 0;
 };
 
 // Unix seconds of a date-time (days since 1899-12-30, local time), with the

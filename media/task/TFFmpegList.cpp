@@ -45,5 +45,5 @@ int TFFmpegList::IndexOf(const TFFmpeg* ATask) const {
 
 void TFFmpegList::SetPreviewHooks(bool APreview, bool ABitmap) {
     for (auto& task : FItems)
-        task->Engine().SetPreviewHooks(APreview, ABitmap);
+        if (task->HasEngine()) task->Engine().SetPreviewHooks(APreview, ABitmap);
 }

@@ -19,9 +19,7 @@
 #include "bench/app/BenchProgram.h"
 #include "platform/sys/FreeMemory.h"
 #include "platform/sys/MainThread.h"
-#include "tests/support/FixturePath.h"
 #include "tests/support/ProcessMemory.h"
-#include "tests/support/TTempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,13 +28,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,21 +39,6 @@ using TClock = std::chrono::steady_clock;
 
 double Milliseconds(TClock::time_point AFrom, TClock::time_point ATo) {
     return std::chrono::duration<double, std::milli>(ATo - AFrom).count();
-}
-
-// A folder of ACount inputs, links to one clip under names of their own.
-std::string InputFolder(int ACount) {
-    static const TTempFolder folder;
-    const std::string name = "in" + std::to_string(ACount);
-    if (!fs::exists(folder.Path() + name)) {
-        fs::create_directories(folder.Path() + name);
-        for (int i = 0; i < ACount; ++i) {
-            char file[48];
-            std::snprintf(file, sizeof file, "/file%03d.mkv", i);
-            folder.Link(FixturePath("clip_3s.mkv"), name + file);
-        }
-    }
-    return folder.Path() + name;
 }
 
 // Queues a call to the GUI thread every millisecond while it lives; each
@@ -94,11 +74,8 @@ TStartFigures ProgramStartsTheRun(const std::string& AFolder) {
     session.Pump();
     TConversionController& controller = program.Main().Controller();
     controller.SetThreadCount(1);
-    ChooseFolderWhenAsked(AFolder);
-    controller.Button12Click();
-    session.Pump();
     TStartFigures figures{};
-    figures[4] = controller.Files().Count();
+    figures[4] = program.AddFolder(AFolder);
     if (figures[4] < 1) throw std::runtime_error("nothing was added");
     ReleaseFreeMemory();
     figures[3] = StatusMegabytes("VmRSS:");
@@ -131,7 +108,7 @@ TStartFigures ProgramStartsTheRun(const std::string& AFolder) {
 }
 
 void BM_StartRun(benchmark::State& state) {
-    const std::string folder = InputFolder(static_cast<int>(state.range(0)));
+    const std::string folder = LinkedInputFolder(static_cast<int>(state.range(0)), "clip_3s.mkv");
     TStartFigures figures{};
     for (auto _ : state)
         if (!FiguresInChild<std::tuple_size_v<TStartFigures>>([&] { return ProgramStartsTheRun(folder); },

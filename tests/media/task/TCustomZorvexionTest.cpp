@@ -438,6 +438,45 @@ TEST(TCustomZorvexion, DestroyingTheComponentMidRunStopsAndFreesEveryTask) {
     ExpectFinalLastAndAlone(r.Snapshot(), 4);
 }
 
+// A task frees its engine, and with it the worker and whatever its
+// conversion held, as it ends: by the run's end notice (or the return of a
+// stop) every engine has gone, those of tasks that failed to start or were
+// stopped unstarted too, while the tasks stay listed until the list is cleared.
+TEST(TCustomZorvexion, EachTaskFreesItsEngineAsItEnds) {
+    struct Case {
+        const char* Name;
+        int Threads;
+        bool Stop;
+    } cases[] = {{"inside Start", 0, false},
+                 {"one worker", 1, false},
+                 {"three workers", 3, false},
+                 {"stopped", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Rig r(c.Stop ? TFakeScript{100000, 5, ""} : TFakeScript{});
+        std::atomic<int> freedAtEnd{-1};
+        r.Extra = [&](const TTerminateInfo& AInfo) {
+            if (AInfo.TaskIndex == -1) freedAtEnd = r.Log->Destroyed.load();
+        };
+        r.AddTasks(4);
+        r.AddTasks(1, false); // fails as it starts
+        r.C->Start(c.Threads);
+        if (c.Stop) {
+            ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 2; }, 5000));
+            r.C->Stop(true);
+            EXPECT_EQ(r.Log->Destroyed, 5);
+        }
+        ASSERT_TRUE(r.WaitFinal());
+        if (!c.Stop) {
+            EXPECT_EQ(freedAtEnd, 5);
+        }
+        EXPECT_EQ(r.C->TasksCount(), 5);
+        EXPECT_EQ(r.C->GetTaskAVProbe(0, 0), nullptr);
+        r.C->ClearTasks();
+        EXPECT_EQ(r.Log->Destroyed, 5);
+    }
+}
+
 TEST(TCustomZorvexion, StreamTasksNameTheirStreamObject) {
     Rig r;
     TMemoryStream in, out;
