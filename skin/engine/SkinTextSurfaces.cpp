@@ -55,6 +55,23 @@ TInkFont FontOf(const TlxSkinDescription& d) {
     return font;
 }
 
+// Of the middle rows of Area in Picture, the colour against which Text has
+// the least contrast.
+std::optional<uint32_t> WeakestColour(const TBitmap* picture, const TRect& area, uint32_t text) {
+    if (!picture || picture->Empty()) return std::nullopt;
+    const TRect r{std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, picture->Width()),
+                  std::min(area.Bottom, picture->Height())};
+    if (r.IsEmpty()) return std::nullopt;
+    const int top = r.Top + r.Height() / 4, bottom = std::max(r.Bottom - r.Height() / 4, top + 1);
+    std::optional<uint32_t> weakest;
+    for (int y = top; y < bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+            const uint32_t p = picture->ScanLine(y)[x] & 0xFFFFFF;
+            if (!weakest || RgbContrast(text, p) < RgbContrast(text, *weakest)) weakest = p;
+        }
+    return weakest;
+}
+
 class TSurfaces {
 public:
     explicit TSurfaces(const TlxSkinContent& content) : C(content) { Parents(); }
@@ -215,8 +232,11 @@ void TSurfaces::Object(const TlxDataSkinObject& o) {
             c->TextRct.IsEmpty() ? TRect{0, 0, c->SkinRect.Width(), c->SkinRect.Height()} : c->TextRct;
         const TRect area{c->SkinRect.Left + text.Left, c->SkinRect.Top + text.Top,
                          c->SkinRect.Left + text.Right, c->SkinRect.Top + text.Bottom};
-        AddState(at + "activefontcolor", c->ActiveFontColor, MiddleColour(C.FPicture.get(), area));
-        AddState(at + "fontcolor", c->FontColor, MiddleColour(C.FInActivePicture.get(), area));
+        // The title bar shades from top to bottom: its text is held to the
+        // part it reads worst on.
+        Add(at + "activefontcolor", c->ActiveFontColor,
+            WeakestColour(C.FPicture.get(), area, Rgb(c->ActiveFontColor)));
+        Add(at + "fontcolor", c->FontColor, WeakestColour(C.FInActivePicture.get(), area, Rgb(c->FontColor)));
     }
 }
 

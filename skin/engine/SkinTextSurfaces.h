@@ -21,9 +21,9 @@ struct TlxSkinTextSurface {
     uint32_t Surface = 0;
     double Least = 4.5; // 3 for what is drawn disabled
     // A caption or text as its control shows it at rest, enabled or
-    // disabled, to be read on its strokes as drawn; false for text in a
-    // passing state (hot, pressed, focused), of a selection and of the
-    // title bar, which are held to their colours' contrast.
+    // disabled, or the title, to be read on its strokes as drawn; false for
+    // text in a passing state (hot, pressed, focused) and of a selection,
+    // which are held to their colours' contrast.
     bool Caption = true;
     // The font of the description that draws it; no name for the skin
     // colours and the hint, which other fonts draw.

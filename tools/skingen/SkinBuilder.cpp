@@ -882,8 +882,22 @@ void TBuilder::Frame() {
         p.Fill({Border - 1, Caption - 1, W - Border + 1, Caption}, Mix(bottom, border, 0.5));
         return b;
     };
-    const TRgb inactiveTop = Mix(D.CaptionTop, D.Face, 0.55),
-               inactiveBottom = Mix(D.CaptionBottom, D.Face, 0.55);
+    // An inactive caption fades towards the face; its text is the caption's
+    // own colour or the face's text, whichever reads better as drawn on the
+    // bar, its gloss included. The fade goes further where neither reads.
+    const TInkFont titleFont{D.Font, D.FontHeight, true};
+    TRgb inactiveTop = 0, inactiveBottom = 0;
+    auto drawn = [&](TRgb text) {
+        double weakest = 21;
+        for (TRgb bar : {Mix(inactiveTop, 0xFFFFFF, D.Gloss * 0.1), inactiveTop, inactiveBottom})
+            weakest = std::min(weakest, DrawnTextContrast(titleFont, DrawnTextSample, text, bar).Ratio);
+        return weakest;
+    };
+    for (double fade = 0.55; fade <= 0.9; fade += 0.05) {
+        inactiveTop = Mix(D.CaptionTop, D.Face, fade);
+        inactiveBottom = Mix(D.CaptionBottom, D.Face, fade);
+        if (std::max(drawn(D.CaptionText), drawn(Text)) >= 4.6) break;
+    }
     Content.FPicture = frame(D.CaptionTop, D.CaptionBottom, D.FrameBorder);
     Content.FInActivePicture = frame(inactiveTop, inactiveBottom, Mix(D.FrameBorder, D.Face, 0.4));
     Content.FPictureName = "frame.bmp";
@@ -909,12 +923,7 @@ void TBuilder::Frame() {
     caption.FontHeight = D.FontHeight;
     caption.FontStyle = TFontStyles{fsBold};
     caption.ActiveFontColor = ToColor(D.CaptionText);
-    // An inactive caption fades towards the face; its text follows when the
-    // caption's own colour would no longer read.
-    const TRgb inactiveText =
-        Contrast(D.CaptionText, inactiveTop) >= 4.5 && Contrast(D.CaptionText, inactiveBottom) >= 4.5
-            ? D.CaptionText
-            : Text;
+    const TRgb inactiveText = drawn(D.CaptionText) >= drawn(Text) ? D.CaptionText : Text;
     Need("the inactive caption", inactiveText, inactiveTop);
     Need("the inactive caption's bottom", inactiveText, inactiveBottom);
     caption.FontColor = ToColor(inactiveText);
@@ -1171,16 +1180,17 @@ void TBuilder::Build() {
 
 // Every text colour the looks draw with at rest, enabled and disabled, on
 // every surface they draw it on, drawn in the skin's font: 4.5:1 on the
-// strokes' strongest tenth, 3:1 for what is disabled. The rest (hot,
-// pressed, selected, the title bar) the completeness check holds to its
-// colours' contrast.
+// strokes' strongest tenth, 3:1 for what is disabled; the title too, in its
+// own font. The rest (hot, pressed, selected) the completeness check holds
+// to its colours' contrast.
 void TBuilder::CheckDrawnText() const {
     static constexpr std::string_view Sample = "转换时进行实时视频预览设置";
     const TInkFont font{D.Font, D.FontHeight, D.FontBold};
     std::string problems;
     for (const TlxSkinTextSurface& t : SkinTextSurfaces(Content)) {
         if (!t.Caption) continue; // held to its colours' contrast by the completeness check
-        const TInkContrast drawn = DrawnTextContrast(font, Sample, t.Text, t.Surface);
+        const TInkContrast drawn =
+            DrawnTextContrast(t.Font.Name.empty() ? font : t.Font, Sample, t.Text, t.Surface);
         if (drawn.Ratio >= t.Least) continue;
         char ratio[16];
         std::snprintf(ratio, sizeof ratio, "%.2f", drawn.Ratio);

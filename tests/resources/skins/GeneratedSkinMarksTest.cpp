@@ -103,7 +103,7 @@ TEST_F(GeneratedSkinMarksTest, CheckBoxesShowTheirBoxOnTheirSurface) {
 
 // Where a control has the focus its mark reads on what it is drawn on, 3:1
 // on its dots as drawn: the selected tab of a page control, the focused row
-// of a list box and a push button. Each mark is told from the
+// of a list box, a push button and a check box. Each mark is told from the
 // same control drawn without it.
 TEST_F(GeneratedSkinMarksTest, FocusMarksReadAsDrawn) {
     struct TKind {
@@ -153,6 +153,17 @@ TEST_F(GeneratedSkinMarksTest, FocusMarksReadAsDrawn) {
              return b;
          },
          hideFocus("button")},
+        {"check box, on a group box as the settings page places it",
+         [&] {
+             auto* group = Skinned<TlxSkinGroupBox>(Form, "groupbox", 0, 0, 400, 150);
+             auto* c = Skinned<TlxSkinCheckRadioBox>(group, "checkbox", 20, 40, 200, 25);
+             c->SetCaption("实时预览");
+             return c;
+         },
+         [](TWinControl* c) {
+             static_cast<TlxSkinCheckRadioBox*>(c)->SetCanFocused(false);
+             c->Invalidate();
+         }},
     };
     ForEachSkin([&] {
         for (const TKind& kind : kinds) {
@@ -164,7 +175,7 @@ TEST_F(GeneratedSkinMarksTest, FocusMarksReadAsDrawn) {
             kind.Hide(c);
             const TBitmap unmarked = Shot(c);
             EXPECT_GE(MarkContrast(marked, unmarked), 3.0) << kind.Name;
-            c->Free();
+            (c->Parent() == Form ? c : c->Parent())->Free();
         }
     });
 }
