@@ -3,6 +3,7 @@
 #include "platform/vcl/TMenu.h"
 #include "platform/vcl/VclMessages.h"
 #include "platform/win/WinConst.h"
+#include "skin/controls/ComboKeyStep.h"
 #include "skin/controls/TlxSkinBevel.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
@@ -150,6 +151,11 @@ TlxOpenDlgForm::TlxOpenDlgForm(TComponent* AOwner, bool AToolButtonsTransparent,
     ShellBox->SetWidth(190);
     ShellBox->SetAlign(alClient);
     ShellBox->SetDropDownCount(10);
+    // Tab goes from the path box along the tool buttons as they stand, left
+    // to right, then on to the list.
+    for (TlxSkinSpeedButton* b : {BackToolButton, UpToolButton, NewFolderToolButton,
+                                  static_cast<TlxSkinSpeedButton*>(StyleToolButton)})
+        b->SetTabStop(true);
 
     BottomPanel = new TlxSkinPanel(this);
     BottomPanel->SetParent(this);
@@ -186,9 +192,12 @@ TlxOpenDlgForm::TlxOpenDlgForm(TComponent* AOwner, bool AToolButtonsTransparent,
     FileListView->OnPathChanged = [this](TObject* S) { FLVPathChange(S); };
     FileListView->OnDblClick = [this](TObject* S) { FLVDBLClick(S); };
     FileListView->OnKeyPress = [this](TObject* S, char32_t& K) { FLVKeyPress(S, K); };
+    // The list's own menu changes the view as the view menu does.
+    FileListView->OnViewStyleChanged = [this](TObject*) { CheckStyleItem(FileListView->ViewStyle()); };
     FileListView->SetHideSelection(false);
     FileListView->SetShellComboBox(ShellBox);
     ShellBox->SetShellListView(FileListView);
+    FileListViewPanel->SetTabOrder(ToolPanel->TabOrder() + 1);
 
     const int w = ClientWidth();
     FileNameEdit = new TlxSkinEdit(this);
@@ -203,12 +212,11 @@ TlxOpenDlgForm::TlxOpenDlgForm(TComponent* AOwner, bool AToolButtonsTransparent,
     FilterComboBox->SetBounds(70, 45, w - 160, FilterComboBox->Height());
     FilterComboBox->SetDefaultHeight(21);
     FilterComboBox->OnChange = [this](TObject* S) { FCBChange(S); };
-    FilterComboBox->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
-        const bool steps = Key == VK_UP || Key == VK_DOWN || Key == VK_LEFT || Key == VK_RIGHT ||
-                           Key == VK_HOME || Key == VK_END || Key == VK_PRIOR || Key == VK_NEXT;
-        if (steps && !FilterComboBox->IsPopupVisible() && FFilterBeforeKeys < 0)
-            FFilterBeforeKeys = FilterComboBox->ItemIndex();
+    FilterComboBox->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState Shift) {
+        FilterKeyDown(Key, Shift);
     };
+    FilterComboBox->OnDropDown = [this](TObject*) { FFilterAtDropDown = FilterComboBox->ItemIndex(); };
+    FilterComboBox->OnCloseUp = [this](TObject*) { FFilterAtDropDown = -1; };
     FilterComboBox->OnExit = [this](TObject*) { FFilterBeforeKeys = -1; };
     FilterComboBox->SetAnchors({akLeft, akTop, akRight});
     OpenButton = new TlxSkinButton(this);
@@ -339,6 +347,22 @@ void TlxOpenDlgForm::Dispatch(TMessage& Message) {
         if (FreePending()) return;
     }
     TForm::Dispatch(Message);
+}
+
+void TlxOpenDlgForm::FilterKeyDown(uint16_t Key, TShiftState Shift) {
+    const bool open = FilterComboBox->IsPopupVisible();
+    const TComboKeyStep step = ComboKeyStep(Key, Shift.Contains(ssAlt), open);
+    if (step == TComboKeyStep::Cancel) {
+        // The keys stepped the open list, each step a change of filter:
+        // closing it without a choice puts back the filter it opened with,
+        // before the box closes the list on that entry.
+        const int before = std::exchange(FFilterAtDropDown, -1);
+        if (before >= 0 && FilterComboBox->ItemIndex() != before) FilterComboBox->SetItemIndex(before);
+        return;
+    }
+    const bool moves =
+        step != TComboKeyStep::None && step != TComboKeyStep::Accept && step != TComboKeyStep::DropDown;
+    if (moves && !open && FFilterBeforeKeys < 0) FFilterBeforeKeys = FilterComboBox->ItemIndex();
 }
 
 TSize TlxOpenDlgForm::MinClientSize() const {

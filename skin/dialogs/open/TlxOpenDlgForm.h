@@ -118,7 +118,11 @@ private:
     void SetStyle(int Style);
 
     TBytesInEdit FNameInEdit{nullptr};
+    void FilterKeyDown(uint16_t Key, TShiftState Shift);
+
     // The filter box's entry before the keys stepped it while closed; -1
     // when they have not (or the choice was confirmed by leaving the box).
     int FFilterBeforeKeys = -1;
+    // Its entry when its list opened; -1 once the list closed on a choice.
+    int FFilterAtDropDown = -1;
 };

@@ -23,7 +23,57 @@ TMenuItem* Find(TPopupMenu* Menu, const char* Name) {
     return nullptr;
 }
 
+// The entries of the list's View and Sort by menus, in the order of the
+// styles and of the columns.
+constexpr TResKey StyleCaptions[] = {"MSG_LV_ICON", "MSG_LV_SMALLICON", "MSG_LV_LIST", "MSG_LV_DETAILS"};
+constexpr TResKey ColumnCaptions[] = {"FLV_NAME", "FLV_SIZE", "FLV_TYPE", "FLV_MODIFIED"};
+
+TMenuItem* AddSubmenu(TPopupMenu* Menu, const std::string& Name, std::function<void(int)> Command) {
+    auto* parent = new TMenuItem(Menu);
+    parent->SetName(Name);
+    Menu->Items()->Add(parent);
+    for (int i = 0; i < 4; ++i) {
+        auto* item = new TMenuItem(Menu);
+        item->SetName(Name + std::to_string(i));
+        item->SetRadioItem(true);
+        item->OnClick = [Command, i](TObject*) { Command(i); };
+        parent->Add(item);
+    }
+    return parent;
+}
+
 } // namespace
+
+bool IsContextMenuKey(uint16_t Key, TShiftState Shift) {
+    return (Key == VK_APPS && Shift.Empty()) || (Key == VK_F10 && Shift == TShiftState{ssShift});
+}
+
+void AddListViewMenuItems(TPopupMenu* Menu, std::function<void(TViewStyle)> SetStyle,
+                          std::function<void(int Column)> SortBy) {
+    Add(Menu, "", "-", [] {});
+    AddSubmenu(Menu, "ShellView",
+               [SetStyle = std::move(SetStyle)](int Style) { SetStyle(static_cast<TViewStyle>(Style)); });
+    AddSubmenu(Menu, "ShellSortBy", std::move(SortBy));
+}
+
+void UpdateListViewMenu(TPopupMenu* Menu, TViewStyle Style, int SortColumn, bool NameOnly,
+                        TlxSkinData* Skin) {
+    if (TMenuItem* view = Find(Menu, "ShellView")) {
+        view->SetCaption(ShellText(Skin, "MSG_MI_VIEW"));
+        for (int i = 0; i < view->Count(); ++i) {
+            view->Items(i)->SetCaption(ShellText(Skin, StyleCaptions[i]));
+            view->Items(i)->SetChecked(i == Style);
+        }
+    }
+    if (TMenuItem* sort = Find(Menu, "ShellSortBy")) {
+        sort->SetCaption(ShellText(Skin, "MSG_MI_SORTBY"));
+        for (int i = 0; i < sort->Count(); ++i) {
+            sort->Items(i)->SetCaption(ShellText(Skin, ColumnCaptions[i]));
+            sort->Items(i)->SetChecked(i == SortColumn);
+            sort->Items(i)->SetEnabled(i == 0 || !NameOnly);
+        }
+    }
+}
 
 void AddShellViewMenuItems(TPopupMenu* Menu, TShellViewCommands Commands) {
     Add(Menu, "ShellOpen", "Open", std::move(Commands.Open));

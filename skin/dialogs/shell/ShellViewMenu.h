@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/vcl/TListView.h"
+#include "platform/vcl/VclTypes.h"
+
+#include <cstdint>
 #include <functional>
 
 class TPopupMenu;
@@ -22,3 +26,20 @@ void AddShellViewMenuItems(TPopupMenu* Menu, TShellViewCommands Commands);
 // The captions come from Skin's string table.
 void UpdateShellViewMenu(TPopupMenu* Menu, const TShellItem* Item, const TShellItem* Current = nullptr,
                          TlxSkinData* Skin = nullptr);
+
+// The key that opens a view's context menu from the keyboard: the Menu key,
+// or F10 with Shift held.
+bool IsContextMenuKey(uint16_t Key, TShiftState Shift);
+
+// The file list's own part of its context menu, after a separator: View
+// (large icons, small icons, list, details) and Sort by (name, size, type,
+// modified; the sorted column again sorts the other way), so that both are
+// reached without the mouse. Item names "ShellView" and "ShellSortBy", their
+// entries "ShellView0".."ShellView3" by style and "ShellSortBy0".."ShellSortBy3"
+// by column.
+void AddListViewMenuItems(TPopupMenu* Menu, std::function<void(TViewStyle)> SetStyle,
+                          std::function<void(int Column)> SortBy);
+// Marks the style shown and the sorted column; a folder of places sorts by
+// name only. The captions come from Skin's string table.
+void UpdateListViewMenu(TPopupMenu* Menu, TViewStyle Style, int SortColumn, bool NameOnly,
+                        TlxSkinData* Skin = nullptr);

@@ -41,6 +41,14 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
                                             [this] { Refresh(); },
                                             [this] { TrashSelected(); },
                                         });
+    AddListViewMenuItems(
+        FContextMenu,
+        [this](TViewStyle Style) {
+            TKeepAlive alive(this);
+            SetViewStyle(Style);
+            if (!FreePending() && OnViewStyleChanged) OnViewStyleChanged(this);
+        },
+        [this](int Column) { SortBy(Column); });
     FVolumes = std::make_unique<TShellVolumeFollower>(
         [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
 }
@@ -179,10 +187,15 @@ void TlxCustomShellListView::ColClick(TListColumn* Column) {
     if (FreePending() || !Column) return;
     const int index = Column->Index();
     if (index != 0 && Columns()->Count() < 4) return;
+    SortBy(index);
+}
+
+void TlxCustomShellListView::SortBy(int Column) {
+    if (Column < 0 || Column > 3) return;
     const std::vector<TShellItem> selected = SelectedItems();
     FOldSortColumn = FSortColumn;
-    FSortColumn = index;
-    FSortDirection = index == FOldSortColumn ? !FSortDirection : false;
+    FSortColumn = Column;
+    FSortDirection = Column == FOldSortColumn ? !FSortDirection : false;
     Items()->BeginUpdate();
     SortFolders();
     Items()->EndUpdate();
@@ -372,7 +385,7 @@ void TlxCustomShellListView::KeyDown(uint16_t& Key, TShiftState Shift) {
         RenameSelected();
         return;
     }
-    if (Key == VK_APPS) {
+    if (IsContextMenuKey(Key, Shift)) {
         Key = 0;
         const int index = ItemIndex();
         TRect r = index >= 0 ? ItemRect(index, drLabel) : TRect{0, 0, 0, 0};
@@ -544,6 +557,8 @@ void TlxCustomShellListView::TrashSelected() {
 void TlxCustomShellListView::ShowContextMenu(TPoint Screen) {
     if (!FAutoContext || PopupMenu()) return;
     UpdateShellViewMenu(FContextMenu, SelectedFolder(), RootFolder(), SkinData());
+    UpdateListViewMenu(FContextMenu, ViewStyle(), FSortColumn, !RootFolder() || RootFolder()->IsVirtual(),
+                       SkinData());
     FContextMenu->Popup(Screen.X, Screen.Y);
 }
 

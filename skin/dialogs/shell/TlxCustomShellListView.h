@@ -25,8 +25,9 @@ struct TVolume;
 // its sub-folders and the files Mask lets through, folders first. Rows are
 // asked for when painted (owner data); row n shows entry n of Folders().
 // Clicking a column sorts by it (again: descending); a double click or Enter
-// enters a folder, Backspace goes up, F5 re-reads, F2 renames. Right-click
-// and the context menu: Open, Rename, New Folder, Refresh, Move to Trash.
+// enters a folder, Backspace goes up, F5 re-reads, F2 renames. Right-click,
+// the Menu key and Shift+F10 open the context menu: Open, Rename, New Folder,
+// Refresh, Move to Trash, then View and Sort by.
 class TlxCustomShellListView : public TlxSkinCustomListView {
 public:
     explicit TlxCustomShellListView(TComponent* AOwner);
@@ -70,6 +71,9 @@ public:
     const TShellItem* SelectedFolder();
     int SortColumn() const { return FSortColumn; }
     bool SortDescending() const { return FSortDirection; }
+    // Sorts by Column (0 name, 1 size, 2 type, 3 modified) as a click on its
+    // header does: the sorted column again sorts the other way.
+    void SortBy(int Column);
 
     // The selected file's path (empty for a folder or no selection), and
     // the paths of all selected files in row order.
@@ -102,6 +106,8 @@ public:
 
     TAddFolderEvent OnAddFolder;
     TNotifyEvent OnPathChanged;
+    // After the context menu changed the view style.
+    TNotifyEvent OnViewStyleChanged;
 
 protected:
     void Loaded() override;

@@ -505,7 +505,7 @@ void TlxCustomShellTreeView::KeyDown(uint16_t& Key, TShiftState Shift) {
         RenameSelected();
         return;
     }
-    if (Key == VK_APPS) {
+    if (IsContextMenuKey(Key, Shift)) {
         Key = 0;
         if (TTreeNode* sel = Selected()) {
             TRect r = sel->DisplayRect(true);

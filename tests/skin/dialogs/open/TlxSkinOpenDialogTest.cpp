@@ -1,10 +1,12 @@
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 
+#include "platform/vcl/TGraphicTabStop.h"
 #include "platform/vcl/TMenu.h"
 #include "platform/win/WinConst.h"
 #include "resources/skins/EmbeddedSkinList.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
+#include "skin/controls/TlxSkinMenuSpeedButton.h"
 #include "skin/controls/TlxSkinSpeedButton.h"
 #include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
@@ -17,6 +19,8 @@
 #include "skin/engine/CompressedSkinList.h"
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/SkinData.h"
+#include "skin/windows/TlxLumivex.h"
+#include "skin/windows/TlxSkinMenu.h"
 #include "tests/skin/dialogs/DialogTestSkin.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
@@ -767,22 +771,27 @@ TEST_F(TlxSkinOpenDialogTest, ARememberedSizeBelowTheLeastIsNotUsed) {
     }
 }
 
-// Escape after the keys stepped the closed file-type box leaves the filter
-// it had; a filter chosen otherwise (leaving the box, or from code) is kept
-// after a cancel, as the dialog remembers it after every showing.
+// Escape after the keys stepped the file-type box, closed or in its open
+// list, leaves the filter it had; a filter chosen otherwise (Enter in the
+// list, leaving the box, or from code) is kept after a cancel, as the dialog remembers it after every
+// showing.
 TEST_F(TlxSkinOpenDialogTest, EscapeAfterStepsInTheClosedFilterBoxLeavesThePreviousFilter) {
     Dialog->SetFileName(Home + "/a/");
     Dialog->SetFilter("Videos|*.avi|Texts|*.txt|All|*.*");
     struct TCase {
         const char* Name;
+        bool Dropped; // the keys go to the box's open list (opened by Alt+Down)
         std::vector<int> Keys;
         bool LeaveTheBox;
         int Remembered;
     } cases[] = {
-        {"Down, Escape", {VK_DOWN}, false, 1},
-        {"Down, Down, Up, Escape", {VK_DOWN, VK_DOWN, VK_UP}, false, 1},
-        {"End, Escape", {VK_END}, false, 1},
-        {"Down, Tab, Escape", {VK_DOWN}, true, 2},
+        {"Down, Escape", false, {VK_DOWN}, false, 1},
+        {"Down, Down, Up, Escape", false, {VK_DOWN, VK_DOWN, VK_UP}, false, 1},
+        {"End, Escape", false, {VK_END}, false, 1},
+        {"Down, Tab, Escape", false, {VK_DOWN}, true, 2},
+        {"dropped: Down, Escape, Escape", true, {VK_DOWN, VK_ESCAPE}, false, 1},
+        {"dropped: Down, Down, Escape, Escape", true, {VK_DOWN, VK_DOWN, VK_ESCAPE}, false, 1},
+        {"dropped: Down, Enter, Escape", true, {VK_DOWN, VK_RETURN}, false, 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -790,10 +799,21 @@ TEST_F(TlxSkinOpenDialogTest, EscapeAfterStepsInTheClosedFilterBoxLeavesThePrevi
         std::string stepped;
         const bool ok = Run([&](TlxOpenDlgForm* f) {
             f->FilterComboBox->SetFocus();
-            for (int key : c.Keys)
+            if (c.Dropped) {
+                Session.KeyDown(VK_MENU);
+                Session.Key(VK_DOWN);
+                Session.KeyUp(VK_MENU);
+                Session.Pump();
+                ASSERT_TRUE(f->FilterComboBox->IsPopupVisible());
+            }
+            for (int key : c.Keys) {
+                if (c.Dropped && key == c.Keys.back()) stepped = f->FileListView->Mask();
                 Session.Key(key);
-            Session.Pump();
-            stepped = f->FileListView->Mask();
+                Session.Pump();
+            }
+            if (!c.Dropped) stepped = f->FileListView->Mask();
+            EXPECT_FALSE(f->FilterComboBox->IsPopupVisible());
+            if (c.Dropped) EXPECT_EQ(f->FileListView->Mask(), c.Remembered == 1 ? "*.avi" : "*.txt");
             if (c.LeaveTheBox) {
                 Session.Key(VK_TAB);
                 Session.Pump();
@@ -803,5 +823,112 @@ TEST_F(TlxSkinOpenDialogTest, EscapeAfterStepsInTheClosedFilterBoxLeavesThePrevi
         EXPECT_FALSE(ok);
         EXPECT_NE(stepped, "*.avi") << "the steps changed the filter";
         EXPECT_EQ(Dialog->FilterIndex(), c.Remembered);
+    }
+}
+
+// Tab reaches every control of the dialog, the tool buttons among them, each
+// in turn from the path box on; Space or Enter on one is its click.
+TEST_F(TlxSkinOpenDialogTest, TabReachesTheToolButtonsWhichActOnSpaceOrEnter) {
+    Dialog->SetFileName(Home + "/a/b/");
+    std::vector<std::string> round;
+    std::string afterUp;
+    bool viewMenuOpened = false;
+    Run([&](TlxOpenDlgForm* f) {
+        const std::map<TControl*, std::string> names = {
+            {f->ShellBox, "path"},        {f->BackToolButton, "back"},
+            {f->UpToolButton, "up"},      {f->NewFolderToolButton, "new folder"},
+            {f->StyleToolButton, "view"}, {f->FileListView, "list"},
+            {f->FileNameEdit, "name"},    {f->FilterComboBox, "type"},
+            {f->OpenButton, "open"},      {f->CancelButton, "cancel"}};
+        auto focused = [&]() -> std::string {
+            TWinControl* active = f->ActiveControl();
+            TControl* c = active;
+            if (auto* stop = dynamic_cast<TGraphicTabStop*>(active)) c = stop->Target();
+            auto it = names.find(c);
+            return it == names.end() ? (c ? "?" + c->ClassName() : "none") : it->second;
+        };
+        f->ShellBox->SetFocus();
+        Session.Pump();
+        for (int i = 0; i < 12; ++i) {
+            round.push_back(focused());
+            Session.Key(VK_TAB);
+            Session.Pump();
+            if (focused() == "path") break;
+        }
+        ASSERT_NE(f->UpToolButton->TabStopWindow(), nullptr);
+        ASSERT_NE(f->StyleToolButton->TabStopWindow(), nullptr);
+        f->UpToolButton->TabStopWindow()->SetFocus();
+        Session.Key(VK_SPACE);
+        Session.Pump();
+        afterUp = f->FileListView->Path();
+        f->StyleToolButton->TabStopWindow()->SetFocus();
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        viewMenuOpened = f->LVX->SkinMenu()->LastWindow() != nullptr;
+        Session.Key(VK_ESCAPE);
+        Session.Pump();
+        Session.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(round, (std::vector<std::string>{"path", "back", "up", "new folder", "view", "list", "name",
+                                               "type", "open", "cancel"}));
+    EXPECT_EQ(afterUp, Home + "/a");
+    EXPECT_TRUE(viewMenuOpened);
+}
+
+// The Menu key and Shift+F10 open the list's menu, whose View and Sort by
+// reach the details view and every sort order without the mouse; the view
+// menu's mark follows the list's.
+TEST_F(TlxSkinOpenDialogTest, TheListsMenuOpensFromTheKeyboardAndOffersViewsAndSorting) {
+    WriteFile("a/big.avi", std::string(5000, 'x'));
+    Dialog->SetFileName(Home + "/a/");
+    struct TKey {
+        const char* Name;
+        std::vector<int> Held;
+        int Key;
+    } keys[] = {{"Menu key", {}, VK_APPS}, {"Shift+F10", {VK_SHIFT}, VK_F10}};
+    for (const TKey& k : keys) {
+        SCOPED_TRACE(k.Name);
+        bool opened = false, detailsMarked = false;
+        TViewStyle style = vsList;
+        std::vector<std::string> bySize, bySizeDescending;
+        Run([&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            l->SetFocus();
+            Session.Pump();
+            for (int held : k.Held)
+                Session.KeyDown(held);
+            Session.Key(k.Key);
+            for (int held : k.Held)
+                Session.KeyUp(held);
+            Session.Pump();
+            opened = f->LVX->SkinMenu()->LastWindow() != nullptr;
+            Session.Key(VK_ESCAPE);
+            Session.Pump();
+            TMenuItem* menu = l->ContextMenu()->Items();
+            auto entry = [&](const std::string& Name) {
+                for (int i = 0; i < menu->Count(); ++i)
+                    if (TMenuItem* sub = menu->Items(i); Name.starts_with(sub->Name()) && sub->Count() > 0)
+                        return sub->Items(Name.back() - '0');
+                return static_cast<TMenuItem*>(nullptr);
+            };
+            ASSERT_NE(entry("ShellView3"), nullptr);
+            entry("ShellView3")->Click();
+            style = l->ViewStyle();
+            detailsMarked = f->ReportMenuItem->Checked() && !f->ListMenuItem->Checked();
+            entry("ShellSortBy1")->Click();
+            bySize = Names(l);
+            entry("ShellSortBy1")->Click();
+            bySizeDescending = Names(l);
+            Session.Key(VK_ESCAPE);
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(style, vsReport);
+        EXPECT_TRUE(detailsMarked);
+        EXPECT_EQ(Dialog->ListViewStyle(), vsReport) << "remembered for the next showing";
+        ASSERT_FALSE(bySize.empty());
+        EXPECT_EQ(bySize.front(), "b");
+        EXPECT_EQ(bySize.back(), "big.avi");
+        EXPECT_EQ(bySizeDescending.front(), "big.avi");
+        Dialog->SetListViewStyle(vsList);
     }
 }

@@ -326,7 +326,7 @@ TEST_F(TShellListTest, NamesTypesColumnsAndMenuComeFromTheStringTable) {
     for (const char* line :
          {"MSG_PLACES=位置", "MSG_COMPUTER=计算机", "MSG_HOME=主文件夹", "FLV_NAME=名称", "FLV_TYPE=类型",
           "MSG_TYPE_FOLDER=文件夹", "MSG_TYPE_EXTFILE=%s 文件", "MSG_MI_OPEN=打开", "MSG_MI_TRASH=移到回收站",
-          "MSG_NEWFOLDER=新建文件夹", "MSG_RENAMEFAILED=无法重命名为“%s”：%s",
+          "MSG_MI_SORTBY=排序方式", "MSG_NEWFOLDER=新建文件夹", "MSG_RENAMEFAILED=无法重命名为“%s”：%s",
           "MSG_ERR_EXISTS=已存在同名的文件或文件夹（%s）"})
         strings->ResStrings().Insert(0, line);
     SD->SetResourceStrData(strings);
@@ -357,7 +357,9 @@ TEST_F(TShellListTest, NamesTypesColumnsAndMenuComeFromTheStringTable) {
     Session.Pump();
     EXPECT_EQ(captions[0], "打开");
     EXPECT_EQ(captions[2], "新建文件夹");
-    EXPECT_EQ(captions.back(), "移到回收站");
+    ASSERT_EQ(captions.size(), 9u);
+    EXPECT_EQ(captions[5], "移到回收站");
+    EXPECT_EQ(captions.back(), "排序方式");
     Run(l, "ShellNewFolder");
     EXPECT_TRUE(IsExistingDirectory(Home + "/新建文件夹"));
     // A refused change is told in the table's words, the system's reason in
