@@ -14,6 +14,7 @@
 #include "platform/win/WinConst.h"
 #include "skin/controls/SkinControlsRegistration.h"
 #include "skin/controls/TlxSkinButton.h"
+#include "skin/controls/TlxSkinCheckRadioBox.h"
 #include "skin/controls/TlxSkinCustomComboBox.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/controls/TlxSkinCustomListView.h"
@@ -1401,6 +1402,24 @@ TEST_F(TForm1Fixture, TabReachesEveryCommandInTheOrderOfTheWorkAndEachShowsTheFo
         "lxSkinButton2"};
     listed.insert(listed.end(), preview.begin(), preview.end());
     EXPECT_EQ(TabRound(), listed);
+}
+
+// On the 其他设置 page Tab goes from the page tabs to the real-time preview's
+// check box, which shows the focus and is ticked by Space.
+TEST_F(TForm1Fixture, TabReachesTheOtherSettingsCheckBoxWhichSpaceTicks) {
+    TlxSkinCheckRadioBox* box = Form->lxSkinCheckRadioBox8;
+    Form->lxSkinPageControl1->SetActivePageIndex(5);
+    Form->lxSkinPageControl1->SetFocus();
+    Session.Pump();
+    const std::vector<uint32_t> unfocused = ShownPixels(box);
+    Session.Key(VK_TAB);
+    Session.Pump();
+    ASSERT_EQ(FocusedControl(), box);
+    EXPECT_TRUE(ShownPixels(box) != unfocused) << "the box shows the focus";
+    ASSERT_FALSE(box->Checked());
+    Session.Key(VK_SPACE);
+    Session.Pump();
+    EXPECT_TRUE(box->Checked());
 }
 
 // Space or Enter on a windowless command reached by Tab is its click: the
