@@ -150,8 +150,6 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_MI_RENAME=Rename",
     "MSG_MI_REFRESH=Refresh",
     "MSG_MI_TRASH=Move to Trash",
-    "MSG_MI_VIEW=View",
-    "MSG_MI_SORTBY=Sort by",
     "MSG_TYPE_FOLDER=Folder",
     "MSG_TYPE_FILE=File",
     "MSG_TYPE_EXTFILE=%s file",
@@ -173,6 +171,13 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_ERR_NAMETOOLONG=%s",
     "MSG_ERR_BUSY=%s",
     "MSG_ERR_IO=%s",
+    // The shell views' menu and sizes, and a trash folder that is a link
+    // (never followed).
+    "MSG_MI_VIEW=View",
+    "MSG_MI_SORTBY=Sort by",
+    "MSG_SIZE_BYTE=%s byte",
+    "MSG_SIZE_BYTES=%s bytes",
+    "MSG_ERR_TRASHLINK=The trash folder is a symbolic link (%s)",
 };
 
 // A key of the string table, checked against the default table when the

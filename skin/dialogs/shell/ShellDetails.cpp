@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <ctime>
 
-std::string FormatShellSize(int64_t bytes) {
+std::string FormatShellSize(int64_t bytes, TlxSkinData* skin) {
     if (bytes < 0) return {};
-    if (bytes == 1) return "1 byte";
-    if (bytes < 1024) return std::to_string(bytes) + " bytes";
+    if (bytes < 1024)
+        return FillShellText(bytes == 1 ? ShellText(skin, "MSG_SIZE_BYTE")
+                                        : ShellText(skin, "MSG_SIZE_BYTES"),
+                             {std::to_string(bytes)});
     static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
     double value = static_cast<double>(bytes) / 1024.0;
     int unit = 0;
@@ -25,9 +27,9 @@ std::string FormatShellSize(int64_t bytes) {
     return text;
 }
 
-std::string ShellSizeText(const TShellItem& item) {
+std::string ShellSizeText(const TShellItem& item, TlxSkinData* skin) {
     if (item.IsFolder() || !item.Stat.Valid) return {};
-    return FormatShellSize(item.Stat.Size);
+    return FormatShellSize(item.Stat.Size, skin);
 }
 
 std::string ShellModifiedText(const TShellItem& item) {

@@ -2,6 +2,7 @@
 
 #include "skin/dialogs/message/MessageTexts.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
+#include "skin/dialogs/shell/ShellTrash.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <cerrno>
@@ -59,6 +60,11 @@ std::string SystemReasonText(TlxSkinData* Skin, const std::string& SystemText) {
         if (SystemText == std::strerror(reason.Errno))
             return FillShellText(ShellText(Skin, reason.Key), {SystemText});
     return SystemText;
+}
+
+std::string TrashFailureReason(TlxSkinData* Skin, const TTrashResult& Result) {
+    if (Result.TrashIsLink) return FillShellText(ShellText(Skin, "MSG_ERR_TRASHLINK"), {Result.Error});
+    return SystemReasonText(Skin, Result.Error);
 }
 
 std::string ShellErrorText(const EInvalidPath& Error, TlxSkinData* Skin) {

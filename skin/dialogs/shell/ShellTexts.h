@@ -9,6 +9,7 @@
 class EInvalidPath;
 class TlxSkinData;
 struct TShellItem;
+struct TTrashResult;
 
 // A text of the shell views: the string table's of Skin when it has a line
 // for Key, else the key's default.
@@ -22,6 +23,10 @@ std::string FillShellText(std::string Text, std::initializer_list<std::string_vi
 // the words of Skin's table: a common cause in the table's own words with the
 // system's text kept in it; any other text as it is.
 std::string SystemReasonText(TlxSkinData* Skin, const std::string& SystemText);
+// Why an item did not go to the trash (Result not Ok), for "MSG_TRASHFAILED":
+// a trash folder that is a link says so, any other reason as
+// SystemReasonText gives it.
+std::string TrashFailureReason(TlxSkinData* Skin, const TTrashResult& Result);
 // What to tell the user of Error: a refused change in the words of Skin's
 // table, any other error as it says.
 std::string ShellErrorText(const EInvalidPath& Error, TlxSkinData* Skin);

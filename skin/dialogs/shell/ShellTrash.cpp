@@ -45,13 +45,14 @@ bool MakeDirs(const std::string& path, mode_t mode) {
 }
 
 // A trash folder ready for use: files/ and info/ made, owned by us. On
-// failure errno says why, in the system's words the views translate.
+// failure errno says why, in the system's words the views translate: ELOOP
+// for a link, which is never followed (it may lead anywhere).
 bool PrepareTrash(const std::string& trash, bool create) {
     struct stat st {};
     if (lstat(trash.c_str(), &st) != 0) {
         if (!create || !MakeDirs(trash, 0700)) return false;
     } else if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
-        errno = S_ISDIR(st.st_mode) ? EACCES : ENOTDIR;
+        errno = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EACCES : ENOTDIR;
         return false;
     }
     return MakeDirs(JoinPath(trash, "files"), 0700) && MakeDirs(JoinPath(trash, "info"), 0700);
@@ -146,6 +147,7 @@ TTrashResult MoveToTrash(const std::string& Path, const std::string& DataHome) {
         probe = ParentOf(probe);
     if (home.st_dev == item.st_dev) {
         if (PrepareTrash(homeTrash, true)) return MoveInto(homeTrash, Path, Path);
+        result.TrashIsLink = errno == ELOOP;
         result.Error = std::strerror(errno);
         return result;
     }
@@ -162,6 +164,7 @@ TTrashResult MoveToTrash(const std::string& Path, const std::string& DataHome) {
     }
     const std::string own = JoinPath(top, ".Trash-" + uid);
     if (PrepareTrash(own, true)) return MoveInto(own, Path, relative);
+    result.TrashIsLink = errno == ELOOP;
     result.Error = std::strerror(errno);
     return result;
 }

@@ -10,9 +10,10 @@
 // where it is and the error says why; nothing is copied or unlinked.
 struct TTrashResult {
     bool Ok = false;
-    std::string TrashedPath; // where it went ("<trash>/files/<name>")
-    std::string InfoPath;    // its "<trash>/info/<name>.trashinfo"
-    std::string Error;       // the reason when not Ok
+    std::string TrashedPath;  // where it went ("<trash>/files/<name>")
+    std::string InfoPath;     // its "<trash>/info/<name>.trashinfo"
+    std::string Error;        // the reason when not Ok
+    bool TrashIsLink = false; // the trash folder to use is a symbolic link
 };
 
 // dataHome: XDG_DATA_HOME (else home/.local/share) unless given.

@@ -60,6 +60,10 @@ std::string DecodeEntities(std::string_view s) {
     return out;
 }
 
+bool IsMediaType(std::string_view type) {
+    return type.starts_with("video/") || type.starts_with("audio/");
+}
+
 std::vector<std::string> SplitDirs(const char* value, const char* fallback) {
     std::string list = value && *value ? value : fallback;
     std::vector<std::string> dirs;
@@ -99,6 +103,7 @@ TMimeDatabase TMimeDatabase::FromSystem() {
 }
 
 void TMimeDatabase::AddGlobs(std::string_view text) {
+    ++FSources;
     for (std::string_view line : SplitText(text, '\n')) {
         if (line.empty() || line.front() == '#') continue;
         // weight:type:pattern[:flags[:...]]
@@ -117,9 +122,17 @@ void TMimeDatabase::AddGlobs(std::string_view text) {
         if (!IsPlainType(glob.Type) || glob.Pattern.empty()) continue;
 
         // The first entry wins: folders are read in priority order, and each
-        // file lists its globs heaviest first.
+        // file lists its globs heaviest first. Of two types one file gives an
+        // extension with the same weight (".ts": a translation file and an
+        // MPEG transport stream), a video or audio type comes first, as this
+        // is a media program.
+        glob.Source = FSources;
         auto keep = [&](std::map<std::string, TGlob>& table, const std::string& key) {
-            table.emplace(key, glob);
+            auto [it, added] = table.emplace(key, glob);
+            const TGlob& kept = it->second;
+            if (!added && kept.Source == glob.Source && kept.Weight == glob.Weight &&
+                IsMediaType(glob.Type) && !IsMediaType(kept.Type))
+                it->second = glob;
         };
         std::string_view p = glob.Pattern;
         bool simpleExt = p.starts_with("*.") && p.find_first_of("*?[", 2) == std::string_view::npos;

@@ -34,9 +34,11 @@ private:
         std::string Type;
         std::string Pattern;
         bool CaseSensitive = false;
+        int Source = 0; // the globs2 text it came from, by AddGlobs call
     };
     void AddGlobs(std::string_view text);
 
+    int FSources = 0;                                     // AddGlobs calls so far
     std::vector<std::string> FDirs;                       // ".../mime" folders, in priority order
     std::map<std::string, TGlob> FExtensions;             // "*.ext" globs by their folded ext
     std::map<std::string, TGlob> FLiterals;               // whole names

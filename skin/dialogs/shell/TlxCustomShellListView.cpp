@@ -289,7 +289,7 @@ bool TlxCustomShellListView::OwnerDataFetch(TListItem* Item, TItemRequest Reques
     Item->SetImageIndex(TShellImageList::IndexOf(*folder));
     Item->SubItems()->Clear();
     if (ViewStyle() == vsReport) {
-        const std::string details[] = {ShellSizeText(*folder),
+        const std::string details[] = {ShellSizeText(*folder, SkinData()),
                                        ShellTypeName(*folder, &ShellMimeDatabase(), SkinData()),
                                        ShellModifiedText(*folder)};
         for (int c = 1; c < Columns()->Count() && c <= 3; ++c)
@@ -546,7 +546,7 @@ void TlxCustomShellListView::TrashSelected() {
         if (!result.Ok)
             ReportShellError(this, SkinData(),
                              FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"),
-                                           {item.DisplayName, SystemReasonText(SkinData(), result.Error)}));
+                                           {item.DisplayName, TrashFailureReason(SkinData(), result)}));
     }
     const int index = ItemIndex();
     Refresh();

@@ -480,7 +480,7 @@ void TlxCustomShellTreeView::TrashSelected() {
     if (!result.Ok) {
         ReportShellError(this, SkinData(),
                          FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"),
-                                       {item->DisplayName, SystemReasonText(SkinData(), result.Error)}));
+                                       {item->DisplayName, TrashFailureReason(SkinData(), result)}));
         return;
     }
     Refresh(node->Parent());

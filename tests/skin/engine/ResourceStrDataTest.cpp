@@ -10,8 +10,9 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     TlxResourceStrData& table = *owner;
     const TStringList& lines = table.ResStrings();
     // The table's own 131 lines, then the texts the dialogs had shown
-    // without a key, then the system's reasons.
-    ASSERT_EQ(lines.Count(), 161);
+    // without a key, then the system's reasons, then the shell views' menu
+    // and sizes and the trash's own reason.
+    ASSERT_EQ(lines.Count(), 166);
     EXPECT_EQ(lines[0], "MI_MINCAPTION=Mi&nimize");
     EXPECT_EQ(lines[12], "RESTORE_HINT=Restore");
     EXPECT_EQ(lines[13], "EDIT_UNDO=Undo");
@@ -31,6 +32,8 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     EXPECT_EQ(lines[151], "MSG_ACCESSDENIED=Access denied.");
     EXPECT_EQ(lines[152], "MSG_ERR_EXISTS=%s");
     EXPECT_EQ(lines[160], "MSG_ERR_IO=%s");
+    EXPECT_EQ(lines[161], "MSG_MI_VIEW=View");
+    EXPECT_EQ(lines[165], "MSG_ERR_TRASHLINK=The trash folder is a symbolic link (%s)");
     EXPECT_EQ(table.CharSet(), 1);
     // Every line is a key and a text.
     for (int i = 0; i < lines.Count(); ++i)

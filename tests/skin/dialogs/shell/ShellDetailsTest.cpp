@@ -1,4 +1,7 @@
 #include "skin/dialogs/shell/ShellDetails.h"
+#include "skin/dialogs/shell/ShellIcons.h"
+#include "skin/dialogs/shell/ShellTexts.h"
+#include "skin/dialogs/shell/ShellTrash.h"
 #include "skin/dialogs/shell/TMimeDatabase.h"
 #include "skin/engine/ResourceStrData.h"
 #include "skin/engine/SkinData.h"
@@ -8,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,4 +159,63 @@ TEST(ShellDetails, TypeNamesInTheLanguageOfTheStringTable) {
     EXPECT_EQ(ShellTypeName(File("movie.mpg"), &db, skin), "MPG 文件") << "no Chinese comment";
     EXPECT_EQ(ShellTypeName(File("movie.avi"), &db), "AVI video & sound") << "no table: untranslated";
     EXPECT_EQ(ShellTypeName(File("movie.mpg"), &db), "MPEG video");
+}
+
+// What the views say of an item reads in the string table's language: the
+// sizes under a kilobyte; a media extension that another type shares (".ts")
+// is the media type, with its icon; a trash refused because its folder is a
+// link says so.
+TEST(ShellDetails, TheViewsWordsInTheLanguageOfTheStringTable) {
+    TMimeFixture f;
+    f.Temp.Write("mime/globs2", "50:text/vnd.trolltech.linguist:*.ts\n50:video/mp2t:*.ts\n"
+                                "50:audio/x-mod:*.mod\n50:text/x-mod-notes:*.mod\n");
+    mkdir((f.Data + "/mime/text").c_str(), 0755);
+    f.Temp.Write("mime/text/vnd.trolltech.linguist.xml",
+                 "<mime-type><comment xml:lang=\"zh_CN\">消息库</comment></mime-type>");
+    f.Temp.Write("mime/video/mp2t.xml",
+                 "<mime-type><comment xml:lang=\"zh_CN\">MPEG-2 传输流</comment></mime-type>");
+    // A folder read first keeps its own type for an extension.
+    TTempFolder user;
+    mkdir((user.Path() + "mime").c_str(), 0755);
+    user.Write("mime/globs2", "50:text/x-mine:*.mod\n");
+    const TMimeDatabase db = TMimeDatabase::Load({user.Path().substr(0, user.Path().size() - 1), f.Data});
+
+    TTempFolder temp;
+    const std::string data = temp.Path() + "data";
+    mkdir(data.c_str(), 0755);
+    mkdir((temp.Path() + "elsewhere").c_str(), 0755);
+    ASSERT_EQ(symlink((temp.Path() + "elsewhere").c_str(), (data + "/Trash").c_str()), 0);
+    const std::string kept = temp.Write("keep.avi", "k");
+    const TTrashResult trash = MoveToTrash(kept, data);
+
+    TComponent owner(nullptr);
+    auto* skin = new TlxSkinData(&owner);
+    auto* strings = new TlxResourceStrData(&owner);
+    for (const char* line :
+         {"MSG_TYPE_LANG=zh_CN", "MSG_SIZE_BYTE=%s 字节", "MSG_SIZE_BYTES=%s 字节",
+          "MSG_ERR_EXISTS=已存在同名的文件或文件夹（%s）", "MSG_ERR_TRASHLINK=回收站文件夹是符号链接（%s）"})
+        strings->ResStrings().Insert(0, line);
+    skin->SetResourceStrData(strings);
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::string Expected;
+    } cases[] = {
+        {"no bytes", ShellSizeText(File("a", 0), skin), "0 字节"},
+        {"one byte", ShellSizeText(File("a", 1), skin), "1 字节"},
+        {"two bytes", ShellSizeText(File("a", 2), skin), "2 字节"},
+        {"a kilobyte", ShellSizeText(File("a", 1024), skin), "1.0 KB"},
+        {"no table", ShellSizeText(File("a", 2)), "2 bytes"},
+        {"a transport stream", ShellTypeName(File("clip.TS"), &db, skin), "MPEG-2 传输流"},
+        {"a folder read first keeps its type", db.TypeOf("x.mod"), "text/x-mine"},
+        {"a trash that is a link", TrashFailureReason(skin, trash),
+         std::string("回收站文件夹是符号链接（") + std::strerror(ELOOP) + "）"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Text, c.Expected) << c.Name;
+    EXPECT_EQ(ShellIconOf(File("clip.ts"), &db), TShellIcon::siVideo);
+    EXPECT_EQ(TMimeDatabase::Load({f.Data}).TypeOf("x.mod"), "audio/x-mod");
+    EXPECT_FALSE(trash.Ok);
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "elsewhere/files")) << "the link is not followed";
 }
