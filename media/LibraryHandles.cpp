@@ -17,11 +17,17 @@ void TOutputFormatFree::operator()(AVFormatContext* p) const {
 void TCodecContextFree::operator()(AVCodecContext* p) const {
     if (!av::avcodec_free_context) return;
     std::lock_guard lock(CodecLock);
+    // A second pass's statistics text is the user's to free.
+    if (p && av::av_freep) av::av_freep(&p->stats_in);
     av::avcodec_free_context(&p);
 }
 
 void TFilterGraphFree::operator()(AVFilterGraph* p) const {
     if (av::avfilter_graph_free) av::avfilter_graph_free(&p);
+}
+
+void TFilterInOutFree::operator()(AVFilterInOut* p) const {
+    if (av::avfilter_inout_free) av::avfilter_inout_free(&p);
 }
 
 void TScalerFree::operator()(SwsContext* p) const {

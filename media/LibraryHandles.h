@@ -16,6 +16,7 @@ struct AVBSFContext;
 struct AVCodecContext;
 struct AVDictionary;
 struct AVFilterGraph;
+struct AVFilterInOut;
 struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
@@ -34,6 +35,9 @@ struct TCodecContextFree {
 };
 struct TFilterGraphFree {
     void operator()(AVFilterGraph* p) const;
+};
+struct TFilterInOutFree {
+    void operator()(AVFilterInOut* p) const; // the whole list
 };
 struct TScalerFree {
     void operator()(SwsContext* p) const;
@@ -67,6 +71,7 @@ using TInputFormatHandle = std::unique_ptr<AVFormatContext, TInputFormatFree>;
 using TOutputFormatHandle = std::unique_ptr<AVFormatContext, TOutputFormatFree>;
 using TCodecContextHandle = std::unique_ptr<AVCodecContext, TCodecContextFree>;
 using TFilterGraphHandle = std::unique_ptr<AVFilterGraph, TFilterGraphFree>;
+using TFilterInOutHandle = std::unique_ptr<AVFilterInOut, TFilterInOutFree>;
 using TScalerHandle = std::unique_ptr<SwsContext, TScalerFree>;
 using TResamplerHandle = std::unique_ptr<SwrContext, TResamplerFree>;
 using TFrameHandle = std::unique_ptr<AVFrame, TFrameFree>;
@@ -100,8 +105,8 @@ template <class THandle> TOutParam<THandle> OutParam(THandle& AOwner) {
     return TOutParam<THandle>(AOwner);
 }
 
-// Frees a pointer kept raw in a table other code reads as such (the engine's
-// per-file tables) through its handle, and nulls it.
+// Frees an object a library structure keeps in a field of its own (a codec
+// context's private settings) through its handle, and nulls the field.
 template <class THandle> void FreeByHandle(typename THandle::pointer& APointer) {
     THandle owner(std::exchange(APointer, nullptr));
 }

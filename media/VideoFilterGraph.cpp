@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "media/FilterDescription.h"
 #include "media/MediaUtils.h"
 
 namespace {
@@ -83,28 +84,8 @@ bool TVideoFilterGraph::Build(const TParams& AParams) {
     }
     FGraph->scale_sws_opts = av::av_strdup(("flags=" + AParams.ScaleFlags).c_str());
 
-    if (!AParams.Filters.empty()) {
-        AVFilterInOut* outputs = av::avfilter_inout_alloc();
-        AVFilterInOut* inputs = av::avfilter_inout_alloc();
-        if (!outputs || !inputs) {
-            av::avfilter_inout_free(&outputs);
-            av::avfilter_inout_free(&inputs);
-            return Fail("Cannot allocate the filter graph", AVERROR(ENOMEM));
-        }
-        outputs->name = av::av_strdup("in");
-        outputs->filter_ctx = last;
-        outputs->pad_idx = 0;
-        inputs->name = av::av_strdup("out");
-        inputs->filter_ctx = FSink;
-        inputs->pad_idx = 0;
-        r = av::avfilter_graph_parse_ptr(FGraph.get(), AParams.Filters.c_str(), &inputs, &outputs, nullptr);
-        av::avfilter_inout_free(&outputs);
-        av::avfilter_inout_free(&inputs);
-        if (r < 0) return Fail(AParams.Filters, r);
-    } else {
-        r = av::avfilter_link(last, 0, FSink, 0);
-        if (r < 0) return Fail("link", r);
-    }
+    r = LinkFilterDescription(FGraph.get(), AParams.Filters, last, FSink);
+    if (r < 0) return Fail(AParams.Filters.empty() ? "link" : AParams.Filters, r);
     r = av::avfilter_graph_config(FGraph.get(), nullptr);
     if (r < 0) return Fail("Cannot configure the filter graph", r);
     return true;

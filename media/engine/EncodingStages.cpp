@@ -293,7 +293,7 @@ void TCustomFFmpeg::BuildFilterGraph(TAVOutputStream& ost, int AWidth, int AHeig
         p.ScaleHeight = ost.filter_height;
     }
     TLibraryMemory<uint8_t> flags;
-    if (SwsOptions(FOptions)) av::av_opt_get(FOptions.sws_opts, "sws_flags", 0, OutParam(flags));
+    if (SwsOptions(FOptions)) av::av_opt_get(FOptions.sws_opts.get(), "sws_flags", 0, OutParam(flags));
     if (flags && *flags) p.ScaleFlags = reinterpret_cast<char*>(flags.get());
     p.Filters = Fvfilters;
     p.OutPixFmt = enc->pix_fmt;
@@ -344,7 +344,7 @@ void TCustomFFmpeg::FilterVideo(TTranscodeTables& T, TAVOutputStream& ost, TAVIn
 void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInputStream& ist, AVFrame* in,
                                bool AFiltered) {
     AVCodecContext* enc = ost.enc;
-    AVFormatContext* oc = Foutput_files[static_cast<size_t>(ost.file_index)];
+    AVFormatContext* oc = OutputFile(ost.file_index);
     ost.stage_size = 0;
     int nb_frames = 1;
     const TAVInputStream& sync = *T.ist[static_cast<size_t>(ost.sync_ist)];
@@ -420,7 +420,7 @@ void TCustomFFmpeg::DoVideoOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
         const int fields = byFields ? 2 : 1;
         if (!ost.img_resample_ctx) {
             int64_t flags = Fsws_flags;
-            if (SwsOptions(FOptions)) av::av_opt_get_int(FOptions.sws_opts, "sws_flags", 0, &flags);
+            if (SwsOptions(FOptions)) av::av_opt_get_int(FOptions.sws_opts.get(), "sws_flags", 0, &flags);
             ost.img_resample_ctx.reset(av::sws_getContext(
                 width, height / fields, static_cast<AVPixelFormat>(in->format), enc->width,
                 enc->height / fields, enc->pix_fmt, static_cast<int>(flags), nullptr, nullptr, nullptr));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "media/LibraryHandles.h"
+
 extern "C" {
 #include <libavutil/rational.h>
 }
@@ -66,9 +68,9 @@ private:
 // carries every setting of the stream; the run opens it with Options (the
 // codec-private values such as libx264's "crf") or copies the input stream.
 struct TOutputStreamSetup {
-    AVCodecContext* Encoder = nullptr; // owned; null for a copied stream
-    const AVCodec* Codec = nullptr;    // the encoder, null when none was found
-    AVDictionary* Options = nullptr;   // owned; for avcodec_open2
+    TCodecContextHandle Encoder;    // null for a copied stream
+    const AVCodec* Codec = nullptr; // the encoder, null when none was found
+    TDictionaryHandle Options;      // for avcodec_open2
     bool StreamCopy = false;
 };
 

@@ -119,8 +119,8 @@ TPrivateChoice CachedPrivateOwner(const std::string& AName, const std::string& A
 int SetPrivateOption(TFFOptions& AOptions, const std::string& AName, const std::string& AValue) {
     const TPrivateChoice choice = CachedPrivateOwner(AName, AValue);
     if (choice.Result == 1)
-        av::av_dict_set(choice.CodecType >= 0 ? &AOptions.codec_private[choice.CodecType]
-                                              : &AOptions.format_private,
+        av::av_dict_set(choice.CodecType >= 0 ? OutParam(AOptions.codec_private[choice.CodecType])
+                                              : OutParam(AOptions.format_private),
                         AName.c_str(), AValue.c_str(), 0);
     return choice.Result;
 }
@@ -134,29 +134,30 @@ void ClearFFOptions(TFFOptions& AOptions) {
 void AllocFFOptions(TFFOptions& AOptions, unsigned ASwsFlags) {
     FreeFFOptions(AOptions);
     for (int t = 0; t < AVMEDIA_TYPE_NB; ++t) {
-        AOptions.avcodec_opts[t] = av::avcodec_alloc_context3(nullptr);
+        AOptions.avcodec_opts[t].reset(av::avcodec_alloc_context3(nullptr));
         if (AOptions.avcodec_opts[t]) AOptions.avcodec_opts[t]->codec_type = static_cast<AVMediaType>(t);
     }
-    AOptions.avformat_opts = av::avformat_alloc_context();
+    AOptions.avformat_opts.reset(av::avformat_alloc_context());
     AOptions.sws_flags = ASwsFlags;
 }
 
 SwsContext* SwsOptions(TFFOptions& AOptions) {
     if (!AOptions.sws_opts && AOptions.avcodec_opts[AVMEDIA_TYPE_VIDEO]) {
-        AOptions.sws_opts = av::sws_alloc_context();
-        if (AOptions.sws_opts) av::av_opt_set_int(AOptions.sws_opts, "sws_flags", AOptions.sws_flags, 0);
+        AOptions.sws_opts.reset(av::sws_alloc_context());
+        if (AOptions.sws_opts)
+            av::av_opt_set_int(AOptions.sws_opts.get(), "sws_flags", AOptions.sws_flags, 0);
     }
-    return AOptions.sws_opts;
+    return AOptions.sws_opts.get();
 }
 
 void FreeFFOptions(TFFOptions& AOptions) {
     for (int t = 0; t < AVMEDIA_TYPE_NB; ++t) {
-        FreeByHandle<TCodecContextHandle>(AOptions.avcodec_opts[t]);
-        FreeByHandle<TDictionaryHandle>(AOptions.codec_private[t]);
+        AOptions.avcodec_opts[t].reset();
+        AOptions.codec_private[t].reset();
     }
-    FreeByHandle<TOutputFormatHandle>(AOptions.avformat_opts);
-    FreeByHandle<TScalerHandle>(AOptions.sws_opts);
-    FreeByHandle<TDictionaryHandle>(AOptions.format_private);
+    AOptions.avformat_opts.reset();
+    AOptions.sws_opts.reset();
+    AOptions.format_private.reset();
     AOptions.opt_names.clear();
 }
 
@@ -172,21 +173,21 @@ bool SetFFOption(TFFOptions& AOptions, const std::string& AName, const std::stri
         // "b" is the video bit rate, as it always was ("ab" is the audio's),
         // though the libraries now let it reach audio encoders too.
         if (AName == "b" && t != AVMEDIA_TYPE_VIDEO) continue;
-        const AVOption* o =
-            av::av_opt_find(AOptions.avcodec_opts[AVMEDIA_TYPE_VIDEO], name, nullptr, OptionTypeFlags[t], 0);
+        const AVOption* o = av::av_opt_find(AOptions.avcodec_opts[AVMEDIA_TYPE_VIDEO].get(), name, nullptr,
+                                            OptionTypeFlags[t], 0);
         if (o) {
             found = o;
-            ret = av::av_opt_set(AOptions.avcodec_opts[t], name, value, 0);
+            ret = av::av_opt_set(AOptions.avcodec_opts[t].get(), name, value, 0);
         }
     }
     if (!found && AOptions.avformat_opts) {
-        found = av::av_opt_find(AOptions.avformat_opts, name, nullptr, 0, 0);
-        if (found) ret = av::av_opt_set(AOptions.avformat_opts, name, value, 0);
+        found = av::av_opt_find(AOptions.avformat_opts.get(), name, nullptr, 0, 0);
+        if (found) ret = av::av_opt_set(AOptions.avformat_opts.get(), name, value, 0);
     }
     if (!found) {
         const AVClass* scaler = av::sws_get_class();
         found = av::av_opt_find(&scaler, name, nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ);
-        if (found) ret = SwsOptions(AOptions) ? av::av_opt_set(AOptions.sws_opts, name, value, 0) : -1;
+        if (found) ret = SwsOptions(AOptions) ? av::av_opt_set(AOptions.sws_opts.get(), name, value, 0) : -1;
     }
     if (!found) {
         int priv = SetPrivateOption(AOptions, AName, AValue);
@@ -202,8 +203,9 @@ bool SetFFOption(TFFOptions& AOptions, const std::string& AName, const std::stri
                    : AName[0] == 's' ? AVMEDIA_TYPE_SUBTITLE
                                      : -1;
         if (type >= 0) {
-            found = av::av_opt_find(AOptions.avcodec_opts[type], name + 1, nullptr, OptionTypeFlags[type], 0);
-            if (found) ret = av::av_opt_set(AOptions.avcodec_opts[type], name + 1, value, 0);
+            found = av::av_opt_find(AOptions.avcodec_opts[type].get(), name + 1, nullptr,
+                                    OptionTypeFlags[type], 0);
+            if (found) ret = av::av_opt_set(AOptions.avcodec_opts[type].get(), name + 1, value, 0);
         }
     }
     if (found && ret < 0) {
@@ -235,12 +237,12 @@ void ApplyFFCodecOptions(TFFOptions& AOptions, AVCodecContext* ATarget, int ATyp
     AVCodecContext* source = FOptionsCodecContext(AOptions, AType);
     if (!source) return;
     ApplyFFOptions(AOptions, ATarget, source, AFlags);
-    if (APrivate) av::av_dict_copy(APrivate, AOptions.codec_private[AType], 0);
+    if (APrivate) av::av_dict_copy(APrivate, AOptions.codec_private[AType].get(), 0);
 }
 
 void ApplyFFFormatOptions(TFFOptions& AOptions, AVFormatContext* ATarget, AVDictionary** APrivate,
                           int AFlags) {
     if (!AOptions.avformat_opts) return;
-    ApplyFFOptions(AOptions, ATarget, AOptions.avformat_opts, AFlags);
-    if (APrivate) av::av_dict_copy(APrivate, AOptions.format_private, 0);
+    ApplyFFOptions(AOptions, ATarget, AOptions.avformat_opts.get(), AFlags);
+    if (APrivate) av::av_dict_copy(APrivate, AOptions.format_private.get(), 0);
 }

@@ -7,10 +7,7 @@ extern "C" {
 #include <libavutil/avutil.h>
 }
 
-struct AVCodecContext;
-struct AVDictionary;
-struct AVFormatContext;
-struct SwsContext;
+#include "media/LibraryHandles.h"
 
 // The option contexts of one engine: names without a setter of their own are
 // written here. Generic options land on a codec context per media type, a
@@ -19,12 +16,12 @@ struct SwsContext;
 // for the open calls, after their value was checked on their owner.
 struct TFFOptions {
     std::vector<std::string> opt_names; // generic names set so far, in order
-    AVCodecContext* avcodec_opts[AVMEDIA_TYPE_NB] = {};
-    AVFormatContext* avformat_opts = nullptr;
-    SwsContext* sws_opts = nullptr; // made on first use (SwsOptions): it is large
+    TCodecContextHandle avcodec_opts[AVMEDIA_TYPE_NB];
+    TOutputFormatHandle avformat_opts;
+    TScalerHandle sws_opts; // made on first use (SwsOptions): it is large
     unsigned sws_flags = 0;
-    AVDictionary* codec_private[AVMEDIA_TYPE_NB] = {};
-    AVDictionary* format_private = nullptr;
+    TDictionaryHandle codec_private[AVMEDIA_TYPE_NB];
+    TDictionaryHandle format_private;
 };
 
 void ClearFFOptions(TFFOptions& AOptions);
@@ -40,7 +37,7 @@ void ApplyFFOptions(TFFOptions& AOptions, void* ATarget, void* ASource, int AFla
 
 // The generic codec options context of a media type (null before AllocFFOptions).
 inline AVCodecContext* FOptionsCodecContext(TFFOptions& AOptions, int AType) {
-    return AType >= 0 && AType < AVMEDIA_TYPE_NB ? AOptions.avcodec_opts[AType] : nullptr;
+    return AType >= 0 && AType < AVMEDIA_TYPE_NB ? AOptions.avcodec_opts[AType].get() : nullptr;
 }
 // An encoder or decoder context of a media type takes the generic options set
 // so far; the private ones of that type are added to APrivate for avcodec_open2.

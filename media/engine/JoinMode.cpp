@@ -22,7 +22,7 @@ void TCustomFFmpeg::SelectJoinSources(TTranscodeTables& T) {
 
     for (int k = 1; k < Fnb_input_files; ++k) {
         const TAVInputFile& file = T.files[static_cast<size_t>(k)];
-        AVFormatContext* ic = Finput_files[static_cast<size_t>(k)];
+        AVFormatContext* ic = Finput_files[static_cast<size_t>(k)].get();
         for (size_t n = 0; n < T.ost.size(); ++n) {
             const TAVOutputStream& ost = *T.ost[n];
             const TAVInputStream& first = *T.ist[static_cast<size_t>(ost.source_index)];

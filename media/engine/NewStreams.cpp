@@ -82,7 +82,7 @@ AVCodecContext* TCustomFFmpeg::NewEncoderContext(AVFormatContext* oc, int AType,
     }
 
     TOutputStreamSetup& setup = Foutput_streams[static_cast<size_t>(file)][index];
-    setup.Encoder = av::avcodec_alloc_context3(ACopy ? nullptr : ACodec);
+    setup.Encoder.reset(av::avcodec_alloc_context3(ACopy ? nullptr : ACodec));
     if (!setup.Encoder) throw FFmpegException("avcodec_alloc_context failed");
     // The encoder's private settings can be large (AAC's take over half a
     // megabyte) and the encoder makes them anew, with their defaults, when it
@@ -103,7 +103,7 @@ AVCodecContext* TCustomFFmpeg::NewEncoderContext(AVFormatContext* oc, int AType,
 
     if (Fnb_ocodecs >= static_cast<int>(Foutput_codecs.size()))
         Foutput_codecs.resize(static_cast<size_t>(Fnb_ocodecs) + 1, nullptr);
-    return setup.Encoder;
+    return setup.Encoder.get();
 }
 
 // The encoder named by the option, or the one the format and file name suggest.
@@ -148,7 +148,7 @@ void TCustomFFmpeg::NewVideoStream(AVFormatContext* oc) {
         enc->sample_aspect_ratio = st->sample_aspect_ratio = sar;
     } else {
         enc->codec_id = id;
-        ApplyFFCodecOptions(FOptions, enc, AVMEDIA_TYPE_VIDEO, &setup.Options,
+        ApplyFFCodecOptions(FOptions, enc, AVMEDIA_TYPE_VIDEO, OutParam(setup.Options),
                             AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
         AVRational rate = Fframe_rate.num > 0 && Fframe_rate.den > 0 ? Fframe_rate : AVRational{25, 1};
         if (codec && codec->supported_framerates && !Fforce_fps)
@@ -239,7 +239,7 @@ void TCustomFFmpeg::NewAudioStream(AVFormatContext* oc) {
 
     if (!copy) {
         enc->codec_id = id;
-        ApplyFFCodecOptions(FOptions, enc, AVMEDIA_TYPE_AUDIO, &setup.Options,
+        ApplyFFCodecOptions(FOptions, enc, AVMEDIA_TYPE_AUDIO, OutParam(setup.Options),
                             AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_ENCODING_PARAM);
         if (Faudio_qscale > -99999) {
             enc->flags |= AV_CODEC_FLAG_QSCALE;

@@ -31,7 +31,7 @@ int TCustomFFmpeg::OutputInterruptCallback(void* AOpaque) {
 }
 
 void TCustomFFmpeg::CloseInputFile(int AIndex) {
-    FreeByHandle<TInputFormatHandle>(Finput_files[static_cast<size_t>(AIndex)]);
+    Finput_files[static_cast<size_t>(AIndex)].reset();
 }
 
 bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
@@ -217,7 +217,7 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& AFileName) {
     const size_t n = static_cast<size_t>(Fnb_input_files);
     Finput_files_ts_offset[n] = Fcopy_ts ? Finput_ts_offset : Finput_ts_offset - timestamp;
     if (Fverbose >= 0) av::av_dump_format(ic.get(), Fnb_input_files, AFileName.c_str(), 0);
-    Finput_files[n] = ic.release();
+    Finput_files[n] = std::move(ic);
     ++Fnb_input_files;
     // An input opened after a joined output is joined too: it adds its length.
     if (FJoinMode) FTotalOutputDuration = JoinedDuration();

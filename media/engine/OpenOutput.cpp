@@ -37,7 +37,7 @@ void TCustomFFmpeg::CreateOutputFiles() {
     for (int j = 0; j < OutputOwners(); ++j) {
         const size_t i = static_cast<size_t>(j);
         const std::string& name = Foutput_filenames[i];
-        AVFormatContext* oc = Foutput_files[i];
+        AVFormatContext* oc = Foutput_files[i].get();
         if (name.empty() || oc->pb) continue; // the muxer opens its own files
         const int err = OpenMediaOutput(oc, name);
         if (err < 0) throw FFmpegException(AVErrorText(name, err));
@@ -50,7 +50,7 @@ int TCustomFFmpeg::CurrentOutputIndex(AVFormatContext* oc) const {
     // The first entry: the entries a join adds for its later inputs share
     // the first one's context and its streams.
     for (int i = 0; i < Fnb_output_files; ++i)
-        if (Foutput_files[static_cast<size_t>(i)] == oc) return i;
+        if (OutputFile(i) == oc) return i;
     return -1;
 }
 
@@ -69,7 +69,7 @@ void TCustomFFmpeg::CreateOutputStreams(AVFormatContext* oc, bool AJoin) {
         bool inVideo = false, inAudio = false, inSubtitle = false;
         const int files = AJoin ? 1 : Fnb_input_files;
         for (int j = 0; j < files; ++j) {
-            AVFormatContext* ic = Finput_files[static_cast<size_t>(j)];
+            AVFormatContext* ic = Finput_files[static_cast<size_t>(j)].get();
             for (unsigned i = 0; i < ic->nb_streams; ++i) {
                 AVMediaType type = ic->streams[i]->codecpar->codec_type;
                 if (type < AVMEDIA_TYPE_UNKNOWN || type > AVMEDIA_TYPE_ATTACHMENT)
@@ -153,8 +153,8 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin) {
 
     // The entry is registered first so that stream creation finds its row;
     // from here on the engine's table owns the context (FreeOutputFile).
-    AVFormatContext* oc = created.release();
-    Foutput_files[static_cast<size_t>(index)] = oc;
+    AVFormatContext* oc = created.get();
+    Foutput_files[static_cast<size_t>(index)] = std::move(created);
     ++Fnb_output_files;
 
     try {
@@ -184,20 +184,22 @@ int TCustomFFmpeg::OpenOutputFile(const std::string& AFileName, bool AJoin) {
 
     // Muxer settings: the generic ones on the context, the private ones kept
     // for avformat_write_header.
-    AVDictionary*& muxerOptions = Foutput_format_opts[static_cast<size_t>(index)];
+    TDictionaryHandle& muxerOptions = Foutput_format_opts[static_cast<size_t>(index)];
     oc->max_delay = static_cast<int>(Fmux_max_delay * 1000000);
     if (HasPrivateOption(fmt, "preload"))
-        av::av_dict_set_int(&muxerOptions, "preload", static_cast<int64_t>(Fmux_preload * 1000000), 0);
-    if (HasPrivateOption(fmt, "loop")) av::av_dict_set_int(&muxerOptions, "loop", Floop_output, 0);
+        av::av_dict_set_int(OutParam(muxerOptions), "preload", static_cast<int64_t>(Fmux_preload * 1000000),
+                            0);
+    if (HasPrivateOption(fmt, "loop")) av::av_dict_set_int(OutParam(muxerOptions), "loop", Floop_output, 0);
     oc->flags |= AVFMT_FLAG_NONBLOCK;
-    ApplyFFFormatOptions(FOptions, oc, &muxerOptions, AV_OPT_FLAG_ENCODING_PARAM);
+    ApplyFFFormatOptions(FOptions, oc, OutParam(muxerOptions), AV_OPT_FLAG_ENCODING_PARAM);
     Fstreamid_map.fill(0);
 
     if (AJoin && Fnb_input_files > 1) {
         FJoinMode = true;
         FTotalOutputDuration = JoinedDuration();
-        for (int i = 1; i < Fnb_input_files; ++i)
-            Foutput_files[static_cast<size_t>(Fnb_output_files++)] = oc;
+        // The entries for the later inputs own nothing: OutputFile gives
+        // them the first one's context.
+        Fnb_output_files += Fnb_input_files - 1;
     }
     return Fnb_output_files;
 }

@@ -195,7 +195,7 @@ void TCustomFFmpeg::SetOption(const std::string& AName, const std::string& AValu
 
 void TCustomFFmpeg::NewStreamOption(int AType) {
     if (Fnb_output_files <= 0) throw FFmpegException("At least one output file must be specified");
-    AVFormatContext* oc = Foutput_files[Fnb_output_files - 1];
+    AVFormatContext* oc = OutputFile(Fnb_output_files - 1);
     switch (AType) {
     case 0:
         NewVideoStream(oc);

@@ -83,7 +83,7 @@ void TCustomFFmpeg::FlushPacketFilters(TAVOutputStream& ost) {
 }
 
 void TCustomFFmpeg::MuxPacket(TAVOutputStream& ost, AVPacket* pkt) {
-    AVFormatContext* oc = Foutput_files[static_cast<size_t>(ost.file_index)];
+    AVFormatContext* oc = OutputFile(ost.file_index);
     pkt->stream_index = ost.index;
     const int r = av::av_interleaved_write_frame(oc, pkt);
     if (r < 0) throw FFmpegException(AVErrorText("av_interleaved_write_frame()", r));

@@ -32,7 +32,7 @@ void TCustomFFmpeg::SetupRun(TTranscodeTables& T) {
     // 1. Input tables.
     T.files.resize(static_cast<size_t>(Fnb_input_files));
     for (int i = 0; i < Fnb_input_files; ++i) {
-        AVFormatContext* ic = Finput_files[static_cast<size_t>(i)];
+        AVFormatContext* ic = Finput_files[static_cast<size_t>(i)].get();
         TAVInputFile& f = T.files[static_cast<size_t>(i)];
         f.ist_index = static_cast<int>(T.ist.size());
         f.nb_streams = static_cast<int>(ic->nb_streams);
@@ -50,7 +50,7 @@ void TCustomFFmpeg::SetupRun(TTranscodeTables& T) {
     // 2. Output tables. In join mode every entry is the same file: its
     // streams are made once and fed by one input after another.
     for (int j = 0; j < OutputOwners(); ++j) {
-        AVFormatContext* oc = Foutput_files[static_cast<size_t>(j)];
+        AVFormatContext* oc = OutputFile(j);
         if (oc->nb_streams == 0) {
             DumpOutputFormat(j);
             throw FFmpegException(Format("Output file #%d does not contain any stream", j));
@@ -61,7 +61,7 @@ void TCustomFFmpeg::SetupRun(TTranscodeTables& T) {
             ost->index = static_cast<int>(k);
             ost->st = oc->streams[k];
             const TOutputStreamSetup& setup = Foutput_streams[static_cast<size_t>(j)][k];
-            ost->enc = setup.Encoder;
+            ost->enc = setup.Encoder.get();
             // The stream's parameters are filled later; its type is known now.
             if (setup.Encoder) ost->st->codecpar->codec_type = setup.Encoder->codec_type;
             ost->pkt.reset(av::av_packet_alloc());
@@ -83,8 +83,8 @@ void TCustomFFmpeg::SetupRun(TTranscodeTables& T) {
         const bool subtitleCopy =
             !setup.StreamCopy && setup.Encoder && setup.Encoder->codec_type == AVMEDIA_TYPE_SUBTITLE &&
             !setup.Codec && setup.Encoder->codec_id == AV_CODEC_ID_NONE &&
-            av::avformat_query_codec(Foutput_files[static_cast<size_t>(ost.file_index)]->oformat,
-                                     ist.st->codecpar->codec_id, FF_COMPLIANCE_NORMAL) == 1;
+            av::avformat_query_codec(OutputFile(ost.file_index)->oformat, ist.st->codecpar->codec_id,
+                                     FF_COMPLIANCE_NORMAL) == 1;
         if (setup.StreamCopy || subtitleCopy)
             SetupCopy(ost, ist);
         else
@@ -120,16 +120,16 @@ void TCustomFFmpeg::SetupRun(TTranscodeTables& T) {
             Log(llError, text);
             throw FFmpegException(text);
         }
-        av::av_dict_copy(&Foutput_files[static_cast<size_t>(map.out_file)]->metadata,
+        av::av_dict_copy(&OutputFile(map.out_file)->metadata,
                          Finput_files[static_cast<size_t>(map.in_file)]->metadata, AV_DICT_DONT_OVERWRITE);
     }
 
     // 8. Chapters. Only the first joined input's: the times of the later
     // ones are known only when their turn comes.
     for (int i = 0; i < (FJoinMode ? std::min(Fnb_input_files, 1) : Fnb_input_files); ++i) {
-        AVFormatContext* ic = Finput_files[static_cast<size_t>(i)];
+        AVFormatContext* ic = Finput_files[static_cast<size_t>(i)].get();
         for (int j = 0; j < OutputOwners() && ic->nb_chapters; ++j) {
-            AVFormatContext* oc = Foutput_files[static_cast<size_t>(j)];
+            AVFormatContext* oc = OutputFile(j);
             for (unsigned c = 0; c < ic->nb_chapters; ++c) {
                 const AVChapter* in = ic->chapters[c];
                 const int64_t ts_off =
@@ -206,8 +206,8 @@ void TCustomFFmpeg::SelectSources(TTranscodeTables& T) {
             // The library's choice of the best stream of the type in each
             // file, when still unused; else the first unused one.
             for (int f = 0; f < (FJoinMode ? 1 : Fnb_input_files) && source < 0; ++f) {
-                int best =
-                    av::av_find_best_stream(Finput_files[static_cast<size_t>(f)], type, -1, -1, nullptr, 0);
+                int best = av::av_find_best_stream(Finput_files[static_cast<size_t>(f)].get(), type, -1, -1,
+                                                   nullptr, 0);
                 int index = best >= 0 ? findStream(f, best) : -1;
                 if (index >= 0 && T.ist[static_cast<size_t>(index)]->discard &&
                     eligible(*T.ist[static_cast<size_t>(index)]))
@@ -264,7 +264,7 @@ void TCustomFFmpeg::SetupCopy(TAVOutputStream& ost, TAVInputStream& ist) {
     AVCodecParameters* out = ost.st->codecpar;
     if (av::avcodec_parameters_copy(out, in) < 0) throw FFmpegException("av_mallocz fail");
     // The tag stays only where the muxer maps it to the same codec.
-    const AVOutputFormat* fmt = Foutput_files[static_cast<size_t>(ost.file_index)]->oformat;
+    const AVOutputFormat* fmt = OutputFile(ost.file_index)->oformat;
     if (out->codec_tag) {
         const bool keep =
             !fmt->codec_tag || av::av_codec_get_id(fmt->codec_tag, out->codec_tag) == out->codec_id;
@@ -390,7 +390,7 @@ void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
         }
         // A copy: the open call takes out the options it uses.
         TDictionaryHandle options;
-        av::av_dict_copy(OutParam(options), setup.Options, 0);
+        av::av_dict_copy(OutParam(options), setup.Options.get(), 0);
         if (Fthread_count <= 0) ost.enc->thread_count = CodecThreadCount(FConversionsAtOnce);
         int r;
         {
@@ -466,9 +466,9 @@ void TCustomFFmpeg::OpenCodecs(TTranscodeTables& T) {
 
 void TCustomFFmpeg::WriteHeaders(TTranscodeTables& T) {
     for (int j = 0; j < OutputOwners(); ++j) {
-        AVFormatContext* oc = Foutput_files[static_cast<size_t>(j)];
+        AVFormatContext* oc = OutputFile(j);
         TDictionaryHandle options;
-        av::av_dict_copy(OutParam(options), Foutput_format_opts[static_cast<size_t>(j)], 0);
+        av::av_dict_copy(OutParam(options), Foutput_format_opts[static_cast<size_t>(j)].get(), 0);
         if (const int r = av::avformat_write_header(oc, OutParam(options)); r < 0) {
             // The library's reason follows: a full disk is no codec parameter.
             std::string text =
@@ -486,7 +486,7 @@ void TCustomFFmpeg::WriteHeaders(TTranscodeTables& T) {
 
 void TCustomFFmpeg::DumpOutputFormat(int AIndex) const {
     // The name as the user gave it, not the form handed to the libraries.
-    AVFormatContext* oc = Foutput_files[static_cast<size_t>(AIndex)];
+    AVFormatContext* oc = OutputFile(AIndex);
     av::av_dump_format(oc, AIndex, FileNameFromURL(oc->url ? oc->url : "").c_str(), 1);
 }
 

@@ -22,16 +22,19 @@ TCustomFFmpeg::TCustomFFmpeg(int AMaxFiles) {
                                                  MAX_MAX_FILES, AMaxFiles));
     FMaxFiles = AMaxFiles;
     const size_t files = static_cast<size_t>(AMaxFiles);
-    Finput_files.assign(files, nullptr);
+    Finput_files.clear();
+    Finput_files.resize(files);
     Finput_files_ts_offset.assign(files, 0);
     Finput_files_seeked.assign(files, 0);
     // The per-stream tables grow with the files and streams a task really
     // has: a list of hundreds of tasks of one file each keeps them small.
-    Foutput_files.assign(files, nullptr);
+    Foutput_files.clear();
+    Foutput_files.resize(files);
     Foutput_filenames.assign(files, {});
     Foutput_created.assign(files, 0);
     Foutput_packets.assign(files, 0);
-    Foutput_format_opts.assign(files, nullptr);
+    Foutput_format_opts.clear();
+    Foutput_format_opts.resize(files);
     Fmeta_data_maps.assign(files, {});
     FHookContext = std::make_unique<TCustomHookContext>();
     FPostContext = std::make_unique<TPostHookContext>();
@@ -174,12 +177,6 @@ void TCustomFFmpeg::Reset() {
 void TCustomFFmpeg::FreeOutputSetups(int AIndex) {
     if (static_cast<size_t>(AIndex) >= Foutput_streams.size()) return;
     for (TOutputStreamSetup& setup : Foutput_streams[static_cast<size_t>(AIndex)]) {
-        if (setup.Encoder) {
-            // A second pass's statistics text is the engine's to free.
-            av::av_freep(&setup.Encoder->stats_in);
-            FreeByHandle<TCodecContextHandle>(setup.Encoder);
-        }
-        FreeByHandle<TDictionaryHandle>(setup.Options);
         setup = TOutputStreamSetup();
     }
     for (TBitstreamFilterChain& chain : Fbitstream_filters[static_cast<size_t>(AIndex)])
@@ -188,10 +185,9 @@ void TCustomFFmpeg::FreeOutputSetups(int AIndex) {
 
 void TCustomFFmpeg::FreeOutputFile(int AIndex) {
     const size_t i = static_cast<size_t>(AIndex);
-    AVFormatContext* oc = Foutput_files[i];
-    if (oc) {
+    if (AVFormatContext* oc = Foutput_files[i].get()) {
         CloseMediaOutput(oc);
-        FreeByHandle<TOutputFormatHandle>(oc);
+        Foutput_files[i].reset();
         // An output the run created but gave no packet (stopped or failed
         // before the first one) is no playable file: it is removed rather
         // than left behind as an empty or header-only stub. Outputs the run
@@ -204,9 +200,8 @@ void TCustomFFmpeg::FreeOutputFile(int AIndex) {
     }
     Foutput_created[i] = 0;
     Foutput_packets[i] = 0;
-    FreeByHandle<TDictionaryHandle>(Foutput_format_opts[i]);
+    Foutput_format_opts[i].reset();
     FreeOutputSetups(AIndex);
-    Foutput_files[i] = nullptr;
     Foutput_filenames[i].clear();
 }
 
@@ -218,7 +213,6 @@ void TCustomFFmpeg::Cleanup() {
     for (int i = 0; i < owners; ++i)
         FreeOutputFile(i);
     for (int i = owners; i < Fnb_output_files; ++i) {
-        Foutput_files[static_cast<size_t>(i)] = nullptr;
         Foutput_filenames[static_cast<size_t>(i)].clear();
         FreeOutputSetups(i);
     }

@@ -196,7 +196,7 @@ public:
     int FMaxFiles = 0;
 
     // Input side: FMaxFiles rows each.
-    std::vector<AVFormatContext*> Finput_files;
+    std::vector<TInputFormatHandle> Finput_files;
     std::vector<int64_t> Finput_files_ts_offset;
     std::vector<char> Finput_files_seeked; // opened with a start-time seek
     std::vector<std::array<double, MAX_STREAMS>> Finput_files_ts_scale;
@@ -204,13 +204,17 @@ public:
     int Fnb_input_files = 0;
     int Fnb_icodecs = 0;
 
-    // Output side. In join mode several entries refer to the same context;
-    // only the first of them owns it.
-    std::vector<AVFormatContext*> Foutput_files;
-    std::vector<std::string> Foutput_filenames;     // as given; empty when the muxer opens its own files
-    std::vector<char> Foutput_created;              // the run created the file
-    std::vector<int64_t> Foutput_packets;           // packets written into it
-    std::vector<AVDictionary*> Foutput_format_opts; // muxer-private options for avformat_write_header
+    // Output side. In join mode every entry refers to the first one's
+    // context, which only the first entry holds: read them by OutputFile.
+    std::vector<TOutputFormatHandle> Foutput_files;
+    // The context output entry AIndex writes into.
+    AVFormatContext* OutputFile(int AIndex) const {
+        return Foutput_files[FJoinMode ? 0 : static_cast<size_t>(AIndex)].get();
+    }
+    std::vector<std::string> Foutput_filenames;         // as given; empty when the muxer opens its own files
+    std::vector<char> Foutput_created;                  // the run created the file
+    std::vector<int64_t> Foutput_packets;               // packets written into it
+    std::vector<TDictionaryHandle> Foutput_format_opts; // muxer-private options for avformat_write_header
     std::vector<std::array<TOutputStreamSetup, MAX_STREAMS>> Foutput_streams;
     std::vector<const AVCodec*> Foutput_codecs;  // FMaxFiles * 20 forced encoders
     std::vector<TAVStreamMap> Fstream_maps;      // FMaxFiles * 20

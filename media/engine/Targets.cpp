@@ -46,7 +46,7 @@ void TCustomFFmpeg::SetTarget(const std::string& ATarget, const std::string& ANo
         if (Fframe_rate.den == 0) throw FFmpegException("frame_rate is invalid.");
         bool found = NormOfRate(RateTimes1000(Fframe_rate.num, Fframe_rate.den), norm);
         for (int i = 0; i < Fnb_input_files && !found; ++i) {
-            AVFormatContext* ic = Finput_files[static_cast<size_t>(i)];
+            AVFormatContext* ic = Finput_files[static_cast<size_t>(i)].get();
             for (unsigned j = 0; j < ic->nb_streams && !found; ++j) {
                 AVStream* st = ic->streams[j];
                 if (st->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;

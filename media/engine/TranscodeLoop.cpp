@@ -100,11 +100,11 @@ void TCustomFFmpeg::Transcode() {
         }
 
         if (Flimit_filesize != 0) {
-            AVIOContext* pb = Foutput_files[0]->pb;
+            AVIOContext* pb = OutputFile(0)->pb;
             if (pb && av::avio_seek(pb, 0, SEEK_CUR) >= Flimit_filesize) break;
         }
 
-        AVFormatContext* ic = Finput_files[static_cast<size_t>(file_index)];
+        AVFormatContext* ic = Finput_files[static_cast<size_t>(file_index)].get();
         AVPacket* pkt = T.pkt.get();
         int ret = av::av_read_frame(ic, pkt);
         if (ret == AVERROR(EAGAIN)) {
@@ -233,7 +233,7 @@ void TCustomFFmpeg::Transcode() {
             throw FFmpegException(AVErrorText("No packet could be read from the input", AVERROR_EOF));
     }
     for (int j = 0; j < OutputOwners(); ++j) {
-        int r = av::av_write_trailer(Foutput_files[static_cast<size_t>(j)]);
+        int r = av::av_write_trailer(OutputFile(j));
         if (r < 0) throw FFmpegException(AVErrorText("av_write_trailer()", r));
     }
     PrintReport(T, true, -1);
@@ -255,8 +255,8 @@ bool TCustomFFmpeg::ProcessPacket(TTranscodeTables& T, TAVInputStream& ist, AVPa
         else if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->sample_rate > 0 && par->frame_size > 0)
             ist.next_pts += static_cast<int64_t>(AV_TIME_BASE) * par->frame_size / par->sample_rate;
         else if (par->codec_type == AVMEDIA_TYPE_VIDEO)
-            ist.next_pts += FrameDuration(
-                av::av_guess_frame_rate(Finput_files[static_cast<size_t>(ist.file_index)], ist.st, nullptr));
+            ist.next_pts += FrameDuration(av::av_guess_frame_rate(
+                Finput_files[static_cast<size_t>(ist.file_index)].get(), ist.st, nullptr));
         if (Fstart_time == 0 || ist.pts >= Fstart_time)
             for (auto& o : T.ost)
                 if (T.ist[static_cast<size_t>(o->source_index)].get() == &ist && !o->encoding_needed)
@@ -290,7 +290,7 @@ bool TCustomFFmpeg::ProcessPacket(TTranscodeTables& T, TAVInputStream& ist, AVPa
                 frame->pkt_duration > 0 ? av::av_rescale_q(frame->pkt_duration, tb, AV_TIME_BASE_Q) : 0;
             if (duration <= 0)
                 duration = FrameDuration(av::av_guess_frame_rate(
-                    Finput_files[static_cast<size_t>(ist.file_index)], ist.st, frame));
+                    Finput_files[static_cast<size_t>(ist.file_index)].get(), ist.st, frame));
             ist.next_pts = ist.pts + duration;
         }
         DeliverFrame(T, ist, frame);
@@ -374,7 +374,7 @@ void TCustomFFmpeg::CopyPacket(TAVOutputStream& ost, TAVInputStream& ist, const 
 }
 
 void TCustomFFmpeg::PrintReport(TTranscodeTables& T, bool AFinal, int AFileIndex) {
-    AVFormatContext* oc = Foutput_files[0];
+    AVFormatContext* oc = OutputFile(0);
     int64_t total_size = 0;
     if (oc->pb) {
         total_size = av::avio_size(oc->pb);

@@ -35,7 +35,7 @@ std::string ReadErrorText(const char* AWhy, const std::string& AName) {
 std::string TCustomFFmpeg::FirstOutputName() const {
     if (Fnb_output_files <= 0) return {};
     if (!Foutput_filenames[0].empty()) return Foutput_filenames[0];
-    const AVFormatContext* oc = Foutput_files[0];
+    const AVFormatContext* oc = OutputFile(0);
     return oc && oc->url ? FileNameFromURL(oc->url) : std::string();
 }
 
@@ -62,8 +62,8 @@ void TCustomFFmpeg::SetupTwoPass(TTranscodeTables& T, TAVOutputStream& ost) {
     const bool ownStats = WritesOwnStats(codec);
     if (ownStats) {
         // A "stats" the user set explicitly stays.
-        av::av_dict_set(&setup.Options, "stats", name.c_str(), AV_DICT_DONT_OVERWRITE);
-        name = av::av_dict_get(setup.Options, "stats", nullptr, 0)->value;
+        av::av_dict_set(OutParam(setup.Options), "stats", name.c_str(), AV_DICT_DONT_OVERWRITE);
+        name = av::av_dict_get(setup.Options.get(), "stats", nullptr, 0)->value;
     }
 
     if (enc->flags & AV_CODEC_FLAG_PASS1) {
@@ -87,7 +87,7 @@ void TCustomFFmpeg::SetupTwoPass(TTranscodeTables& T, TAVOutputStream& ost) {
     const int r = ReadFileToBuffer(name, &text, &size);
     if (r == -12) throw FFmpegException(ReadErrorText("Could not allocate file buffer", name));
     if (r < 0) throw FFmpegException(ReadErrorText("Cannot read file", name));
-    av::av_freep(&enc->stats_in);
+    FreeByHandle<TLibraryMemory<char>>(enc->stats_in);
     enc->stats_in = reinterpret_cast<char*>(text);
 }
 

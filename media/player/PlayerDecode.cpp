@@ -2,6 +2,7 @@
 // graph, SDL's audio callback, and the clocks.
 
 #include "media/DisplayOrientation.h"
+#include "media/FilterDescription.h"
 #include "media/MediaUtils.h"
 #include "media/player/PlayerEngine.h"
 #include "media/player/TPlayerOwner.h"
@@ -59,25 +60,7 @@ int ConfigureVideoFilters(TVideoState* is, const AVFrame* AFrame) {
         if (r < 0 || (r = av::avfilter_link(last, 0, turn, 0)) < 0) return r;
         last = turn;
     }
-    if (!is->Settings.vfilters.empty()) {
-        AVFilterInOut* outputs = av::avfilter_inout_alloc();
-        AVFilterInOut* inputs = av::avfilter_inout_alloc();
-        if (!outputs || !inputs) {
-            av::avfilter_inout_free(&outputs);
-            av::avfilter_inout_free(&inputs);
-            return AVERROR(ENOMEM);
-        }
-        outputs->name = av::av_strdup("in");
-        outputs->filter_ctx = last;
-        inputs->name = av::av_strdup("out");
-        inputs->filter_ctx = sink;
-        r = av::avfilter_graph_parse_ptr(is->graph.get(), is->Settings.vfilters.c_str(), &inputs, &outputs,
-                                         nullptr);
-        av::avfilter_inout_free(&outputs);
-        av::avfilter_inout_free(&inputs);
-    } else {
-        r = av::avfilter_link(last, 0, sink, 0);
-    }
+    r = LinkFilterDescription(is->graph.get(), is->Settings.vfilters, last, sink);
     if (r < 0 || (r = av::avfilter_graph_config(is->graph.get(), nullptr)) < 0) return r;
     is->in_video_filter = src;
     is->out_video_filter = sink;

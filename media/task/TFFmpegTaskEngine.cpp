@@ -124,7 +124,7 @@ public:
 
     AVFormatContext* InputContext(int AIndex) const override {
         if (AIndex < 0 || AIndex >= FEngine.nb_input_files()) return nullptr;
-        return FEngine.Finput_files[AIndex];
+        return FEngine.Finput_files[AIndex].get();
     }
 
     int OpenInputFile(const std::string& AFileName) override {

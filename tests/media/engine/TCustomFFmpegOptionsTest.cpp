@@ -402,17 +402,17 @@ TEST_F(TCustomFFmpegTest, OptionsGenericAndPrivate) {
     EXPECT_EQ(E->FOptions.avcodec_opts[AVMEDIA_TYPE_VIDEO]->gop_size, 250);
     E->SetOption("crf", "23");
     E->SetOption("preset", "veryfast");
-    EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO], "crf"), "23");
-    EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO], "preset"), "veryfast");
+    EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO].get(), "crf"), "23");
+    EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO].get(), "preset"), "veryfast");
     E->SetOption("scan_offset", "1");
-    EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO], "scan_offset"), "1");
+    EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO].get(), "scan_offset"), "1");
     E->SetOption("muxrate", "1411200");
-    EXPECT_EQ(DictValue(E->FOptions.format_private, "muxrate"), "1411200");
+    EXPECT_EQ(DictValue(E->FOptions.format_private.get(), "muxrate"), "1411200");
     E->SetOption("packetsize", "2324");
     EXPECT_EQ(E->FOptions.avformat_opts->packet_size, 2324u);
     E->SetOption("sws_flags", "bilinear");
     int64_t flags = 0;
-    av::av_opt_get_int(E->FOptions.sws_opts, "sws_flags", 0, &flags);
+    av::av_opt_get_int(E->FOptions.sws_opts.get(), "sws_flags", 0, &flags);
     EXPECT_EQ(flags, SWS_BILINEAR);
 
     EXPECT_TRUE(E->SetGenericIntOption("bf", 2));

@@ -111,10 +111,10 @@ TEST_F(TCustomFFmpegTest, PresetsDefaultReadsBack) {
 TEST_F(TCustomFFmpegTest, PresetsByCodecName) {
     E->SetOption("vcodec", "libx264");
     E->SetOption("vpre", "medium");
-    AVCodecContext* video = E->FOptions.avcodec_opts[AVMEDIA_TYPE_VIDEO];
+    AVCodecContext* video = E->FOptions.avcodec_opts[AVMEDIA_TYPE_VIDEO].get();
     EXPECT_EQ(video->me_subpel_quality, 7);
     EXPECT_EQ(video->refs, 3);
-    EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO], "b-pyramid"), "normal");
+    EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO].get(), "b-pyramid"), "normal");
 
     TCustomFFmpeg other(1);
     other.Reset();

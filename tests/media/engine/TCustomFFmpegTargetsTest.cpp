@@ -55,8 +55,8 @@ TEST_F(TCustomFFmpegTest, TargetsSetTheirGroup) {
             E->SetOption("ac", "1");
             E->SetOption("r", n.FrameRate);
             E->SetTarget(g.Target, n.Norm, "ntsc");
-            AVCodecContext* video = E->FOptions.avcodec_opts[AVMEDIA_TYPE_VIDEO];
-            AVCodecContext* audio = E->FOptions.avcodec_opts[AVMEDIA_TYPE_AUDIO];
+            AVCodecContext* video = E->FOptions.avcodec_opts[AVMEDIA_TYPE_VIDEO].get();
+            AVCodecContext* audio = E->FOptions.avcodec_opts[AVMEDIA_TYPE_AUDIO].get();
             EXPECT_EQ(E->Fframe_width, n.Pal ? g.PalW : g.OtherW);
             EXPECT_EQ(E->Fframe_height, n.Pal ? g.PalH : g.OtherH);
             EXPECT_EQ(E->Fframe_rate.num, n.Rate.num);
@@ -76,8 +76,8 @@ TEST_F(TCustomFFmpegTest, TargetsSetTheirGroup) {
                 EXPECT_EQ(audio->bit_rate, g.AudioBitrate);
                 EXPECT_EQ(E->FOptions.avformat_opts->packet_size, g.PacketSize);
             }
-            EXPECT_EQ(DictValue(E->FOptions.format_private, "muxrate"), g.MuxRate);
-            EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO], "scan_offset"),
+            EXPECT_EQ(DictValue(E->FOptions.format_private.get(), "muxrate"), g.MuxRate);
+            EXPECT_EQ(DictValue(E->FOptions.codec_private[AVMEDIA_TYPE_VIDEO].get(), "scan_offset"),
                       g.ScanOffset ? "1" : "");
             const std::string target = g.Target;
             if (target == "vcd") {
@@ -135,8 +135,8 @@ TEST_F(TCustomFFmpegTest, TargetsMuxerOptionsReachTheOutput) {
     TScratchFolder dir;
     E->SetOption("target", "pal-vcd");
     ASSERT_EQ(E->OpenOutputFile(dir.File("disc.mpg"), false), 1) << E->LastErrMsg();
-    EXPECT_EQ(DictValue(E->Foutput_format_opts[0], "muxrate"), "1411200");
-    EXPECT_EQ(DictValue(E->Foutput_format_opts[0], "preload"), "440000");
+    EXPECT_EQ(DictValue(E->Foutput_format_opts[0].get(), "muxrate"), "1411200");
+    EXPECT_EQ(DictValue(E->Foutput_format_opts[0].get(), "preload"), "440000");
     EXPECT_EQ(E->Foutput_files[0]->packet_size, 2324u);
     EXPECT_STREQ(E->Foutput_files[0]->oformat->name, "vcd");
 
@@ -146,7 +146,7 @@ TEST_F(TCustomFFmpegTest, TargetsMuxerOptionsReachTheOutput) {
     const TOutputStreamSetup& video = E->Foutput_streams[0][0];
     ASSERT_NE(video.Encoder, nullptr);
     EXPECT_STREQ(video.Codec->name, "mpeg2video");
-    EXPECT_EQ(DictValue(video.Options, "scan_offset"), "1");
+    EXPECT_EQ(DictValue(video.Options.get(), "scan_offset"), "1");
     EXPECT_EQ(video.Encoder->rc_buffer_size, 1835008);
     EXPECT_EQ(video.Encoder->width, 480);
     EXPECT_EQ(video.Encoder->height, 480);
