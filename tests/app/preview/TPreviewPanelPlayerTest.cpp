@@ -35,7 +35,7 @@ protected:
     }
     // Serves the GUI thread until the state has been logged ATimes times.
     bool WaitLogged(const std::string& AState, int ATimes = 1) {
-        return WaitServingFor([&] { return Count(AState) >= ATimes; }, 5000);
+        return WaitServingFor([&] { return Count(AState) >= ATimes; }, 30000);
     }
     // The number of the picture on the screen; -1 while none shows (a black screen).
     int ShownFrameNumber() {
@@ -57,14 +57,14 @@ TEST_F(TPreviewPanelPlayerTest, OpensPausedOnTheFirstPicturePlaysAndStandsAtTheS
     EXPECT_NEAR(double(Panel.Duration()), 1000000.0, 40000.0);
     EXPECT_EQ(Panel.SliderValue(), 0);
     EXPECT_TRUE(Player.Paused());
-    EXPECT_TRUE(WaitServingFor([&] { return ShownFrameNumber() == 0; }, 3000));
+    EXPECT_TRUE(WaitServingFor([&] { return ShownFrameNumber() == 0; }, 30000));
 
     Panel.lxSkinButton13Click();
     ASSERT_TRUE(WaitLogged("Resume"));
     ASSERT_TRUE(WaitLogged("End"));
     // Back to the start, paused there.
     ASSERT_TRUE(WaitLogged("Pause", 2));
-    ASSERT_TRUE(WaitServingFor([&] { return ShownFrameNumber() == 0; }, 3000));
+    ASSERT_TRUE(WaitServingFor([&] { return ShownFrameNumber() == 0; }, 30000));
     EXPECT_TRUE(Player.Paused());
     Serve(200);
     EXPECT_TRUE(Player.Paused());
@@ -73,7 +73,7 @@ TEST_F(TPreviewPanelPlayerTest, OpensPausedOnTheFirstPicturePlaysAndStandsAtTheS
     // Play runs the file again from its start.
     Panel.lxSkinButton13Click();
     ASSERT_TRUE(WaitLogged("Resume", 2));
-    ASSERT_TRUE(WaitServingFor([&] { return Panel.SliderValue() > 0; }, 3000));
+    ASSERT_TRUE(WaitServingFor([&] { return Panel.SliderValue() > 0; }, 30000));
     EXPECT_LT(Panel.SliderValue(), Panel.SliderMaxValue());
 }
 
@@ -89,7 +89,7 @@ TEST_F(TPreviewPanelPlayerTest, TheSliderPausesWhileHeldAndPlaysFromWhereItIsRel
     Panel.lxSkinSlider1MouseUp();
     EXPECT_FALSE(Player.Paused());
     // The position the slider names is played from: past the half, before the end.
-    ASSERT_TRUE(WaitServingFor([&] { return Player.CurrentPTS() >= 700000; }, 3000));
+    ASSERT_TRUE(WaitServingFor([&] { return Player.CurrentPTS() >= 700000; }, 30000));
     EXPECT_GE(Panel.SliderValue(), Panel.SliderMaxValue() / 2);
 }
 
@@ -97,11 +97,11 @@ TEST_F(TPreviewPanelPlayerTest, StopReopensTheFilePausedAndMuteReachesThePlayer)
     Panel.Button31Click();
     ASSERT_TRUE(WaitLogged("Pause")) << Player.LastErrMsg();
     Panel.lxSkinButton13Click();
-    ASSERT_TRUE(WaitServingFor([&] { return Player.CurrentPTS() > 200000; }, 3000));
+    ASSERT_TRUE(WaitServingFor([&] { return Player.CurrentPTS() > 200000; }, 30000));
     Panel.lxSkinButton15Click();
     EXPECT_EQ(Count("Stop"), 1);
     ASSERT_TRUE(WaitLogged("Pause", 2));
-    EXPECT_TRUE(WaitServingFor([&] { return ShownFrameNumber() == 0; }, 3000));
+    EXPECT_TRUE(WaitServingFor([&] { return ShownFrameNumber() == 0; }, 30000));
 
     Panel.lxSkinButton16Click();
     EXPECT_TRUE(Player.Mute());
@@ -128,7 +128,7 @@ TEST_F(TPreviewPanelPlayerTest, ASnapshotWritesThePictureShownInEveryFormat) {
 
     Panel.Button31Click();
     ASSERT_TRUE(WaitLogged("Pause")) << Player.LastErrMsg();
-    ASSERT_TRUE(WaitServingFor([&] { return ShownFrameNumber() == 0; }, 3000));
+    ASSERT_TRUE(WaitServingFor([&] { return ShownFrameNumber() == 0; }, 30000));
     struct Case {
         void (TSnapshotCommands::*Click)();
         const char* File;

@@ -69,23 +69,28 @@ struct PlayerRecorder {
         std::lock_guard lock(Lock);
         return Positions;
     }
+    // Serves the GUI thread until a position has been reported.
+    bool WaitPosition() {
+        return WaitServingFor([this] { return !PositionsNow().empty(); }, 30000);
+    }
     int CountOf(TPlayState AState) {
         std::lock_guard lock(Lock);
         return int(std::count(States.begin(), States.end(), AState));
     }
     // Waits for a first position without serving the GUI thread.
-    bool WaitPositionUnserved(int ATimeoutMs = 5000) {
+    bool WaitPositionUnserved(int ATimeoutMs = 30000) {
         std::unique_lock lock(Lock);
         return Arrived.wait_for(lock, std::chrono::milliseconds(ATimeoutMs),
                                 [this] { return !Positions.empty(); });
     }
     // Serves the GUI thread while waiting, as the application's loop would.
-    bool WaitState(TPlayState AState, int ATimeoutMs = 5000) {
+    bool WaitState(TPlayState AState, int ATimeoutMs = 30000) {
         return WaitServingFor([&] { return CountOf(AState) > 0; }, ATimeoutMs);
     }
 };
 
-// Serves the GUI thread for a while.
+// Serves the GUI thread for a while: only where nothing is expected to
+// happen meanwhile; an awaited event is waited for with WaitServingFor.
 inline void Serve(int AMs) {
     WaitServingFor([] { return false; }, AMs);
 }

@@ -48,6 +48,17 @@ public:
         if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         return samples;
     }
+    // Serves the GUI thread until the file holds at least ACount samples.
+    bool WaitSamples(const std::string& AName, size_t ACount) const {
+        std::error_code ec;
+        const std::string path = FFolder + "/" + AName;
+        return WaitServingFor(
+            [&] {
+                const auto bytes = fs::file_size(path, ec);
+                return !ec && bytes / 2 >= ACount;
+            },
+            30000);
+    }
 
 private:
     void Keep(const char* AName, const char* AValue) {
@@ -99,11 +110,11 @@ TEST_F(TCustomPlayerAudioTest, SwitchingTheAudioStreamChangesTheTone) {
     EXPECT_EQ(player.VideoStreamIndex(), 0);
     EXPECT_EQ(player.AudioStreamIndex(), 1);
     EXPECT_EQ(player.SubtitleStreamIndex(), -1);
-    Serve(300);
+    ASSERT_TRUE(disk.WaitSamples("out.raw", 48000 * 2 / 5)); // 200 ms of stereo
     disk.SetFile("second.raw");
     ASSERT_TRUE(player.SetAudioStreamIndex(2)) << player.LastErrMsg();
     EXPECT_EQ(player.AudioStreamIndex(), 2);
-    Serve(400);
+    ASSERT_TRUE(disk.WaitSamples("second.raw", 44100 / 5)); // 200 ms of mono
     player.Stop(true);
     // The device was closed at the switch: the first file is complete. The
     // mono stream plays mono at 44.1 kHz, the rate of its family.
@@ -146,7 +157,7 @@ TEST_F(TCustomPlayerAudioTest, InvalidStreamSwitchesAreRefusedWithTheirText) {
     player.Stop(true);
 }
 
-// What SDL was given for the first 300 ms of a 440 Hz tone at half scale.
+// What SDL was given for at least the first 300 ms of a 440 Hz tone at half scale.
 std::vector<int16_t> PlayTone(TDiskAudio& ADisk, const std::string& AFile, int AVolume, bool AMute) {
     ADisk.SetFile(AFile);
     TCustomPlayer player;
@@ -156,7 +167,7 @@ std::vector<int16_t> PlayTone(TDiskAudio& ADisk, const std::string& AFile, int A
         ADD_FAILURE() << player.LastErrMsg();
         return {};
     }
-    Serve(300);
+    EXPECT_TRUE(ADisk.WaitSamples(AFile, 44100 * 2 * 3 / 10));
     player.Stop(true);
     return ADisk.Samples(AFile);
 }

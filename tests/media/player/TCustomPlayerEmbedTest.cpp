@@ -83,7 +83,7 @@ protected:
     }
     // Waits (serving the GUI thread) until the window shows the samples.
     ::testing::AssertionResult WaitShows(Window AWindow, const std::vector<TSample>& ASamples) {
-        if (WaitServingFor([&] { return Shows(AWindow, ASamples); }, 5000))
+        if (WaitServingFor([&] { return Shows(AWindow, ASamples); }, 30000))
             return ::testing::AssertionSuccess();
         auto failure = ::testing::AssertionFailure();
         for (const TSample& s : ASamples)

@@ -43,12 +43,13 @@ TEST_F(TCustomPlayerEventTest, ASlowHandlerGetsEveryStateInOrderWhilePositionsCo
     });
     ASSERT_TRUE(player.Open(FixturePath("clip3s.mkv"), 0, false)) << player.LastErrMsg();
     const double start = WallSeconds();
-    Serve(600);
+    ASSERT_TRUE(rec.WaitPosition());
     player.Pause();
     player.Resume();
     player.Pause();
     player.Resume();
-    Serve(600);
+    ASSERT_TRUE(
+        WaitServingFor([&] { return rec.CountOf(psResume) == 2 && rec.PositionsNow().size() >= 2; }, 30000));
     player.Stop(true);
     const double elapsed = WallSeconds() - start;
     EXPECT_EQ(rec.StatesNow(),
@@ -87,7 +88,7 @@ TEST_P(TCustomPlayerToneTest, AdvancesAtWallClockSpeedAndEndsAtTheDuration) {
     PlayerRecorder rec(player);
     player.SetTriggerEventInMainThread(false); // wall times taken as positions are made
     ASSERT_TRUE(player.Open(FixturePath(GetParam().File), 0, false)) << player.LastErrMsg();
-    ASSERT_TRUE(WaitServingFor([&] { return rec.CountOf(psEnd) > 0; }, 4000));
+    ASSERT_TRUE(WaitServingFor([&] { return rec.CountOf(psEnd) > 0; }, 30000));
     Serve(100);
     const auto p = rec.PositionsNow();
     // The slope between the positions nearest 0.2 s and 0.8 s.

@@ -20,7 +20,7 @@ TEST_F(TCustomPlayerIdleTest, APausedPlayerSleepsAndStillAnswersSeekResumeAndSto
     PlayerRecorder rec(player);
     ASSERT_TRUE(player.Open(FixturePath("clip3s.mkv"), 0, true)) << player.LastErrMsg();
     ASSERT_TRUE(rec.WaitState(psPause));
-    ASSERT_TRUE(WaitServingFor([&] { return player.CurrentPTS() == 0; }, 3000));
+    ASSERT_TRUE(WaitServingFor([&] { return player.CurrentPTS() == 0; }, 30000));
     Serve(300); // the pictures of the open are decoded and the first one shown
 
     // Polling threads would switch hundreds of times a second.
@@ -38,7 +38,7 @@ TEST_F(TCustomPlayerIdleTest, APausedPlayerSleepsAndStillAnswersSeekResumeAndSto
 
     // Resuming plays on from there; stopping ends every thread.
     player.Resume();
-    ASSERT_TRUE(WaitServingFor([&] { return player.CurrentPTS() > 1300000; }, 3000));
+    ASSERT_TRUE(WaitServingFor([&] { return player.CurrentPTS() > 1300000; }, 30000));
     player.Stop(true);
     EXPECT_EQ(rec.CountOf(psStop), 1);
 }

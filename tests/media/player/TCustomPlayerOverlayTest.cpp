@@ -37,7 +37,7 @@ TEST_P(TCustomPlayerAudioDisplayTest, AnAudioOnlyFileDrawsItsDisplay) {
     player.SetScreenWidth(160);
     player.SetScreenHeight(100);
     ASSERT_TRUE(player.Open(FixturePath(c.File), 0, false)) << player.LastErrMsg();
-    EXPECT_TRUE(WaitServingFor([&] { return drawn > 50; }, 5000)) << drawn;
+    EXPECT_TRUE(WaitServingFor([&] { return drawn > 50; }, 30000)) << drawn;
     Serve(200);
     player.Stop(true);
     const ScreenShot last = capture.Last();
@@ -74,7 +74,7 @@ TEST_F(TCustomPlayerAudioDisplayTest, ShowAudioNoneDrawsNothingAndToggleSwitches
     Serve(200);
     EXPECT_EQ(lit_shots.load(), 0);
     player.ToggleAudioDisplay(); // none -> wave
-    EXPECT_TRUE(WaitServingFor([&] { return lit_shots > 0; }, 3000));
+    EXPECT_TRUE(WaitServingFor([&] { return lit_shots > 0; }, 30000));
     player.Stop(true);
     EXPECT_FALSE(on_gui.load()) << "drawn on the GUI thread";
 }
@@ -113,7 +113,7 @@ TEST_F(TCustomPlayerSubtitleTest, BitmapSubtitlePixelsAppearOnlyBetweenStartAndE
     player.SetScreenWidth(320);
     player.SetScreenHeight(240);
     ASSERT_TRUE(player.Open(FixturePath("bitmap_subs.mkv"), 0, false)) << player.LastErrMsg();
-    ASSERT_TRUE(rec.WaitState(psEnd, 5000));
+    ASSERT_TRUE(rec.WaitState(psEnd));
     Serve(100);
     player.Stop(true);
 

@@ -8,7 +8,7 @@ TEST_F(TCustomPlayerSeekTest, SeekWithWaitReportsAPositionNearTheTargetFirst) {
     TCustomPlayer player;
     PlayerRecorder rec(player);
     ASSERT_TRUE(player.Open(FixturePath("clip3s.mkv"), 0, false)) << player.LastErrMsg();
-    Serve(300);
+    ASSERT_TRUE(rec.WaitPosition());
     const std::vector<PlayerRecorder::Position> before = rec.PositionsNow();
     ASSERT_FALSE(before.empty());
     player.Seek(int64_t(1500000), {}, true);
@@ -32,7 +32,7 @@ TEST_F(TCustomPlayerSeekTest, SeekWithWaitReportsAPositionNearTheTargetFirst) {
             }
             return false;
         },
-        2000));
+        30000));
     EXPECT_LE(stale, 1u);
     EXPECT_GE(first, 1000000);
     EXPECT_LE(first, 1600000);
@@ -47,7 +47,7 @@ TEST_F(TCustomPlayerSeekTest, SeekWhilePausedShowsTheNewPictureAndStaysPaused) {
     ASSERT_TRUE(rec.WaitState(psPause));
     int64_t pts = -1;
     // Frame 0 on the screen (the time of a picture shown; -1 before any).
-    ASSERT_TRUE(WaitServingFor([&] { return (player.CurrentFrame(pts), pts == 0); }, 2000));
+    ASSERT_TRUE(WaitServingFor([&] { return (player.CurrentFrame(pts), pts == 0); }, 30000));
     ASSERT_EQ(FrameNumberOf(*player.CurrentFrame()), 0);
     // A waited seek returns with the new picture already on the screen.
     player.Seek(int64_t(2000000), {}, true);
@@ -62,8 +62,7 @@ TEST_F(TCustomPlayerSeekTest, SeekWhilePausedShowsTheNewPictureAndStaysPaused) {
     EXPECT_EQ(rec.StatesNow(), (std::vector<TPlayState>{psPlay, psPause}));
     // Playing on from there.
     player.Resume();
-    Serve(400);
-    EXPECT_GT(FrameNumberOf(*player.CurrentFrame()), frame);
+    EXPECT_TRUE(WaitServingFor([&] { return FrameNumberOf(*player.CurrentFrame()) > frame; }, 30000));
     player.Stop(true);
 }
 
@@ -85,12 +84,12 @@ TEST_F(TCustomPlayerSeekTest, SeekPastTheEndIsClampedAndReportsTheEndAgain) {
     TCustomPlayer player;
     PlayerRecorder rec(player);
     ASSERT_TRUE(player.Open(FixturePath("tone_s16_mono_22050.wav"), 0, false)) << player.LastErrMsg();
-    ASSERT_TRUE(rec.WaitState(psEnd, 4000));
+    ASSERT_TRUE(rec.WaitState(psEnd));
     // Far beyond the duration: limited to it, and the end is reported once more.
     player.Seek(int64_t(3600) * 1000000, {}, true);
-    ASSERT_TRUE(WaitServingFor([&] { return rec.CountOf(psEnd) == 2; }, 3000));
+    ASSERT_TRUE(WaitServingFor([&] { return rec.CountOf(psEnd) == 2; }, 30000));
     player.Seek(int64_t(0), {}, true);
-    ASSERT_TRUE(WaitServingFor([&] { return rec.CountOf(psEnd) == 3; }, 4000));
+    ASSERT_TRUE(WaitServingFor([&] { return rec.CountOf(psEnd) == 3; }, 30000));
     Serve(200);
     EXPECT_EQ(rec.CountOf(psEnd), 3);
     player.Stop(true);

@@ -111,9 +111,19 @@ TEST_F(TCustomPlayerStallTest, ThePositionHoldsAtTheLastPictureWhileTheSourceSta
     TCustomPlayer player;
     PlayerRecorder rec(player);
     ASSERT_TRUE(player.Open(Fifo, 0, false)) << player.LastErrMsg();
-    Serve(2500); // plays what there is, then stalls
-    const int64_t stalled = player.CurrentPTS();
-    Serve(1000);
+    // Plays what there is, then stalls: the position holds for a second.
+    int64_t stalled = -1;
+    double since = WallSeconds();
+    ASSERT_TRUE(WaitServingFor(
+        [&] {
+            const int64_t now = player.CurrentPTS();
+            if (now != stalled) {
+                stalled = now;
+                since = WallSeconds();
+            }
+            return now > 0 && WallSeconds() - since >= 1.0;
+        },
+        30000));
     EXPECT_EQ(player.CurrentPTS(), stalled);
     EXPECT_LT(stalled, 2000000);
     const auto positions = rec.PositionsNow();

@@ -26,7 +26,7 @@ TEST_F(TCustomPlayerStepTest, EachStepShowsTheNextPictureAndPausesAgain) {
         player.StepToNextFrame(); // before the picture: the same step
         ASSERT_TRUE(WaitFrame(player, k + 1)) << "step " << k;
         EXPECT_EQ(FrameNumberOf(*player.CurrentFrame()), k + 1);
-        ASSERT_TRUE(WaitServingFor([&] { return player.Paused(); }, 1000));
+        ASSERT_TRUE(WaitServingFor([&] { return player.Paused(); }, 30000));
         EXPECT_EQ(rec.CountOf(psStep), k + 1);
     }
     // Paused again: nothing moves on.
@@ -37,8 +37,7 @@ TEST_F(TCustomPlayerStepTest, EachStepShowsTheNextPictureAndPausesAgain) {
     EXPECT_TRUE(player.Paused());
     // Resume plays on from there.
     player.Resume();
-    Serve(300);
-    EXPECT_GT(FrameNumberOf(*player.CurrentFrame()), 3);
+    EXPECT_TRUE(WaitServingFor([&] { return FrameNumberOf(*player.CurrentFrame()) > 3; }, 30000));
     player.Stop(true);
     EXPECT_EQ(rec.StatesNow(),
               (std::vector<TPlayState>{psPlay, psPause, psStep, psStep, psStep, psResume, psStop}));
@@ -91,7 +90,7 @@ TEST_F(TCustomPlayerRepeatTest, StopEndsPlaybackAfterThePlayTime) {
     player.SetPlayTime(1000000);
     const double start = WallSeconds();
     ASSERT_TRUE(player.Open(FixturePath("clip3s.mkv"), 0, false)) << player.LastErrMsg();
-    ASSERT_TRUE(rec.WaitState(psStop, 5000));
+    ASSERT_TRUE(rec.WaitState(psStop));
     const double elapsed = WallSeconds() - start;
     EXPECT_GE(elapsed, 0.9);
     EXPECT_LT(elapsed, 2.5); // the file lasts 3 s

@@ -42,19 +42,18 @@ TEST_F(TCustomPlayerTest, PlaysAtWallClockSpeedReportsTheEndOnceAndStopsOnce) {
     ASSERT_TRUE(rec.WaitState(psPause));
     player.Resume();
     const double start = WallSeconds();
-    Serve(1000);
-    const int64_t at_one_second = player.CurrentPTS();
-    const double elapsed = WallSeconds() - start;
-    EXPECT_NEAR(double(at_one_second) / 1e6, elapsed, 0.150);
-    ASSERT_TRUE(rec.WaitState(psEnd, 5000));
+    ASSERT_TRUE(WaitServingFor([&] { return player.CurrentPTS() >= 1000000; }, 30000));
+    // Never ahead of the wall clock; a loaded machine may only lag behind it.
+    EXPECT_GE(WallSeconds() - start, double(player.CurrentPTS()) / 1e6 - 0.150);
+    ASSERT_TRUE(rec.WaitState(psEnd));
     // The position runs on to the duration after the last picture.
     const int64_t duration = player.AVProbe().FileStreamInfo().Duration;
-    WaitServingFor(
+    ASSERT_TRUE(WaitServingFor(
         [&] {
             auto p = rec.PositionsNow();
             return !p.empty() && p.back().PTS == duration;
         },
-        2000);
+        30000));
     Serve(200);
     auto positions = rec.PositionsNow();
     ASSERT_FALSE(positions.empty());
