@@ -1,5 +1,6 @@
 #include "app/catalogue/CurrentProfile.h"
 
+#include "app/catalogue/ProfileCaptionTable.h"
 #include "app/catalogue/ProfileParameterTable.h"
 #include "app/presets/ChoiceText.h"
 
@@ -13,7 +14,7 @@ bool ApplyProfile(TCurrentProfile& AProfile, int AKey) {
     ResetCurrentProfile(AProfile);
     const TProfileParameters* row = FindProfileParameters(AKey);
     if (!row) return false;
-    AProfile.Video_FileExt = row->FileExt;
+    AProfile.Video_FileExt = ProfileExtension(AKey);
     AProfile.Video_VideoCodec = row->VideoCodec;
     AProfile.Video_VideoTag = row->VideoTag;
     AProfile.Video_FrameSize = row->FrameSize;

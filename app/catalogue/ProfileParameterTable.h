@@ -3,13 +3,14 @@
 #include <span>
 
 // `ProfileParameterTable`: a profile's own encoding values, one row per
-// `ProfileKey` of the caption table. Texts are empty and bit rates -1 where
-// the profile sets nothing; -1000 leaves the bit rate to the disc target.
+// `ProfileKey` of the caption table; its extension is the caption's
+// (ProfileExtension), the one its outputs are named and written with. Texts
+// are empty and bit rates -1 where the profile sets nothing; -1000 leaves
+// the bit rate to the disc target.
 // The texts are stored as the profile names them (encoder names included);
 // substitutions for this platform happen when output options are built.
 struct TProfileParameters {
     int Key;
-    const char* FileExt; // container extension with the dot; empty in some rows
     const char* VideoCodec;
     const char* VideoTag;
     const char* FrameSize; // "W*H"

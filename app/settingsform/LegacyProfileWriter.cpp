@@ -2,10 +2,6 @@
 
 namespace {
 
-// Numbered names tried before giving up; only a folder holding that many of
-// them reaches it.
-constexpr int MaxNumber = 10000;
-
 void Write(std::string& AField, const char* AValue) {
     if (AValue) AField = AValue;
 }
@@ -18,12 +14,6 @@ void Write(int& AField, const std::optional<int>& AValue) {
 // the folder ends in.
 std::string InFolder(const std::string& AFolder, const std::string& AName) {
     return AFolder + "/" + AName;
-}
-
-// The extension of a file name with its dot; empty for a name without one
-// (a leading dot starts a name, not an extension).
-std::string FileExtension(const std::string& AFileName) {
-    return AFileName.substr(FileStem(AFileName).size());
 }
 
 } // namespace
@@ -82,15 +72,11 @@ void WriteLegacyProfile(TLegacyMainFields& AMain, int ASwitchValue, const TLegac
     }
 
     const std::string name = FileNameOfPath(p.Video_OutPutFileName);
-    const std::string ext = FileExtension(name);
-    const std::string base = InFolder(AOutput.OutputFolder, name.substr(0, name.size() - ext.size()));
-    std::string candidate = base + ext;
-    if (AOutput.Rename && AOutput.Exists && AOutput.Exists(candidate)) {
-        candidate.clear(); // rather no name than one that overwrites
-        for (int n = 1; n <= MaxNumber && candidate.empty(); ++n) {
-            std::string numbered = base + "_" + std::to_string(n) + ext;
-            if (!AOutput.Exists(numbered)) candidate = std::move(numbered);
-        }
-    }
-    p.Video_OutPutFileName = std::move(candidate);
+    TOutputNameRequest request;
+    request.Stem = FileStem(name);
+    request.Extension = name.substr(request.Stem.size());
+    // The folder text as it stands, one separator added whatever it ends in.
+    request.OutputFolder = InFolder(AOutput.OutputFolder, "");
+    request.Rename = AOutput.Rename;
+    p.Video_OutPutFileName = OutputFileName(request, AOutput.OnDisk ? AOutput.OnDisk : DiskEntry, {});
 }

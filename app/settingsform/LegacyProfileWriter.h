@@ -16,7 +16,7 @@ struct TLegacyMainFields {
 struct TLegacyOutputRequest {
     std::string OutputFolder; // the output-folder edit's text, used as it stands
     bool Rename = true;       // false: an existing file is overwritten
-    TFileExistsFunc Exists;
+    TDiskEntryFunc OnDisk;    // null: the disk itself (DiskEntry)
 };
 
 // Writes the fields of a row as its kind prescribes; a field the row does
@@ -26,8 +26,8 @@ void WriteLegacyProfileFields(TCurrentProfile& AProfile, const TLegacyProfilePar
 // What both profile-parameter writers do for a switch value: store it and
 // clear `Video_DisableVideo`; for a row, name the output after the input with
 // the row's extension in the output folder and write the row's fields; then,
-// with or without a row, move the output name into the output folder and,
-// when that file exists and renaming is asked for, add "_" and the first free
-// number before the extension.
+// with or without a row, move the output name into the output folder, where
+// it is made free by the one rule for output names (OutputFileName: "_" and
+// the first free number before the extension, never a link or a folder).
 void WriteLegacyProfile(TLegacyMainFields& AMain, int ASwitchValue, const TLegacyProfileParameters* ARow,
                         const TLegacyOutputRequest& AOutput);

@@ -1,4 +1,5 @@
 #include "app/catalogue/CategoryMenu.h"
+#include "app/catalogue/CurrentProfile.h"
 #include "app/catalogue/ProfileCaptionTable.h"
 #include "app/catalogue/ProfileKey.h"
 #include "app/catalogue/ProfileParameterTable.h"
@@ -132,6 +133,17 @@ TEST(ProfileCaptionTable, ExtensionIsTheTextOfTheLastBracket) {
     EXPECT_EQ(ProfileExtension(9), "");
 }
 
+// One extension a profile: the row's extension field is the caption's, the
+// one its outputs are named and written with, disc targets included.
+TEST(ProfileParameterTable, AProfilesExtensionIsItsCaptions) {
+    for (const TProfileParameters& row : ProfileParameterTable()) {
+        TCurrentProfile profile;
+        ASSERT_TRUE(ApplyProfile(profile, row.Key));
+        EXPECT_EQ(profile.Video_FileExt, ProfileExtension(row.Key)) << row.Key;
+        EXPECT_FALSE(profile.Video_FileExt.empty()) << row.Key;
+    }
+}
+
 TEST(ProfileParameterTable, DiscTargetsLeaveTheirValuesToTheTarget) {
     std::set<int> targets;
     for (const TProfileParameters& row : ProfileParameterTable()) {
@@ -144,7 +156,6 @@ TEST(ProfileParameterTable, DiscTargetsLeaveTheirValuesToTheTarget) {
         EXPECT_STREQ(row.AudioCodec, "") << row.Key;
         EXPECT_STREQ(row.FrameRate, "") << row.Key;
         EXPECT_STREQ(row.AudioSampleRate, "") << row.Key;
-        EXPECT_STREQ(row.FileExt, "") << row.Key;
         EXPECT_EQ(row.VideoBitrate, -1000) << row.Key;
         EXPECT_EQ(row.AudioBitrate, -1000) << row.Key;
     }

@@ -54,15 +54,19 @@ struct TSettingsForm {
     TFakeParameterBoxes Boxes;
     TLegacyMainFields Main;
     TSettingsFormModel Model{Boxes.Views(), Main};
-    std::set<std::string> Files; // the files that exist
+    std::set<std::string> Files;  // the files that exist
+    std::set<std::string> Others; // links and folders
 
     TSettingsForm() { Model.FormCreate(); }
 
     void Click(int ACategory, int ARow, std::string AFolder = "/out", bool ARename = true) {
         Model.CategoryBox().SetItemIndex(ACategory);
         Model.ProfileBox().SetItemIndex(ARow);
-        Model.Button5Click({std::move(AFolder), ARename,
-                            [this](const std::string& APath) { return Files.count(APath) > 0; }});
+        Model.Button5Click({std::move(AFolder), ARename, [this](const std::string& APath) {
+                                return Others.count(APath)  ? TDiskEntry::Other
+                                       : Files.count(APath) ? TDiskEntry::File
+                                                            : TDiskEntry::None;
+                            }});
     }
 };
 
@@ -141,6 +145,7 @@ TEST(LegacyProfileWriter, OutputNames) {
         bool rename;
         std::set<std::string> existing;
         const char* expected;
+        std::set<std::string> others = {}; // links and folders
     } cases[] = {
         {"/media/clip.mov", "/out", true, {}, "/out/clip.avi"},
         {"/media/clip.mov", "/out", true, {"/out/clip.avi", "/out/clip_1.avi"}, "/out/clip_2.avi"},
@@ -150,10 +155,19 @@ TEST(LegacyProfileWriter, OutputNames) {
         {"", "/out", true, {}, "/out/.avi"},
         {"/media/clip.mov", "/out/", true, {}, "/out//clip.avi"},
         {"/media/clip.mov", "", true, {}, "/clip.avi"},
+        // A link or a folder is never replaced, nor numbered over.
+        {"/media/clip.mov", "/out", false, {}, "/out/clip_1.avi", {"/out/clip.avi"}},
+        {"/media/clip.mov",
+         "/out",
+         true,
+         {"/out/clip_1.avi"},
+         "/out/clip_3.avi",
+         {"/out/clip.avi", "/out/clip_2.avi"}},
     };
     for (const auto& c : cases) {
         TSettingsForm form;
         form.Files = c.existing;
+        form.Others = c.others;
         form.Main.Profile.Video_AddFileName = c.source;
         form.Click(0, 0, c.folder, c.rename);
         EXPECT_EQ(form.Main.Profile.Video_OutPutFileName, c.expected) << c.source << " in " << c.folder;
@@ -182,6 +196,6 @@ TEST(LegacyProfileWriter, ValueWithoutRowOnlyMovesTheOutputName) {
 // one that overwrites, and the search ends.
 TEST(LegacyProfileWriter, NoFreeNameGivesNoName) {
     TSettingsForm form;
-    form.Model.Button5Click({"/out", true, [](const std::string&) { return true; }});
+    form.Model.Button5Click({"/out", true, [](const std::string&) { return TDiskEntry::File; }});
     EXPECT_EQ(form.Main.Profile.Video_OutPutFileName, "");
 }

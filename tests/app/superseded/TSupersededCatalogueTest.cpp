@@ -38,9 +38,11 @@ struct TMainWindow {
                std::set<std::string> AFiles = {}, bool ARename = true) {
         CategoryBox.Load(SupersededCategoryItems(), ACategory);
         ProfileBox.Load(std::vector<TOfficeItem>(30), ARow);
-        Catalogue.Button5Click(
-            {"/out", ARename, [AFiles](const std::string& APath) { return AFiles.count(APath) > 0; }},
-            ASelectedRow);
+        Catalogue.Button5Click({"/out", ARename,
+                                [AFiles](const std::string& APath) {
+                                    return AFiles.count(APath) ? TDiskEntry::File : TDiskEntry::None;
+                                }},
+                               ASelectedRow);
     }
 };
 
