@@ -444,10 +444,6 @@ void TConversionController::EnterState(TRunState AState) {
     FState = AState;
 }
 
-void TConversionController::Button28Click() {
-    FRun.Rebuild();
-}
-
 bool TConversionController::btnStartClick() {
     TWindowCall call(*this);
     const TCommandStates commands = Commands();

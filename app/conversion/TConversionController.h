@@ -30,8 +30,10 @@ class TSettings;
 // profile choice, the six parameter boxes and the command states. The main
 // window shows this state and forwards its controls' events to the methods
 // named after the window's handlers; the hidden steps the window chains
-// (`Button6`, `Button13`, `Button28`, `Button30`, `Button32`, `Button33`,
-// `Button20`, `Button25`) are methods called in the same order.
+// (`Button6`, `Button13`, `Button30`, `Button32`, `Button33`, `Button20`,
+// `Button25`) are methods called in the same order; the start's rebuild of
+// every task from the rows (`Button28`) is a step of the run's own Start
+// (TConversionRun::Rebuild).
 //
 // Adding files (TFileAdder) and the run (TConversionRun) are parts of their
 // own that the controller owns and calls from those handlers; each works on
@@ -159,7 +161,6 @@ public:
     void Button30Click();          // the profile box for the category, its first row selected
     void Button32Click();          // the chosen profile into the fields and the output name
     void Button33Click();          // the six boxes for the chosen profile
-    void Button28Click();          // every task rebuilt from the rows (TConversionRun::Rebuild)
     void Button20Click() override; // open the output folder
     void Button25Click() override; // power off
 

@@ -15,8 +15,8 @@
 
 // The run of the conversion road, owned by its host; the controller calls it
 // from the handlers the window knows (`btnStartClick`, `btnStopClick`,
-// `btnPauseClick`, `btnResumeClick`, `Button28Click`, `FormCloseQuery`). Its work: the
-// tasks rebuilt from the rows, the converter started, paused, resumed and
+// `btnPauseClick`, `btnResumeClick`, `FormCloseQuery`). Its work: the
+// tasks rebuilt from the rows at Start (Rebuild), the converter started, paused, resumed and
 // stopped, its progress and termination reports, the outputs committed under
 // their final names, the failure boxes and the run's end.
 //
