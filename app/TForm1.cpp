@@ -7,6 +7,7 @@
 #include "app/TSkinConversionDialogs.h"
 #include "app/catalogue/CategoryMenu.h"
 #include "app/catalogue/ProfileCaptionTable.h"
+#include "app/conversion/FailureText.h"
 #include "app/conversion/FileRowColumns.h"
 #include "app/settings/ProgramSettings.h"
 #include "media/TFFmpegLoader.h"
@@ -74,8 +75,13 @@ void Enable(TMenuItem* AItem, bool AEnabled) {
     if (AItem) AItem->SetEnabled(AEnabled);
 }
 
-// The status bar's note, once, when a change to the settings could not be saved.
-constexpr const char* SettingsCannotBeSaved = "设置文件不可写，更改的设置只在本次运行中有效";
+// The status bar's note, once, when a change to the settings could not be
+// saved: which file, and why.
+std::string SettingsCannotBeSaved(const TSettings& ASettings) {
+    std::string why;
+    if (const int error = ASettings.CannotSaveError()) why = "：" + ReadableFailure(std::strerror(error));
+    return "设置无法保存到 " + ASettings.FileName() + why + "，更改的设置只在本次运行中有效";
+}
 constexpr const char* WebSiteAddress = "https://duvavudezaruvove.example.com/";
 // The category pictures by category list id, and the profile box's pictures.
 constexpr int CategoryPictureCount = 35;
@@ -161,7 +167,8 @@ void TForm1::FormCreate(TObject*) {
     };
     FController->SetLibraryFolder(FFLoader.LibraryPath());
     FSettings->SetOnCannotSave([this] {
-        if (lxSkinStatusPanel1) lxSkinStatusPanel1->SetCaption(SettingsCannotBeSaved);
+        FController->AddStatusNote(SettingsCannotBeSaved(*FSettings));
+        ShowStatus();
     });
     FController->AttachSettings(*FSettings);
     FOptionsListener =

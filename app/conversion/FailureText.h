@@ -8,6 +8,10 @@
 // brackets for the log. A text of no known cause is kept as it is.
 std::string ReadableFailure(const std::string& ALibraryText);
 
+// The same for a failure while an input was read: a folder at its name is
+// not told as one in an output's way.
+std::string ReadableReadFailure(const std::string& ALibraryText);
+
 // The same for an input that could not be opened or read as media: a text of
 // no known cause reads as a damaged or unsupported file.
 std::string ReadableInputFailure(const std::string& ALibraryText);

@@ -8,8 +8,10 @@
 #include "app/catalogue/CategoryMenu.h"
 #include "app/catalogue/ProfileCaptionTable.h"
 #include "app/conversion/OpenDialogFilter.h"
+#include "app/conversion/TOutputFolderHandle.h"
 #include "app/presets/PresetApplication.h"
 #include "app/settings/TSettings.h"
+#include "platform/base/Utf8.h"
 #include "platform/sys/FreeMemory.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -18,6 +20,8 @@ namespace {
 const char* const RemoveWithoutRowText = "请先选择您需要删除的项目！";
 const char* const RenameWithoutRowText = "请先选中您需要重命名的项目！";
 const char* const NoHelpText = "没有安装帮助文件。";
+// A replacement character typed among a name's bytes that are not UTF-8.
+const char* const UnknownCharacterText = "文件名中的“\uFFFD”代表无法显示的字符，不能用作新名称";
 constexpr const char* HelpFileName = "help.html";
 
 int ParseInt(const std::string& AText, int AFallback) {
@@ -136,6 +140,14 @@ void TConversionController::Button17Click() {
     if (!FSettings) return;
     FOutputFolder = FSettings->ReadOutputFolder();
     if (!FSettings->LastErrMsg().empty()) FLog.Add(FSettings->LastErrMsg());
+    // Still the output folder (the user may make it or choose another), but
+    // the user hears at once that it cannot be made.
+    if (const std::string cause = MakeOutputFolder(FOutputFolder); !cause.empty())
+        AddStatusNote("无法创建输出目录 " + FOutputFolder + "：" + cause);
+}
+
+void TConversionController::AddStatusNote(const std::string& ANote) {
+    FStatusText = FStatusText.empty() ? ANote : FStatusText + "；" + ANote;
 }
 
 void TConversionController::Button16Click() {
@@ -578,8 +590,21 @@ bool TConversionController::edtExit(const std::string& AText) {
         FRenameText.reset();
         return false;
     }
-    if (AText == "." || AText == ".." || AText.find_first_of("/\\") != std::string::npos ||
-        AText.find('\0') != std::string::npos) {
+    // The box shows bytes that are not UTF-8 as replacement characters: what
+    // the user left alone keeps its bytes, and a name left as it was is no rename.
+    const std::optional<std::string> typed = Utf8EditedBytes(*FRenameText, AText);
+    if (typed == FRenameText) {
+        FRenameText.reset();
+        return false;
+    }
+    if (!typed) {
+        FStatusText = UnknownCharacterText;
+        FRenameText.reset();
+        return false;
+    }
+    const std::string& text = *typed;
+    if (text == "." || text == ".." || text.find_first_of("/\\") != std::string::npos ||
+        text.find('\0') != std::string::npos) {
         FStatusText = "文件名不能包含“/”或“\\”，也不能是“.”或“..”";
         FRenameText.reset();
         return false;
@@ -590,7 +615,7 @@ bool TConversionController::edtExit(const std::string& AText) {
         extension = ProfileExtension(MenuProfileKey(profile->MenuEntry, profile->Row));
     if (extension.empty()) extension = row.OwnName.Extension;
     // The typed name is the row's own name from now on.
-    const TOwnOutputName own{AText, extension};
+    const TOwnOutputName own{text, extension};
     const std::string name = RowOutputName(selected, own);
     if (name.empty()) {
         FStatusText = "没有可用的输出文件名";

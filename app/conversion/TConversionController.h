@@ -59,6 +59,10 @@ public:
     const TConversionLog& Log() const { return FLog; }
     TConversionLog& Log() override { return FLog; }
     const std::string& StatusText() const { return FStatusText; }
+    // Adds a note to the status panel's text, after what it says already (at
+    // start-up: the settings that cannot be saved, the output folder that
+    // cannot be made).
+    void AddStatusNote(const std::string& ANote);
     const std::string& OutputFolder() const override { return FOutputFolder; }
     int CategoryIndex() const { return FCategoryIndex; }
     const std::vector<std::string>& ProfileItems() const { return FProfileItems; }

@@ -168,9 +168,9 @@ void TConversionRun::Start() {
                                         : TThreadPriority::tpNormal);
     // The folder may have gone since start-up: it is made again, as then;
     // a row that still cannot write there says so.
-    if (std::error_code made;
-        !c.OutputFolder().empty() && !std::filesystem::create_directories(c.OutputFolder(), made) && made)
-        c.Log().Add("Cannot create the output folder " + c.OutputFolder() + ": " + made.message());
+    FFolderMakeFailure = MakeOutputFolder(c.OutputFolder());
+    if (!FFolderMakeFailure.empty())
+        c.Log().Add("Cannot create the output folder " + c.OutputFolder() + ": " + FFolderMakeFailure);
     // What a crash left in the folder goes before this run writes there.
     if (const int stale = RemoveStalePartialOutputs(c.OutputFolder()); stale > 0)
         c.Log().Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
@@ -351,11 +351,14 @@ std::string TConversionRun::CommitOutput(int ARow) {
             committed(final);
             return {};
         }
-        if (error == ENOENT && !FFolder.HasPartial(partial))
-            return OutputFolderGone() ? OutputFolderGoneText : "转换没有写出任何内容";
+        if (error == ENOENT && !FFolder.HasPartial(partial)) {
+            const std::string problem = OutputFolderProblem();
+            return problem.empty() ? "转换没有写出任何内容" : problem;
+        }
         if (error != EEXIST) {
             FFolder.RemovePartial(partial);
-            return OutputFolderGone() ? OutputFolderGoneText : ReadableFailure(std::strerror(error));
+            const std::string problem = OutputFolderProblem();
+            return problem.empty() ? ReadableFailure(std::strerror(error)) : problem;
         }
         // Something took the name during the run: the next free one.
         const std::string name = c.RowOutputName(ARow, row.OwnName, {});
@@ -389,9 +392,10 @@ std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) c
             output = true;
         }
     if (!output)
-        return "无法转换 " + FileNameOfPath(files.Text(ARow, fcInputFile)) + "：" + ReadableFailure(message);
-    if (OutputFolderGone())
-        return OutputFailureText(ARow, OutputFolderGoneText + std::string("（") + message + "）");
+        return "无法转换 " + FileNameOfPath(files.Text(ARow, fcInputFile)) + "：" +
+               ReadableReadFailure(message);
+    if (const std::string problem = OutputFolderProblem(); !problem.empty())
+        return OutputFailureText(ARow, problem + "（" + message + "）");
     return OutputFailureText(ARow, ReadableFailure(message));
 }
 
@@ -400,9 +404,14 @@ std::string TConversionRun::OutputFailureText(int ARow, const std::string& AReas
            "）：" + AReason;
 }
 
-bool TConversionRun::OutputFolderGone() const {
+std::string TConversionRun::OutputFolderProblem() const {
     std::error_code error;
-    return !std::filesystem::is_directory(FHost.OutputFolder(), error);
+    const auto status = std::filesystem::status(FHost.OutputFolder(), error);
+    if (std::filesystem::is_directory(status)) return {};
+    if (!FFolderMakeFailure.empty()) return "无法创建输出目录：" + FFolderMakeFailure;
+    if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        return OutputFolderGoneText;
+    return "输出目录无法使用：" + ReadableFailure(error.message());
 }
 
 void TConversionRun::RemovePartial(int ARow) {

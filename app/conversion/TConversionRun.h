@@ -103,7 +103,10 @@ private:
     // a failed write the output's own name and folder.
     std::string FailureText(int ARow, const std::string& AMessage) const;
     std::string OutputFailureText(int ARow, const std::string& AReason) const;
-    bool OutputFolderGone() const;
+    // Why the output folder cannot take the run's files, empty while it can:
+    // why it could not be made at the start, that it is gone, or the
+    // system's cause (a link loop, a mount gone).
+    std::string OutputFolderProblem() const;
     void RowFailed(int ARow, const std::string& AMessage);
     // Runs a step on the GUI thread later, unless the run is gone by then.
     void Later(void (TConversionRun::*AStep)());
@@ -116,6 +119,7 @@ private:
     // start; set on the GUI thread under FLiveLock.
     TOutputFolderHandle FFolder;
     bool FStopRequested = false;
+    std::string FFolderMakeFailure; // why the output folder could not be made at the start
     bool FClosing = false;
     // By row, from the start of a run until the list is cleared.
     std::vector<TRowRun> FRuns;

@@ -1,11 +1,14 @@
 #include "app/conversion/TOutputFolderHandle.h"
 
 #include "app/catalogue/OutputFileName.h"
+#include "app/conversion/FailureText.h"
 #include "app/conversion/PartialOutput.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -58,4 +61,14 @@ bool TOutputFolderHandle::Commit(const std::string& APartial, const std::string&
                                  int& AError) const {
     if (FFd < 0) return CommitPartialOutput(AT_FDCWD, APartial, AFinal, AReplace, AError);
     return CommitPartialOutput(FFd, FileNameOfPath(APartial), AFinal, AReplace, AError);
+}
+
+std::string MakeOutputFolder(const std::string& AFolder) {
+    std::error_code error;
+    if (AFolder.empty() || std::filesystem::is_directory(AFolder, error)) return {};
+    std::filesystem::create_directories(AFolder, error);
+    if (!error && std::filesystem::is_directory(AFolder, error)) return {};
+    // A file of the folder's name: nothing failed, yet there is no folder.
+    if (!error) error = std::make_error_code(std::errc::file_exists);
+    return ReadableFailure(error.message());
 }

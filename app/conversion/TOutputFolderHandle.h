@@ -2,6 +2,10 @@
 
 #include <string>
 
+// Makes AFolder, an output folder, with its parents where it is missing.
+// Empty when it is there afterwards, else the cause in the user's words.
+std::string MakeOutputFolder(const std::string& AFolder);
+
 // The output folder of a run, held open from its start: its partial outputs
 // are committed and removed through it, so they are found in the folder they
 // were made in even after that folder was renamed or moved. Only the folder

@@ -53,11 +53,15 @@ public:
     const std::string& SetAsideName() const { return FFile.SetAsideName(); }
     TSettingsFile& File() { return FFile; }
 
-    // A settings file this user cannot write is left as it is: changes hold
+    // A settings file this user cannot write, or cannot make where it
+    // belongs, is left as it is: changes hold
     // for this run only (the calls succeed, LastErrMsg says they were not
     // saved). The handler hears it once, the first time a change could not
     // be saved (at once when that happened before it was set).
     void SetOnCannotSave(std::function<void()> handler);
+    // Why changes are not saved (the errno value the file or its folder
+    // gave, also where no settings folder could be made); 0 while they are.
+    int CannotSaveError() const { return FFile.UnsavedError(); }
 
     // [OutPath] OutPath: the stored folder, or the default written back; the
     // folder is created with its parents. A folder that cannot be created is

@@ -4,6 +4,7 @@
 #include "platform/base/FileStream.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <optional>
 
@@ -98,6 +99,43 @@ bool IsReadOnly(const std::string& fileName) {
            (errno == EACCES || errno == EPERM || errno == EROFS);
 }
 
+// Why a file cannot be made or replaced in fileName's folder, or the folder
+// made where it is missing (the errno value, EACCES or EROFS); 0 when it can.
+int FolderWriteError(const std::string& fileName) {
+    auto slash = fileName.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
+    // A missing folder would be made where its nearest existing parent is.
+    for (;;) {
+        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+        if (errno != ENOENT || folder == "/" || folder.empty()) return errno;
+        auto up = folder.rfind('/');
+        folder = up == std::string::npos ? "." : up == 0 ? "/" : folder.substr(0, up);
+    }
+}
+
+// The file a settings file that is a symbolic link stands for, followed to
+// its end (a relative link from its own folder); the name itself otherwise.
+// A link loop or a chain too long to follow gives the name itself, whose
+// write then reports it.
+std::string FinalTarget(const std::string& fileName) {
+    std::string name = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+        std::string target(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        ssize_t n = ::readlink(name.c_str(), target.data(), target.size());
+        if (n < 0 || size_t(n) >= target.size()) return fileName;
+        target.resize(size_t(n));
+        if (target.empty()) return fileName;
+        if (target[0] != '/') {
+            auto slash = name.rfind('/');
+            if (slash != std::string::npos) target = name.substr(0, slash + 1) + target;
+        }
+        name = std::move(target);
+    }
+    return fileName;
+}
+
 std::optional<std::string> SetAside(const std::string& fileName) {
     for (int n = 1;; ++n) {
         std::string name = fileName + ".broken-" + std::to_string(n);
@@ -140,7 +178,14 @@ void TSettingsFile::Update(const TChange& change) {
     else
         read = ReadSettingsText(FFileName, text);
     bool existed = read != TReadResult::Missing;
-    const bool readOnly = FSessionText || (existed && IsReadOnly(FFileName));
+    // A link is written through to its file, beside that file.
+    const std::string target = FinalTarget(FFileName);
+    int cannotWrite = existed && IsReadOnly(target) ? errno : 0;
+    // Nor is a file made or replaced in a folder this user may not write (a
+    // read-only program folder and home).
+    if (!cannotWrite && !FSessionText) cannotWrite = FolderWriteError(target);
+    const bool readOnly = FSessionText || cannotWrite != 0;
+    if (cannotWrite) FUnsavedError = cannotWrite;
     bool dirty = false;
     TMemIniFile ini("");
     if (read == TReadResult::Broken && readOnly) {
@@ -165,5 +210,5 @@ void TSettingsFile::Update(const TChange& change) {
         FKeptUnsaved = true;
         return;
     }
-    WriteFileAtomic(FFileName, ini.Text(), FBeforeReplace);
+    WriteFileAtomic(target, ini.Text(), FBeforeReplace);
 }

@@ -25,9 +25,13 @@ std::string WithoutNulLines(std::string_view text);
 // overwritten: it is renamed to "<name>.broken-N" (the first free N from 1)
 // and the defaults are written in its place.
 //
-// A file this user cannot write is never replaced, renamed or set aside: its
-// content, changed, is kept in this object instead, and every later access
-// works on that copy until the object goes (the program ends).
+// A file this user cannot write, or cannot make in a folder it may not
+// write, is never replaced, renamed or set aside: its content, changed, is
+// kept in this object instead, and every later access works on that copy
+// until the object goes (the program ends).
+//
+// A settings file that is a symbolic link is written through: its final
+// target is replaced atomically in the target's own folder, the link stays.
 class TSettingsFile {
 public:
     static constexpr long MaxFileSize = 1 << 20;
@@ -50,6 +54,9 @@ public:
     // Whether the last access changed the content of a file this user cannot
     // write, so that the change is kept only in this object.
     bool KeptUnsaved() const { return FKeptUnsaved; }
+    // Why the content is kept only here: the errno value the file or its
+    // folder gave (EACCES, EROFS, ENOENT, ...); 0 while it is saved.
+    int UnsavedError() const { return FUnsavedError; }
 
     // Runs once the new content sits complete in its temporary file, just
     // before it replaces the file; an exception from it abandons the write
@@ -63,6 +70,7 @@ private:
     std::string FDefaults;
     std::string FSetAsideName;
     bool FKeptUnsaved = false;
+    int FUnsavedError = 0;
     std::optional<std::string> FSessionText; // the content of a read-only file, as changed here
     std::function<void(const std::string&)> FBeforeReplace;
 };

@@ -178,6 +178,9 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_SIZE_BYTE=%s byte",
     "MSG_SIZE_BYTES=%s bytes",
     "MSG_ERR_TRASHLINK=The trash folder is a symbolic link (%s)",
+    "MSG_ERR_DISCONNECTED=%s",
+    "MSG_ERR_TOOMANYFILES=%s",
+    "MSG_ERR_LINKLOOP=%s",
 };
 
 // A key of the string table, checked against the default table when the

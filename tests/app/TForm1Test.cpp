@@ -780,7 +780,8 @@ TEST_F(TForm1Fixture, ASettingsFileTheUserCannotWriteIsLeftAloneAndSaidSoOnce) {
     } nobody;
     Form->lxSkinComboBox7->SetItemIndex(3);
     EXPECT_EQ(Form->Settings().Options().ThreadCount, 4);
-    EXPECT_EQ(StatusText(), "设置文件不可写，更改的设置只在本次运行中有效");
+    EXPECT_EQ(StatusText(),
+              "设置无法保存到 " + ini + "：没有访问权限（Permission denied），更改的设置只在本次运行中有效");
     Form->lxSkinStatusPanel1->SetCaption("");
     Form->lxSkinComboBox7->SetItemIndex(5);
     EXPECT_EQ(Form->Settings().ReadOptions().ThreadCount, 6);

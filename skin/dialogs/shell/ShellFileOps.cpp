@@ -4,12 +4,14 @@
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellTypes.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/sys/Shell.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 
@@ -71,6 +73,16 @@ bool RenameShellItem(TShellItem& item, std::string_view newName) {
     item.Path = target;
     item.DisplayName = DisplayNameOfBytes(newName);
     return true;
+}
+
+bool RenameShellItemAsEdited(TShellItem& item, std::string_view shown, std::string_view edited) {
+    if (edited == shown) return false;
+    const std::string own = item.Name();
+    if (shown != DisplayNameOfBytes(own)) return RenameShellItem(item, edited);
+    const std::optional<std::string> bytes = Utf8EditedBytes(own, edited);
+    if (!bytes) Fail(edited, EILSEQ);
+    if (*bytes == own) return false;
+    return RenameShellItem(item, *bytes);
 }
 
 TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName) {

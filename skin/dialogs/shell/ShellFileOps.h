@@ -30,6 +30,13 @@ bool CanRenameShellItem(const TShellItem& item);
 // file system; the item then stays as it was.
 bool RenameShellItem(TShellItem& item, std::string_view newName);
 
+// Renames item to the text its label, shown as shown, was edited into. A text
+// left as it was renames nothing (false). A name shown as the file system
+// gives it keeps the bytes of what was not edited, so a name that is not
+// UTF-8 survives an edit of its other characters; a typed U+FFFD among such
+// bytes is refused as an invalid name. Otherwise as RenameShellItem.
+bool RenameShellItemAsEdited(TShellItem& item, std::string_view shown, std::string_view edited);
+
 // Makes a folder named baseName in parent, or "baseName(2)", "(3)", ...:
 // the first free name. Raises EShellFileError with the system's text.
 TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName = "New Folder");

@@ -32,6 +32,11 @@ constexpr TSystemReason SystemReasons[] = {
     {EBUSY, "MSG_ERR_BUSY"},
     {ETXTBSY, "MSG_ERR_BUSY"},
     {EIO, "MSG_ERR_IO"},
+    {ENOTCONN, "MSG_ERR_DISCONNECTED"}, // a network or removable disk gone while in use
+    {ESTALE, "MSG_ERR_DISCONNECTED"},
+    {EMFILE, "MSG_ERR_TOOMANYFILES"},
+    {ENFILE, "MSG_ERR_TOOMANYFILES"},
+    {ELOOP, "MSG_ERR_LINKLOOP"},
 };
 
 } // namespace

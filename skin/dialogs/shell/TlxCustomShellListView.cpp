@@ -509,7 +509,7 @@ void TlxCustomShellListView::EndEdit(const TShellItem& Item, const std::string& 
     auto it = std::find(FFolders.begin(), FFolders.end(), Item);
     if (it == FFolders.end() || Text.empty()) return;
     try {
-        if (!RenameShellItem(*it, Text)) return;
+        if (!RenameShellItemAsEdited(*it, Item.DisplayName, Text)) return;
     } catch (const EInvalidPath& e) {
         ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
         return;

@@ -425,10 +425,13 @@ void TlxCustomShellTreeView::StartEditing(TTreeNode* Node) {
     TRect r = Node->DisplayRect(true);
     r.Right = std::max(r.Right + 40, ClientWidth() - 2);
     TShellItem edited = *item;
-    FEditor->Start(r, Node->Text(), [this, edited](const std::string& Text) { EndEdit(edited, Text); });
+    FEditor->Start(r, Node->Text(), [this, edited, shown = Node->Text()](const std::string& Text) {
+        EndEdit(edited, shown, Text);
+    });
 }
 
-void TlxCustomShellTreeView::EndEdit(const TShellItem& Item, const std::string& Text) {
+void TlxCustomShellTreeView::EndEdit(const TShellItem& Item, const std::string& Shown,
+                                     const std::string& Text) {
     TTreeNode* node = FindNodeByID(Item, Items()->GetFirstNode());
     if (!node || Text.empty()) return;
     std::string text = Text;
@@ -437,7 +440,8 @@ void TlxCustomShellTreeView::EndEdit(const TShellItem& Item, const std::string& 
     if (FreePending() || text.empty()) return;
     auto* folder = static_cast<TShellItem*>(node->Data());
     try {
-        if (RenameShellItem(*folder, text)) node->SetText(folder->DisplayName);
+        if (!RenameShellItemAsEdited(*folder, Shown, text)) return;
+        node->SetText(folder->DisplayName);
     } catch (const EInvalidPath& e) {
         ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
         return;

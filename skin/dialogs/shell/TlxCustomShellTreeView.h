@@ -115,7 +115,7 @@ private:
     // The selected folder, else the root's.
     const TShellItem* WatchedFolder() const;
     void StartEditing(TTreeNode* Node);
-    void EndEdit(const TShellItem& Item, const std::string& Text);
+    void EndEdit(const TShellItem& Item, const std::string& Shown, const std::string& Text);
     void ShowContextMenu(TPoint Screen);
     // The linked views follow the selected folder, and the root.
     void SelectionMoved(const TShellItem& Folder);

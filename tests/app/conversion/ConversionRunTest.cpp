@@ -548,3 +548,19 @@ TEST_F(ConversionRun, StartAfterAStopConvertsWhatIsNotDoneUnderTheNamesShown) {
                                         "d_stopped.mp4", "e_failed.mp4"}));
     EXPECT_EQ(Controller.StatusText().rfind("所有视频转换完成！", 0), 0u) << Controller.StatusText();
 }
+
+// An output folder that is a link loop is not "gone": the row says why the
+// folder could not be made.
+TEST_F(ConversionRun, AnOutputFolderThatIsALinkLoopSaysSo) {
+    AddThree();
+    const std::filesystem::path loop = Dir / "loop";
+    std::filesystem::create_symlink(loop, loop);
+    Controller.SetOutputFolder(loop.string());
+    ASSERT_TRUE(Controller.btnStartClick());
+    Converter.RaiseFromWorker(TerminateReport(0, true));
+    Serve();
+    ASSERT_FALSE(Dialogs.Failures.empty());
+    EXPECT_NE(Dialogs.Failures[0].find("无法创建输出目录：路径中的符号链接形成了循环"), std::string::npos)
+        << Dialogs.Failures[0];
+    EXPECT_EQ(Dialogs.Failures[0].find("输出目录已不存在"), std::string::npos) << Dialogs.Failures[0];
+}

@@ -45,3 +45,29 @@ TEST(FailureText, WritesAreToldFromReads) {
     EXPECT_FALSE(IsOutputFailure("Error while decoding stream #0.0 (Video): Invalid data"));
     EXPECT_FALSE(IsOutputFailure("/in/a.mkv: No such file or directory"));
 }
+
+// Causes of a system's failure that reach a run: a mount gone mid-run, too
+// many open files, a link loop; a folder at an input's name reads as such
+// where the input is read, and as a folder in the way of an output elsewhere.
+TEST(FailureText, SystemCausesReadInChineseForInputsAndOutputs) {
+    const struct {
+        const char* Library;
+        const char* Output;
+        const char* Input;
+    } cases[] = {
+        {"/mnt/a.mp4: Transport endpoint is not connected", "磁盘或网络位置已断开", "磁盘或网络位置已断开"},
+        {"/mnt/a.mp4: Stale file handle", "磁盘或网络位置已断开", "磁盘或网络位置已断开"},
+        {"/in/a.mp4: Too many open files", "同时打开的文件太多", "同时打开的文件太多"},
+        {"Too many open files in system", "同时打开的文件太多", "同时打开的文件太多"},
+        {"/out/loop: Too many levels of symbolic links", "路径中的符号链接形成了循环",
+         "路径中的符号链接形成了循环"},
+        {"/in/a.mp4: Is a directory", "已有同名的文件夹", "是文件夹，不是文件"},
+        {"File exists", "已有同名的文件", "已有同名的文件"},
+    };
+    for (const auto& c : cases) {
+        const std::string library = c.Library;
+        EXPECT_EQ(ReadableFailure(library), c.Output + std::string("（") + library + "）");
+        EXPECT_EQ(ReadableReadFailure(library), c.Input + std::string("（") + library + "）");
+        EXPECT_EQ(ReadableInputFailure(library), c.Input + std::string("（") + library + "）");
+    }
+}

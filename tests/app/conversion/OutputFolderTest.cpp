@@ -106,3 +106,19 @@ TEST(OpenDialogFilterText, HasItsFourEntriesAllFilesFirst) {
     EXPECT_NE(filter.find("|支持的视频文件格式|"), std::string::npos);
     EXPECT_EQ(filter.substr(filter.size() - 7), ";*.AC3|");
 }
+
+// A stored output folder that cannot be made stays the folder, and the status
+// panel says so at start-up, with the cause.
+TEST_F(OutputFolder, AStoredFolderThatCannotBeMadeIsToldAtStartUp) {
+    const std::string ini = (Dir / "option.ini").string();
+    std::ofstream((Dir / "file").string()) << "not a folder";
+    const std::string impossible = (Dir / "file" / "out").string();
+    std::ofstream(ini) << "[OutPath]\r\nOutPath=" << impossible << "\r\n";
+    TSettings settings(ini);
+    TConversionController controller(Converter, Prober, Dialogs, Desktop);
+    controller.AttachSettings(settings);
+    controller.Initialize();
+    EXPECT_EQ(controller.OutputFolder(), impossible);
+    EXPECT_EQ(controller.StatusText(),
+              "无法创建输出目录 " + impossible + "：路径中有一项不是文件夹（Not a directory）");
+}

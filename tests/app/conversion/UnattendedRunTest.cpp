@@ -224,7 +224,7 @@ TEST_F(RealConversion, AFailureSaysItsRealCauseAndNamesTheOutput) {
 }
 
 // The output folder removed after adding is made again at the start; one
-// that cannot be made, or goes during the run, is said to be gone.
+// that cannot be made says so, one that goes during the run is said to be gone.
 TEST_F(RealConversion, AnOutputFolderThatGoesIsMadeAgainOrSaidToBeGone) {
     const std::string out = Controller.OutputFolder();
     Add("clip", 5, 0, "clip_1s.mkv");
@@ -240,7 +240,7 @@ TEST_F(RealConversion, AnOutputFolderThatGoesIsMadeAgainOrSaidToBeGone) {
     std::ofstream(out) << "a file";
     ASSERT_TRUE(RunToEnd(1));
     ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
-    EXPECT_EQ(Dialogs.Failures[0].rfind("无法保存 second.avi（输出目录 " + out + "）：输出目录已不存在（", 0),
+    EXPECT_EQ(Dialogs.Failures[0].rfind("无法保存 second.avi（输出目录 " + out + "）：无法创建输出目录：", 0),
               0u)
         << Dialogs.Failures[0];
     EXPECT_EQ(Dialogs.Failures[0].find(".duva-partial"), std::string::npos) << Dialogs.Failures[0];

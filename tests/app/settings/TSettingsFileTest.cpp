@@ -120,3 +120,25 @@ TEST_F(SettingsFile, ConcurrentWritersNeitherInterleaveNorLoseKeys) {
         EXPECT_EQ(ini.ReadString("Writers", "w" + std::to_string(w), ""), std::to_string(Rounds));
     EXPECT_EQ(FileCount(Program), 1);
 }
+
+// A settings file that is a link (here to a link, relative from its own
+// folder, to the file) is written through: the file is replaced from its own
+// folder and the links stay.
+TEST_F(SettingsFile, ALinkIsWrittenThroughToTheFileItNames) {
+    namespace fs = std::filesystem;
+    fs::create_directories(Home + "/kept");
+    const std::string real = Home + "/kept/real.ini";
+    WriteText(real, "[Skin]\r\nSetSkin=3\r\n");
+    fs::create_symlink("kept/real.ini", Home + "/link.ini");
+    fs::create_symlink(Home + "/link.ini", IniName());
+    TSettingsFile file(IniName(), Defaults);
+    std::string temp;
+    file.SetBeforeReplace([&](const std::string& name) { temp = name; });
+    file.Update(Writes("Skin", "SetSkin", "5"));
+    EXPECT_TRUE(fs::is_symlink(IniName()));
+    EXPECT_TRUE(fs::is_symlink(Home + "/link.ini"));
+    EXPECT_EQ(ReadText(real), "[Skin]\r\nSetSkin=5\r\n");
+    EXPECT_EQ(temp.rfind(real + ".tmp-", 0), 0u) << temp;
+    EXPECT_EQ(FileCount(Program), 1);
+    EXPECT_EQ(FileCount(Home + "/kept"), 1);
+}

@@ -6,6 +6,8 @@
 
 #include "SettingsFolders.h"
 
+#include <cerrno>
+
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -220,6 +222,31 @@ TEST_F(Settings, AReadOnlyProgramFolderPutsTheFileInTheConfigFolder) {
     EXPECT_EQ(fileName, Config + "/duvavudezaruvove/option.ini");
     EXPECT_EQ(ReadText(fileName),
               "[OutPath]\r\nOutPath=" + OutputDefault() + "\r\n\r\n[Skin]\r\nSetSkin=0\r\n");
+    EXPECT_EQ(FileCount(Program), 0);
+}
+
+// With the program folder and the home read-only no settings folder can be
+// made: the changes hold for the run, and the first one is told once, with
+// the folder's reason.
+TEST_F(Settings, WithNowhereToWriteTheChangesHoldForTheRunAndAreToldOnce) {
+    int told = 0;
+    for (const std::string& folder : {Home, Root})
+        ::chmod(folder.c_str(), 0555);
+    {
+        ReadOnlyFolder readOnly(Program, {});
+        TSettings settings(LocateSettingsFile(Program));
+        settings.SetOnCannotSave([&] { ++told; });
+        EXPECT_EQ(settings.ReadSkinIndex(11), std::nullopt); // a first start
+        EXPECT_TRUE(settings.WriteSkinIndex(5));
+        EXPECT_EQ(settings.ReadSkinIndex(11), 5);
+        EXPECT_TRUE(settings.SetShowPreview(true));
+        EXPECT_TRUE(settings.ReadOptions().ShowPreview);
+        EXPECT_EQ(settings.CannotSaveError(), EACCES);
+    }
+    for (const std::string& folder : {Home, Root})
+        ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(fs::exists(Config));
     EXPECT_EQ(FileCount(Program), 0);
 }
 

@@ -932,3 +932,44 @@ TEST_F(TlxSkinOpenDialogTest, TheListsMenuOpensFromTheKeyboardAndOffersViewsAndS
         Dialog->SetListViewStyle(vsList);
     }
 }
+
+// A name that is not UTF-8 shows with replacement characters. A rename left
+// as it was, by Enter or by a click elsewhere, renames nothing; an edit keeps
+// the bytes of what it did not touch.
+TEST_F(TlxSkinOpenDialogTest, RenamingANameThatIsNotUtf8KeepsItsBytes) {
+    const std::string latin = Home + "/a/x\xE9t\xE9.avi";
+    WriteFile("a/x\xE9t\xE9.avi");
+    Dialog->SetFileName(Home + "/a/");
+    std::vector<std::string> kept;
+    Run([&](TlxOpenDlgForm* f) {
+        TlxCustomShellListView* l = f->FileListView;
+        auto startRename = [&] {
+            l->SetFocus();
+            l->SetItemIndex(Row(l, "x\uFFFDt\uFFFD.avi"));
+            Session.Key(VK_F2);
+            Session.Pump();
+            EXPECT_TRUE(l->LabelEditor()->Editing());
+        };
+        auto check = [&](const char* how) {
+            if (IsExistingFile(latin) && !IsExistingFile(Home + "/a/x\uFFFDt\uFFFD.avi")) kept.push_back(how);
+        };
+        startRename();
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        check("enter");
+        startRename();
+        Session.Click(Centre(f->FileNameEdit));
+        Session.Pump();
+        check("click");
+        startRename();
+        Session.Key(VK_HOME);
+        Session.Key(VK_DELETE);
+        Session.Type("y");
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        f->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(kept, (std::vector<std::string>{"enter", "click"}));
+    EXPECT_TRUE(IsExistingFile(Home + "/a/y\xE9t\xE9.avi"));
+    EXPECT_FALSE(IsExistingFile(latin));
+}

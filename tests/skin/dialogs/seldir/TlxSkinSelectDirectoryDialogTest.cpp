@@ -451,3 +451,31 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, ARememberedSizeBelowTheLeastIsNotUsed) 
             EXPECT_TRUE(buttonsShow);
         }
 }
+
+// A folder whose name is not UTF-8 keeps its bytes through a rename left as
+// it was, and through one that changes its other characters.
+TEST_F(TlxSkinSelectDirectoryDialogTest, RenamingAFolderNameThatIsNotUtf8KeepsItsBytes) {
+    const std::string latin = Home + "/a/\xE9t\xE9";
+    MakeDir("a/\xE9t\xE9");
+    Dialog->SetDirectory(latin);
+    bool keptUnedited = false;
+    Run([&](TlxSelDirDlgForm* f) {
+        f->DirTreeView->SetFocus();
+        Session.Key(VK_F2);
+        Session.Pump();
+        EXPECT_TRUE(f->DirTreeView->LabelEditor()->Editing());
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        keptUnedited = IsExistingDirectory(latin) && !IsExistingDirectory(Home + "/a/\uFFFDt\uFFFD");
+        Session.Key(VK_F2);
+        Session.Pump();
+        Session.Key(VK_HOME);
+        Session.Type("n");
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        Session.Key(VK_ESCAPE);
+    });
+    EXPECT_TRUE(keptUnedited);
+    EXPECT_TRUE(IsExistingDirectory(Home + "/a/n\xE9t\xE9"));
+    EXPECT_TRUE(Errors.empty());
+}

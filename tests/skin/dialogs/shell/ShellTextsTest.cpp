@@ -18,7 +18,9 @@ TEST(ShellTexts, TheSystemsCommonReasonsInTheTablesWords) {
     for (const char* line :
          {"MSG_ERR_EXISTS=已存在（%s）", "MSG_ERR_NOTFOUND=找不到（%s）", "MSG_ERR_ACCESS=没有权限（%s）",
           "MSG_ERR_READONLY=只读（%s）", "MSG_ERR_NOSPACE=空间不足（%s）", "MSG_ERR_BADNAME=名称无效（%s）",
-          "MSG_ERR_NAMETOOLONG=名称太长（%s）", "MSG_ERR_BUSY=正在使用（%s）", "MSG_ERR_IO=读写出错（%s）"})
+          "MSG_ERR_NAMETOOLONG=名称太长（%s）", "MSG_ERR_BUSY=正在使用（%s）", "MSG_ERR_IO=读写出错（%s）",
+          "MSG_ERR_DISCONNECTED=已断开（%s）", "MSG_ERR_TOOMANYFILES=文件太多（%s）",
+          "MSG_ERR_LINKLOOP=链接循环（%s）"})
         strings->ResStrings().Insert(0, line);
     skin->SetResourceStrData(strings);
     const struct {
@@ -29,13 +31,14 @@ TEST(ShellTexts, TheSystemsCommonReasonsInTheTablesWords) {
         {ENOENT, "找不到"},   {EACCES, "没有权限"},       {EPERM, "没有权限"},
         {EROFS, "只读"},      {ENOSPC, "空间不足"},       {EDQUOT, "空间不足"},
         {EINVAL, "名称无效"}, {ENAMETOOLONG, "名称太长"}, {EBUSY, "正在使用"},
-        {EIO, "读写出错"},
+        {EIO, "读写出错"},    {ENOTCONN, "已断开"},       {ESTALE, "已断开"},
+        {EMFILE, "文件太多"}, {ENFILE, "文件太多"},       {ELOOP, "链接循环"},
     };
     for (const auto& c : cases) {
         const std::string system = std::strerror(c.Errno);
         EXPECT_EQ(SystemReasonText(skin, system), std::string(c.Words) + "（" + system + "）") << system;
         EXPECT_EQ(SystemReasonText(nullptr, system), system);
     }
-    EXPECT_EQ(SystemReasonText(skin, std::strerror(ELOOP)), std::strerror(ELOOP));
+    EXPECT_EQ(SystemReasonText(skin, std::strerror(EXDEV)), std::strerror(EXDEV));
     EXPECT_EQ(SystemReasonText(skin, "The trash cannot be used"), "The trash cannot be used");
 }
