@@ -242,7 +242,7 @@ public:
         for (const TlxSkinTextSurface& t : SkinTextSurfaces(Content)) {
             const double ratio = RgbContrast(t.Text, t.Surface);
             if (ratio >= t.Least) {
-                if (t.Caption && !t.Font.Name.empty()) DrawnContrast(t);
+                if (t.Caption && !t.Font.Name.empty()) CaptionContrastAsDrawn(t);
                 continue;
             }
             char text[96];
@@ -255,7 +255,7 @@ public:
 
     // A caption whose colours pass can still read faintly where its font's
     // strokes are thinner than a pixel.
-    void DrawnContrast(const TlxSkinTextSurface& t) {
+    void CaptionContrastAsDrawn(const TlxSkinTextSurface& t) {
         const TInkContrast drawn = DrawnTextContrast(t.Font, DrawnTextSample, t.Text, t.Surface);
         if (drawn.Ratio >= t.Least) return;
         char text[160];
