@@ -147,26 +147,44 @@ void TApplication::Run() {
 
 namespace {
 
-// Every shown stay-on-top form that is a window of its own.
-void SetStayOnTopForms(HWND Order) {
-    if (!Screen || !WindowSystemReady()) return;
+// A shown stay-on-top form that is a window of its own (a preview), other
+// than the modal forms.
+bool StayOnTopFormShown() {
+    if (!Screen || !WindowSystemReady()) return false;
     for (int i = 0; i < Screen->FormCount(); ++i) {
         TCustomForm* f = Screen->Forms(i);
-        if (f->FormStyle() != fsStayOnTop || !f->HandleAllocated()) continue;
-        const HWND h = f->WindowHandle();
-        if (GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD) continue;
-        SetWindowPos(h, Order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (f->FormStyle() == fsStayOnTop && !f->Parent() && !f->FormState().Contains(fsModal) &&
+            f->HandleAllocated() && IsWindowVisible(f->WindowHandle()))
+            return true;
     }
+    return false;
 }
 
 } // namespace
 
-void TApplication::NormalizeTopMosts() {
-    if (FTopMostLevel++ == 0) SetStayOnTopForms(HWND_NOTOPMOST);
+void TApplication::ModalFormShowing(HWND Form) {
+    FModalForms.push_back({Form, false});
+    if (StayOnTopFormShown()) KeepModalFormsOnTop();
 }
 
-void TApplication::RestoreTopMosts() {
-    if (FTopMostLevel > 0 && --FTopMostLevel == 0) SetStayOnTopForms(HWND_TOPMOST);
+void TApplication::ModalFormClosed(HWND Form) {
+    const auto it = std::find_if(FModalForms.begin(), FModalForms.end(),
+                                 [Form](const TModalWindow& m) { return m.Handle == Form; });
+    if (it == FModalForms.end()) return;
+    // A form that was only on top while modal is an ordinary window again.
+    if (it->OnTop && WindowSystemReady() && IsWindow(Form) && !(GetWindowLongPtr(Form, GWL_STYLE) & WS_CHILD))
+        SetWindowPos(Form, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    FModalForms.erase(it);
+}
+
+void TApplication::KeepModalFormsOnTop() {
+    if (!WindowSystemReady()) return;
+    // The outer ones first: the innermost ends at the top.
+    for (TModalWindow& m : FModalForms) {
+        if (!IsWindow(m.Handle)) continue;
+        if (!(GetWindowLongPtr(m.Handle, GWL_EXSTYLE) & WS_EX_TOPMOST)) m.OnTop = true;
+        SetWindowPos(m.Handle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 void TApplication::Terminate() {

@@ -40,13 +40,15 @@ public:
 
     TCustomForm* MainForm() const { return FMainForm; }
 
-    // While a modal form is up, the stay-on-top forms stay on top no longer,
-    // so that nothing covers the form that waits for an answer; one made
-    // meanwhile starts as a normal window. Calls nest; the last restore puts
-    // every stay-on-top form above the others again.
-    void NormalizeTopMosts();
-    void RestoreTopMosts();
-    bool TopMostsNormalized() const { return FTopMostLevel > 0; }
+    // Nothing covers a form that waits for an answer: while a stay-on-top
+    // form (a preview) is shown, the modal forms up are on top as well,
+    // above it, and one shown meanwhile opens beneath them; the stay-on-top
+    // forms keep their place above the other windows. Modal showings nest.
+    void ModalFormShowing(HWND Form);
+    void ModalFormClosed(HWND Form);
+    bool ModalFormUp() const { return !FModalForms.empty(); }
+    // Puts the modal forms up on top, the innermost highest.
+    void KeepModalFormsOnTop();
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& Value) { FTitle = Value; }
     const std::string& HelpFile() const { return FHelpFile; }
@@ -100,7 +102,11 @@ private:
 
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
-    int FTopMostLevel = 0;
+    struct TModalWindow {
+        HWND Handle;
+        bool OnTop; // made stay-on-top for its showing only
+    };
+    std::vector<TModalWindow> FModalForms; // outermost first
     std::string FTitle;
     std::string FHelpFile;
     TBitmap FIcon{0, 0};

@@ -105,8 +105,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         if (FBorderIcons.Contains(biMaximize) && FBorderStyle != bsDialog) Params.Style |= WS_MAXIMIZEBOX;
     }
     if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
-    if (FFormStyle == fsStayOnTop && !child && !(Application && Application->TopMostsNormalized()))
-        Params.ExStyle |= WS_EX_TOPMOST;
+    if (FFormStyle == fsStayOnTop && !child) Params.ExStyle |= WS_EX_TOPMOST;
     Params.ExStyle |= WS_EX_CONTROLPARENT;
 }
 
@@ -193,11 +192,8 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
         client->Free();
     }
     if (HandleAllocated() && WindowSystemReady() && !(GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD))
-        SetWindowPos(FHandle,
-                     Value == fsStayOnTop && !(Application && Application->TopMostsNormalized())
-                         ? HWND_TOPMOST
-                         : HWND_NOTOPMOST,
-                     0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
@@ -285,7 +281,7 @@ void TCustomForm::MDIActivated(bool Active) {
 
 bool TCustomForm::ShowsUnderModalForm() const {
     return FFormStyle == fsStayOnTop && !FParent && !FFormState.Contains(fsModal) && Application &&
-           Application->TopMostsNormalized();
+           Application->ModalFormUp();
 }
 
 void TCustomForm::Show() {
@@ -405,14 +401,15 @@ TModalResult TCustomForm::ShowModal() {
     if (GetCaptureControl()) SetCaptureControl(nullptr);
     if (GetCapture()) ReleaseCapture();
     FFormState.Include(fsModal);
-    // The window that was active takes the focus back afterwards; meanwhile
-    // it owns the dialog, which stays above it (on X11 a modal dialog
-    // transient for it) and is centred on its monitor.
+    // The owner (the window that was active, unless a tool window) takes the
+    // focus back afterwards; meanwhile the dialog stays above it (on X11 a
+    // modal dialog transient for it) and is centred on its monitor.
     const HWND previous = GetActiveWindow();
     const HWND previousFocus = GetFocus();
     HandleNeeded();
     const HWND formerOwner = GetWindow(FHandle, GW_OWNER);
-    SetWindowLongPtr(FHandle, GWL_HWNDPARENT, reinterpret_cast<intptr_t>(ModalOwnerWindow()));
+    const HWND owner = ModalOwnerWindow();
+    SetWindowLongPtr(FHandle, GWL_HWNDPARENT, reinterpret_cast<intptr_t>(owner));
     PlaceByPosition();
     // Every other form takes no input while this one is up; they still paint.
     std::vector<HWND> disabled;
@@ -427,8 +424,9 @@ TModalResult TCustomForm::ShowModal() {
         }
     FModalResult = mrNone;
     // No stay-on-top window (a preview) covers the form while it waits.
-    Application->NormalizeTopMosts();
-    TScopeGuard restoreTopMosts([] { Application->RestoreTopMosts(); });
+    const HWND modalWindow = FHandle;
+    Application->ModalFormShowing(modalWindow);
+    TScopeGuard closed([modalWindow] { Application->ModalFormClosed(modalWindow); });
     auto enableOthers = [&] {
         for (HWND w : disabled)
             EnableWindow(w, true);
@@ -457,7 +455,9 @@ TModalResult TCustomForm::ShowModal() {
     FFormState.Exclude(fsModal);
     if (!FreePending() && HandleAllocated())
         SetWindowLongPtr(FHandle, GWL_HWNDPARENT, reinterpret_cast<intptr_t>(formerOwner));
-    RestoreActiveWindow(previous, previousFocus);
+    // A tool window that was active (a preview) did not own the form and
+    // does not take the keyboard back.
+    RestoreActiveWindow(owner ? owner : previous, previousFocus);
     return FModalResult;
 }
 
@@ -624,6 +624,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
                 // A stay-on-top form made while a modal form waits for an
                 // answer (a preview's first frame) neither covers it nor
                 // takes its keyboard.
+                Application->KeepModalFormsOnTop();
                 ShowWindow(FHandle, SW_SHOWNOACTIVATE);
                 if (HWND active = GetActiveWindow(); active && active != FHandle)
                     SetWindowPos(FHandle, active, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

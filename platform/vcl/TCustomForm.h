@@ -165,7 +165,8 @@ private:
     HWND ModalOwnerWindow() const;
     // A stay-on-top form shown now goes under the modal form that is up.
     bool ShowsUnderModalForm() const;
-    // After a modal showing: the window and control that had the focus get it back.
+    // After a modal showing: the owner gets the activation back, and the
+    // control that had the focus when it is in the owner.
     static void RestoreActiveWindow(HWND Previous, HWND PreviousFocus);
     void UpdateWindowStyle();
     void FocusFirstControl();

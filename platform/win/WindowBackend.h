@@ -34,6 +34,10 @@ public:
     virtual void SetBounds(const TRect& screenRect) = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual void SetTitle(const std::string& title) { (void)title; }
+    // Whether the next showing leaves the active window as it is (a window
+    // made while a box keeps the keyboard): a display's window manager is
+    // then asked neither to give it the keyboard nor to put it in front.
+    virtual void SetShowsInactive(bool inactive) { (void)inactive; }
     // The whole window's back buffer (straight alpha); dirty is in window
     // coordinates and only a hint (empty: the whole window).
     virtual void Present(const TBitmap& pixels, const TRect& dirty) = 0;

@@ -491,6 +491,8 @@ bool SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, uint
     if (flags & SWP_SHOWWINDOW) w->Style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
     bool nowVisible = IsWindowVisible(wnd);
+    if (!w->IsChild() && w->Surface && nowVisible && !wasVisible)
+        w->Surface->SetShowsInactive((flags & SWP_NOACTIVATE) || (w->ExStyle & WS_EX_NOACTIVATE));
     if (!w->IsChild()) SyncSurface(w);
     RestackSurfaces();
     FollowNativeChildren(w);

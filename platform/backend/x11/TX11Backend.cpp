@@ -56,6 +56,7 @@ constexpr const char* kAtomNames[] = {
     "_NET_WM_WINDOW_TYPE_UTILITY",
     "_NET_WM_WINDOW_OPACITY",
     "_NET_ACTIVE_WINDOW",
+    "_NET_RESTACK_WINDOW",
     "_NET_WORKAREA",
     "_NET_CURRENT_DESKTOP",
     "_NET_SUPPORTING_WM_CHECK",
@@ -242,6 +243,7 @@ void TX11Backend::Restack(const std::vector<TBackendSurface*>& topFirst) {
         XRestackWindows(FDisplay, order.data(), static_cast<int>(order.size()));
     else if (order.size() == 1)
         XRaiseWindow(FDisplay, order[0]);
+    LowerCoveredTopmosts();
     std::vector<TX11Surface*> owners;
     for (auto* s : FStackOrder)
         if (s->OverrideRedirect() && s->Mapped())
@@ -250,6 +252,35 @@ void TX11Backend::Restack(const std::vector<TBackendSurface*>& topFirst) {
                 owners.push_back(o);
     for (auto* o : owners)
         StackOwnedAbove(o);
+}
+
+void TX11Backend::LowerCoveredTopmosts() {
+    // Under a window manager the restacking above reaches nothing (the
+    // windows are children of its frames, not siblings), and the manager
+    // raises a box with the window it belongs to. A stay-on-top window the
+    // order puts under another one (a preview under the box that waits for
+    // an answer) goes to the bottom of the stay-on-top windows instead, still
+    // above the ordinary ones; those higher in the order are asked first.
+    std::vector<TX11Surface*> covered;
+    bool topmostAbove = false;
+    for (auto* s : FStackOrder) {
+        if (!s->Mapped() || s->OverrideRedirect() || !s->FTopmost) continue;
+        if (topmostAbove) covered.push_back(s);
+        topmostAbove = true;
+    }
+    if (covered.empty() || !WindowManagerRunning()) return;
+    for (auto* s : covered) {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = s->XWindow();
+        ev.xclient.message_type = FAtoms->_NET_RESTACK_WINDOW;
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = 2; // as a pager asks: the manager does it
+        ev.xclient.data.l[1] = None;
+        ev.xclient.data.l[2] = Below;
+        XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    }
+    XFlush(FDisplay);
 }
 
 TX11Surface* TX11Backend::SurfaceOfWnd(HWND wnd) const {
@@ -714,9 +745,18 @@ void TX11Backend::Focus(TX11Surface* s) {
         ev.xclient.data.l[1] = CurrentTime;
         XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     } else {
-        // Without a manager the active window comes to the front here.
+        // Without a manager the active window comes to the front here, under
+        // the stay-on-top windows, which keep their order above it.
         XRaiseWindow(FDisplay, s->XWindow());
         StackOwnedAbove(s);
+        if (!s->FTopmost) {
+            for (auto it = FStackOrder.rbegin(); it != FStackOrder.rend(); ++it)
+                if ((*it)->Mapped() && !(*it)->OverrideRedirect() && (*it)->FTopmost) {
+                    XRaiseWindow(FDisplay, (*it)->XWindow());
+                    StackOwnedAbove(*it);
+                }
+            FRestacked.clear(); // what the server now shows is another order
+        }
         XSetInputFocus(FDisplay, s->XWindow(), RevertToParent, CurrentTime);
     }
     XFlush(FDisplay);

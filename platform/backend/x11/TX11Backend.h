@@ -93,6 +93,9 @@ private:
     void HandleSelectionRequest(_XEvent& ev);
     // A compositing manager took or left the screen's selection.
     void CheckCompositor();
+    // Under a window manager: the stay-on-top windows the order puts under
+    // another one go to the bottom of their layer.
+    void LowerCoveredTopmosts();
     // Unmanaged windows owned by owner go directly above it (its frame), in
     // the order of the last restack: they stand and fall with it and never
     // above another program's windows.

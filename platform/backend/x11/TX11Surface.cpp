@@ -277,8 +277,10 @@ void TX11Surface::SetVisible(bool visible) {
         FTopmost = topmost;
         if (!FIconified) WriteProperties();
         // A user time of 0 asks a window manager not to give it the
-        // keyboard on mapping, while the user works in another program.
-        if (!FOverride && FOwner->KeyboardElsewhere()) {
+        // keyboard on mapping (and to place it under the window that has
+        // it): while the user works in another program, or when it is shown
+        // without becoming active.
+        if (!FOverride && (FOwner->KeyboardElsewhere() || FShowsInactive)) {
             long never = 0;
             XChangeProperty(FDisplay, FWindow, FOwner->Atoms()._NET_WM_USER_TIME, XA_CARDINAL, 32,
                             PropModeReplace, reinterpret_cast<unsigned char*>(&never), 1);

@@ -26,6 +26,7 @@ public:
     void SetBounds(const TRect& screenRect) override;
     void SetVisible(bool visible) override;
     void SetTitle(const std::string& title) override;
+    void SetShowsInactive(bool inactive) override { FShowsInactive = inactive; }
     void Present(const TBitmap& pixels, const TRect& dirty) override;
     void SetLayered(bool layered, Byte constantAlpha, bool perPixel) override;
     void SetShape(const TRegion* shape) override;
@@ -85,6 +86,7 @@ private:
     bool FIconified = false;
     bool FTopmost = false;
     bool FAttention = false;
+    bool FShowsInactive = false;   // mapped without taking the keyboard
     unsigned long FMoveSerial = 0; // the request of our last move
     Window FFrame = 0;             // the window manager's frame, 0 when none
     std::string FTitle;

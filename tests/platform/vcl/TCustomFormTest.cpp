@@ -274,10 +274,11 @@ TEST_F(TCustomFormFixture, AModalFormShownOverAToolWindowOutlivesIt) {
     EXPECT_TRUE(IsWindowEnabled(main->Handle()));
 }
 
-// Nothing covers a modal form: the stay-on-top forms, those shown before it
-// and one made while it is up (a preview's first frame), stay on top no
-// longer until it has gone.
-TEST_F(TCustomFormFixture, AModalFormIsAboveTheStayOnTopFormsWhichAreOnTopAgainAfterwards) {
+// Nothing covers a modal form: it is on top above the stay-on-top forms,
+// those shown before it and one made while it is up (a preview's first
+// frame), which stay on top of the other windows; afterwards it is an
+// ordinary window again.
+TEST_F(TCustomFormFixture, AModalFormIsAboveTheStayOnTopFormsWhichStayAboveTheOthers) {
     TForm* main = MakeForm(0, 0, 400, 300);
     main->Show();
     Session.Pump();
@@ -289,31 +290,37 @@ TEST_F(TCustomFormFixture, AModalFormIsAboveTheStayOnTopFormsWhichAreOnTopAgainA
         return f;
     };
     auto topmost = [](TForm* f) { return (GetWindowLongPtr(f->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
-    TForm* before = stayOnTop();
-    Session.Pump();
-    TForm* dialog = MakeForm(100, 100, 200, 100);
-    TForm* during = nullptr;
-    HWND onTop = nullptr, onTopLater = nullptr;
-    bool topmostWhileUp = true;
-    int idle = 0;
-    Application->OnIdle = [&](TObject*, bool&) {
-        if (idle++ != 0) return;
-        onTop = WindowFromPoint({150, 120});
-        during = stayOnTop();
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "shown before" : "made meanwhile");
+        TForm* shownBefore = before ? stayOnTop() : nullptr;
         Session.Pump();
-        onTopLater = WindowFromPoint({150, 120});
-        topmostWhileUp = topmost(before) || topmost(during);
-        dialog->SetModalResult(mrOk);
-    };
-    dialog->ShowModal();
-    Application->OnIdle = nullptr;
-    EXPECT_EQ(onTop, dialog->Handle());
-    EXPECT_EQ(onTopLater, dialog->Handle()) << "a stay-on-top form made meanwhile covers it";
-    EXPECT_FALSE(topmostWhileUp);
-    ASSERT_TRUE(during);
-    EXPECT_TRUE(topmost(before));
-    EXPECT_TRUE(topmost(during));
-    EXPECT_FALSE(Application->TopMostsNormalized());
+        TForm* dialog = MakeForm(100, 100, 200, 100);
+        TForm* preview = shownBefore;
+        HWND onTop = nullptr, overMain = nullptr;
+        bool dialogTopmost = false, previewTopmost = false;
+        int idle = 0;
+        Application->OnIdle = [&](TObject*, bool&) {
+            if (idle++ != 0) return;
+            if (!preview) preview = stayOnTop();
+            Session.Pump();
+            onTop = WindowFromPoint({150, 120});
+            overMain = WindowFromPoint({60, 60});
+            dialogTopmost = topmost(dialog);
+            previewTopmost = topmost(preview);
+            dialog->SetModalResult(mrOk);
+        };
+        dialog->ShowModal();
+        Application->OnIdle = nullptr;
+        EXPECT_EQ(onTop, dialog->Handle()) << "a stay-on-top form covers it";
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(overMain, preview->Handle()) << "the stay-on-top form went under the main window";
+        EXPECT_TRUE(dialogTopmost);
+        EXPECT_TRUE(previewTopmost);
+        EXPECT_FALSE(topmost(dialog));
+        EXPECT_TRUE(topmost(preview));
+        EXPECT_FALSE(Application->ModalFormUp());
+        preview->Hide();
+    }
 }
 
 // A modal form destroyed with its owner gives Cancel and the other forms

@@ -1,7 +1,8 @@
-// A box or dialog raised while a stay-on-top tool window (a conversion's
-// preview) is shown, on a real display alone and under a window manager: it
-// stacks above that window, takes the keyboard and is answered with Enter;
-// the tool window stays on top again afterwards.
+// A box or dialog and a stay-on-top tool window (a conversion's preview), on
+// a real display alone and under a window manager, the tool window shown
+// before the box or while it waits: the box stacks above that window, has
+// the keyboard and is answered with Enter; afterwards the keyboard is back
+// on the main window and the tool window on top again.
 
 #include "TWindowManager.h"
 #include "X11Fixture.h"
@@ -22,7 +23,8 @@ namespace {
 struct TModalCase {
     const char* Name;
     bool Manager;
-    bool MessageBox; // the message box, else a form of its own
+    bool MessageBox;   // the message box, else a form of its own
+    bool PreviewFirst; // the preview is up before the box, else made while it waits
 };
 
 // Cases are listed by name (not by the bytes of the record).
@@ -56,16 +58,21 @@ protected:
         Main->SetBounds(100, 100, 500, 400);
         Main->Show();
         ASSERT_TRUE(PumpUntil([&] { return WindowViewable(Backend().WindowOf(Main->Handle())); }));
-        // The preview as the converter makes it: over the middle of the main
-        // window and active.
+        if (!GetParam().PreviewFirst) return;
+        MakePreview();
+        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Preview->Handle(); }));
+    }
+    // The preview as the converter makes it on its first frame: over the
+    // middle of the main window.
+    void MakePreview() {
         Preview = new TForm(nullptr);
         Preview->SetFormStyle(fsStayOnTop);
         Preview->SetBorderStyle(bsToolWindow);
         Preview->SetBorderIcons(TBorderIcons{biSystemMenu});
+        Preview->HandleNeeded();
         Preview->SetBounds(120, 110, 460, 380);
         Preview->Show();
         ASSERT_TRUE(PumpUntil([&] { return WindowViewable(Backend().WindowOf(Preview->Handle())); }));
-        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Preview->Handle(); }));
     }
     void TearDown() override {
         Application->OnIdle = nullptr;
@@ -128,28 +135,40 @@ protected:
 
 } // namespace
 
-TEST_P(ModalOverStayOnTopX11, TheModalWindowIsAboveThePreviewWithTheKeyboardAndTheTransientOfTheMainWindow) {
+TEST_P(ModalOverStayOnTopX11, TheModalWindowIsAboveThePreviewWithTheKeyboardAndTheMainWindowHasItAfterwards) {
     if (!Fresh) return;
-    const unsigned long preview = Backend().WindowOf(Preview->Handle());
     const unsigned long main = Backend().WindowOf(Main->Handle());
-    bool above = false, focused = false;
+    unsigned long preview = 0;
+    bool above = false, overMain = false, focused = false, previewShown = false;
     unsigned long owner = 0;
     Run([&](TCustomForm* modal) {
         const unsigned long w = Backend().WindowOf(modal->Handle());
+        // A window manager decides on its keyboard and its place as it maps it.
+        if (!GetParam().PreviewFirst) MakePreview();
+        preview = Backend().WindowOf(Preview->Handle());
+        previewShown = WindowViewable(preview);
         // A window shown meanwhile restacks them all (a skinned box's glow
         // layers do); the box stays above.
         HWND layer = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 8, 8), nullptr, {}, WS_EX_NOACTIVATE);
         Pump();
         above = PumpUntil([&] { return StackedAbove(Other(), w, preview); });
+        overMain = StackedAbove(Other(), preview, main);
         focused = KeyboardFocus(Other()) == w;
         owner = TransientFor(Other(), w);
         DestroyWindow(layer);
         Key(KeySymReturn);
     });
+    EXPECT_TRUE(previewShown) << "the preview did not show";
     EXPECT_TRUE(above) << "the modal window is under the preview";
+    EXPECT_TRUE(overMain) << "the preview went under the main window";
     EXPECT_TRUE(focused) << "the modal window has not got the keyboard";
     EXPECT_EQ(owner, main);
     EXPECT_EQ(Result, mrOk) << "Enter did not answer it";
+    // The box's owner is active again and has the keyboard, not the preview.
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == Main->Handle(); }))
+        << "active: " << GetActiveWindow() << ", preview " << Preview->Handle();
+    EXPECT_TRUE(PumpUntil([&] { return KeyboardFocus(Other()) == main; }))
+        << "the keyboard is on " << KeyboardFocus(Other()) << ", the preview is " << preview;
     // Afterwards the preview is on top again.
     EXPECT_TRUE(GetWindowLongPtr(Preview->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     Pump();
@@ -163,8 +182,10 @@ TEST_P(ModalOverStayOnTopX11, TheModalWindowIsAboveThePreviewWithTheKeyboardAndT
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModalOverStayOnTopX11,
-                         ::testing::Values(TModalCase{"BoxAlone", false, true},
-                                           TModalCase{"DialogAlone", false, false},
-                                           TModalCase{"BoxUnderAManager", true, true},
-                                           TModalCase{"DialogUnderAManager", true, false}),
+                         ::testing::Values(TModalCase{"BoxAlone", false, true, true},
+                                           TModalCase{"DialogAlone", false, false, true},
+                                           TModalCase{"BoxUnderAManager", true, true, true},
+                                           TModalCase{"DialogUnderAManager", true, false, true},
+                                           TModalCase{"PreviewDuringBoxAlone", false, true, false},
+                                           TModalCase{"PreviewDuringBoxUnderAManager", true, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
