@@ -1,6 +1,8 @@
 // The move and size loop of WM_SYSCOMMAND SC_MOVE / SC_SIZE. It runs inside
-// the handler that started it and takes the mouse input itself until the
-// button is released, Esc is pressed or the capture is lost.
+// the handler that started it and takes the mouse and key input itself until
+// the button is released, Enter or Esc is pressed or the capture is lost. The
+// arrow keys move the window too; a move chosen from the system menu (no
+// hit-test code with the command) is made with them alone.
 
 #include "platform/win/WinInternal.h"
 
@@ -34,6 +36,28 @@ bool NextInput(TRawInput& in) {
         // read nothing more can come, so the drag ends where it stands.
         if (ws.Backend().VirtualClock()) return false;
         WaitMessage();
+    }
+}
+
+// How far one press of an arrow key moves the window.
+constexpr int KeyStep = 8;
+
+bool ArrowKey(int VKey, TPoint& Step) {
+    switch (VKey) {
+    case VK_LEFT:
+        Step = {-KeyStep, 0};
+        return true;
+    case VK_RIGHT:
+        Step = {KeyStep, 0};
+        return true;
+    case VK_UP:
+        Step = {0, -KeyStep};
+        return true;
+    case VK_DOWN:
+        Step = {0, KeyStep};
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -94,26 +118,38 @@ void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start) {
     ws.FInMoveSize = true;
     SetCapture(wnd);
     const int dragX = GetSystemMetrics(SM_CXDRAG), dragY = GetSystemMetrics(SM_CYDRAG);
+    const bool byKeys = !sizing && edge == 0;
     bool started = false;
     TRect current = original;
+    TPoint pointer = start; // where the mouse is
+    TPoint keyed{0, 0};     // what the arrow keys added
     TRawInput in;
     while (IsWindow(wnd) && GetCapture() == wnd && NextInput(in)) {
+        if (in.Kind == TRawInputKind::riMouseMove) ws.FCursorPos = in.Pos;
         if (in.Kind == TRawInputKind::riKeyDown && in.VKey == VK_ESCAPE) {
             if (started)
                 SetWindowPos(wnd, nullptr, original.Left + toParent.X, original.Top + toParent.Y,
                              original.Width(), original.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
-        if (in.Kind == TRawInputKind::riButtonUp) {
+        if (in.Kind == TRawInputKind::riKeyDown && in.VKey == VK_RETURN) break;
+        if (in.Kind == TRawInputKind::riButtonUp || (byKeys && in.Kind == TRawInputKind::riButtonDown)) {
             ws.FCursorPos = in.Pos;
             break;
         }
-        if (in.Kind != TRawInputKind::riMouseMove) continue;
-        ws.FCursorPos = in.Pos;
-        int dx = in.Pos.X - start.X, dy = in.Pos.Y - start.Y;
+        TPoint step;
+        if (in.Kind == TRawInputKind::riKeyDown && !sizing && ArrowKey(in.VKey, step)) {
+            keyed = {keyed.X + step.X, keyed.Y + step.Y};
+        } else if (in.Kind == TRawInputKind::riMouseMove && !byKeys) {
+            pointer = in.Pos;
+            // Below the drag threshold the mouse moves nothing.
+            if (!started && std::abs(pointer.X - start.X) < dragX && std::abs(pointer.Y - start.Y) < dragY)
+                continue;
+        } else {
+            continue;
+        }
+        const int dx = pointer.X - start.X + keyed.X, dy = pointer.Y - start.Y + keyed.Y;
         if (!started) {
-            // Below the drag threshold nothing moves.
-            if (std::abs(dx) < dragX && std::abs(dy) < dragY) continue;
             started = true;
             SendMessage(wnd, WM_ENTERSIZEMOVE);
             if (!IsWindow(wnd)) break;

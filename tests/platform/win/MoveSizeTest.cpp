@@ -74,6 +74,52 @@ TEST(MoveSizeLoop, EscapePutsTheWindowBack) {
     EXPECT_EQ(r, Bounds(100, 100, 200, 150));
 }
 
+// Move chosen from the system menu: the arrow keys move the window, Enter
+// ends the move where it stands (a key after it is the window's own), Esc
+// puts it back; a drag by the caption takes the arrows as well.
+TEST(MoveSizeLoop, TheArrowKeysMoveEnterEndsAndEscapeCancels) {
+    struct TCase {
+        const char* Name;
+        bool ByCaption;
+        std::vector<int> Keys;
+        TRect Expected;
+        int KeysToWindow;
+    };
+    const std::vector<TCase> cases = {
+        {"arrows, Enter", false, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, Bounds(116, 108, 200, 150), 0},
+        {"Enter ends the move", false, {VK_LEFT, VK_RETURN, VK_LEFT}, Bounds(92, 100, 200, 150), 1},
+        {"arrows, Esc", false, {VK_RIGHT, VK_UP, VK_ESCAPE}, Bounds(100, 100, 200, 150), 0},
+        {"arrows while dragging", true, {VK_LEFT, VK_RETURN}, Bounds(142, 150, 200, 150), 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THeadlessSession s;
+        int keysToWindow = 0;
+        HWND w = MakeWindow(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(100, 100, 200, 150),
+                            nullptr, [&](HWND, TMessage& m) {
+                                if (m.Msg == WM_KEYDOWN) ++keysToWindow;
+                                return false;
+                            });
+        s.Pump();
+        if (c.ByCaption) {
+            s.MouseDown({150, 110});
+            s.MouseMove({200, 160});
+        }
+        for (int key : c.Keys)
+            s.Key(key);
+        if (c.ByCaption)
+            s.Pump();
+        else
+            SendMessage(w, WM_SYSCOMMAND, SC_MOVE, PointToLParam({150, 110}));
+        s.Pump();
+        TRect r;
+        GetWindowRect(w, r);
+        EXPECT_EQ(r, c.Expected);
+        EXPECT_EQ(keysToWindow, c.KeysToWindow);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
 TEST(MoveSizeLoop, BottomRightDragRespectsMinMaxInfoAndSizingEdits) {
     struct TCase {
         TPoint To;
