@@ -82,6 +82,12 @@ TlxLumivex::TlxLumivex(TComponent* AOwner) : TComponent(AOwner) {
 
 TlxLumivex::~TlxLumivex() {
     EndFade();
+    // A form being freed frees its components before its window, so the
+    // child's WM_DESTROY never reaches this component: the parent forgets
+    // the child here, once the child is no longer its active one.
+    if (!Designing() && FForm && IsMDIChild() && FForm->HandleAllocated() &&
+        FForm->ComponentState().Contains(csDestroying))
+        MDIChildDestroyed();
     if (FBorderLayer) FBorderLayer->Hide();
     RemoveMenuHook();
     ObjectList.clear();

@@ -131,23 +131,36 @@ TEST_F(TlxLumivexMDITest, AMaximizedChildsButtonsStandOnTheMenuBar) {
     EXPECT_FALSE(bar->MDIChildMax());
     EXPECT_EQ(bar->ButtonsCount(), 0);
     EXPECT_EQ(bar->ItemCount(), 1);
+    // A maximized child that is freed takes its buttons and its name along.
+    LVX(b)->SetWindowState(wsMaximized);
+    Session.Pump();
+    ASSERT_TRUE(bar->MDIChildMax());
+    b->Free();
+    Session.Pump();
+    EXPECT_FALSE(bar->MDIChildMax());
+    EXPECT_EQ(bar->ButtonsCount(), 0);
+    EXPECT_FALSE(MainLVX->MDIChildMaximized());
+    EXPECT_EQ(CaptionText(MainLVX), "Main");
 }
 
-// The menu bar shows the active child's menu merged with the main menu, and
-// follows the children as they are activated and destroyed.
+// The menu bar shows the active child's menu merged with the main menu (a
+// child's group replaces the main menu's items of that group), and follows
+// the children as they are activated and destroyed, the last one included.
 TEST_F(TlxLumivexMDITest, TheMenuBarMergesTheActiveChildsMenu) {
-    auto addMenu = [](TComponent* Owner, const std::string& Caption) {
+    auto addMenu = [](TComponent* Owner, std::vector<std::pair<const char*, int>> Items) {
         auto* menu = new TMainMenu(Owner);
-        auto* item = new TMenuItem(menu);
-        item->SetCaption(Caption);
-        item->SetGroupIndex(Caption == "File" ? 0 : 5);
-        menu->Items()->Add(item);
+        for (const auto& [caption, group] : Items) {
+            auto* item = new TMenuItem(menu);
+            item->SetCaption(caption);
+            item->SetGroupIndex(group);
+            menu->Items()->Add(item);
+        }
         return menu;
     };
     auto* bar = new TlxSkinMainMenuBar(Main);
     bar->SetParent(Main);
     bar->SetLumivex(MainLVX);
-    bar->SetMainMenu(addMenu(Main, "File"));
+    bar->SetMainMenu(addMenu(Main, {{"File", 0}, {"Edit", 1}, {"Window", 9}}));
     MainLVX->SetMainMenuBar(bar);
     Session.Pump();
     auto captions = [bar] {
@@ -158,9 +171,9 @@ TEST_F(TlxLumivexMDITest, TheMenuBarMergesTheActiveChildsMenu) {
         return s;
     };
     TForm* a = Child("A");
-    addMenu(a, "MenuOfA");
+    addMenu(a, {{"Tools", 5}, {"ChildEdit", 1}});
     TForm* b = Child("B", 250, 150);
-    addMenu(b, "MenuOfB");
+    addMenu(b, {{"MenuOfB", 5}});
     struct TStep {
         const char* Name;
         std::function<void()> Act;
@@ -171,13 +184,14 @@ TEST_F(TlxLumivexMDITest, TheMenuBarMergesTheActiveChildsMenu) {
          [&] {
              Session.Click(a->ClientToScreen({5, 5}));
          },
-         "[File][MenuOfA]"},
+         "[File][ChildEdit][Tools][Window]"},
         {"B activated",
          [&] {
              Session.Click(b->ClientToScreen({5, 5}));
          },
-         "[File][MenuOfB]"},
-        {"B destroyed", [&] { b->Free(); }, "[File][MenuOfA]"},
+         "[File][Edit][MenuOfB][Window]"},
+        {"B destroyed", [&] { b->Free(); }, "[File][ChildEdit][Tools][Window]"},
+        {"A, the last child, destroyed", [&] { a->Free(); }, "[File][Edit][Window]"},
     };
     for (const TStep& step : steps) {
         step.Act();
