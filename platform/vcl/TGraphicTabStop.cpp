@@ -31,6 +31,7 @@ void TGraphicTabStop::WndProc(TMessage& Message) {
         Message.Result = 1;
         return;
     }
+    if (Message.Msg == WM_KEYDOWN) FKeyRepeat = (Message.LParam & KEYDATA_WAS_DOWN) != 0;
     TWinControl::WndProc(Message);
 }
 
@@ -39,7 +40,8 @@ void TGraphicTabStop::KeyDown(uint16_t& Key, TShiftState Shift) {
     TWinControl::KeyDown(Key, Shift);
     if (FreePending() || (Key != VK_SPACE && Key != VK_RETURN) || !Shift.Empty()) return;
     Key = 0;
-    if (FOnClick) FOnClick();
+    // A held key's auto-repeat clicks no more: its first press did.
+    if (!FKeyRepeat && FOnClick) FOnClick();
 }
 
 void TGraphicTabStop::VisualStateChanged(TVisualState Changed) {

@@ -8,8 +8,9 @@
 // the control's corner, in the control's parent, takes the keyboard focus in
 // the control's stead: OnFocusChanged tells the control when the focus comes
 // and goes, so that it shows it, and Space or Enter while it has the focus
-// is the control's click. Follow keeps its parent, corner, visibility and
-// enabled state the control's, so a hidden or disabled control is no stop.
+// is the control's click, once while the key is held. Follow keeps its
+// parent, corner, visibility and enabled state the control's, so a hidden or
+// disabled control is no stop.
 // The control frees it with Release (its parent may free it first).
 class TGraphicTabStop : public TWinControl {
 public:
@@ -30,4 +31,5 @@ protected:
 private:
     TControl* FTarget;
     std::function<void()> FOnClick;
+    bool FKeyRepeat = false; // the key-down being handled repeats a held key
 };

@@ -214,9 +214,9 @@ bool RouteMouse(const TRawInput& in, uint32_t clientMsg, TMsg& out) {
 LPARAM KeyData(int vk, bool up, bool wasDown) {
     (void)vk;
     LPARAM lp = 1;
-    if (KeyDown(VK_MENU)) lp |= LPARAM(1) << 29;
-    if (wasDown) lp |= LPARAM(1) << 30;
-    if (up) lp |= LPARAM(1) << 31;
+    if (KeyDown(VK_MENU)) lp |= KEYDATA_ALT_DOWN;
+    if (wasDown) lp |= KEYDATA_WAS_DOWN;
+    if (up) lp |= KEYDATA_KEY_UP;
     return lp;
 }
 

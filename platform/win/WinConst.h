@@ -338,6 +338,12 @@ constexpr int IDC_APPSTARTING = 32650;
 // Our own shape (the system has none): an item being dragged.
 constexpr int IDC_DRAG = 32700;
 
+// Bits of a key message's lParam: the Alt key is held; the key was already
+// down (an auto-repeat); the key goes up.
+constexpr int64_t KEYDATA_ALT_DOWN = int64_t(1) << 29;
+constexpr int64_t KEYDATA_WAS_DOWN = int64_t(1) << 30;
+constexpr int64_t KEYDATA_KEY_UP = int64_t(1) << 31;
+
 // Virtual-key codes; letters and digits are their ASCII capitals.
 constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;

@@ -14,8 +14,8 @@ class TGraphicTabStopTest : public TVclFixture {};
 
 // A windowless control with a tab stop: Tab reaches it between its windowed
 // neighbours, it hears when the focus comes and goes, Space and Enter are
-// its click (Enter not the default button's), and hidden or disabled it is
-// passed over.
+// its click (Enter not the default button's; a held key clicks once), and
+// hidden or disabled it is passed over.
 TEST_F(TGraphicTabStopTest, TabReachesTheControlAndSpaceOrEnterClicksIt) {
     TForm* form = MakeForm(0, 0, 300, 200);
     auto* a = new TProbeButton(form);
@@ -46,6 +46,12 @@ TEST_F(TGraphicTabStopTest, TabReachesTheControlAndSpaceOrEnterClicksIt) {
     Session.Pump();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(b->Clicks, 0) << "Enter is the control's";
+    // A held key repeats its key-down without a key-up: one click all the same.
+    for (int i = 0; i < 5; ++i)
+        Session.KeyDown(VK_SPACE);
+    Session.KeyUp(VK_SPACE);
+    Session.Pump();
+    EXPECT_EQ(clicks, 3);
     Session.Key(VK_TAB);
     Session.Pump();
     EXPECT_TRUE(b->Focused());
