@@ -6,6 +6,8 @@
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TScreen.h"
 
+#include <algorithm>
+
 // The window itself: shows its own copy of the last frame (repaints never
 // touch the converter's bitmap) and turns a press anywhere into a caption
 // drag, without any application-wide message handler.
@@ -29,6 +31,18 @@ protected:
         if (!Frame.Empty()) Canvas()->Draw(0, 0, &Frame);
     }
 };
+
+namespace {
+
+// The client size that shows a frame of AFrame whole within ARoom: the
+// frame's own size when it fits, else scaled down to fit, keeping its aspect.
+TSize FitFrame(TSize AFrame, TSize ARoom) {
+    if (AFrame.cx <= ARoom.cx && AFrame.cy <= ARoom.cy) return AFrame;
+    const double scale = std::min(double(ARoom.cx) / AFrame.cx, double(ARoom.cy) / AFrame.cy);
+    return {std::max(1, int(AFrame.cx * scale)), std::max(1, int(AFrame.cy * scale))};
+}
+
+} // namespace
 
 TPreviewer::TPreviewer() = default;
 
@@ -76,15 +90,48 @@ void TPreviewer::Paint() {
             Action = caHide;
         };
         FForm->HandleNeeded();
-        FForm->SetClientWidth(FBitmap->Width());
-        FForm->SetClientHeight(FBitmap->Height());
-        if (Screen)
-            FForm->SetBounds(Screen->Width() / 2 - FForm->Width() / 2,
-                             Screen->Height() / 2 - FForm->Height() / 2, FForm->Width(), FForm->Height());
+        PlaceForm();
         FFormHandle = FForm->Handle();
         FForm->Show();
     }
     FForm->SetCaption(DurationToText(FPTS));
-    FForm->Frame = *FBitmap;
+    const TSize size{FBitmap->Width(), FBitmap->Height()};
+    if (FClientSize == FFirstSize) {
+        FForm->Frame = *FBitmap;
+    } else {
+        // Scaled once here, so that repaints only copy.
+        const TSize shown = size == FFirstSize ? FClientSize
+                                               : TSize{std::max(1, int(size.cx * FScale)),
+                                                       std::max(1, int(size.cy * FScale))};
+        TBitmap source = *FBitmap;
+        FForm->Frame.SetSize(shown.cx, shown.cy);
+        FForm->Frame.Canvas()->StretchDraw({0, 0, shown.cx, shown.cy}, &source);
+    }
     FForm->Repaint();
+}
+
+void TPreviewer::PlaceForm() {
+    // A frame larger than the work area (a 1080p conversion on a small
+    // screen) is scaled down, so the whole window, caption and close button
+    // with it, stays on the screen.
+    const TRect work = Screen ? Screen->WorkAreaRect() : TRect{};
+    const TSize frame{FBitmap->Width(), FBitmap->Height()};
+    TSize client = frame;
+    if (!work.IsEmpty()) {
+        const int extraW = FForm->Width() - FForm->ClientWidth(),
+                  extraH = FForm->Height() - FForm->ClientHeight();
+        client = FitFrame(frame, {std::max(1, work.Width() - extraW), std::max(1, work.Height() - extraH)});
+    }
+    FFirstSize = frame;
+    FClientSize = client;
+    FScale = frame.cx > 0 ? double(client.cx) / frame.cx : 1.0;
+    FForm->SetClientWidth(client.cx);
+    FForm->SetClientHeight(client.cy);
+    if (!Screen) return;
+    int left = Screen->Width() / 2 - FForm->Width() / 2, top = Screen->Height() / 2 - FForm->Height() / 2;
+    if (!work.IsEmpty()) {
+        left = std::clamp(left, work.Left, std::max(work.Left, work.Right - FForm->Width()));
+        top = std::clamp(top, work.Top, std::max(work.Top, work.Bottom - FForm->Height()));
+    }
+    FForm->SetBounds(left, top, FForm->Width(), FForm->Height());
 }

@@ -10,7 +10,9 @@ class TPreviewForm;
 
 // The preview window of a running conversion: a small stay-on-top tool
 // window, centred on the screen and made on the first frame at that frame's
-// size, captioned with the frame's time. A press anywhere in it drags it.
+// size (scaled down, keeping its aspect, where the window would not fit the
+// screen's work area; later frames are scaled alike), captioned with the
+// frame's time. A press anywhere in it drags it.
 // Closing it is final: later frames are refused.
 //
 // The window lives on the GUI thread. PaintFrame may be called from any
@@ -33,7 +35,8 @@ public:
     bool Closed() const { return FClosed; }
 
 private:
-    void Paint(); // GUI thread
+    void Paint();     // GUI thread
+    void PlaceForm(); // sizes and places the new window for FBitmap
 
     TPreviewForm* FForm = nullptr;
     HWND FFormHandle = nullptr;
@@ -42,4 +45,8 @@ private:
     const TBitmap* FBitmap = nullptr;
     int FFrameNumber = 0;
     int64_t FPTS = 0;
+    // The first frame's size and the client size it is shown at; later
+    // frames are scaled alike.
+    TSize FFirstSize, FClientSize;
+    double FScale = 1.0;
 };

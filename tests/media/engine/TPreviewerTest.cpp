@@ -1,9 +1,10 @@
 // The preview window on the headless window system: made once, centred, at
-// the first frame's size; captioned with the frame's time; dragged from
-// anywhere inside; closing it is final.
+// the first frame's size or scaled to fit the work area; captioned with the
+// frame's time; dragged from anywhere inside; closing it is final.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "media/AVBindings.h"
@@ -65,6 +66,64 @@ TEST(TPreviewer, FirstFrameMakesACentredWindowOfItsSizeWithTheTimeAsCaption) {
     EXPECT_EQ(ClientOnScreen(wnd).Width(), 160);
     shot = session.Screenshot();
     EXPECT_EQ(shot.ScanLine(client.Top + 60)[client.Left + 80] & 0xFFFFFF, 0x0000FFu);
+}
+
+// A frame larger than the work area (a 1080p conversion on a small screen)
+// is shown scaled to fit, keeping its aspect; the whole window, its caption
+// with it, stays inside the work area. Later frames are scaled alike.
+TEST(TPreviewer, AFrameLargerThanTheWorkAreaIsScaledToFitIt) {
+    struct TCase {
+        const char* Name;
+        TRect Monitor, Work; // empty: the session's own 1024 x 768 screen with its task bar
+    };
+    const TCase cases[] = {
+        {"1024 x 768 with a task bar", {}, {}},
+        {"1280 x 1024", {0, 0, 1280, 1024}, {0, 0, 1280, 1024}},
+        {"1280 x 1024 with a panel on top", {0, 0, 1280, 1024}, {0, 30, 1280, 1024}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THeadlessSession session;
+        if (!c.Monitor.IsEmpty()) session.Backend().SetMonitors({{c.Monitor, c.Work, true}});
+        session.Pump();
+        const TRect work = Screen->WorkAreaRect();
+        TPreviewer previewer;
+        // Left half red, right half blue.
+        TBitmap frame = Filled(1920, 1080, 0xFFFF0000);
+        for (int y = 0; y < frame.Height(); ++y)
+            std::fill_n(frame.ScanLine(y) + 960, 960, 0xFF0000FFu);
+        ASSERT_TRUE(previewer.PaintFrame(&frame, 1, 0));
+        session.Pump();
+        HWND wnd = previewer.FormHandle();
+        ASSERT_NE(wnd, nullptr);
+        TRect window;
+        GetWindowRect(wnd, window);
+        EXPECT_GE(window.Left, work.Left);
+        EXPECT_GE(window.Top, work.Top) << "the caption is on the screen";
+        EXPECT_LE(window.Right, work.Right);
+        EXPECT_LE(window.Bottom, work.Bottom);
+        const TRect client = ClientOnScreen(wnd);
+        EXPECT_NEAR(client.Width() * 1080.0 / 1920.0, client.Height(), 1.0) << "the frame keeps its aspect";
+        EXPECT_TRUE(client.Width() == work.Width() - (window.Width() - client.Width()) ||
+                    client.Height() == work.Height() - (window.Height() - client.Height()))
+            << "as large as the work area lets it be";
+        // The whole picture is there, scaled: its halves meet in the middle.
+        TBitmap shot = session.Screenshot();
+        auto at = [&](int x, int y) { return shot.ScanLine(y)[x] & 0xFFFFFF; };
+        const int middle = client.Top + client.Height() / 2;
+        EXPECT_EQ(at(client.Left, middle), 0xFF0000u);
+        EXPECT_EQ(at(client.Left + client.Width() / 2 - 2, middle), 0xFF0000u);
+        EXPECT_EQ(at(client.Left + client.Width() / 2 + 2, middle), 0x0000FFu);
+        EXPECT_EQ(at(client.Right - 1, client.Bottom - 1), 0x0000FFu);
+
+        // A later frame of the same size fills the window the same way.
+        TBitmap green = Filled(1920, 1080, 0xFF00FF00);
+        ASSERT_TRUE(previewer.PaintFrame(&green, 2, 40000));
+        session.Pump();
+        EXPECT_EQ(ClientOnScreen(wnd), client);
+        shot = session.Screenshot();
+        EXPECT_EQ(at(client.Right - 1, client.Bottom - 1), 0x00FF00u);
+    }
 }
 
 TEST(TPreviewer, PressAnywhereInsideDragsTheWindow) {
