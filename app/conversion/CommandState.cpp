@@ -17,9 +17,9 @@ TCommandStates CommandStates(TRunState AState, bool AAfterStop) {
         s.PauseVisible = false;
         break;
     case TRunState::Stopped:
-        // The ending tasks still commit their rows: the settings stay off
-        // until the run's end.
-        s.StartButton = true;
+        // The window serves input while the tasks stop, and they still
+        // commit their rows: everything of the run, the start button too,
+        // waits for the run's end, which enables it (Finished after a stop).
         break;
     case TRunState::Finished:
         s.Clear = s.Settings = true;

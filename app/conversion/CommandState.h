@@ -6,8 +6,8 @@
 enum class TRunState { Empty, Listed, Converting, Paused, Stopped, Finished };
 
 // Whether each command group is enabled. `Start` is the plain start command
-// with its menu entry; `StartButton` the skinned start button, which a stop
-// enables alone. `PauseVisible` false shows the resume button in the pause
+// with its menu entry; `StartButton` the skinned start button, which the end
+// of a stopped run enables alone. `PauseVisible` false shows the resume button in the pause
 // button's place. `Settings` holds every control that changes a row's
 // output (category, profile, the six boxes, the output folder) and the run's
 // boxes: off from the start of a run until its end. Move, options, skin,

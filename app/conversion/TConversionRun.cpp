@@ -206,8 +206,11 @@ void TConversionRun::Stop() {
     FStopRequested = true;
     FHost.EnterState(TRunState::Stopped);
     {
+        // Every task is told and none waited for: the window serves input
+        // while they stop, their reports and the run's end arrive as queued
+        // work, and the run's commands stay off until then.
         TConverterCall call(*this);
-        FHost.Converter().Stop(true);
+        FHost.Converter().Stop(false);
     }
     ProcessReports();
 }

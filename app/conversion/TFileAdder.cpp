@@ -6,6 +6,7 @@
 
 #include "app/catalogue/OutputOptionsBuilder.h"
 #include "app/catalogue/ProgressText.h"
+#include "app/conversion/AddableFile.h"
 #include "app/conversion/FailureText.h"
 #include "app/conversion/PartialOutput.h"
 
@@ -13,20 +14,6 @@ namespace {
 
 const char* const EmptyFolderText = "在该目录没有发现可以用的视频或音频文件！";
 const char* const AddingText = "正在添加文件：";
-
-// Why a chosen name cannot be added before anything opens it (a FIFO
-// would block the prober); empty for a regular file.
-std::string AddableFileProblem(const std::string& APath) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(APath, ec);
-    if (!fs::exists(status)) return "文件不存在";
-    if (fs::is_regular_file(status)) return {};
-    if (fs::is_directory(status)) return "是文件夹，不是文件";
-    if (fs::is_fifo(status)) return "是管道，不是普通文件";
-    if (fs::is_character_file(status) || fs::is_block_file(status)) return "是设备，不是普通文件";
-    return "不是普通文件";
-}
 
 // The files of a folder, not its subfolders, by name.
 std::vector<std::string> GetFilenames(const std::string& AFolder) {

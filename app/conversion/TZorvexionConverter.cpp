@@ -1,8 +1,15 @@
 #include "app/conversion/TZorvexionConverter.h"
 
+#include "app/conversion/AddableFile.h"
 #include "media/prober/TAVProbe.h"
 
+TZorvexionConverter::TZorvexionConverter(TCustomZorvexion& AZorvex) : FZorvex(AZorvex) {
+    FZorvex.SetOpenFilesOnStart(true);
+    FZorvex.SetInputCheck(EntryKindProblem);
+}
+
 TZorvexionConverter::~TZorvexionConverter() {
+    FZorvex.SetInputCheck(nullptr);
     FZorvex.SetOnProgress(nullptr);
     FZorvex.SetOnTerminate(nullptr);
 }

@@ -7,10 +7,9 @@
 class TZorvexionConverter : public IConverter {
 public:
     // A task opens its files when it starts: a long list costs only its
-    // records until its rows run.
-    explicit TZorvexionConverter(TCustomZorvexion& AZorvex) : FZorvex(AZorvex) {
-        FZorvex.SetOpenFilesOnStart(true);
-    }
+    // records until its rows run. At its turn, what is at its input's name
+    // is checked as adding checked it.
+    explicit TZorvexionConverter(TCustomZorvexion& AZorvex);
     ~TZorvexionConverter() override;
 
     bool AVLibLoaded() override { return FZorvex.AVLibLoaded(); }

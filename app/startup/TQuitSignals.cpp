@@ -1,11 +1,14 @@
 #include "app/startup/TQuitSignals.h"
 
+#include "platform/sys/LostDisplay.h"
 #include "platform/sys/WatchedFd.h"
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +19,10 @@ TFdWatchId Watched = 0;
 std::function<void()> OnQuit;
 // Whether the handler ran: the program is ending.
 bool Quitting = false;
+// The close a signal begins may be held by a wait nothing can cut (a read
+// on a mount that stopped answering): the program then ends all the same,
+// its unfinished outputs removed, this long after the signal.
+constexpr auto QuitGrace = std::chrono::seconds(4);
 
 // The handler stays in place: a signal while the program ends is noted like
 // the first and ends nothing (a full pipe drops it; one byte is enough).
@@ -57,6 +64,10 @@ void TQuitSignals::Watch(std::function<void()> AOnQuit) {
         Drain();
         if (Quitting || !OnQuit) return;
         Quitting = true;
+        std::thread([] {
+            std::this_thread::sleep_for(QuitGrace);
+            EndAtOnce(0);
+        }).detach();
         OnQuit();
     });
 }

@@ -6,7 +6,9 @@
 // the terminal closing) end the program as closing its main window does. The
 // handler only notes the signal in a pipe the GUI thread watches; the close
 // itself runs there, once: further signals are noted and dropped, so none
-// cuts short the clean-up the first began (unfinished outputs removed).
+// cuts short the clean-up the first began (unfinished outputs removed). A
+// close still held a few seconds later (a thread waiting on what nothing can
+// cut) is ended at once, with the actions of LostDisplay.h run first.
 //
 // Install before any library or thread starts: SDL sets handlers of its own
 // for these signals only where the default one is still in place, and they

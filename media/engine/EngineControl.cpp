@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "media/TFFmpegLoader.h"
@@ -41,22 +42,49 @@ void TCustomFFmpeg::Fatal(const std::string& AText) {
     }
 }
 
-bool TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority) {
+const char* TCustomFFmpeg::MissingFilesText() const {
+    return Fnb_output_files <= 0  ? "At least one output file must be specified"
+           : Fnb_input_files == 0 ? "At least one input file must be specified"
+                                  : nullptr;
+}
+
+void TCustomFFmpeg::EndUnstarted(const std::string& AText) {
+    try {
+        Cleanup();
+    } catch (const std::exception& e) {
+        Log(llQuiet, e.what());
+    }
+    if (!AText.empty()) Fatal(AText);
+    DoTerminate();
+}
+
+bool TCustomFFmpeg::Prepare(const TPrepareEvent& APrepare) {
+    if (!APrepare) return true;
+    std::string why;
+    bool ready = false;
+    try {
+        ready = APrepare(why);
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    if (ready) {
+        const char* missing = MissingFilesText();
+        if (!missing) return true;
+        why = missing;
+    }
+    // An open that Stop cut short is no failure of the file.
+    EndUnstarted(FBroken ? std::string() : why);
+    return false;
+}
+
+bool TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority, TPrepareEvent APrepare) {
     {
         std::lock_guard lock(FControlLock);
         if (FConverting || FTerminated) return false;
     }
-    const char* missing = Fnb_output_files <= 0  ? "At least one output file must be specified"
-                          : Fnb_input_files == 0 ? "At least one input file must be specified"
-                                                 : nullptr;
-    if (missing) {
-        try {
-            Cleanup();
-        } catch (const std::exception& e) {
-            Log(llQuiet, e.what());
-        }
-        Fatal(missing);
-        DoTerminate();
+    // With a preparation the files are not there yet: it checks them itself.
+    if (const char* missing = MissingFilesText(); missing && !APrepare) {
+        EndUnstarted(missing);
         return false;
     }
     // Earlier threads of this engine (a notice thread) are done by now.
@@ -74,21 +102,23 @@ bool TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority) {
             std::lock_guard lock(FControlLock);
             FWorkerId = std::this_thread::get_id();
         }
-        Run();
+        if (Prepare(APrepare)) Run();
         return false;
     }
     std::shared_ptr<TEvent> done = FStopEvent;
     done->ResetEvent();
     std::lock_guard lock(FControlLock);
-    FThread = std::thread([this, done, APriority] {
+    FThread = std::thread([this, done, APriority, prepare = std::move(APrepare)] {
         {
             // Starts once the engine knows this thread.
             std::lock_guard started(FControlLock);
         }
+        // Named, so the conversions can be told apart from the GUI thread.
+        pthread_setname_np(pthread_self(), "conversion");
         SetCurrentThreadPriority(APriority);
         // Run ends with the termination notice, whose handler may free this
         // engine: nothing of it is touched afterwards.
-        Run();
+        if (Prepare(prepare)) Run();
         done->SetEvent();
     });
     FWorkerId = FThread.get_id();

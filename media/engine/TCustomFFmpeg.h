@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,7 +65,15 @@ public:
     // APriority is started and True returned. Nothing happens (False) when the
     // engine converts or has terminated. A start without outputs or inputs
     // ends at once: fatal message set, termination notice raised in this call.
-    bool StartConvert(bool AUseThread, TThreadPriority APriority = TThreadPriority::tpNormal);
+    //
+    // APrepare, when given, opens the task's files first, on the converting
+    // thread (the worker, or the caller for an inline run), so an open that
+    // waits holds no caller and is cut by Stop; the input and output checks
+    // then follow it there. False from it ends the run with its reason as the
+    // fatal message, or as stopped when Stop came meanwhile.
+    using TPrepareEvent = std::function<bool(std::string& AWhy)>;
+    bool StartConvert(bool AUseThread, TThreadPriority APriority = TThreadPriority::tpNormal,
+                      TPrepareEvent APrepare = {});
     // Asks the conversion to stop (any thread, any state). AWaitFor waits for
     // the worker's end, serving the GUI thread when called there; it never
     // waits when called on the worker itself (from an event handler).
@@ -367,6 +376,14 @@ protected:
 private:
     // Control.
     void Run();
+    // The text of a start without inputs or outputs; null when both are there.
+    const char* MissingFilesText() const;
+    // Ends a run that cannot begin: what it opened is closed, AText (empty:
+    // none) becomes its fatal message, and its notice is raised.
+    void EndUnstarted(const std::string& AText);
+    // Runs APrepare and the start's checks on the converting thread; false
+    // when the run ended there.
+    bool Prepare(const TPrepareEvent& APrepare);
     void DoTerminate();
     void Fatal(const std::string& AText);
     void WaitWhilePaused();

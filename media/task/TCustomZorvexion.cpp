@@ -203,7 +203,11 @@ bool TCustomZorvexion::OpenTaskInput(TFFmpeg& ATask, int AIndex, const std::stri
             AWhy = engine.LastErrMsg();
             return false;
         }
-        ATask.AdoptInput(AIndex);
+        {
+            // The task's probers may be asked for from the GUI thread meanwhile.
+            std::lock_guard lock(FTerminateLock);
+            ATask.AdoptInput(AIndex);
+        }
         return true;
     } catch (const Exception& e) {
         AWhy = e.Message();
@@ -246,25 +250,39 @@ bool TCustomZorvexion::OpenTaskOutput(TFFmpeg& ATask, int AIndex, const std::str
 bool TCustomZorvexion::OpenPendingFiles(TFFmpeg& ATask, std::string& AWhy) {
     std::vector<TFFmpeg::TPendingFile> files = std::move(ATask.PendingFiles);
     ATask.PendingFiles.clear();
+    TInputCheck check;
+    {
+        std::lock_guard lock(FHandlerLock);
+        check = FInputCheck;
+    }
     int inputs = 0;
     int outputs = 0;
+    // What was opened before a failure is closed by the engine as the task
+    // ends: a task that cannot start holds nothing.
     for (TFFmpeg::TPendingFile& file : files) {
-        const bool opened = file.Output
-                                ? OpenTaskOutput(ATask, outputs++, file.FileName,
-                                                 file.OutputRecord ? &*file.OutputRecord : nullptr, AWhy)
-                                : OpenTaskInput(ATask, inputs++, file.FileName,
-                                                file.InputRecord ? &*file.InputRecord : nullptr, AWhy);
-        if (!opened) {
-            // What was opened goes at once: a task that cannot start holds nothing.
-            try {
-                ATask.Engine().Reset();
-            } catch (const std::exception&) {
-                // Reset only frees; the task is ended all the same.
-            }
-            return false;
+        if (file.Output) {
+            if (!OpenTaskOutput(ATask, outputs++, file.FileName,
+                                file.OutputRecord ? &*file.OutputRecord : nullptr, AWhy))
+                return false;
+            continue;
         }
+        // What is at the name now, not what was there when it was added.
+        if (check) AWhy = check(file.FileName);
+        if (!AWhy.empty() || !OpenTaskInput(ATask, inputs++, file.FileName,
+                                            file.InputRecord ? &*file.InputRecord : nullptr, AWhy))
+            return false;
     }
     return true;
+}
+
+TTaskEngine::TPrepareEvent TCustomZorvexion::PrepareOf(TFFmpeg& ATask) {
+    if (ATask.PendingFiles.empty()) return {};
+    return [this, &ATask](std::string& AWhy) { return OpenPendingFiles(ATask, AWhy); };
+}
+
+void TCustomZorvexion::SetInputCheck(TInputCheck ACheck) {
+    std::lock_guard lock(FHandlerLock);
+    FInputCheck = std::move(ACheck);
 }
 
 void TCustomZorvexion::SetOpenFilesOnStart(bool AValue) {
@@ -442,16 +460,11 @@ void TCustomZorvexion::Start(int AThreadCount) {
             task = TakeNextTask();
         }
         if (!task) break;
-        if (std::string why; !OpenPendingFiles(*task, why)) {
+        try {
+            task->Engine().StartConvert(false, FThreadPriority, PrepareOf(*task));
+        } catch (const std::exception& e) {
             std::lock_guard lock(FTerminateLock);
-            TaskEnded(*task, {task->RunIndex, false, true, why});
-        } else {
-            try {
-                task->Engine().StartConvert(false, FThreadPriority);
-            } catch (const std::exception& e) {
-                std::lock_guard lock(FTerminateLock);
-                TaskEnded(*task, {task->RunIndex, false, true, e.what()});
-            }
+            TaskEnded(*task, {task->RunIndex, false, true, e.what()});
         }
         while (DeliverOneNotice(true)) {
         }
@@ -491,13 +504,10 @@ int TCustomZorvexion::ConversionsAtOnce() const {
 void TCustomZorvexion::StartNextTask() {
     TFFmpeg* task = TakeNextTask();
     if (!task) return;
-    // Opened here, under the run lock, so a stop cannot pass the task meanwhile.
-    if (std::string why; !OpenPendingFiles(*task, why)) {
-        TaskEnded(*task, {task->RunIndex, false, true, why});
-        return;
-    }
+    // Its files are opened on its worker: started under the run lock, the
+    // task is running for a stop that comes while they open.
     try {
-        task->Engine().StartConvert(true, FThreadPriority);
+        task->Engine().StartConvert(true, FThreadPriority, PrepareOf(*task));
     } catch (const std::exception& e) {
         TaskEnded(*task, {task->RunIndex, false, true, e.what()});
     }
@@ -564,8 +574,12 @@ void TCustomZorvexion::Stop(bool AWaitFor) {
             }
         }
     }
+    // Every task is told before any is waited for: they stop side by side.
     for (const std::shared_ptr<TTaskEngine>& engine : running)
-        engine->Stop(wait);
+        engine->Stop(false);
+    if (wait)
+        for (const std::shared_ptr<TTaskEngine>& engine : running)
+            engine->Stop(true);
     running.clear(); // the engines that ended meanwhile are freed here
     if (wait) WaitNoticesDelivered();
 }

@@ -40,6 +40,9 @@ public:
         std::function<void(TCustomZorvexion* Sender, const TPreviewInfo& APreviewInfo)>;
     using TCustomHookEvent = std::function<void(TCustomZorvexion* Sender, PHookInfo AHookInfo)>;
     using TEngineFactory = std::function<std::unique_ptr<TTaskEngine>(int AMaxFiles)>;
+    // Why a file kept for a task's start must not be opened (a pipe, a
+    // device); empty when it may.
+    using TInputCheck = std::function<std::string(const std::string& AFileName)>;
 
     explicit TCustomZorvexion(void* AOwner = nullptr);
     // Stops a run, waits for its notices, then frees the tasks.
@@ -90,9 +93,11 @@ public:
     void SetThreadPriority(TThreadPriority AValue) { FThreadPriority = AValue; }
     // Off: adding a task opens its input, and setting its output opens the
     // output, each failing at once. On: a task keeps its files' names and
-    // records and opens them when it starts, so a long list costs no more
-    // than its records until its tasks run; a file that cannot be opened
-    // then ends its task with the reason. Changed only while not working.
+    // records and opens them when it starts, on its own converting thread
+    // (an open that waits holds neither the caller nor the other tasks, and
+    // Stop cuts it), so a long list costs no more than its records until its
+    // tasks run; a file that cannot be opened then ends its task with the
+    // reason. Changed only while not working.
     bool OpenFilesOnStart() const { return FOpenFilesOnStart; }
     void SetOpenFilesOnStart(bool AValue);
     bool TriggerEventInMainThread() const { return FTriggerEventInMainThread; }
@@ -120,6 +125,10 @@ public:
     void SetOnPreviewBitmap(TPreviewBitmapEvent AEvent);
     TCustomHookEvent OnCustomHook() const;
     void SetOnCustomHook(TCustomHookEvent AEvent);
+
+    // Asked on the converting thread, just before an input kept for a task's
+    // start is opened: a reason ends the task failed with it, unopened.
+    void SetInputCheck(TInputCheck ACheck);
 
     // Makes the engine of each new task (the conversion engine by default);
     // tests put a scripted engine here.
@@ -151,8 +160,12 @@ private:
                        std::string& AWhy);
     bool OpenTaskOutput(TFFmpeg& ATask, int AIndex, const std::string& AFileName, TOutputOptions* AOptions,
                         std::string& AWhy);
-    // Opens the files a task kept for its start; false with the reason.
+    // Opens the files a task kept for its start; false with the reason. On
+    // the task's converting thread.
     bool OpenPendingFiles(TFFmpeg& ATask, std::string& AWhy);
+    // What the task's engine runs first as it starts: the opening of its
+    // kept files, when it has any.
+    TTaskEngine::TPrepareEvent PrepareOf(TFFmpeg& ATask);
 
     // Under FTerminateLock.
     TFFmpeg* TakeNextTask();
@@ -186,8 +199,10 @@ private:
     std::atomic<int> FVerbose{1};
     TEngineFactory FEngineFactory;
 
-    // Guards the four handlers; held only while one is copied or replaced.
+    // Guards the four handlers and the input check; held only while one is
+    // copied or replaced.
     mutable std::mutex FHandlerLock;
+    TInputCheck FInputCheck;
     TProgressEvent FOnProgress;
     TTerminateEvent FOnTerminate;
     TPreviewBitmapEvent FOnPreviewBitmap;
@@ -196,7 +211,7 @@ private:
     // The run lock: guards the task list while a run may touch it, the run
     // counters, the tasks' run states and the starting of tasks. Recursive: a
     // task that fails to start ends inside StartNextTask. Never held while
-    // waiting for a worker or for the GUI thread.
+    // waiting for a worker or for the GUI thread, nor while a file is opened.
     mutable TCriticalSection FTerminateLock;
     TAVProbe FAVProbe;
     TFFmpegList FFFmpegList;

@@ -3,6 +3,7 @@
 #include "media/TFFmpegLoader.h"
 
 #include <mutex>
+#include <utility>
 
 #include "media/engine/TCustomFFmpeg.h"
 
@@ -137,8 +138,8 @@ public:
     void SetReportInterval(int64_t AMicroseconds) override { FEngine.ReportInterval = AMicroseconds; }
     void SetConversionsAtOnce(int ACount) override { FEngine.FConversionsAtOnce = ACount; }
 
-    void StartConvert(bool AUseThread, TThreadPriority APriority) override {
-        FEngine.StartConvert(AUseThread, APriority);
+    void StartConvert(bool AUseThread, TThreadPriority APriority, TPrepareEvent APrepare) override {
+        FEngine.StartConvert(AUseThread, APriority, std::move(APrepare));
     }
     void Stop(bool AWaitFor) override { FEngine.Stop(AWaitFor); }
     void Pause() override { FEngine.Pause(); }

@@ -103,10 +103,17 @@ public:
     // How many conversions the run holds at once while this one runs, set
     // before it starts: its codecs take their share of the cores.
     virtual void SetConversionsAtOnce(int ACount) = 0;
+    // Opens what a task kept for its start, on the converting thread; false
+    // with the reason when something cannot be opened.
+    using TPrepareEvent = std::function<bool(std::string& AWhy)>;
     // AUseThread: starts a worker and returns; otherwise converts inside the
     // call. A start that fails (no input, no output) ends the task at once,
-    // its termination event raised inside this call.
-    virtual void StartConvert(bool AUseThread, TThreadPriority APriority) = 0;
+    // its termination event raised inside this call. APrepare, when given,
+    // runs first on the converting thread, so an open that waits (a slow
+    // mount, a pipe) holds no caller and is cut by Stop; the input and output
+    // checks follow it. A failed preparation ends the run with its reason, or
+    // as stopped when Stop came meanwhile.
+    virtual void StartConvert(bool AUseThread, TThreadPriority APriority, TPrepareEvent APrepare) = 0;
     // Asks a running conversion to stop; AWaitFor waits for its end (serving
     // the GUI thread when called there). An inline run is only flagged.
     virtual void Stop(bool AWaitFor) = 0;

@@ -35,6 +35,10 @@ void RemoveLostDisplayAction(TLostDisplayActionId AId) {
 }
 
 void EndOnLostDisplay() {
+    EndAtOnce(1);
+}
+
+void EndAtOnce(int AExitCode) {
     TActions& a = Actions();
     // Several threads may find the display gone at once (SDL keeps a
     // connection of its own): the first one ends the process.
@@ -47,7 +51,7 @@ void EndOnLostDisplay() {
         }
         for (auto& [id, action] : list)
             if (action) action();
-        _exit(1);
+        _exit(AExitCode);
     });
     // Another thread is ending the process.
     for (;;)

@@ -17,5 +17,10 @@ using TLostDisplayActionId = int;
 TLostDisplayActionId AddLostDisplayAction(std::function<void()> AAction);
 void RemoveLostDisplayAction(TLostDisplayActionId AId);
 
-// Runs every action, then _exit(1). Called by the display backend.
+// Runs every action, then _exit(AExitCode): the end of a program that cannot
+// wait for its threads (the display gone, a close held by a wait nothing can
+// cut). The first caller ends the process; others wait for it.
+[[noreturn]] void EndAtOnce(int AExitCode);
+
+// EndAtOnce(1). Called by the display backend.
 [[noreturn]] void EndOnLostDisplay();

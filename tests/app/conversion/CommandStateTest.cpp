@@ -18,9 +18,11 @@ TEST(CommandState, OneTableForEveryState) {
         {TRunState::Paused,
          false,
          {false, false, false, false, false, false, true, false, true, false, false}},
+        // The window serves input while the tasks stop: nothing of the run
+        // is on until its end (a start meanwhile would meet them running).
         {TRunState::Stopped,
          false,
-         {false, false, false, false, false, true, false, false, false, false, true}},
+         {false, false, false, false, false, false, false, false, false, false, true}},
         {TRunState::Finished,
          false,
          {false, false, false, true, false, false, false, false, false, true, true}},

@@ -38,6 +38,37 @@ TEST_F(RealConversion, AFailedRowHoldsUpNeitherTheOthersNorTheRunsEnd) {
     EXPECT_EQ(Controller.StatusText(), "转换结束：0 个文件已停止，1 个文件转换失败。");
 }
 
+// What came to a waiting row's input name after it was added is checked at
+// its turn as adding checks it: a pipe (whose opening waited for a writer
+// for good) or a folder fails its row with adding's reason, the others
+// convert.
+TEST_F(RealConversion, AnInputThatBecameAPipeOrAFolderFailsItsRowWithTheAddsReason) {
+    struct Case {
+        const char* Kind;
+        const char* Reason;
+    };
+    for (const Case c : {Case{"pipe", "是管道，不是普通文件"}, Case{"folder", "是文件夹，不是文件"}}) {
+        SCOPED_TRACE(c.Kind);
+        Controller.btnClearClick();
+        Dialogs.Failures.clear();
+        const std::string prefix = c.Kind;
+        Add(prefix + "a", 5, 0, "clip_1s.mkv");
+        Add(prefix + "b", 5, 0, "clip_1s.mkv");
+        const std::string input = Controller.Files().Text(0, fcInputFile);
+        std::filesystem::remove(input);
+        if (c.Kind == std::string("pipe"))
+            ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(input);
+        ASSERT_TRUE(RunToEnd(1)) << "the run never ended";
+        ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
+        EXPECT_EQ(Dialogs.Failures[0], "无法转换 " + prefix + "a.mkv：" + c.Reason);
+        EXPECT_EQ(Controller.Files().Text(0, fcProgress), "失败");
+        EXPECT_EQ(Controller.Files().Text(1, fcProgress), "100%");
+        EXPECT_TRUE(std::filesystem::exists(Output(1)));
+    }
+}
+
 TEST_F(RealConversion, AnOutputHasItsNameOnlyOnceWholeAndACrashesLeftoversGoAtTheNextRun) {
     const std::string out = Controller.OutputFolder() + "/";
     // What a process killed mid-run left, and what is not ours to touch.

@@ -42,6 +42,22 @@ inline bool WaitFor(const std::function<bool()>& ADone, int ATimeoutMs) {
     return true;
 }
 
+// The unfinished outputs anywhere below AFolder.
+inline std::vector<std::string> PartialOutputsBelow(const std::string& AFolder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(AFolder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().rfind(".duva-partial-", 0) == 0)
+            found.push_back(it->path().string());
+    return found;
+}
+
+// How long a closing program may take: it ends within a few seconds; the
+// bound only keeps a loaded machine (or a sanitized build, which scans its
+// heap for leaks on the way out) from failing.
+inline constexpr int QuitMs = 30000;
+
 class ProgramX11 : public ::testing::Test {
 protected:
     void SetUp() override {

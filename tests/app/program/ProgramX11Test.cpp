@@ -40,26 +40,6 @@ TEST_F(ProgramX11, AFileIsAddedConvertedAndTheWindowClosesWithCodeZero) {
     EXPECT_EQ(ExitCode(20000), std::optional<int>(0));
 }
 
-namespace {
-
-// The unfinished outputs anywhere below AFolder.
-std::vector<std::string> PartialOutputsBelow(const std::string& AFolder) {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(AFolder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->path().filename().string().rfind(".duva-partial-", 0) == 0)
-            found.push_back(it->path().string());
-    return found;
-}
-
-// How long a closing program may take: it ends within a few seconds; the
-// bound only keeps a loaded machine (or a sanitized build, which scans its
-// heap for leaks on the way out) from failing.
-constexpr int QuitMs = 30000;
-
-} // namespace
-
 // A logout or a shutdown sends SIGTERM: the program closes as its window
 // does, with a file open in the preview (the player's library took the
 // signals for itself once) and with a conversion running, whose unfinished

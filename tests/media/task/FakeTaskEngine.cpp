@@ -59,27 +59,38 @@ int FakeTaskEngine::OpenOutputFile(const std::string& AFileName, bool AJoin) {
     return FOutputs++;
 }
 
-void FakeTaskEngine::StartConvert(bool AUseThread, TThreadPriority) {
-    if (FStarted) return;
-    FStarted = true;
+bool FakeTaskEngine::Prepare(const TPrepareEvent& APrepare) {
+    std::string why;
+    if (APrepare && !APrepare(why)) {
+        End(FBroken ? std::string() : why);
+        return false;
+    }
     if (FOutputs <= 0) {
         End("At least one output file must be specified");
-        return;
+        return false;
     }
     if (FInputs == 0) {
         End("At least one input file must be specified");
-        return;
+        return false;
     }
+    return true;
+}
+
+void FakeTaskEngine::StartConvert(bool AUseThread, TThreadPriority, TPrepareEvent APrepare) {
+    if (FStarted) return;
+    FStarted = true;
+    // As the real engine: without a preparation the checks come at once.
+    if (!APrepare && !Prepare({})) return;
     FBroken = false;
     if (!AUseThread) {
-        Run();
+        if (!APrepare || Prepare(APrepare)) Run();
         return;
     }
     FStopped.ResetEvent();
     FThreaded = true;
-    FThread = std::thread([this] {
+    FThread = std::thread([this, prepare = std::move(APrepare)] {
         FWorkerId = std::this_thread::get_id();
-        Run();
+        if (!prepare || Prepare(prepare)) Run();
         FStopped.SetEvent();
     });
 }
@@ -108,6 +119,10 @@ void FakeTaskEngine::Run() {
             if (FOnProgress)
                 FOnProgress(0, step + 1, 25, 2.0f, 800.0f, 1000LL * (step + 1), 40000LL * (step + 1),
                             40000LL * FScript.Steps);
+        }
+        if (FBroken && FLog->StopGate) {
+            ++FLog->HeldStops;
+            FLog->StopGate->WaitFor();
         }
         if (!FScript.FailMsg.empty() && !FBroken) failure = FScript.FailMsg;
         FFinished = step == FScript.Steps && failure.empty();

@@ -32,6 +32,10 @@ struct TFakeLog {
     std::atomic<int> MaxRunning{0};
     std::atomic<int> Destroyed{0};
     std::atomic<int> HookUpdates{0};
+    // Set: a worker that saw its stop waits for it before it ends, as one
+    // writing its trailer does; HeldStops counts those waiting.
+    std::shared_ptr<TEvent> StopGate;
+    std::atomic<int> HeldStops{0};
 
     void Add(std::string ACall) {
         std::lock_guard lock(Lock);
@@ -117,7 +121,7 @@ public:
 
     void SetReportInterval(int64_t us) override { Log("SetReportInterval(" + I(us) + ")"); }
     void SetConversionsAtOnce(int n) override { Log("SetConversionsAtOnce(" + I(n) + ")"); }
-    void StartConvert(bool AUseThread, TThreadPriority APriority) override;
+    void StartConvert(bool AUseThread, TThreadPriority APriority, TPrepareEvent APrepare) override;
     void Stop(bool AWaitFor) override;
     void Pause() override;
     void Resume() override;
@@ -127,6 +131,8 @@ private:
     static std::string B(bool v) { return v ? "1" : "0"; }
     static std::string I(int64_t v) { return std::to_string(v); }
     static std::string F(float v);
+    // The preparation and the start's checks; false when the run ended there.
+    bool Prepare(const TPrepareEvent& APrepare);
     void Run();
     void End(const std::string& AFailure);
 

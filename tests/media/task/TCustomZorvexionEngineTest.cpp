@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
 #include "media/TFFmpegLoader.h"
+#include "platform/sys/MainThread.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
 
@@ -76,4 +83,91 @@ TEST(TCustomZorvexionEngine, TaskProbersReadTheOpenedInputs) {
     EXPECT_EQ(r.C.GetTaskAVProbe(0, -1), nullptr);
     // The component's own prober is free for the application.
     EXPECT_EQ(r.C.AVProbe().StreamCount(), -1);
+}
+
+// An input that became a pipe after it was added: its task opens it on its
+// own worker, where it waits for a writer while the run goes on, and a stop
+// cuts the wait. Opened under the run lock it held the caller (the first
+// task) or the finishing task's thread, and the stop that needed the lock,
+// for good.
+TEST(TCustomZorvexionEngine, AnInputThatBecameAPipeWaitsOnItsWorkerUntilAStopCutsIt) {
+    struct Case {
+        int Pipe;    // the task whose input becomes a pipe
+        int Threads; // tasks at once
+    };
+    for (const Case c : {Case{0, 2}, Case{1, 1}}) {
+        SCOPED_TRACE("pipe " + std::to_string(c.Pipe) + ", threads " + std::to_string(c.Threads));
+        EngineRig r;
+        r.C.SetOpenFilesOnStart(true);
+        std::mutex lock;
+        std::vector<TTerminateInfo> notices;
+        r.C.SetOnTerminate([&](TCustomZorvexion*, const TTerminateInfo& AInfo) {
+            std::lock_guard guard(lock);
+            notices.push_back(AInfo);
+        });
+        const auto noticeOf = [&](int ATask) -> std::optional<TTerminateInfo> {
+            std::lock_guard guard(lock);
+            for (const TTerminateInfo& n : notices)
+                if (n.TaskIndex == ATask) return n;
+            return std::nullopt;
+        };
+        for (int i = 0; i < 2; ++i) {
+            const std::string input = r.Out + "in" + std::to_string(i) + ".mkv";
+            std::filesystem::copy_file(FixturePath("clip.mkv"), input);
+            ASSERT_EQ(r.C.AddTask(input), i) << r.C.LastErrMsg();
+            TOutputOptions o;
+            o.VideoCodec = "mpeg4";
+            o.AudioCodec = "mp2";
+            ASSERT_TRUE(r.C.SetOutputFile(i, r.Out + "out" + std::to_string(i) + ".avi", &o));
+        }
+        const std::string pipe = r.Out + "in" + std::to_string(c.Pipe) + ".mkv";
+        std::filesystem::remove(pipe);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+        r.C.Start(c.Threads);
+        const int other = 1 - c.Pipe;
+        ASSERT_TRUE(WaitServingFor([&] { return noticeOf(other).has_value(); }, 60000))
+            << "the other task never ended";
+        EXPECT_TRUE(noticeOf(other)->Finished);
+        EXPECT_FALSE(noticeOf(c.Pipe).has_value()) << "the pipe's task waits for a writer";
+        r.C.Stop(true);
+        ASSERT_TRUE(noticeOf(c.Pipe).has_value());
+        EXPECT_FALSE(noticeOf(c.Pipe)->Finished);
+        EXPECT_FALSE(noticeOf(c.Pipe)->Exception)
+            << "stopped, not failed: " << noticeOf(c.Pipe)->ExceptionMsg;
+        EXPECT_TRUE(noticeOf(-1).has_value());
+        EXPECT_FALSE(std::filesystem::exists(r.Out + "out" + std::to_string(c.Pipe) + ".avi"));
+    }
+}
+
+// The application's check of what is at a name runs at the task's turn, on
+// its worker, before anything opens it: a refused input fails its task
+// with the check's reason.
+TEST(TCustomZorvexionEngine, AnInputTheCheckRefusesFailsItsTaskUnopened) {
+    EngineRig r;
+    r.C.SetOpenFilesOnStart(true);
+    std::vector<std::string> checked;
+    r.C.SetInputCheck([&](const std::string& AFileName) {
+        checked.push_back(AFileName);
+        return std::string(AFileName.find("refused") != std::string::npos ? "not a file" : "");
+    });
+    std::vector<TTerminateInfo> notices;
+    std::mutex lock;
+    r.C.SetOnTerminate([&](TCustomZorvexion*, const TTerminateInfo& AInfo) {
+        std::lock_guard guard(lock);
+        notices.push_back(AInfo);
+    });
+    ASSERT_EQ(r.C.AddTask(r.Out + "refused.mkv"), 0);
+    ASSERT_TRUE(r.C.SetOutputFile(0, r.Out + "refused.avi"));
+    r.C.Start(1);
+    ASSERT_TRUE(WaitServingFor(
+        [&] {
+            std::lock_guard guard(lock);
+            return notices.size() == 2;
+        },
+        30000));
+    EXPECT_EQ(checked, std::vector<std::string>{r.Out + "refused.mkv"});
+    EXPECT_TRUE(notices[0].Exception);
+    EXPECT_EQ(notices[0].ExceptionMsg, "not a file");
+    EXPECT_FALSE(std::filesystem::exists(r.Out + "refused.avi"));
 }

@@ -567,3 +567,25 @@ TEST(TCustomZorvexion, PreviewSwitchesReachEveryTaskAlsoDuringARun) {
     EXPECT_EQ(hooks, (std::vector<std::string>{"SetPreviewHooks(1,0)", "SetPreviewHooks(1,1)",
                                                "SetPreviewHooks(0,1)"}));
 }
+
+// Stopping a run tells every running task before it waits for any, so they
+// stop side by side: here each holds in its stop until all eight are there.
+TEST(TCustomZorvexion, StopTellsEveryRunningTaskBeforeWaitingForOne) {
+    Rig r({100000, 5, ""});
+    r.Log->StopGate = std::make_shared<TEvent>(true, false);
+    r.AddTasks(8);
+    r.C->Start(8);
+    ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 8; }, 30000));
+    std::atomic<bool> allHeld{false};
+    std::thread opener([&] {
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (r.Log->HeldStops < 8 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        allHeld = r.Log->HeldStops == 8;
+        r.Log->StopGate->SetEvent();
+    });
+    r.C->Stop(true);
+    opener.join();
+    EXPECT_TRUE(allHeld) << "tasks stopping at once: " << r.Log->HeldStops;
+    ExpectFinalLastAndAlone(r.Snapshot(), 8);
+}

@@ -1,0 +1,156 @@
+// The run of the started program where its inputs or its conversions wait:
+// an input that became a pipe, and a stop while every conversion is held.
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <sys/ptrace.h>
+#include <sys/stat.h>
+
+// Last: it brings Xlib, whose macros clash with the names above.
+#include "ProgramX11Fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgramRunX11 : public ProgramX11 {
+protected:
+    void TearDown() override {
+        // Held threads are reaped by this process before the program's own
+        // end can be: the fixture's plain wait would never return.
+        if (Pid > 0 && !Held.empty()) {
+            kill(Pid, SIGKILL);
+            ExitCodeOfHeld(QuitMs);
+        }
+        ProgramX11::TearDown();
+    }
+    XPoint StartButton(XPoint AClient) { return {short(AClient.x + 585 + 70), short(AClient.y + 358 + 30)}; }
+    XPoint StopButton(XPoint AClient) { return {short(AClient.x + 585 + 200), short(AClient.y + 358 + 30)}; }
+    XPoint SkinButton(XPoint AClient) { return {short(AClient.x + 296), short(AClient.y + 66)}; }
+    // The program's threads of that name.
+    std::vector<pid_t> Threads(const std::string& AName) {
+        std::vector<pid_t> found;
+        std::error_code ec;
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(Pid) + "/task", ec)) {
+            std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name);
+            if (name == AName) found.push_back(std::stoi(task.path().filename().string()));
+        }
+        return found;
+    }
+    // Holds each thread where it is (the others run on), as a read from a
+    // mount that stopped answering would hold it.
+    bool Hold(const std::vector<pid_t>& AThreads) {
+        for (pid_t tid : AThreads) {
+            if (ptrace(PTRACE_SEIZE, tid, nullptr, nullptr) != 0) return false;
+            if (ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) != 0) return false;
+            int status = 0;
+            if (waitpid(tid, &status, __WALL) != tid) return false;
+            Held.push_back(tid);
+        }
+        return true;
+    }
+    // The program's exit code once every held thread is gone too (a traced
+    // thread is reaped by its tracer).
+    std::optional<int> ExitCodeOfHeld(int ATimeoutMs) {
+        std::optional<int> code;
+        WaitFor(
+            [&] {
+                int status = 0;
+                for (pid_t who; (who = waitpid(-1, &status, __WALL | WNOHANG)) > 0;)
+                    if (who == Pid) code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return code.has_value();
+            },
+            ATimeoutMs);
+        if (code) Pid = -1;
+        return code;
+    }
+    // The titles of the mapped top-level windows.
+    std::vector<std::string> MappedTitles() {
+        std::vector<std::string> titles;
+        for (Window w : MappedWindows()) {
+            XTextProperty name;
+            if (XGetWMName(FConnection, w, &name) && name.value) {
+                titles.emplace_back(reinterpret_cast<const char*>(name.value));
+                XFree(name.value);
+            }
+        }
+        return titles;
+    }
+    std::vector<pid_t> Held;
+};
+
+} // namespace
+
+// A file that became a pipe after it was added: at its turn its row fails
+// with adding's reason, unopened, the next row converts and SIGTERM ends
+// the program at once. Opening the pipe on the window's thread held the
+// window, the stop and the signals for good.
+TEST_F(ProgramRunX11, AnInputThatBecameAPipeFailsItsRowAndTheNextConverts) {
+    Folder.Link(FixturePath("clip.mkv"), "home/a.mkv");
+    Folder.Link(FixturePath("clip.mp4"), "home/b.mp4");
+    Start();
+    XPoint client{};
+    ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
+    AddFileWithOpenDialog(client, "a.mkv");
+    AddFileWithOpenDialog(client, "b.mp4");
+    if (HasFatalFailure()) return;
+    const std::string pipe = Folder.Path() + "home/a.mkv";
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    const XPoint start = StartButton(client);
+    Click(start.x, start.y);
+    // The run's end opens the output folder; the first row's box shows meanwhile.
+    ASSERT_TRUE(WaitFor([&] { return !OpenedText().empty(); }, 120000)) << "the run never ended";
+    const std::string folder = OpenedText().substr(0, OpenedText().find('\n'));
+    EXPECT_TRUE(fs::exists(folder + "/b.mp4"));
+    EXPECT_FALSE(fs::exists(folder + "/a.mp4"));
+    // The box bears the program's title, as the main window does.
+    std::vector<std::string> titles;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            titles = MappedTitles();
+            return std::count(titles.begin(), titles.end(), "DuvavudeZaruvove") == 2;
+        },
+        30000))
+        << "no failure box beside the main window: " << ::testing::PrintToString(titles);
+    kill(Pid, SIGTERM);
+    EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
+}
+
+// 停止 with eight conversions running, each held where it is: the window
+// tells them all and serves the next click (the skin dialog opens) while
+// they have not ended. It waited for each in turn, holding the input. Then
+// SIGTERM, with the conversions still held, ends the program all the same
+// and removes their unfinished outputs.
+TEST_F(ProgramRunX11, StopServesTheNextClickWhileTheConversionsEnd) {
+    Folder.Write("program/option.ini", "[Options]\nThread_Count=8\n");
+    for (int i = 0; i < 8; ++i)
+        Folder.Link(FixturePath("long_20s.mkv"), "home/in" + std::to_string(i) + ".mkv");
+    Start();
+    XPoint client{};
+    ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
+    for (int i = 0; i < 8; ++i) {
+        AddFileWithOpenDialog(client, "in" + std::to_string(i) + ".mkv");
+        if (HasFatalFailure()) return;
+    }
+    const XPoint start = StartButton(client);
+    Click(start.x, start.y);
+    ASSERT_TRUE(WaitFor([&] { return PartialOutputsBelow(Folder.Path() + "home").size() == 8; }, 60000))
+        << "eight conversions never ran at once";
+    ASSERT_TRUE(Hold(Threads("conversion"))) << "cannot hold the conversions: " << std::strerror(errno);
+    ASSERT_GE(Held.size(), 8u);
+
+    const XPoint stop = StopButton(client);
+    const XPoint skin = SkinButton(client);
+    Click(stop.x, stop.y);
+    Click(skin.x, skin.y);
+    EXPECT_TRUE(WaitFor([&] { return FindWindow("选择皮肤") != 0; }, 30000))
+        << "the click after the stop was not served while the conversions ended";
+
+    kill(Pid, SIGTERM);
+    EXPECT_EQ(ExitCodeOfHeld(QuitMs), std::optional<int>(0));
+    EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
+}
