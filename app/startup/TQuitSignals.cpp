@@ -15,6 +15,9 @@ namespace {
 
 // The pipe the handler writes a byte into: [0] read, [1] write.
 int Pipe[2] = {-1, -1};
+// The same for the thread that ends a close still held after QuitGrace:
+// it waits on its own, so a window thread held as well holds nothing up.
+int GracePipe[2] = {-1, -1};
 TFdWatchId Watched = 0;
 std::function<void()> OnQuit;
 // Whether the handler ran: the program is ending.
@@ -30,6 +33,7 @@ void Noted(int ASignal) {
     const int saved = errno;
     const char byte = static_cast<char>(ASignal);
     [[maybe_unused]] const ssize_t n = write(Pipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t m = write(GracePipe[1], &byte, 1);
     errno = saved;
 }
 
@@ -46,6 +50,17 @@ void TQuitSignals::Install() {
     if (pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         Pipe[0] = Pipe[1] = -1;
         return;
+    }
+    if (pipe2(GracePipe, O_CLOEXEC) == 0) {
+        // The handler must never block on it: only its writing end is non-blocking.
+        fcntl(GracePipe[1], F_SETFL, O_NONBLOCK);
+        std::thread([] {
+            char byte = 0;
+            while (read(GracePipe[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            std::this_thread::sleep_for(QuitGrace);
+            EndAtOnce(0);
+        }).detach();
     }
     struct sigaction action {};
     action.sa_handler = Noted;
@@ -64,10 +79,6 @@ void TQuitSignals::Watch(std::function<void()> AOnQuit) {
         Drain();
         if (Quitting || !OnQuit) return;
         Quitting = true;
-        std::thread([] {
-            std::this_thread::sleep_for(QuitGrace);
-            EndAtOnce(0);
-        }).detach();
         OnQuit();
     });
 }

@@ -66,6 +66,8 @@ bool TCustomFFmpeg::Prepare(const TPrepareEvent& APrepare) {
         ready = APrepare(why);
     } catch (const std::exception& e) {
         why = e.what();
+    } catch (...) {
+        why = "Unknown error";
     }
     if (ready) {
         const char* missing = MissingFilesText();

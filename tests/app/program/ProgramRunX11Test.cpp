@@ -51,6 +51,35 @@ protected:
         }
         return true;
     }
+    void Release() {
+        for (pid_t tid : Held)
+            ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+        Held.clear();
+    }
+    // Whether the skin dialog opens and closes.
+    bool SkinDialogAnswers(XPoint AClient, int ATimeoutMs) {
+        const XPoint skin = SkinButton(AClient);
+        Click(skin.x, skin.y);
+        if (!WaitFor([&] { return FindWindow("选择皮肤") != 0; }, ATimeoutMs)) return false;
+        Key(XK_Escape);
+        return WaitFor([&] { return FindWindow("选择皮肤") == 0; }, ATimeoutMs);
+    }
+    // Holds the conversions while the window still answers. A wait in the
+    // kernel holds no lock, but a thread held at any point may be inside
+    // one the window needs (a queue's, the allocator's): then the hold is
+    // let go, the window settled, and the hold taken again.
+    bool HoldConversions(XPoint AClient) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!Hold(Threads("conversion"))) return false;
+            if (SkinDialogAnswers(AClient, 10000)) return true;
+            Release();
+            // The click waiting in the window's queue is served now.
+            if (!WaitFor([&] { return FindWindow("选择皮肤") != 0; }, 30000)) return false;
+            Key(XK_Escape);
+            if (!WaitFor([&] { return FindWindow("选择皮肤") == 0; }, 30000)) return false;
+        }
+        return false;
+    }
     // The program's exit code once every held thread is gone too (a traced
     // thread is reaped by its tracer).
     std::optional<int> ExitCodeOfHeld(int ATimeoutMs) {
@@ -140,7 +169,7 @@ TEST_F(ProgramRunX11, StopServesTheNextClickWhileTheConversionsEnd) {
     Click(start.x, start.y);
     ASSERT_TRUE(WaitFor([&] { return PartialOutputsBelow(Folder.Path() + "home").size() == 8; }, 60000))
         << "eight conversions never ran at once";
-    ASSERT_TRUE(Hold(Threads("conversion"))) << "cannot hold the conversions: " << std::strerror(errno);
+    ASSERT_TRUE(HoldConversions(client)) << "cannot hold the conversions: " << std::strerror(errno);
     ASSERT_GE(Held.size(), 8u);
 
     const XPoint stop = StopButton(client);
