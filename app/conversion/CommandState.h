@@ -33,3 +33,8 @@ struct TCommandStates {
 TCommandStates CommandStates(TRunState AState, bool AAfterStop = false);
 
 const char* RunStateName(TRunState AState);
+
+// Converting, paused or stopping: the rows are the running tasks' places.
+constexpr bool RunActive(TRunState AState) {
+    return AState == TRunState::Converting || AState == TRunState::Paused || AState == TRunState::Stopped;
+}

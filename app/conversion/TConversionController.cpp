@@ -42,7 +42,7 @@ struct TRestoreGuard {
 TConversionController::TConversionController(IConverter& AConverter, IProber& AProber,
                                              IConversionDialogs& ADialogs, IDesktopServices& ADesktop)
     : FConverter(AConverter), FProber(AProber), FDialogs(ADialogs), FDesktop(ADesktop), FAdder(*this),
-      FRun(*this) {
+      FRun(*this, TRunRows(FFiles), FNaming) {
     for (int i = 0; i < ParameterBoxCount; ++i)
         FBoxes[static_cast<std::size_t>(i)].OnChange = [this, i] {
             BoxChanged(static_cast<TParameterBox>(i));
@@ -91,7 +91,7 @@ void TConversionController::SetAfterConversion(TAfterConversion AAction) {
 }
 
 void TConversionController::lxSkinComboBox6Change(int AIndex) {
-    FRenameExisting = AIndex != 0;
+    FNaming.SetRenameExisting(AIndex != 0);
 }
 
 void TConversionController::lxSkinComboBox8Change(int AIndex) {
@@ -138,12 +138,12 @@ void TConversionController::Initialize() {
 
 void TConversionController::Button17Click() {
     if (!FSettings) return;
-    FOutputFolder = FSettings->ReadOutputFolder();
+    FNaming.SetFolder(FSettings->ReadOutputFolder());
     if (!FSettings->LastErrMsg().empty()) FLog.Add(FSettings->LastErrMsg());
     // Still the output folder (the user may make it or choose another), but
     // the user hears at once that it cannot be made.
-    if (const std::string cause = MakeOutputFolder(FOutputFolder); !cause.empty())
-        AddStatusNote("无法创建输出目录 " + FOutputFolder + "：" + cause);
+    if (const std::string cause = MakeOutputFolder(OutputFolder()); !cause.empty())
+        AddStatusNote("无法创建输出目录 " + OutputFolder() + "：" + cause);
 }
 
 void TConversionController::AddStatusNote(const std::string& ANote) {
@@ -151,7 +151,7 @@ void TConversionController::AddStatusNote(const std::string& ANote) {
 }
 
 void TConversionController::Button16Click() {
-    if (FSettings && !FSettings->WriteOutputFolder(FOutputFolder) && !FSettings->LastErrMsg().empty())
+    if (FSettings && !FSettings->WriteOutputFolder(OutputFolder()) && !FSettings->LastErrMsg().empty())
         FLog.Add(FSettings->LastErrMsg());
 }
 
@@ -163,7 +163,7 @@ void TConversionController::lxSkinButton5Click() {
     TWindowCall call(*this);
     if (!Commands().Settings) return;
     // Cancel, or a folder that is gone, changes nothing.
-    const auto folder = FDialogs.SelectOutputDirectory(FOutputFolder);
+    const auto folder = FDialogs.SelectOutputDirectory(OutputFolder());
     std::error_code ec;
     if (!folder || folder->empty() || !std::filesystem::is_directory(*folder, ec)) return;
     SetOutputFolder(*folder);
@@ -178,17 +178,17 @@ void TConversionController::SetOutputFolder(const std::string& AFolder) {
     TWindowCall call(*this);
     // The run's rows are committed into the folder they were started in.
     if (RunActive()) return;
-    FOutputFolder = AFolder;
+    FNaming.SetFolder(AFolder);
     RefreshOutputNames();
 }
 
 void TConversionController::RefreshOutputNames() {
     // Afresh: a number the old folder needed may not be needed here.
-    ForEachOutputName(false, [this](int ARow, const std::string& AName) {
+    FNaming.ForEachRowName(false, [this](int ARow, const std::string& AName) {
         if (AName.empty()) return; // the start reports it
         TFileRow& row = FFiles.Row(ARow);
         row.Columns[fcOutputFile] = AName;
-        row.Output.FileName = OutputPath(AName);
+        row.Output.FileName = FNaming.Path(AName);
     });
 }
 
@@ -240,13 +240,7 @@ void TConversionController::Button32Click() {
     const int key = SelectedKey();
     ApplyProfile(FProfile, key);
     FOwnName = {FileStem(FileNameOfPath(FProfile.Video_AddFileName)), ProfileExtension(key)};
-    std::vector<std::string> taken = TakenPaths(-1);
-    taken.push_back(FProfile.Video_AddFileName);
-    std::vector<std::string> inputs = InputPaths();
-    inputs.push_back(FProfile.Video_AddFileName);
-    FOutputName = OutputFileName(
-        {FOwnName.Stem, FOwnName.Extension, FOutputFolder, FRenameExisting, FileNameLimit(FOutputFolder), {}},
-        DiskEntryExcept(std::move(inputs)), taken);
+    FOutputName = FNaming.NewRowPath(FOwnName, FProfile.Video_AddFileName);
 }
 
 void TConversionController::Button33Click() {
@@ -317,7 +311,7 @@ void TConversionController::ProfileChanged(int AProfileIndex) {
     std::string extension = ProfileExtension(SelectedKey());
     if (extension.empty()) extension = row.OwnName.Extension;
     row.OwnName.Extension = extension;
-    row.Columns[fcOutputFile] = RowOutputName(selected, row.OwnName);
+    row.Columns[fcOutputFile] = FNaming.RowName(selected, row.OwnName);
     row.Columns[fcProfileCode] = std::to_string(RowProfileCode(FCategoryIndex, FProfileIndex));
     FRun.Forget(selected);
 }
@@ -347,70 +341,6 @@ void TConversionController::lvFilesSelectItem(int ARow) {
         FProfile = row.Profile;
     }
     if (OnPreview) OnPreview(row.Columns[fcInputFile]);
-}
-
-// ---- output names ----
-
-std::string TConversionController::OutputPath(const std::string& AName) const {
-    if (FOutputFolder.empty()) return AName;
-    return FOutputFolder.back() == '/' ? FOutputFolder + AName : FOutputFolder + "/" + AName;
-}
-
-std::vector<std::string> TConversionController::TakenPaths(int AExceptRow) const {
-    std::vector<std::string> taken;
-    for (int i = 0; i < FFiles.Count(); ++i) {
-        taken.push_back(FFiles.Text(i, fcInputFile)); // never an input
-        if (i != AExceptRow) taken.push_back(OutputPath(FFiles.Text(i, fcOutputFile)));
-    }
-    return taken;
-}
-
-std::vector<std::string> TConversionController::InputPaths() const {
-    std::vector<std::string> inputs;
-    inputs.reserve(static_cast<std::size_t>(FFiles.Count()));
-    for (int i = 0; i < FFiles.Count(); ++i)
-        inputs.push_back(FFiles.Text(i, fcInputFile));
-    return inputs;
-}
-
-std::string TConversionController::RowOutputName(int ARow, const TOwnOutputName& AOwn,
-                                                 const std::string& ACurrent) const {
-    return OutputNameAgainst(AOwn, ACurrent, TakenPaths(ARow), DiskEntryExcept(InputPaths()));
-}
-
-std::string TConversionController::OutputNameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
-                                                     const std::vector<std::string>& ATaken,
-                                                     const TDiskEntryFunc& AOnDisk) const {
-    if (AOwn.Stem.empty() && AOwn.Extension.empty()) return {};
-    const std::string path = OutputFileName(
-        {AOwn.Stem, AOwn.Extension, FOutputFolder, FRenameExisting, FileNameLimit(FOutputFolder), ACurrent},
-        AOnDisk, ATaken);
-    return path.empty() ? std::string() : FileNameOfPath(path);
-}
-
-void TConversionController::ForEachOutputName(
-    bool AKeepCurrent, const std::function<void(int ARow, const std::string& AName)>& AStep) {
-    // Row i's input at 2i, its output at 2i + 1; a row's own output is left
-    // out while its name is decided, and counts again as it stands after.
-    std::vector<std::string> taken = TakenPaths(-1);
-    const TDiskEntryFunc onDisk = DiskEntryExcept(InputPaths());
-    for (int i = 0; i < FFiles.Count(); ++i) {
-        const auto output = static_cast<std::size_t>(2 * i + 1);
-        taken[output].clear();
-        const TFileRow& row = FFiles.Row(i);
-        AStep(i, OutputNameAgainst(row.OwnName, AKeepCurrent ? row.Columns[fcOutputFile] : std::string(),
-                                   taken, onDisk));
-        taken[output] = OutputPath(FFiles.Text(i, fcOutputFile));
-    }
-}
-
-bool TConversionController::IsOwnName(const TOwnOutputName& AOwn, const std::string& AName) const {
-    return AName == FitFileName(AOwn.Stem, AOwn.Extension, FileNameLimit(FOutputFolder));
-}
-
-bool TConversionController::MayReplace(const TOwnOutputName& AOwn, const std::string& AName) const {
-    // Only the row's own name replaces a file; a numbered name replaces nothing.
-    return !FRenameExisting && IsOwnName(AOwn, AName);
 }
 
 // ---- adding ----
@@ -460,6 +390,8 @@ bool TConversionController::btnStartClick() {
     TWindowCall call(*this);
     const TCommandStates commands = Commands();
     if (!commands.Start && !commands.StartButton) return false;
+    // A rename in progress ends, its row keeping its name.
+    FRenameText.reset();
     FRun.Start();
     return true;
 }
@@ -499,7 +431,7 @@ void TConversionController::Changed() {
 }
 
 void TConversionController::Button20Click() {
-    if (!FDesktop.OpenFolder(FOutputFolder)) FLog.Add("Cannot open the output folder " + FOutputFolder);
+    if (!FDesktop.OpenFolder(OutputFolder())) FLog.Add("Cannot open the output folder " + OutputFolder());
 }
 
 void TConversionController::Button25Click() {
@@ -546,10 +478,6 @@ void TConversionController::btnClearClick() {
     FRenameText.reset();
     EnterState(TRunState::Empty);
     if (OnPreview) OnPreview("");
-}
-
-bool TConversionController::RunActive() const {
-    return FState == TRunState::Converting || FState == TRunState::Paused || FState == TRunState::Stopped;
 }
 
 void TConversionController::MoveUp() {
@@ -616,7 +544,7 @@ bool TConversionController::edtExit(const std::string& AText) {
     if (extension.empty()) extension = row.OwnName.Extension;
     // The typed name is the row's own name from now on.
     const TOwnOutputName own{text, extension};
-    const std::string name = RowOutputName(selected, own);
+    const std::string name = FNaming.RowName(selected, own);
     if (name.empty()) {
         FStatusText = "没有可用的输出文件名";
         FRenameText.reset();
@@ -624,7 +552,7 @@ bool TConversionController::edtExit(const std::string& AText) {
     }
     row.OwnName = own;
     row.Columns[fcOutputFile] = name;
-    row.Output.FileName = OutputPath(name);
+    row.Output.FileName = FNaming.Path(name);
     FRenameText.reset();
     return true;
 }

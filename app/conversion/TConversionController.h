@@ -20,6 +20,7 @@
 #include "app/conversion/TConversionRun.h"
 #include "app/conversion/TFileAdder.h"
 #include "app/conversion/TFileList.h"
+#include "app/conversion/TOutputNaming.h"
 #include "app/conversion/TParameterBoxModel.h"
 #include "app/presets/ParameterBox.h"
 
@@ -38,9 +39,14 @@ class TSettings;
 // Adding files (TFileAdder) and the run (TConversionRun) are parts of their
 // own that the controller owns and calls from those handlers; each works on
 // the controller through its host interface (IFileAdderHost,
-// IConversionRunHost) alone. The controller and its run alone drive the converter: its progress and
-// termination handlers, its preview, priority and thread count. The window learns of every change through
-// OnChange.
+// IConversionRunHost) alone; the run's after-conversion actions
+// (OpenOutputFolder, PowerOff) are `Button20` and `Button25` here. The run
+// sees the rows through a view of what it reads and sets (TRunRows), and
+// every output name, the run's included, comes from the one naming rule over
+// the rows (TOutputNaming), which holds the output folder. The controller and
+// its run alone drive the converter: its progress and termination handlers,
+// its preview, priority and thread count. The window learns of every change
+// through OnChange.
 //
 // Everything runs on the GUI thread except the converter's termination
 // handler, which may be called from any thread.
@@ -63,7 +69,7 @@ public:
     // start-up: the settings that cannot be saved, the output folder that
     // cannot be made).
     void AddStatusNote(const std::string& ANote);
-    const std::string& OutputFolder() const override { return FOutputFolder; }
+    const std::string& OutputFolder() const { return FNaming.Folder(); }
     int CategoryIndex() const { return FCategoryIndex; }
     const std::vector<std::string>& ProfileItems() const { return FProfileItems; }
     int ProfileIndex() const { return FProfileIndex; }
@@ -92,7 +98,7 @@ public:
     void lxSkinComboBox8Change(int AIndex);
     // Simultaneous conversions; follows the settings' options once attached.
     void SetThreadCount(int ACount);
-    int ThreadCount() const override { return FThreadCount; }
+    int ThreadCount() const { return FThreadCount; }
     // "转换时进行实时视频预览" (`lxSkinCheckRadioBox8`): the converter shows the
     // pictures being converted. The options' stored preview sets it too, when
     // that value changes; the last of the two holds.
@@ -160,13 +166,13 @@ public:
     void lvFilesSelectItem(int ARow);
 
     // The hidden steps.
-    void Button6Click();           // reset the current-profile fields
-    void Button13Click();          // the six boxes into the current-profile fields
-    void Button30Click();          // the profile box for the category, its first row selected
-    void Button32Click();          // the chosen profile into the fields and the output name
-    void Button33Click();          // the six boxes for the chosen profile
-    void Button20Click() override; // open the output folder
-    void Button25Click() override; // power off
+    void Button6Click();  // reset the current-profile fields
+    void Button13Click(); // the six boxes into the current-profile fields
+    void Button30Click(); // the profile box for the category, its first row selected
+    void Button32Click(); // the chosen profile into the fields and the output name
+    void Button33Click(); // the six boxes for the chosen profile
+    void Button20Click(); // open the output folder
+    void Button25Click(); // power off
 
     // Optional: told when a row should be opened in the preview.
     std::function<void(const std::string& AFileName)> OnPreview;
@@ -186,12 +192,10 @@ private:
     IConverter& Converter() override { return FConverter; }
     IProber& Prober() override { return FProber; }
     IConversionDialogs& Dialogs() override { return FDialogs; }
-    TFileList& Rows() override { return FFiles; }
     void SetStatusText(const std::string& AText) override { FStatusText = AText; }
-    bool MayReplace(const TOwnOutputName& AOwn, const std::string& AName) const override;
-    int PriorityIndex() const override { return FPriorityIndex; }
-    TAfterConversion AfterConversion() const override { return FAfterConversion; }
-    void EndRename() override { FRenameText.reset(); }
+    TRunSettings RunSettings() const override { return {FPriorityIndex, FThreadCount, FAfterConversion}; }
+    void OpenOutputFolder() override { Button20Click(); }
+    void PowerOff() override { Button25Click(); }
     const std::string& LibraryFolder() const override { return FLibraryFolder; }
     int RowCount() const override { return FFiles.Count(); }
     TAddedFileProfile ProfileForFile(const std::string& AFileName) override;
@@ -214,44 +218,19 @@ private:
     TParameterIndexes BoxIndexes() const;
     int SelectedKey() const;
     void WriteProfileColumns(int ARow);
-    // Every row's input and the output of every row but AExceptRow (-1: of
-    // every row): paths no output may take. Row by row, input then output.
-    std::vector<std::string> TakenPaths(int AExceptRow) const;
-    // Every row's input, in row order.
-    std::vector<std::string> InputPaths() const;
-    // The name (no folder) of row ARow's output for the own name AOwn by the
-    // one rule (OutputFileName); ACurrent is kept while the rule allows it.
-    // Empty when no free name is found.
-    std::string RowOutputName(int ARow, const TOwnOutputName& AOwn,
-                              const std::string& ACurrent = {}) const override;
-    // Decides every row's output name in order by the same rule, each
-    // against the inputs, the rows before it as AStep left them and the rows
-    // after it as they stand (the paths gathered once, so a long list costs
-    // a scan a row). AKeepCurrent keeps a row's shown name while the rule
-    // allows it. AStep(row, name) takes or leaves each name, empty when none
-    // is free.
-    void ForEachOutputName(bool AKeepCurrent,
-                           const std::function<void(int ARow, const std::string& AName)>& AStep) override;
-    // AOnDisk tells what a path holds, a row's input by any path counting as taken.
-    std::string OutputNameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
-                                  const std::vector<std::string>& ATaken,
-                                  const TDiskEntryFunc& AOnDisk) const;
-    // Whether AName is the row's own name itself, not a numbered one.
-    bool IsOwnName(const TOwnOutputName& AOwn, const std::string& AName) const;
-    std::string OutputPath(const std::string& AName) const override;
     void RefreshOutputNames();
     void EnterState(TRunState AState) override;
     void ProfileChanged(int AProfileIndex);
-    bool RunActive() const override;
-    void Changed() override;
+    bool RunActive() const { return ::RunActive(FState); }
+    // Tells the window (OnChange), but not while the window closes.
+    void Changed();
+    void AnnounceChange() override { Changed(); }
 
     IConverter& FConverter;
     IProber& FProber;
     IConversionDialogs& FDialogs;
     IDesktopServices& FDesktop;
 
-    std::string FOutputFolder;   // "输出目录"
-    bool FRenameExisting = true; // "自动重命名"; false is "直接覆盖"
     int FThreadCount = 1;
     int FPriorityIndex = 3; // "CPU利用方式：" 0 idle .. 3 normal
     TAfterConversion FAfterConversion = TAfterConversion::Nothing;
@@ -261,6 +240,8 @@ private:
     std::optional<bool> FStoredPreview;
 
     TFileList FFiles;
+    // "输出目录" and "输出文件存在时：" with the rule they name outputs by.
+    TOutputNaming FNaming{FFiles};
     TRunState FState = TRunState::Empty;
     TConversionLog FLog;
     std::string FStatusText;

@@ -43,8 +43,8 @@ std::optional<std::array<int64_t, 4>> FileStamp(const std::string& APath) {
 
 } // namespace
 
-TConversionRun::TConversionRun(IConversionRunHost& AHost)
-    : FHost(AHost), FAlive(std::make_shared<TConversionRun*>(this)) {
+TConversionRun::TConversionRun(IConversionRunHost& AHost, TRunRows ARows, const TOutputNaming& ANaming)
+    : FHost(AHost), FRows(ARows), FNaming(ANaming), FAlive(std::make_shared<TConversionRun*>(this)) {
     FLostDisplayAction = AddLostDisplayAction([this] { RemoveLivePartials(); });
 }
 
@@ -74,50 +74,48 @@ void TConversionRun::Rebuild() {
     {
         // The lost display's clean-up reads it from another thread.
         std::lock_guard lock(FLiveLock);
-        FFolder = TOutputFolderHandle(c.OutputFolder());
+        FFolder = TOutputFolderHandle(FNaming.Folder());
     }
     FStartFailures.clear();
     // A row an earlier run finished, its output still whole under the name it
     // shows, is not converted again: only a stopped run can be started again.
-    std::vector<TRowRun> runs(static_cast<std::size_t>(c.Rows().Count()));
+    std::vector<TRowRun> runs(static_cast<std::size_t>(FRows.Count()));
     for (std::size_t i = 0; i < runs.size() && i < FRuns.size(); ++i)
         if (StillDone(static_cast<int>(i))) runs[i] = std::move(FRuns[i]);
     FRuns = std::move(runs);
     std::vector<int> taskRows;
     // Checked again: another row or a file may have taken the name since.
-    c.ForEachOutputName(true, [&](int i, const std::string& name) {
-        TFileRow& row = c.Rows().Row(i);
+    FNaming.ForEachRowName(true, [&](int i, const std::string& name) {
         if (FRuns[static_cast<std::size_t>(i)].Outcome == TRowOutcome::Finished) {
-            row.Columns[fcTaskNumber].clear(); // it keeps its name and what it shows
+            FRows.SetText(i, fcTaskNumber, ""); // it keeps its name and what it shows
             return;
         }
-        const std::string input = row.Columns[fcInputFile];
+        const std::string input = FRows.Text(i, fcInputFile);
         std::string failure;
         std::string reason;
         if (name.empty()) reason = "没有可用的输出文件名";
         // A profile changed after adding may need an encoder this system lacks.
-        if (reason.empty()) reason = ProfileUnavailableReason(row.Profile);
+        if (reason.empty()) reason = ProfileUnavailableReason(FRows.Profile(i));
         if (!reason.empty()) failure = "***Cannot do convert, error: " + reason;
         int task = -1;
+        TOutputOptions* output = nullptr;
         if (failure.empty()) {
-            row.Columns[fcOutputFile] = name;
+            FRows.SetText(i, fcOutputFile, name);
             // Only this row's own values, on fresh records.
-            row.Input = TInputOptions();
-            row.Input.FileName = input;
             std::vector<std::string> notes;
-            row.Output = BuildOutputOptions(row.Profile, &notes, row.SourceWidth, row.SourceHeight);
-            row.Output.FileName.clear();
+            const TRowTaskRecords records = FRows.FreshTaskRecords(i, notes);
+            output = &records.Output;
             for (const std::string& note : notes)
                 c.Log().Add(FileNameOfPath(input) + ": " + note);
-            task = c.Converter().AddTask(input, &row.Input);
+            task = c.Converter().AddTask(input, &records.Input);
             if (task < 0) {
                 reason = c.Converter().LastErrMsg();
                 failure = "***File open error: " + reason;
             }
         }
         // Written under a temporary name; the final one comes with a good end.
-        const std::string partial = c.OutputPath(PartialOutputName(name, i));
-        if (failure.empty() && !c.Converter().SetOutputFile(task, partial, &row.Output)) {
+        const std::string partial = FNaming.Path(PartialOutputName(name, i));
+        if (failure.empty() && !c.Converter().SetOutputFile(task, partial, output)) {
             reason = c.Converter().LastErrMsg();
             failure = "***Cannot do convert, error: " + reason;
             // Its failure names the output by its own name, not this one.
@@ -128,7 +126,7 @@ void TConversionRun::Rebuild() {
         if (!failure.empty()) {
             // The row fails on its own; the others are converted all the same.
             c.Log().AddBetweenEmptyLines(failure);
-            row.Columns[fcTaskNumber].clear();
+            FRows.SetText(i, fcTaskNumber, "");
             TTerminateInfo report;
             report.TaskIndex = i;
             report.Exception = true;
@@ -137,7 +135,7 @@ void TConversionRun::Rebuild() {
             return;
         }
         FRuns[static_cast<std::size_t>(i)].Partial = partial;
-        row.Columns[fcTaskNumber] = std::to_string(task + 1);
+        FRows.SetText(i, fcTaskNumber, std::to_string(task + 1));
         taskRows.push_back(i);
     });
     {
@@ -163,25 +161,26 @@ void TConversionRun::Start() {
     ProcessReports();
     static constexpr TThreadPriority priorities[] = {TThreadPriority::tpIdle, TThreadPriority::tpLowest,
                                                      TThreadPriority::tpLower, TThreadPriority::tpNormal};
-    c.Converter().SetThreadPriority(c.PriorityIndex() >= 0 && c.PriorityIndex() < 4
-                                        ? priorities[c.PriorityIndex()]
+    const TRunSettings settings = c.RunSettings();
+    c.Converter().SetThreadPriority(settings.PriorityIndex >= 0 && settings.PriorityIndex < 4
+                                        ? priorities[settings.PriorityIndex]
                                         : TThreadPriority::tpNormal);
     // The folder may have gone since start-up: it is made again, as then;
     // a row that still cannot write there says so.
-    FFolderMakeFailure = MakeOutputFolder(c.OutputFolder());
+    const std::string& folder = FNaming.Folder();
+    FFolderMakeFailure = MakeOutputFolder(folder);
     if (!FFolderMakeFailure.empty())
-        c.Log().Add("Cannot create the output folder " + c.OutputFolder() + ": " + FFolderMakeFailure);
+        c.Log().Add("Cannot create the output folder " + folder + ": " + FFolderMakeFailure);
     // What a crash left in the folder goes before this run writes there.
-    if (const int stale = RemoveStalePartialOutputs(c.OutputFolder()); stale > 0)
+    if (const int stale = RemoveStalePartialOutputs(folder); stale > 0)
         c.Log().Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
-                    c.OutputFolder());
+                    folder);
     Rebuild();
-    for (int i = 0; i < c.Rows().Count(); ++i)
+    for (int i = 0; i < FRows.Count(); ++i)
         if (FRuns[static_cast<std::size_t>(i)].Outcome != TRowOutcome::Finished)
             for (int column = fcProgress; column <= fcCurrentSize; ++column)
-                c.Rows().SetText(i, static_cast<TFileRowColumn>(column), "");
+                FRows.SetText(i, static_cast<TFileRowColumn>(column), "");
     FStopRequested = false;
-    c.EndRename();
     c.SetStatusText({});
     c.EnterState(TRunState::Converting);
     // The rows that could not be set up fail at once; the others run.
@@ -196,7 +195,7 @@ void TConversionRun::Start() {
     }
     if (anyTask) {
         TConverterCall call(*this);
-        c.Converter().Start(std::max(1, c.ThreadCount()));
+        c.Converter().Start(std::max(1, settings.ThreadCount));
     } else {
         Later(&TConversionRun::ProcessReports);
     }
@@ -216,7 +215,7 @@ void TConversionRun::Stop() {
 }
 
 void TConversionRun::Pause() {
-    TFileList& files = FHost.Rows();
+    TRunRows& files = FRows;
     FHost.EnterState(TRunState::Paused);
     FHost.Converter().Pause();
     // The rows that were converting say so; their percentage comes back with Resume.
@@ -228,7 +227,7 @@ void TConversionRun::Pause() {
 }
 
 void TConversionRun::Resume() {
-    TFileList& files = FHost.Rows();
+    TRunRows& files = FRows;
     FHost.EnterState(TRunState::Converting);
     FHost.Converter().Resume();
     for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(files.Count()); ++i) {
@@ -239,21 +238,19 @@ void TConversionRun::Resume() {
 }
 
 void TConversionRun::Progress(const TProgressInfo& AInfo) {
-    TFileList& files = FHost.Rows();
     int row = -2;
     {
         std::lock_guard lock(FReportsLock);
         row = TaskRow(AInfo.TaskIndex);
     }
-    if (row < 0 || row >= files.Count()) return;
+    if (row < 0 || row >= FRows.Count()) return;
     const auto i = static_cast<std::size_t>(row);
     if (i >= FRuns.size() || FRuns[i].Outcome != TRowOutcome::Pending) return;
-    TFileRowTexts& columns = files.Row(row).Columns;
-    ApplyProgress(columns, AInfo);
-    FRuns[i].Percent = columns[fcProgress];
+    FRows.ShowProgress(row, AInfo);
+    FRuns[i].Percent = FRows.Text(row, fcProgress);
     FRuns[i].Converted = AInfo.CurrentDuration;
     FRuns[i].Total = AInfo.TotalDuration;
-    if (FHost.State() == TRunState::Paused) columns[fcProgress] = PausedProgressText;
+    if (FHost.State() == TRunState::Paused) FRows.SetText(row, fcProgress, PausedProgressText);
 }
 
 void TConversionRun::Terminate(const TTerminateInfo& AInfo) {
@@ -289,11 +286,11 @@ void TConversionRun::ProcessReports() {
         HandleReport(info);
         handled = true;
     }
-    if (handled) FHost.Changed();
+    if (handled) FHost.AnnounceChange();
 }
 
 void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
-    TFileList& files = FHost.Rows();
+    TRunRows& files = FRows;
     // AInfo.TaskIndex is the row here (-1 the run's end).
     if (AInfo.TaskIndex == -1) {
         Finish();
@@ -328,9 +325,7 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
 }
 
 std::string TConversionRun::CommitOutput(int ARow) {
-    IConversionRunHost& c = FHost;
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    TFileRow& row = c.Rows().Row(ARow);
     // A row says it is done only with its file under the name it shows.
     const auto committed = [&run](const std::string& AFinal) {
         const auto stamp = FileStamp(AFinal);
@@ -340,14 +335,15 @@ std::string TConversionRun::CommitOutput(int ARow) {
         return true;
     };
     if (run.Partial.empty())
-        return committed(c.OutputPath(row.Columns[fcOutputFile])) ? std::string() : "转换没有写出任何内容";
+        return committed(FNaming.Path(FRows.Text(ARow, fcOutputFile))) ? std::string()
+                                                                       : "转换没有写出任何内容";
     const std::string partial = std::exchange(run.Partial, std::string());
     for (;;) {
         int error = 0;
-        const std::string final = c.OutputPath(row.Columns[fcOutputFile]);
+        const std::string final = FNaming.Path(FRows.Text(ARow, fcOutputFile));
         // Only the row's own name replaces a file, and only a regular one: a
         // link that came meanwhile is a taken name, a numbered name replaces nothing.
-        const bool replace = c.MayReplace(row.OwnName, row.Columns[fcOutputFile]);
+        const bool replace = FNaming.MayReplace(FRows.OwnName(ARow), FRows.Text(ARow, fcOutputFile));
         if (replace && DiskEntry(final) == TDiskEntry::Other)
             error = EEXIST;
         else if (FFolder.Commit(partial, final, replace, error)) {
@@ -364,30 +360,30 @@ std::string TConversionRun::CommitOutput(int ARow) {
             return problem.empty() ? ReadableFailure(std::strerror(error)) : problem;
         }
         // Something took the name during the run: the next free one.
-        const std::string name = c.RowOutputName(ARow, row.OwnName, {});
-        if (name.empty() || name == row.Columns[fcOutputFile]) {
+        const std::string name = FNaming.RowName(ARow, FRows.OwnName(ARow));
+        if (name.empty() || name == FRows.Text(ARow, fcOutputFile)) {
             FFolder.RemovePartial(partial);
             return "没有可用的输出文件名";
         }
-        row.Columns[fcOutputFile] = name;
+        FRows.SetText(ARow, fcOutputFile, name);
     }
 }
 
 bool TConversionRun::StillDone(int ARow) const {
     const TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
     if (run.Outcome != TRowOutcome::Finished || run.Output.empty()) return false;
-    const std::string shown = FHost.OutputPath(FHost.Rows().Text(ARow, fcOutputFile));
+    const std::string shown = FNaming.Path(FRows.Text(ARow, fcOutputFile));
     const auto stamp = FileStamp(shown);
     return shown == run.Output && stamp && *stamp == run.OutputStamp;
 }
 
 std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) const {
-    const TFileList& files = FHost.Rows();
+    const TRunRows& files = FRows;
     // The temporary name means nothing to the user: the output's own takes its place.
     std::string message = AMessage;
     bool output = IsOutputFailure(message);
     const std::string& partial = FRuns[static_cast<std::size_t>(ARow)].Partial;
-    const std::string final = FHost.OutputPath(files.Text(ARow, fcOutputFile));
+    const std::string final = FNaming.Path(files.Text(ARow, fcOutputFile));
     if (!partial.empty())
         for (auto at = message.find(partial); at != std::string::npos; at = message.find(partial, at)) {
             message.replace(at, partial.size(), final);
@@ -403,13 +399,12 @@ std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) c
 }
 
 std::string TConversionRun::OutputFailureText(int ARow, const std::string& AReason) const {
-    return "无法保存 " + FHost.Rows().Text(ARow, fcOutputFile) + "（输出目录 " + FHost.OutputFolder() +
-           "）：" + AReason;
+    return "无法保存 " + FRows.Text(ARow, fcOutputFile) + "（输出目录 " + FNaming.Folder() + "）：" + AReason;
 }
 
 std::string TConversionRun::OutputFolderProblem() const {
     std::error_code error;
-    const auto status = std::filesystem::status(FHost.OutputFolder(), error);
+    const auto status = std::filesystem::status(FNaming.Folder(), error);
     if (std::filesystem::is_directory(status)) return {};
     if (!FFolderMakeFailure.empty()) return "无法创建输出目录：" + FFolderMakeFailure;
     if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
@@ -420,7 +415,7 @@ std::string TConversionRun::OutputFolderProblem() const {
 void TConversionRun::RemovePartial(int ARow) {
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
     // The row shows no size of a file that is gone.
-    FHost.Rows().SetText(ARow, fcCurrentSize, "");
+    FRows.SetText(ARow, fcCurrentSize, "");
     if (run.Partial.empty()) return;
     FFolder.RemovePartial(run.Partial);
     run.Partial.clear();
@@ -428,9 +423,9 @@ void TConversionRun::RemovePartial(int ARow) {
 
 void TConversionRun::RowFailed(int ARow, const std::string& AMessage) {
     FRuns[static_cast<std::size_t>(ARow)].Outcome = TRowOutcome::Failed;
-    FHost.Rows().SetText(ARow, fcProgress, FailedProgressText);
+    FRows.SetText(ARow, fcProgress, FailedProgressText);
     // A failed row has no output: no size of a file that is not there.
-    FHost.Rows().SetText(ARow, fcCurrentSize, "");
+    FRows.SetText(ARow, fcCurrentSize, "");
     if (FClosing) return;
     FFailures.push_back(AMessage);
     Later(&TConversionRun::ShowFailures);
@@ -451,14 +446,14 @@ void TConversionRun::ShowFailures() {
             FHost.Log().Add(std::string("Cannot show the failure box (") + e.what() + "): " + text);
         }
     }
-    FHost.Changed();
+    FHost.AnnounceChange();
 }
 
 void TConversionRun::Forget(int ARow) {
     // A row of the run keeps what the run knows of it, its partial output above all.
-    if (FHost.RunActive()) return;
+    if (RunActive(FHost.State())) return;
     for (int column = fcProgress; column <= fcCurrentSize; ++column)
-        FHost.Rows().SetText(ARow, static_cast<TFileRowColumn>(column), "");
+        FRows.SetText(ARow, static_cast<TFileRowColumn>(column), "");
     if (static_cast<std::size_t>(ARow) < FRuns.size()) FRuns[static_cast<std::size_t>(ARow)] = TRowRun{};
 }
 
@@ -501,14 +496,12 @@ void TConversionRun::Close() {
 
 void TConversionRun::Finish() {
     IConversionRunHost& c = FHost;
-    if (c.State() != TRunState::Converting && c.State() != TRunState::Paused &&
-        c.State() != TRunState::Stopped)
-        return; // no run of ours is active
+    if (!RunActive(c.State())) return; // no run of ours is active
     c.EnterState(TRunState::Finished);
     int stopped = 0;
     int failed = 0;
     int incomplete = 0;
-    for (int i = 0; i < c.Rows().Count(); ++i) {
+    for (int i = 0; i < FRows.Count(); ++i) {
         const TRowOutcome outcome = static_cast<std::size_t>(i) < FRuns.size()
                                         ? FRuns[static_cast<std::size_t>(i)].Outcome
                                         : TRowOutcome::Pending;
@@ -529,12 +522,12 @@ void TConversionRun::Finish() {
     }
     // Only a run that ended by itself goes on to the chosen action.
     if (FStopRequested || FClosing) return;
-    switch (c.AfterConversion()) {
+    switch (c.RunSettings().AfterConversion) {
     case TAfterConversion::OpenOutputFolder:
-        c.Button20Click();
+        c.OpenOutputFolder();
         break;
     case TAfterConversion::PowerOff:
-        c.Button25Click();
+        c.PowerOff();
         break;
     case TAfterConversion::Nothing:
         break;

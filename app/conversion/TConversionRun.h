@@ -10,6 +10,8 @@
 
 #include "app/conversion/IConversionRunHost.h"
 #include "app/conversion/TOutputFolderHandle.h"
+#include "app/conversion/TOutputNaming.h"
+#include "app/conversion/TRunRows.h"
 #include "media/task/TaskEventInfo.h"
 #include "platform/sys/LostDisplay.h"
 
@@ -24,7 +26,9 @@
 // call from any thread.
 class TConversionRun {
 public:
-    explicit TConversionRun(IConversionRunHost& AHost);
+    // The run sees the rows through ARows and names their outputs by ANaming
+    // (whose rows are the same); the three outlive it.
+    TConversionRun(IConversionRunHost& AHost, TRunRows ARows, const TOutputNaming& ANaming);
     ~TConversionRun();
     TConversionRun(const TConversionRun&) = delete;
     TConversionRun& operator=(const TConversionRun&) = delete;
@@ -115,6 +119,8 @@ private:
     void Finish();
 
     IConversionRunHost& FHost;
+    TRunRows FRows;
+    const TOutputNaming& FNaming;
     // The output folder the run's partial outputs are made in, held from the
     // start; set on the GUI thread under FLiveLock.
     TOutputFolderHandle FFolder;

@@ -255,29 +255,6 @@ TEST_F(ConversionRun, EachRowIsConvertedWithItsOwnValuesOnly) {
     EXPECT_EQ(Cell(0, fcOutputFile), "a.mp3");
 }
 
-TEST_F(ConversionRun, StartChecksTheNamesAgainstTheDiskAndTheRows) {
-    Controller.lxSkinImagesMenu1Change(AviEntry);
-    AddFile(Make("a.mp4"));
-    // A file appears under the row's name after it was added.
-    std::ofstream(Dir / "out" / "a.avi") << "taken";
-    ASSERT_TRUE(Controller.btnStartClick());
-    EXPECT_EQ(Cell(0, fcOutputFile), "a_1.avi");
-    EXPECT_EQ(Converter.Outputs[0].FileName, Partial(0));
-
-    // Another file takes the name during the run: the output ends under the
-    // next free name made from the row's own name, and the other file is kept.
-    std::ofstream(Dir / "out" / "a_1.avi") << "taken too";
-    RaiseEnd(0);
-    Converter.RaiseFromWorker(TerminateReport(0, true));
-    Converter.RaiseFromWorker(TerminateReport(-1, false));
-    Serve();
-    EXPECT_EQ(Cell(0, fcProgress), "100%");
-    EXPECT_EQ(Cell(0, fcOutputFile), "a_2.avi");
-    EXPECT_EQ(OutputFolderNames(), (std::vector<std::string>{"a.avi", "a_1.avi", "a_2.avi"}));
-    std::ifstream kept(Dir / "out" / "a_1.avi");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "taken too");
-}
-
 // A link under an output's name, dangling or not, is a taken name whatever
 // is chosen for existing files: never followed or replaced; the output takes
 // the next free name and is kept.

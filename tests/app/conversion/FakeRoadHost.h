@@ -9,11 +9,12 @@
 #include "app/catalogue/ProfileKey.h"
 #include "app/conversion/IConversionRunHost.h"
 #include "app/conversion/IFileAdderHost.h"
+#include "app/conversion/TOutputNaming.h"
 #include "tests/app/conversion/ScriptedConverter.h"
 
-// A host for the run and the adder without the controller: the rows, an
-// output folder, the log and the status text, with the one profile "MP4视频"
-// row 0 and each output named after its input.
+// A host for the run and the adder without the controller: the rows, the
+// output folder with the real naming rule over the rows, the log and the
+// status text, with the one profile "MP4视频" row 0.
 class TFakeRoadHost : public IConversionRunHost, public IFileAdderHost {
 public:
     static constexpr int Entry = 4; // "MP4视频"
@@ -22,10 +23,11 @@ public:
     TFakeProber FakeProber;
     TRecordingDialogs RecordingDialogs;
     TFileList Files;
+    // The output folder, "自动重命名" unless a test says otherwise.
+    TOutputNaming Naming{Files};
     TConversionLog RunLog;
     std::string Status;
     TRunState RunState = TRunState::Empty;
-    std::string Folder;
     TAfterConversion After = TAfterConversion::Nothing;
     int FolderOpenings = 0;
     int Changes = 0;
@@ -48,35 +50,16 @@ public:
     IConverter& Converter() override { return ScriptedConverter; }
     IProber& Prober() override { return FakeProber; }
     IConversionDialogs& Dialogs() override { return RecordingDialogs; }
-    TFileList& Rows() override { return Files; }
     TConversionLog& Log() override { return RunLog; }
     void SetStatusText(const std::string& AText) override { Status = AText; }
     TRunState State() const override { return RunState; }
     void EnterState(TRunState AState) override { RunState = AState; }
-    bool RunActive() const override {
-        return RunState == TRunState::Converting || RunState == TRunState::Paused ||
-               RunState == TRunState::Stopped;
-    }
-    const std::string& OutputFolder() const override { return Folder; }
-    std::string OutputPath(const std::string& AName) const override { return Folder + "/" + AName; }
-    void ForEachOutputName(bool,
-                           const std::function<void(int ARow, const std::string& AName)>& AStep) override {
-        for (int i = 0; i < Files.Count(); ++i)
-            AStep(i, Files.Text(i, fcOutputFile));
-    }
-    std::string RowOutputName(int, const TOwnOutputName& AOwn, const std::string&) const override {
-        return AOwn.Stem + "_1" + AOwn.Extension;
-    }
-    bool MayReplace(const TOwnOutputName&, const std::string&) const override { return false; }
-    int PriorityIndex() const override { return 3; }
-    int ThreadCount() const override { return 2; }
-    TAfterConversion AfterConversion() const override { return After; }
-    void Button20Click() override { ++FolderOpenings; }
-    void Button25Click() override {}
-    void EndRename() override {}
-    void Changed() override { ++Changes; }
+    TRunSettings RunSettings() const override { return {3, 2, After}; }
+    void OpenOutputFolder() override { ++FolderOpenings; }
+    void PowerOff() override {}
+    void AnnounceChange() override { ++Changes; }
 
-    const std::string& LibraryFolder() const override { return Folder; }
+    const std::string& LibraryFolder() const override { return Naming.Folder(); }
     int RowCount() const override { return Files.Count(); }
     TAddedFileProfile ProfileForFile(const std::string& AFileName) override {
         const int key = MenuProfileKey(Entry, 0);
@@ -85,7 +68,7 @@ public:
         chosen.Profile.Video_AddFileName = AFileName;
         ApplyProfile(chosen.Profile, key);
         chosen.OwnName = {FileStem(FileNameOfPath(AFileName)), ProfileExtension(key)};
-        chosen.OutputName = OutputPath(chosen.OwnName.Stem + chosen.OwnName.Extension);
+        chosen.OutputName = Naming.NewRowPath(chosen.OwnName, AFileName);
         chosen.ProfileCode = RowProfileCode(Entry, 0);
         return chosen;
     }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/conversion/PartialOutput.h"
 #include "tests/app/conversion/FakeRoadHost.h"
@@ -15,8 +17,8 @@ namespace {
 class TConversionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Host.Folder = (Root() / "out").string();
-        std::filesystem::create_directories(Host.Folder);
+        Host.Naming.SetFolder((Root() / "out").string());
+        std::filesystem::create_directories(Host.Naming.Folder());
         for (const char* name : {"a.avi", "b.avi"}) {
             const auto input = Root() / name;
             std::ofstream(input) << "x";
@@ -29,10 +31,31 @@ protected:
             CheckSynchronize(0);
     }
     bool InFolder(const std::string& AName) {
-        return std::filesystem::is_regular_file(std::filesystem::path(Host.Folder) / AName);
+        return std::filesystem::is_regular_file(std::filesystem::path(Host.Naming.Folder()) / AName);
+    }
+    // A file of the user's at out/AName.
+    void Place(const std::string& AName, const std::string& AText = "the user's") {
+        std::ofstream(std::filesystem::path(Host.Naming.Folder()) / AName) << AText;
+    }
+    std::string Look(const std::string& AName) {
+        std::ifstream in(std::filesystem::path(Host.Naming.Folder()) / AName);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Every task finishes well, then the run ends.
+    void FinishAll() {
+        for (int task = 0; task < static_cast<int>(Host.ScriptedConverter.Tasks.size()); ++task)
+            Host.ScriptedConverter.RaiseFromWorker(TerminateReport(task, true));
+        Host.ScriptedConverter.RaiseFromWorker(TerminateReport(-1, false));
+        Serve();
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (int i = 0; i < Host.Files.Count(); ++i)
+            names.push_back(Host.Files.Text(i, fcOutputFile));
+        return names;
     }
     bool AnyPartial() {
-        for (const auto& entry : std::filesystem::directory_iterator(Host.Folder))
+        for (const auto& entry : std::filesystem::directory_iterator(Host.Naming.Folder()))
             if (IsPartialOutputName(entry.path().filename().string())) return true;
         return false;
     }
@@ -41,7 +64,7 @@ protected:
 
     TTempFolder Temp;
     TFakeRoadHost Host;
-    TConversionRun Run{Host};
+    TConversionRun Run{Host, TRunRows(Host.Files), Host.Naming};
 };
 
 TEST_F(TConversionRunTest, StartBuildsATaskARowAndTheRowsCommitTheirOutputsBeforeTheEndText) {
@@ -127,6 +150,93 @@ TEST_F(TConversionRunTest, AStopRemovesThePartialOutputsAndRunsNoAfterAction) {
     EXPECT_EQ(Host.Files.Text(1, fcProgress), StoppedProgressText);
     EXPECT_EQ(Host.Status, "转换结束：1 个文件已停止，0 个文件转换失败。");
     EXPECT_EQ(Host.FolderOpenings, 0);
+}
+
+// The names of the outputs at the start and at the commit, by the one rule:
+// a file of the user's that comes under a row's name before the start or
+// during the run is never replaced but by the row's own name with "直接覆盖",
+// a row never takes another's name, and a numbered name is made from the
+// row's own name, the one the user typed included.
+TEST_F(TConversionRunTest, TheStartAndTheCommitNameEachOutputByTheOneRule) {
+    struct Case {
+        const char* What;
+        bool Overwrite;
+        const char* Typed;                       // the own name the user gave row 1, or none
+        std::vector<std::string> Before, During; // the user's files, before the start and during the run
+        std::vector<std::string> Started, Committed;
+    } cases[] = {
+        {"a file at a name before the start",
+         false,
+         nullptr,
+         {"a.mp4"},
+         {},
+         {"a_2.mp4", "b.mp4", "a_1.mp4"},
+         {"a_2.mp4", "b.mp4", "a_1.mp4"}},
+        {"files at the names during the run",
+         false,
+         nullptr,
+         {},
+         {"a.mp4", "a_1.mp4", "b.mp4"},
+         {"a.mp4", "b.mp4", "a_1.mp4"},
+         {"a_2.mp4", "b_1.mp4", "a_3.mp4"}},
+        {"overwriting: only an own name replaces",
+         true,
+         nullptr,
+         {},
+         {"a.mp4", "a_1.mp4"},
+         {"a.mp4", "b.mp4", "a_1.mp4"},
+         {"a.mp4", "b.mp4", "a_2.mp4"}},
+        {"a typed name keeps its own stem",
+         false,
+         "mine",
+         {"mine.mp4"},
+         {"mine_1.mp4"},
+         {"a.mp4", "mine_1.mp4", "a_1.mp4"},
+         {"a.mp4", "mine_2.mp4", "a_1.mp4"}},
+    };
+    Host.ScriptedConverter.SetOnTerminate([this](const TTerminateInfo& AInfo) { Run.Terminate(AInfo); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove_all(Host.Naming.Folder());
+        std::filesystem::create_directories(Host.Naming.Folder());
+        Run.Clear();
+        Host.Files.Clear();
+        Host.Naming.SetRenameExisting(!c.Overwrite);
+        // Rows 0 and 2 have inputs of the same name in two folders.
+        for (const auto& input : {Root() / "a.avi", Root() / "b.avi", Root() / "other" / "a.avi"}) {
+            std::filesystem::create_directories(input.parent_path());
+            std::ofstream(input) << "x";
+            Host.List(input.string());
+        }
+        ASSERT_EQ(Names(), (std::vector<std::string>{"a.mp4", "b.mp4", "a_1.mp4"}));
+        if (c.Typed) {
+            // As a rename makes it: the typed name is the row's own from then on.
+            TFileRow& row = Host.Files.Row(1);
+            row.OwnName.Stem = c.Typed;
+            row.Columns[fcOutputFile] = std::string(c.Typed) + row.OwnName.Extension;
+        }
+        for (const std::string& name : c.Before)
+            Place(name);
+        Run.Start();
+        EXPECT_EQ(Names(), c.Started);
+        for (const std::string& name : c.During)
+            Place(name);
+        FinishAll();
+        EXPECT_EQ(Names(), c.Committed);
+        for (int row = 0; row < Host.Files.Count(); ++row) {
+            EXPECT_EQ(Host.Files.Text(row, fcProgress), "100%") << row;
+            EXPECT_EQ(Look(c.Committed[static_cast<std::size_t>(row)]), "x") << row;
+        }
+        // What the user had is kept, but under a name a row replaced as its own.
+        for (const std::vector<std::string>* placed : {&c.Before, &c.During})
+            for (const std::string& name : *placed) {
+                if (std::find(c.Committed.begin(), c.Committed.end(), name) == c.Committed.end()) {
+                    EXPECT_EQ(Look(name), "the user's") << name;
+                }
+            }
+        EXPECT_FALSE(AnyPartial());
+        EXPECT_TRUE(Host.RecordingDialogs.Failures.empty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/catalogue/OutputFileName.h"
+#include "app/conversion/TFileList.h"
+
+// The one output-name rule (OutputFileName) over the rows of a file list:
+// the output folder, "输出文件存在时：" and what every row's input and output
+// hold, at each moment a row's name is formed or checked (adding, a profile
+// or folder change, a rename, the start and the commit).
+class TOutputNaming {
+public:
+    explicit TOutputNaming(const TFileList& ARows) : FRows(ARows) {}
+
+    const std::string& Folder() const { return FFolder; }
+    void SetFolder(std::string AFolder) { FFolder = std::move(AFolder); }
+    // "自动重命名" (true) or "直接覆盖" (false).
+    void SetRenameExisting(bool ARename) { FRenameExisting = ARename; }
+
+    // AName (no folder) in the output folder.
+    std::string Path(const std::string& AName) const;
+    // The full path of the output of a file about to be added, AInput, with
+    // the own name AOwn: against every row and AInput itself. Empty when no
+    // name is free.
+    std::string NewRowPath(const TOwnOutputName& AOwn, const std::string& AInput) const;
+    // The name (no folder) of row ARow's output for the own name AOwn;
+    // ACurrent is kept while the rule allows it. Empty when no name is free.
+    std::string RowName(int ARow, const TOwnOutputName& AOwn, const std::string& ACurrent = {}) const;
+    // Decides every row's output name in order, each against the inputs, the
+    // rows before it as AStep left them and the rows after it as they stand
+    // (the paths gathered once, so a long list costs a scan a row).
+    // AKeepCurrent keeps a row's shown name while the rule allows it.
+    // AStep(row, name) takes or leaves each name, empty when none is free.
+    void ForEachRowName(bool AKeepCurrent,
+                        const std::function<void(int ARow, const std::string& AName)>& AStep) const;
+    // Whether a row's output named AName may replace a file already there:
+    // only the row's own name does, with "直接覆盖"; a numbered name replaces nothing.
+    bool MayReplace(const TOwnOutputName& AOwn, const std::string& AName) const;
+
+private:
+    // Every row's input and the output of every row but AExceptRow (-1: of
+    // every row): paths no output may take. Row by row, input then output.
+    std::vector<std::string> TakenPaths(int AExceptRow) const;
+    // Every row's input, in row order.
+    std::vector<std::string> InputPaths() const;
+    // AOnDisk tells what a path holds, a row's input by any path counting as taken.
+    std::string NameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
+                            const std::vector<std::string>& ATaken, const TDiskEntryFunc& AOnDisk) const;
+
+    const TFileList& FRows;
+    std::string FFolder;
+    bool FRenameExisting = true;
+};
