@@ -67,3 +67,28 @@ void TOptionsObjectFree::operator()(void* p) const {
 void TLibraryMemoryFree::operator()(void* p) const {
     if (av::av_free) av::av_free(p);
 }
+
+void TIOContextFree::operator()(AVIOContext* p) const {
+    if (!p || !av::avio_context_free || !av::av_freep) return;
+    // The library may have replaced the buffer it was given: free the one it holds.
+    av::av_freep(&p->buffer);
+    av::avio_context_free(&p);
+}
+
+void TSamplesFree::operator()(uint8_t** p) const {
+    if (!p || !av::av_free) return;
+    av::av_free(p[0]);
+    av::av_free(p);
+}
+
+void TRdftFree::operator()(RDFTContext* p) const {
+    if (p && av::av_rdft_end) av::av_rdft_end(p);
+}
+
+void TChannelLayoutClear::operator()(AVChannelLayout& l) const {
+    if (av::av_channel_layout_uninit) av::av_channel_layout_uninit(&l);
+}
+
+void TSubtitleClear::operator()(AVSubtitle& s) const {
+    if (av::avsubtitle_free) av::avsubtitle_free(&s);
+}

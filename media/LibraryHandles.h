@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -19,7 +20,11 @@ struct AVFilterGraph;
 struct AVFilterInOut;
 struct AVFormatContext;
 struct AVFrame;
+struct AVIOContext;
 struct AVPacket;
+struct AVChannelLayout;
+struct AVSubtitle;
+struct RDFTContext;
 struct SwrContext;
 struct SwsContext;
 }
@@ -66,6 +71,22 @@ struct TOptionsObjectFree {
 struct TLibraryMemoryFree {
     void operator()(void* p) const; // av_free
 };
+struct TIOContextFree {
+    void operator()(AVIOContext* p) const; // its buffer, then the context; what opaque holds is the maker's
+};
+// Planes made by av_samples_alloc_array_and_samples: the samples, then the plane list.
+struct TSamplesFree {
+    void operator()(uint8_t** p) const;
+};
+struct TRdftFree {
+    void operator()(RDFTContext* p) const;
+};
+struct TChannelLayoutClear {
+    void operator()(AVChannelLayout& l) const; // a custom layout's channel map
+};
+struct TSubtitleClear {
+    void operator()(AVSubtitle& s) const; // the rectangles and their pictures and texts
+};
 
 using TInputFormatHandle = std::unique_ptr<AVFormatContext, TInputFormatFree>;
 using TOutputFormatHandle = std::unique_ptr<AVFormatContext, TOutputFormatFree>;
@@ -81,6 +102,46 @@ using TAudioFifoHandle = std::unique_ptr<AVAudioFifo, TAudioFifoFree>;
 using TBitstreamFilterHandle = std::unique_ptr<AVBSFContext, TBitstreamFilterFree>;
 using TOptionsObjectHandle = std::unique_ptr<void, TOptionsObjectFree>;
 template <class T> using TLibraryMemory = std::unique_ptr<T, TLibraryMemoryFree>;
+using TIOContextHandle = std::unique_ptr<AVIOContext, TIOContextFree>;
+using TSamplesHandle = std::unique_ptr<uint8_t*, TSamplesFree>;
+using TRdftHandle = std::unique_ptr<RDFTContext, TRdftFree>;
+
+// A library structure held by value whose fields own memory: cleared with
+// its holder. Not copyable; a move takes the fields and leaves the source
+// empty. Library calls that fill or read it take get().
+template <class T, class TClear> class TLibraryValue {
+public:
+    TLibraryValue() = default;
+    TLibraryValue(const TLibraryValue&) = delete;
+    TLibraryValue& operator=(const TLibraryValue&) = delete;
+    TLibraryValue(TLibraryValue&& AOther) noexcept : FValue(std::exchange(AOther.FValue, T{})) {}
+    TLibraryValue& operator=(TLibraryValue&& AOther) noexcept {
+        if (this != &AOther) {
+            reset();
+            FValue = std::exchange(AOther.FValue, T{});
+        }
+        return *this;
+    }
+    ~TLibraryValue() { TClear{}(FValue); }
+
+    void reset() {
+        TClear{}(FValue);
+        FValue = T{};
+    }
+    T* get() { return &FValue; }
+    const T* get() const { return &FValue; }
+    T& operator*() { return FValue; }
+    const T& operator*() const { return FValue; }
+    T* operator->() { return &FValue; }
+    const T* operator->() const { return &FValue; }
+
+private:
+    T FValue{};
+};
+
+// Instantiated where the libraries' headers are in view.
+using TChannelLayout = TLibraryValue<AVChannelLayout, TChannelLayoutClear>;
+using TSubtitle = TLibraryValue<AVSubtitle, TSubtitleClear>;
 
 // For the library calls that take a T** and may free, replace or set it
 // (avformat_open_input, av_dict_set, swr_alloc_set_opts2, av_dict_copy):

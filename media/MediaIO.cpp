@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -143,9 +144,9 @@ int OpenFileIO(AVIOContext** pb, std::string_view url, int flags, const AVIOInte
     io->Fifo = fifo;
     if (interrupt) io->Interrupt = *interrupt;
     TLibraryMemory<unsigned char> buffer(static_cast<unsigned char*>(av::av_malloc(BufferSize)));
-    AVIOContext* ctx = buffer ? av::avio_alloc_context(buffer.get(), BufferSize, writing ? 1 : 0, io,
-                                                       FileRead, FileWrite, fifo ? nullptr : FileSeek)
-                              : nullptr;
+    TIOContextHandle ctx(buffer ? av::avio_alloc_context(buffer.get(), BufferSize, writing ? 1 : 0, io,
+                                                         FileRead, FileWrite, fifo ? nullptr : FileSeek)
+                                : nullptr);
     if (!ctx) {
         close(fd);
         delete io;
@@ -153,21 +154,19 @@ int OpenFileIO(AVIOContext** pb, std::string_view url, int flags, const AVIOInte
     }
     buffer.release(); // the context's now
     ctx->seekable = fifo ? 0 : AVIO_SEEKABLE_NORMAL;
-    *pb = ctx;
+    *pb = ctx.release();
     return 0;
 }
 
 void CloseFileIO(AVIOContext** pb) {
     if (!pb || !*pb) return;
-    AVIOContext* ctx = *pb;
-    if (ctx->write_flag) av::avio_flush(ctx);
+    TIOContextHandle ctx(std::exchange(*pb, nullptr));
+    if (ctx->write_flag) av::avio_flush(ctx.get());
     auto* io = static_cast<TFileIO*>(ctx->opaque);
     if (io) {
         close(io->Fd);
         delete io;
     }
-    av::av_freep(&ctx->buffer);
-    av::avio_context_free(pb);
 }
 
 void InstallIOHooks(AVFormatContext* s) {

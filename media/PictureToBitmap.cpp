@@ -8,8 +8,7 @@ TRGBConvertContext::~TRGBConvertContext() {
 
 void ClearRGBContext(TRGBConvertContext& AContext) {
     AContext.Bitmap.reset();
-    if (AContext.RGBBuf && av::av_freep) av::av_freep(&AContext.RGBBuf);
-    AContext.RGBBuf = nullptr;
+    AContext.RGBBuf.reset();
     AContext.RGBBufSize = 0;
     AContext.RGBPicture = {};
     AContext.RGBPictureRef = nullptr;
@@ -42,13 +41,13 @@ bool PictureToBitmap(TRGBConvertContext& AContext, const TAVPicture& APicture, A
         const int size = av::av_image_get_buffer_size(AContext.RGBPixFmt, AWidth, AHeight, 32);
         if (size < 0) return false;
         if (!AContext.RGBBuf || AContext.RGBBufSize < size) {
-            av::av_freep(&AContext.RGBBuf);
-            AContext.RGBBuf = static_cast<uint8_t*>(av::av_malloc(static_cast<size_t>(size)));
+            AContext.RGBBuf.reset(); // before the larger one is taken
+            AContext.RGBBuf.reset(static_cast<uint8_t*>(av::av_malloc(static_cast<size_t>(size))));
             AContext.RGBBufSize = AContext.RGBBuf ? size : 0;
             if (!AContext.RGBBuf) return false;
         }
-        if (av::av_image_fill_arrays(AContext.RGBPicture.data, AContext.RGBPicture.linesize, AContext.RGBBuf,
-                                     AContext.RGBPixFmt, AWidth, AHeight, 32) < 0)
+        if (av::av_image_fill_arrays(AContext.RGBPicture.data, AContext.RGBPicture.linesize,
+                                     AContext.RGBBuf.get(), AContext.RGBPixFmt, AWidth, AHeight, 32) < 0)
             return false;
         AContext.toRGB_convert_ctx.reset(av::sws_getCachedContext(
             AContext.toRGB_convert_ctx.release(), AWidth, AHeight, APixFmt, AWidth, AHeight,

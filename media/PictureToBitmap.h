@@ -18,7 +18,7 @@ struct TRGBConvertContext {
     AVPixelFormat RGBPixFmt = AV_PIX_FMT_BGRA; // the layout of a bitmap row
     TPixelFormat BMPPixFmt = pf24bit;
     std::unique_ptr<TBitmap> Bitmap;
-    uint8_t* RGBBuf = nullptr; // av_malloc'ed
+    TLibraryMemory<uint8_t> RGBBuf;
     int RGBBufSize = 0;
     TAVPicture RGBPicture;                     // laid over RGBBuf
     const TAVPicture* RGBPictureRef = nullptr; // the picture whose rows were copied last

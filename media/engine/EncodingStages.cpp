@@ -100,7 +100,7 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
 
     // One resampler converts format, layout and rate; rebuilt when the input changes.
     if (!ost.resample || frame->format != ost.resample_in_fmt || frame->sample_rate != ost.resample_in_rate ||
-        av::av_channel_layout_compare(&frame->ch_layout, &ost.resample_in_layout) != 0) {
+        av::av_channel_layout_compare(&frame->ch_layout, ost.resample_in_layout.get()) != 0) {
         ost.resample.reset();
         TResamplerHandle swr;
         int r = av::swr_alloc_set_opts2(OutParam(swr), &enc->ch_layout, enc->sample_fmt, enc_rate,
@@ -120,8 +120,7 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
         ost.resample = std::move(swr);
         ost.resample_in_fmt = frame->format;
         ost.resample_in_rate = frame->sample_rate;
-        av::av_channel_layout_uninit(&ost.resample_in_layout);
-        av::av_channel_layout_copy(&ost.resample_in_layout, &frame->ch_layout);
+        av::av_channel_layout_copy(ost.resample_in_layout.get(), &frame->ch_layout);
     }
 
     const TAVInputStream& sync = *T.ist[static_cast<size_t>(ost.sync_ist)];
@@ -166,15 +165,15 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
                 } else {
                     const int silence = static_cast<int>(delta);
                     if (Fverbose > 2) Log(llVerbose, Format("adding %d audio samples of silence", silence));
-                    uint8_t** buf = nullptr;
-                    if (av::av_samples_alloc_array_and_samples(&buf, nullptr, enc->ch_layout.nb_channels,
-                                                               silence, enc->sample_fmt, 0) < 0)
+                    TSamplesHandle buf;
+                    if (av::av_samples_alloc_array_and_samples(OutParam(buf), nullptr,
+                                                               enc->ch_layout.nb_channels, silence,
+                                                               enc->sample_fmt, 0) < 0)
                         throw FFmpegException("Out of memory in do_audio_out");
-                    av::av_samples_set_silence(buf, 0, silence, enc->ch_layout.nb_channels, enc->sample_fmt);
+                    av::av_samples_set_silence(buf.get(), 0, silence, enc->ch_layout.nb_channels,
+                                               enc->sample_fmt);
                     const int written =
-                        av::av_audio_fifo_write(ost.fifo.get(), reinterpret_cast<void**>(buf), silence);
-                    av::av_freep(&buf[0]);
-                    av::av_freep(&buf);
+                        av::av_audio_fifo_write(ost.fifo.get(), reinterpret_cast<void**>(buf.get()), silence);
                     if (written < silence) throw FFmpegException("av_fifo_realloc2() failed");
                     ist.is_start = false;
                 }
@@ -196,20 +195,19 @@ void TCustomFFmpeg::DoAudioOut(TTranscodeTables& T, TAVOutputStream& ost, TAVInp
                                      in_channels, frame->sample_rate, enc->ch_layout.nb_channels, enc_rate));
     const int need = out_cap + out_cap / 10 + 64;
     if (need > ost.conv_cap) {
-        if (ost.conv_data) av::av_freep(&ost.conv_data[0]);
-        av::av_freep(&ost.conv_data);
+        ost.conv_data.reset();
         ost.conv_cap = 0;
-        if (av::av_samples_alloc_array_and_samples(&ost.conv_data, nullptr, enc->ch_layout.nb_channels, need,
-                                                   enc->sample_fmt, 0) < 0)
+        if (av::av_samples_alloc_array_and_samples(OutParam(ost.conv_data), nullptr,
+                                                   enc->ch_layout.nb_channels, need, enc->sample_fmt, 0) < 0)
             throw FFmpegException("Out of memory in do_audio_out");
         ost.conv_cap = need;
     }
-    const int produced = av::swr_convert(ost.resample.get(), ost.conv_data, ost.conv_cap, in, in_count);
+    const int produced = av::swr_convert(ost.resample.get(), ost.conv_data.get(), ost.conv_cap, in, in_count);
     if (produced < 0)
         throw FFmpegException(Format("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
                                      in_channels, frame->sample_rate, enc->ch_layout.nb_channels, enc_rate));
-    if (produced > 0 &&
-        av::av_audio_fifo_write(ost.fifo.get(), reinterpret_cast<void**>(ost.conv_data), produced) < produced)
+    if (produced > 0 && av::av_audio_fifo_write(ost.fifo.get(), reinterpret_cast<void**>(ost.conv_data.get()),
+                                                produced) < produced)
         throw FFmpegException("av_fifo_realloc2() failed");
     EncodeAudioFifo(ost, false);
 }
@@ -492,9 +490,11 @@ void TCustomFFmpeg::FlushEncoder(TAVOutputStream& ost) {
     case AVMEDIA_TYPE_AUDIO:
         if (ost.resample && ost.conv_data) {
             for (;;) {
-                const int n = av::swr_convert(ost.resample.get(), ost.conv_data, ost.conv_cap, nullptr, 0);
+                const int n =
+                    av::swr_convert(ost.resample.get(), ost.conv_data.get(), ost.conv_cap, nullptr, 0);
                 if (n <= 0) break;
-                if (av::av_audio_fifo_write(ost.fifo.get(), reinterpret_cast<void**>(ost.conv_data), n) < n)
+                if (av::av_audio_fifo_write(ost.fifo.get(), reinterpret_cast<void**>(ost.conv_data.get()),
+                                            n) < n)
                     throw FFmpegException("av_fifo_realloc2() failed");
             }
         }

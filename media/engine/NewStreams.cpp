@@ -206,8 +206,7 @@ void TCustomFFmpeg::ClampChannelLayout(AVCodecContext* enc, const AVCodec* codec
         for (const AVChannelLayout* l = codec->ch_layouts; l->nb_channels; ++l)
             if (l->nb_channels > count && (!best || l->nb_channels < best->nb_channels)) best = l;
     if (!best) return;
-    av::av_channel_layout_uninit(&enc->ch_layout);
-    av::av_channel_layout_copy(&enc->ch_layout, best);
+    av::av_channel_layout_copy(&enc->ch_layout, best); // frees what the context held
     char name[128] = "";
     av::av_channel_layout_describe(&enc->ch_layout, name, sizeof name);
     Log(llWarning, Format("Requested channel layout unsupported using closest supported (%s)", name));
@@ -230,11 +229,13 @@ void TCustomFFmpeg::NewAudioStream(AVFormatContext* oc) {
             generic->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
 
-    av::av_channel_layout_uninit(&enc->ch_layout);
+    // Built apart and copied in: the copy frees what the context held.
+    TChannelLayout layout;
     if (Fchannel_layout && __builtin_popcountll(Fchannel_layout) == Faudio_channels)
-        av::av_channel_layout_from_mask(&enc->ch_layout, Fchannel_layout);
+        av::av_channel_layout_from_mask(layout.get(), Fchannel_layout);
     else
-        av::av_channel_layout_default(&enc->ch_layout, Faudio_channels);
+        av::av_channel_layout_default(layout.get(), Faudio_channels);
+    av::av_channel_layout_copy(&enc->ch_layout, layout.get());
     enc->sample_rate = Faudio_sample_rate;
 
     if (!copy) {

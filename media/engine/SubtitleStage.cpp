@@ -24,11 +24,6 @@ int SubtitleKind(AVCodecID AId) {
     return d ? d->props & (AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB) : 0;
 }
 
-struct TSubtitleHolder {
-    AVSubtitle Sub{};
-    ~TSubtitleHolder() { av::avsubtitle_free(&Sub); }
-};
-
 } // namespace
 
 void TCustomFFmpeg::PrepareSubtitleEncoder(TAVOutputStream& ost, TAVInputStream& ist) {
@@ -70,9 +65,9 @@ void TCustomFFmpeg::PrepareSubtitleEncoder(TAVOutputStream& ost, TAVInputStream&
 bool TCustomFFmpeg::DecodeSubtitle(TTranscodeTables& T, TAVInputStream& ist, AVPacket* pkt) {
     // Subtitle decoders hold nothing back for the end.
     if (!pkt) return true;
-    TSubtitleHolder holder;
+    TSubtitle sub;
     int got = 0;
-    if (av::avcodec_decode_subtitle2(ist.dec.get(), &holder.Sub, &got, pkt) < 0) return false;
+    if (av::avcodec_decode_subtitle2(ist.dec.get(), sub.get(), &got, pkt) < 0) return false;
     const int64_t pts = pkt->pts == AV_NOPTS_VALUE
                             ? AV_NOPTS_VALUE
                             : av::av_rescale_q(pkt->pts, ist.st->time_base, AV_TIME_BASE_Q);
@@ -82,7 +77,7 @@ bool TCustomFFmpeg::DecodeSubtitle(TTranscodeTables& T, TAVInputStream& ist, AVP
     for (auto& o : T.ost) {
         TAVOutputStream& ost = *o;
         if (T.ist[static_cast<size_t>(ost.source_index)].get() != &ist || !ost.encoding_needed) continue;
-        DoSubtitleOut(T, ost, holder.Sub, pts);
+        DoSubtitleOut(T, ost, *sub, pts);
     }
     return true;
 }

@@ -18,11 +18,10 @@ TAVOutputStream::~TAVOutputStream() {
     encode_frame.reset();
     filtered.reset();
     resample.reset();
-    av::av_channel_layout_uninit(&resample_in_layout);
+    resample_in_layout.reset();
     fifo.reset();
     audio_frame.reset();
-    if (conv_data) av::av_freep(&conv_data[0]);
-    av::av_freep(&conv_data);
+    conv_data.reset();
     pkt.reset();
     if (logfile) fclose(logfile);
 }

@@ -86,12 +86,12 @@ struct TAVOutputStream {
     // Audio.
     TResamplerHandle resample;
     int resample_in_fmt = -1, resample_in_rate = 0;
-    AVChannelLayout resample_in_layout{};
+    TChannelLayout resample_in_layout;
     TAudioFifoHandle fifo;
     TFrameHandle audio_frame;
-    uint8_t** conv_data = nullptr; // resampler output, grown only
-    int conv_cap = 0;              // its size in samples
-    bool audio_started = false;    // sync_opts was taken from the first block
+    TSamplesHandle conv_data;   // resampler output, grown only
+    int conv_cap = 0;           // its size in samples
+    bool audio_started = false; // sync_opts was taken from the first block
 
     TPacketHandle pkt;
     bool encoder_flushed = false;

@@ -81,13 +81,13 @@ void DrawWave(TVideoState* is, const std::vector<int16_t>& ASamples, int AChanne
 void DrawSpectrumColumn(TVideoState* is, const std::vector<int16_t>& ASamples, int AChannels, int ABits) {
     const int nb_freq = 1 << (ABits - 1);
     if (ABits != is->rdft_bits || !is->rdft) {
-        if (is->rdft) av::av_rdft_end(is->rdft);
-        is->rdft = av::av_rdft_init(ABits, DFT_R2C);
-        av::av_freep(&is->rdft_data);
-        is->rdft_data = static_cast<FFTSample*>(av::av_mallocz(sizeof(FFTSample) * size_t(4 * nb_freq)));
+        // The old transform and its data go before the new ones are made.
+        is->rdft.reset();
+        is->rdft.reset(av::av_rdft_init(ABits, DFT_R2C));
+        is->rdft_data.reset();
+        is->rdft_data.reset(static_cast<FFTSample*>(av::av_mallocz(sizeof(FFTSample) * size_t(4 * nb_freq))));
         if (!is->rdft || !is->rdft_data) {
-            if (is->rdft) av::av_rdft_end(is->rdft);
-            is->rdft = nullptr;
+            is->rdft.reset();
             is->rdft_bits = 0;
             return;
         }
@@ -96,13 +96,13 @@ void DrawSpectrumColumn(TVideoState* is, const std::vector<int16_t>& ASamples, i
     const int shown = std::min(AChannels, 2);
     FFTSample* data[2] = {};
     for (int ch = 0; ch < shown; ++ch) {
-        data[ch] = is->rdft_data + size_t(2 * nb_freq * ch);
+        data[ch] = is->rdft_data.get() + size_t(2 * nb_freq * ch);
         size_t i = size_t(ch);
         for (int x = 0; x < 2 * nb_freq; ++x, i += size_t(AChannels)) {
             const double w = (x - nb_freq) * (1.0 / nb_freq);
             data[ch][x] = FFTSample(ASamples[i] * (1.0 - w * w));
         }
-        av::av_rdft_calc(is->rdft, data[ch]);
+        av::av_rdft_calc(is->rdft.get(), data[ch]);
     }
     SDL_Surface* screen = is->screen;
     const double w = 1 / std::sqrt(double(nb_freq));
@@ -145,7 +145,7 @@ void NoteAudioCallback(TVideoState* is, int AWriteBufSize, double ATime) {
 
 void ShowAudioDisplay(TVideoState* is) {
     if (!is->screen || is->width <= 0 || is->height <= 0) return;
-    const int channels = is->audio_tgt_layout.nb_channels;
+    const int channels = is->audio_tgt_layout->nb_channels;
     const int mode = is->show_audio;
     if (channels <= 0 || mode <= 0) return;
     int bits = 1;

@@ -246,16 +246,16 @@ bool IsAudioMaster(TVideoState* is) {
 }
 
 int BytesPerFrame(TVideoState* is) {
-    return is->audio_tgt_layout.nb_channels * 2;
+    return is->audio_tgt_layout->nb_channels * 2;
 }
 
 // (Re)makes the converter for the frame's format, layout and rate.
 bool PrepareConverter(TVideoState* is, const AVFrame* AFrame) {
     if (is->swr_ctx && AFrame->format == is->swr_src_fmt && AFrame->sample_rate == is->swr_src_rate &&
-        av::av_channel_layout_compare(&AFrame->ch_layout, &is->swr_src_layout) == 0)
+        av::av_channel_layout_compare(&AFrame->ch_layout, is->swr_src_layout.get()) == 0)
         return true;
     is->swr_ctx.reset();
-    int r = av::swr_alloc_set_opts2(OutParam(is->swr_ctx), &is->audio_tgt_layout, AV_SAMPLE_FMT_S16,
+    int r = av::swr_alloc_set_opts2(OutParam(is->swr_ctx), is->audio_tgt_layout.get(), AV_SAMPLE_FMT_S16,
                                     is->audio_tgt_freq, const_cast<AVChannelLayout*>(&AFrame->ch_layout),
                                     AVSampleFormat(AFrame->format), AFrame->sample_rate, 0, nullptr);
     if (r >= 0) r = av::swr_init(is->swr_ctx.get());
@@ -270,8 +270,7 @@ bool PrepareConverter(TVideoState* is, const AVFrame* AFrame) {
     }
     is->swr_src_fmt = AVSampleFormat(AFrame->format);
     is->swr_src_rate = AFrame->sample_rate;
-    av::av_channel_layout_uninit(&is->swr_src_layout);
-    av::av_channel_layout_copy(&is->swr_src_layout, &AFrame->ch_layout);
+    av::av_channel_layout_copy(is->swr_src_layout.get(), &AFrame->ch_layout);
     return true;
 }
 

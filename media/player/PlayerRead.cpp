@@ -152,7 +152,7 @@ int StreamComponentOpen(TVideoState* is, int AIndex) {
         // SDL's audio thread runs from here on: what its callback reads is
         // handed over under SDL's audio lock, which the callback holds.
         sdl::SDL_LockAudio();
-        av::av_channel_layout_default(&is->audio_tgt_layout, out);
+        av::av_channel_layout_default(is->audio_tgt_layout.get(), out);
         is->audio_tgt_freq = wanted.freq;
         is->audio_hw_buf_size = SDL_AUDIO_BUFFER_SIZE * out * 2;
         is->audio_ctx = std::move(owned);
@@ -470,14 +470,14 @@ TVideoState::~TVideoState() {
         vp.Frame.reset();
     displayed.reset();
     for (TSubPicture& sp : subpq)
-        av::avsubtitle_free(&sp.Sub);
-    if (rdft) av::av_rdft_end(rdft);
-    av::av_freep(&rdft_data);
+        sp.Sub.reset();
+    rdft.reset();
+    rdft_data.reset();
     audio_frame.reset();
     swr_ctx.reset();
     graph.reset();
-    av::av_channel_layout_uninit(&swr_src_layout);
-    av::av_channel_layout_uninit(&audio_tgt_layout);
+    swr_src_layout.reset();
+    audio_tgt_layout.reset();
 }
 
 void ReadThread(TVideoState* is) {

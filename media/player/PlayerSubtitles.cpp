@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -24,14 +25,9 @@ uint32_t RGBAToYUVA(uint32_t AArgb) {
     return clip(y) | clip(u) << 8 | clip(v) << 16 | uint32_t(a) << 24;
 }
 
-void FreeSubPicture(TSubPicture& ASp) {
-    av::avsubtitle_free(&ASp.Sub);
-    ASp.Sub = AVSubtitle{};
-}
-
 // Under subpq_mutex.
 void PopSubPicture(TVideoState* is) {
-    FreeSubPicture(is->subpq[is->subpq_rindex]);
+    is->subpq[is->subpq_rindex].Sub.reset();
     is->subpq_rindex = (is->subpq_rindex + 1) % SUBPICTURE_QUEUE_SIZE;
     --is->subpq_size;
     is->subpq_cond.notify_all();
@@ -52,17 +48,14 @@ void DecodeSubtitle(TVideoState* is, AVPacket* APacket, int ASerial) {
             lock, [&] { return is->subpq_size < SUBPICTURE_QUEUE_SIZE || is->subtitleq.Aborted(); });
         if (is->subtitleq.Aborted()) return;
     }
-    AVSubtitle sub{};
+    TSubtitle sub;
     int got = 0;
-    if (av::avcodec_decode_subtitle2(is->subtitle_ctx.get(), &sub, &got, APacket) < 0 || !got) return;
-    if (sub.format != 0) { // text subtitles are not drawn
-        av::avsubtitle_free(&sub);
-        return;
-    }
+    if (av::avcodec_decode_subtitle2(is->subtitle_ctx.get(), sub.get(), &got, APacket) < 0 || !got) return;
+    if (sub->format != 0) return; // text subtitles are not drawn
     const double pts =
         APacket->pts != AV_NOPTS_VALUE ? double(APacket->pts) * av_q2d(is->subtitle_st->time_base) : 0;
-    for (unsigned i = 0; i < sub.num_rects; ++i) {
-        AVSubtitleRect* r = sub.rects[i];
+    for (unsigned i = 0; i < sub->num_rects; ++i) {
+        AVSubtitleRect* r = sub->rects[i];
         if (r->type != SUBTITLE_BITMAP || !r->data[1]) continue;
         auto* palette = reinterpret_cast<uint32_t*>(r->data[1]);
         for (int c = 0; c < r->nb_colors; ++c)
@@ -70,8 +63,7 @@ void DecodeSubtitle(TVideoState* is, AVPacket* APacket, int ASerial) {
     }
     std::lock_guard lock(is->subpq_mutex);
     TSubPicture& sp = is->subpq[is->subpq_windex];
-    FreeSubPicture(sp);
-    sp.Sub = sub;
+    sp.Sub = std::move(sub); // frees what the slot held
     sp.Pts = pts;
     sp.Serial = ASerial;
     is->subpq_windex = (is->subpq_windex + 1) % SUBPICTURE_QUEUE_SIZE;
@@ -154,11 +146,11 @@ void BlendSubtitleRect(SDL_Overlay* o, const AVSubtitleRect* r) {
 }
 
 double StartOf(const TSubPicture& sp) {
-    return sp.Pts + double(sp.Sub.start_display_time) / 1000.0;
+    return sp.Pts + double(sp.Sub->start_display_time) / 1000.0;
 }
 
 double EndOf(const TSubPicture& sp) {
-    return sp.Pts + double(sp.Sub.end_display_time) / 1000.0;
+    return sp.Pts + double(sp.Sub->end_display_time) / 1000.0;
 }
 
 } // namespace
@@ -225,6 +217,6 @@ void BlendSubtitles(TVideoState* is, SDL_Overlay* AOverlay, double APts) {
     if (is->subpq_size == 0) return;
     const TSubPicture& sp = is->subpq[is->subpq_rindex];
     if (sp.Serial != is->subtitleq.Serial() || APts < StartOf(sp) || APts > EndOf(sp)) return;
-    for (unsigned i = 0; i < sp.Sub.num_rects; ++i)
-        BlendSubtitleRect(AOverlay, sp.Sub.rects[i]);
+    for (unsigned i = 0; i < sp.Sub->num_rects; ++i)
+        BlendSubtitleRect(AOverlay, sp.Sub->rects[i]);
 }

@@ -46,7 +46,7 @@ struct TVideoPicture {
 // A decoded bitmap subtitle waiting for its time; palettes hold YUVA.
 struct TSubPicture {
     double Pts = 0; // seconds
-    AVSubtitle Sub{};
+    TSubtitle Sub;
     int Serial = 0;
 };
 
@@ -108,9 +108,9 @@ struct TVideoState {
     TFrameHandle audio_frame;
     TResamplerHandle swr_ctx;
     AVSampleFormat swr_src_fmt = AV_SAMPLE_FMT_NONE;
-    AVChannelLayout swr_src_layout{};
+    TChannelLayout swr_src_layout;
     int swr_src_rate = 0;
-    AVChannelLayout audio_tgt_layout{}; // what SDL plays: S16 native, this layout, audio_tgt_freq
+    TChannelLayout audio_tgt_layout; // what SDL plays: S16 native, this layout, audio_tgt_freq
     int audio_tgt_freq = 0;
     int audio_hw_buf_size = 0;
     std::vector<uint8_t> audio_buf;
@@ -133,9 +133,9 @@ struct TVideoState {
     double audio_callback_time = 0; // when the callback last returned
     // Play thread.
     int last_i_start = 0;
-    RDFTContext* rdft = nullptr;
+    TRdftHandle rdft;
     int rdft_bits = 0;
-    FFTSample* rdft_data = nullptr; // av_malloc'ed: the transform wants SIMD alignment
+    TLibraryMemory<FFTSample> rdft_data; // the library's memory: the transform wants SIMD alignment
     int xpos = 0;
 
     // Video: the decoder belongs to the video thread.

@@ -74,7 +74,7 @@ TEST_F(PictureToBitmapTest, KnownFourByFourPictures) {
     ASSERT_TRUE(PictureToBitmap(ctx, packed, AV_PIX_FMT_BGRA, 4, 4));
     ASSERT_TRUE(ctx.Bitmap);
     EXPECT_EQ(ctx.Bitmap->PixelFormat(), pf24bit);
-    EXPECT_EQ(ctx.RGBBuf, nullptr); // no conversion was needed
+    EXPECT_EQ(ctx.RGBBuf.get(), nullptr); // no conversion was needed
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_TRUE(Near(PixelOf(*ctx.Bitmap, x, y), color(x, y), x, y));
@@ -91,7 +91,7 @@ TEST_F(PictureToBitmapTest, KnownFourByFourPictures) {
     rgb24.data[0] = bgr.data();
     rgb24.linesize[0] = 12;
     ASSERT_TRUE(PictureToBitmap(ctx, rgb24, AV_PIX_FMT_BGR24, 4, 4));
-    EXPECT_NE(ctx.RGBBuf, nullptr);
+    EXPECT_NE(ctx.RGBBuf.get(), nullptr);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_TRUE(Near(PixelOf(*ctx.Bitmap, x, y), color(x, y), x, y));
