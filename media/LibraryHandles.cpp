@@ -85,6 +85,10 @@ void TRdftFree::operator()(RDFTContext* p) const {
     if (p && av::av_rdft_end) av::av_rdft_end(p);
 }
 
+void TOverlayFree::operator()(SDL_Overlay* p) const {
+    if (p && sdl::SDL_FreeYUVOverlay) sdl::SDL_FreeYUVOverlay(p);
+}
+
 void TChannelLayoutClear::operator()(AVChannelLayout& l) const {
     if (av::av_channel_layout_uninit) av::av_channel_layout_uninit(&l);
 }

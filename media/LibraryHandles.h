@@ -25,6 +25,7 @@ struct AVPacket;
 struct AVChannelLayout;
 struct AVSubtitle;
 struct RDFTContext;
+struct SDL_Overlay;
 struct SwrContext;
 struct SwsContext;
 }
@@ -81,6 +82,9 @@ struct TSamplesFree {
 struct TRdftFree {
     void operator()(RDFTContext* p) const;
 };
+struct TOverlayFree {
+    void operator()(SDL_Overlay* p) const; // before SDL_Quit, on the play thread
+};
 struct TChannelLayoutClear {
     void operator()(AVChannelLayout& l) const; // a custom layout's channel map
 };
@@ -105,6 +109,7 @@ template <class T> using TLibraryMemory = std::unique_ptr<T, TLibraryMemoryFree>
 using TIOContextHandle = std::unique_ptr<AVIOContext, TIOContextFree>;
 using TSamplesHandle = std::unique_ptr<uint8_t*, TSamplesFree>;
 using TRdftHandle = std::unique_ptr<RDFTContext, TRdftFree>;
+using TOverlayHandle = std::unique_ptr<SDL_Overlay, TOverlayFree>;
 
 // A library structure held by value whose fields own memory: cleared with
 // its holder. Not copyable; a move takes the fields and leaves the source

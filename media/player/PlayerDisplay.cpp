@@ -80,13 +80,6 @@ void PushUserEvent(Uint8 AType, void* AData) {
     PushEngineEvent(event);
 }
 
-void FreeOverlay(TVideoState* is) {
-    if (is->overlay) {
-        sdl::SDL_FreeYUVOverlay(is->overlay);
-        is->overlay = nullptr;
-    }
-}
-
 void CopyPlane(uint8_t* ADst, int ADstPitch, const uint8_t* ASrc, int ASrcPitch, int AWidth, int AHeight) {
     for (int y = 0; y < AHeight; ++y)
         std::memcpy(ADst + size_t(y) * size_t(ADstPitch), ASrc + ptrdiff_t(y) * ASrcPitch, size_t(AWidth));
@@ -102,11 +95,11 @@ void ShowVideoImage(TVideoState* is) {
     const int h = f->height & ~1;
     if (w <= 0 || h <= 0) return;
     if (!is->overlay || is->overlay->w != w || is->overlay->h != h) {
-        FreeOverlay(is);
-        is->overlay = sdl::SDL_CreateYUVOverlay(w, h, SDL_YV12_OVERLAY, is->screen);
+        is->overlay.reset();
+        is->overlay.reset(sdl::SDL_CreateYUVOverlay(w, h, SDL_YV12_OVERLAY, is->screen));
         if (!is->overlay) return;
     }
-    SDL_Overlay* o = is->overlay;
+    SDL_Overlay* o = is->overlay.get();
     sdl::SDL_LockYUVOverlay(o);
     // YV12: the second plane is V, the third U.
     CopyPlane(o->pixels[0], o->pitches[0], f->data[0], f->linesize[0], w, h);
@@ -191,7 +184,7 @@ int OpenVideoSurface(TVideoState* is, bool AForce) {
         }
     }
     if (!AForce && is->screen && is->width == w && is->height == h) return 0;
-    FreeOverlay(is); // overlays belong to the surface they were made for
+    is->overlay.reset(); // overlays belong to the surface they were made for
     is->screen = SetVideoMode(w, h);
     if (!is->screen) {
         is->Owner->LogMessage(llError, "SDL: could not set video mode.");
@@ -346,7 +339,7 @@ bool HandleEngineEvent(TVideoState* is, const SDL_Event& AEvent) {
     case FF_QUIT_EVENT:
         return false;
     case SDL_VIDEORESIZE:
-        FreeOverlay(is);
+        is->overlay.reset();
         is->screen = SetVideoMode(AEvent.resize.w, AEvent.resize.h);
         if (is->screen) {
             is->Owner->SetScreenSize(is->screen->w, is->screen->h);

@@ -553,10 +553,7 @@ void StreamClose(TVideoState* is) {
     RequestAbort(is);
     if (is->parse_tid.joinable()) is->parse_tid.join();
     if (is->refresh_tid.joinable()) is->refresh_tid.join();
-    if (is->overlay) {
-        sdl::SDL_FreeYUVOverlay(is->overlay);
-        is->overlay = nullptr;
-    }
+    is->overlay.reset();
 }
 
 void StreamSeek(TVideoState* is, int64_t APos, int64_t ARel, int AFlags) {

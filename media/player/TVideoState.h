@@ -182,7 +182,7 @@ struct TVideoState {
 
     // Display: the play thread only (CurrentFrame reads displayed under displayed_lock).
     SDL_Surface* screen = nullptr;
-    SDL_Overlay* overlay = nullptr;
+    TOverlayHandle overlay; // freed by StreamClose, before SDL_Quit
     int width = 0, height = 0, xleft = 0, ytop = 0;
     std::mutex displayed_lock;
     TFrameHandle displayed;
