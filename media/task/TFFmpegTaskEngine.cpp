@@ -144,6 +144,7 @@ public:
     void Stop(bool AWaitFor) override { FEngine.Stop(AWaitFor); }
     void Pause() override { FEngine.Pause(); }
     void Resume() override { FEngine.Resume(); }
+    bool WaitUntilHeld(int ATimeoutMs) override { return FEngine.WaitUntilHeld(ATimeoutMs); }
 
 private:
     TCustomFFmpeg FEngine;

@@ -119,4 +119,7 @@ public:
     virtual void Stop(bool AWaitFor) = 0;
     virtual void Pause() = 0;
     virtual void Resume() = 0;
+    // Waits up to ATimeoutMs for a paused worker to stand at its next safe
+    // point, from where it writes and reports nothing until Resume or Stop.
+    virtual bool WaitUntilHeld(int ATimeoutMs) = 0;
 };

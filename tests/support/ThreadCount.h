@@ -27,7 +27,7 @@ inline int ThreadCount() {
 // thread can stay listed in /proc for a moment after the join returns, and a
 // detached one ends when it gets to; a thread that was really left behind
 // stays for good.
-inline int ThreadCountSettlingAt(int Expected, int ATimeoutMs = 1000) {
+inline int ThreadCountSettlingAt(int Expected, int ATimeoutMs = 30000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
     int count = ThreadCount();
     while (count != Expected && std::chrono::steady_clock::now() < until) {

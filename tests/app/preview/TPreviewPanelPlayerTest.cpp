@@ -66,7 +66,7 @@ TEST_F(TPreviewPanelPlayerTest, OpensPausedOnTheFirstPicturePlaysAndStandsAtTheS
     ASSERT_TRUE(WaitLogged("Pause", 2));
     ASSERT_TRUE(WaitServingFor([&] { return ShownFrameNumber() == 0; }, 30000));
     EXPECT_TRUE(Player.Paused());
-    Serve(200);
+    Serve(200); // it stays there: an absence, which only a short look shows
     EXPECT_TRUE(Player.Paused());
     EXPECT_LT(Player.CurrentPTS(), 100000);
 

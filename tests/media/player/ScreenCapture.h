@@ -42,7 +42,7 @@ public:
         return FLast;
     }
     // Serves the GUI thread until a shot after the first AAfter ones meets APred.
-    bool WaitFor(int AAfter, const std::function<bool(const ScreenShot&)>& APred, int ATimeoutMs = 5000) {
+    bool WaitFor(int AAfter, const std::function<bool(const ScreenShot&)>& APred, int ATimeoutMs = 30000) {
         return WaitServingFor(
             [&] {
                 std::lock_guard lock(FLock);

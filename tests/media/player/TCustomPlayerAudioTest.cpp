@@ -173,21 +173,21 @@ std::vector<int16_t> PlayTone(TDiskAudio& ADisk, const std::string& AFile, int A
 }
 
 // The device plays at a rate it serves whatever the file's: at the file's
-// own 1 Hz a buffer of the device lasted 17 minutes, at 100 Hz 10 s, and a
+// own 1 Hz a buffer of the device lasted 17 minutes, at 10 Hz 100 s, and a
 // stop waited for it with the GUI thread held.
 TEST_F(TCustomPlayerAudioTest, AFileOfATinySampleRateStopsAtOnce) {
     TTempFolder folder;
-    for (const int rate : {1, 100}) {
+    for (const int rate : {1, 10}) {
         SCOPED_TRACE(std::to_string(rate) + " Hz");
         const std::string file = folder.Write(std::to_string(rate) + ".wav",
                                               WavBytes({.Rate = rate, .Channels = 1, .Frames = 4096}));
         TCustomPlayer player;
         ASSERT_TRUE(player.Open(file, 0, false)) << player.LastErrMsg();
-        Serve(500);
+        Serve(500); // the device starts; a stop before it would only be easier
         const double start = WallSeconds();
         player.Stop(true);
-        // About a second at most; the bound only keeps a loaded machine from failing.
-        EXPECT_LT(WallSeconds() - start, 5.0);
+        // A stop that waited for a buffer would take 100 s at least.
+        EXPECT_LT(WallSeconds() - start, 30.0);
     }
 }
 

@@ -127,7 +127,14 @@ TEST_F(TCustomPlayerEmbed, ShowsTheVideoFittedIntoThePanelAndFitsItAgainWhenTheP
     // the panel's present size, after a resize while nothing played.
     player.Stop(true);
     MoveWindow(panel, 20, 20, 320, 120);
-    Serve(100);
+    // The server holds the new size before SDL, on a connection of its own,
+    // reads it.
+    ASSERT_TRUE(WaitServingFor(
+        [&] {
+            XWindowAttributes a;
+            return XGetWindowAttributes(FReader, id, &a) && a.width == 320 && a.height == 120;
+        },
+        30000));
     ASSERT_TRUE(player.Open(FixturePath("clip3s.mkv"), 0, true)) << player.LastErrMsg();
     EXPECT_EQ(player.ScreenWidth(), 320);
     EXPECT_EQ(player.ScreenHeight(), 120);

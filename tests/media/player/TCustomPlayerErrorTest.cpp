@@ -80,11 +80,14 @@ TEST_F(TCustomPlayerErrorTest, StopReturnsPromptlyWhileTheReaderBlocks) {
         TCustomPlayer player;
         PlayerRecorder rec(player);
         ASSERT_TRUE(player.Open(fifo, 0, false)) << player.LastErrMsg();
-        Serve(2000); // plays what there is, then the reader blocks
+        // Well into what there is (about 1.8 s): the reader, ahead of the
+        // pictures, waits for more by then.
+        ASSERT_TRUE(WaitServingFor([&] { return player.CurrentPTS() > 1000000; }, 30000));
         const double start = WallSeconds();
         player.Stop(true);
-        // At once; the bound only keeps a loaded machine from failing.
-        EXPECT_LT(WallSeconds() - start, 5.0);
+        // Nothing would end a stop that waited for the reader: the writer
+        // holds the FIFO open until the test ends.
+        EXPECT_LT(WallSeconds() - start, 30.0);
         EXPECT_EQ(rec.CountOf(psStop), 1);
     }
     done = true;

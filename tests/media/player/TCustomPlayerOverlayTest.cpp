@@ -71,7 +71,7 @@ TEST_F(TCustomPlayerAudioDisplayTest, ShowAudioNoneDrawsNothingAndToggleSwitches
     player.SetScreenWidth(160);
     player.SetScreenHeight(100);
     ASSERT_TRUE(player.Open(FixturePath("tone_s16_mono_22050.wav"), 0, false)) << player.LastErrMsg();
-    Serve(200);
+    Serve(200); // nothing is drawn: an absence, which only a short look shows
     EXPECT_EQ(lit_shots.load(), 0);
     player.ToggleAudioDisplay(); // none -> wave
     EXPECT_TRUE(WaitServingFor([&] { return lit_shots > 0; }, 30000));

@@ -56,7 +56,7 @@ TEST_F(TCustomPlayerSeekTest, SeekWhilePausedShowsTheNewPictureAndStaysPaused) {
     EXPECT_GE(frame, 36);
     EXPECT_LE(frame, 50);
     EXPECT_EQ(pts, int64_t(frame) * 40000);
-    Serve(300);
+    Serve(300); // nothing moves on: an absence, which only a short look shows
     EXPECT_TRUE(player.Paused());
     EXPECT_EQ(FrameNumberOf(*player.CurrentFrame()), frame);
     EXPECT_EQ(rec.StatesNow(), (std::vector<TPlayState>{psPlay, psPause}));
@@ -90,7 +90,7 @@ TEST_F(TCustomPlayerSeekTest, SeekPastTheEndIsClampedAndReportsTheEndAgain) {
     ASSERT_TRUE(WaitServingFor([&] { return rec.CountOf(psEnd) == 2; }, 30000));
     player.Seek(int64_t(0), {}, true);
     ASSERT_TRUE(WaitServingFor([&] { return rec.CountOf(psEnd) == 3; }, 30000));
-    Serve(200);
+    Serve(200); // no end more: an absence, which only a short look shows
     EXPECT_EQ(rec.CountOf(psEnd), 3);
     player.Stop(true);
 }

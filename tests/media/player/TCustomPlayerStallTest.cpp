@@ -68,10 +68,11 @@ private:
 // nor keeps it from being stopped: the open is given up after its time
 // limit, or at once on a Stop from another thread.
 TEST_F(TCustomPlayerStallTest, OpeningASilentSourceEndsAtItsTimeLimitOrOnStop) {
-    // Ends an open that would wait for ever with junk after a while, so a
-    // failure shows as a late return instead of a hung test.
+    // Ends an open that would wait for ever with junk after a minute, so a
+    // failure shows as a late return and another message instead of a hung
+    // test.
     std::thread rescue([&] {
-        for (int i = 0; i < 800 && !Done; ++i)
+        for (int i = 0; i < 6000 && !Done; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         while (!Done) {
             const int fd = open(Fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -85,19 +86,26 @@ TEST_F(TCustomPlayerStallTest, OpeningASilentSourceEndsAtItsTimeLimitOrOnStop) {
     });
     TCustomPlayer player;
     player.SetOpenTimeout(1000);
+    // A second's limit; without one the open would last until the rescue.
     double start = WallSeconds();
     EXPECT_FALSE(player.Open(Fifo, 0, false));
-    EXPECT_LT(WallSeconds() - start, 3.0);
+    EXPECT_LT(WallSeconds() - start, 30.0);
     EXPECT_EQ(player.LastErrMsg(), Fifo + ": the source delivered too little data in time.");
 
     player.SetOpenTimeout(0);
+    // Told again until Open returns: Open clears a stop that came before it
+    // began to wait for the file.
+    std::atomic<bool> returned{false};
     std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        player.Stop(false);
+        while (!returned) {
+            player.Stop(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     start = WallSeconds();
     EXPECT_FALSE(player.Open(Fifo, 0, false));
-    EXPECT_LT(WallSeconds() - start, 3.0);
+    returned = true;
+    EXPECT_LT(WallSeconds() - start, 30.0);
     EXPECT_EQ(player.LastErrMsg(), Fifo + ": opening was stopped.");
     stopper.join();
     Done = true;

@@ -5,7 +5,7 @@ namespace {
 class TCustomPlayerStepTest : public PlayerLibrariesTest {};
 
 // The frame number on the screen once a picture with that time is shown.
-bool WaitFrame(TCustomPlayer& APlayer, int AFrame, int ATimeoutMs = 3000) {
+bool WaitFrame(TCustomPlayer& APlayer, int AFrame, int ATimeoutMs = 30000) {
     return WaitServingFor(
         [&] {
             int64_t pts = -1;
@@ -29,7 +29,7 @@ TEST_F(TCustomPlayerStepTest, EachStepShowsTheNextPictureAndPausesAgain) {
         ASSERT_TRUE(WaitServingFor([&] { return player.Paused(); }, 30000));
         EXPECT_EQ(rec.CountOf(psStep), k + 1);
     }
-    // Paused again: nothing moves on.
+    // Paused again: nothing moves on (an absence, which only a short look shows).
     Serve(300);
     int64_t pts = -1;
     EXPECT_EQ(FrameNumberOf(*player.CurrentFrame(pts)), 3);
@@ -50,7 +50,7 @@ TEST_F(TCustomPlayerStepTest, AudioOnlyFilesDoNotStep) {
     ASSERT_TRUE(player.Open(FixturePath("tone_s16_mono_22050.wav"), 0, true)) << player.LastErrMsg();
     ASSERT_TRUE(rec.WaitState(psPause));
     player.StepToNextFrame();
-    Serve(100);
+    Serve(100); // it does not play on: an absence, which only a short look shows
     EXPECT_TRUE(player.Paused());
     EXPECT_EQ(rec.CountOf(psStep), 0);
     player.Stop(true);
@@ -74,7 +74,7 @@ TEST_F(TCustomPlayerRepeatTest, LoopWrapsToTheStartAtTheEndOfThePlayTime) {
                 if (positions[i - 1].PTS >= 950000 && positions[i].PTS < 300000) ++wraps;
             return wraps >= 2;
         },
-        6000));
+        30000));
     for (const auto& p : rec.PositionsNow())
         EXPECT_LE(p.PTS, 1300000); // never far past the window
     EXPECT_EQ(rec.CountOf(psEnd), 0);
@@ -91,9 +91,10 @@ TEST_F(TCustomPlayerRepeatTest, StopEndsPlaybackAfterThePlayTime) {
     const double start = WallSeconds();
     ASSERT_TRUE(player.Open(FixturePath("clip3s.mkv"), 0, false)) << player.LastErrMsg();
     ASSERT_TRUE(rec.WaitState(psStop));
-    const double elapsed = WallSeconds() - start;
-    EXPECT_GE(elapsed, 0.9);
-    EXPECT_LT(elapsed, 2.5); // the file lasts 3 s
+    // Played at the file's pace, never ahead of the wall clock; that it
+    // stopped at the play time, not at the file's end (3 s), the last
+    // position shows, however long a loaded machine took.
+    EXPECT_GE(WallSeconds() - start, 0.9);
     const auto positions = rec.PositionsNow();
     ASSERT_FALSE(positions.empty());
     EXPECT_GE(positions.back().PTS, 1000000);

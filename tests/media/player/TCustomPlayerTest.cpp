@@ -15,7 +15,9 @@ TEST_F(TCustomPlayerTest, OpenPausedReportsTheFileThenPlayAndPauseAndShowsFrameZ
     EXPECT_EQ(rec.OpenWidth, 320);
     EXPECT_EQ(rec.OpenHeight, 240);
     ASSERT_TRUE(rec.WaitState(psPause));
-    Serve(100);
+    int64_t shown = -1;
+    ASSERT_TRUE(WaitServingFor([&] { return (player.CurrentFrame(shown), shown == 0); }, 30000));
+    Serve(100); // no further state comes: an absence, which only a short look shows
     EXPECT_EQ(rec.StatesNow(), (std::vector<TPlayState>{psPlay, psPause}));
     EXPECT_TRUE(player.Paused());
     int64_t pts = -2;
@@ -54,7 +56,7 @@ TEST_F(TCustomPlayerTest, PlaysAtWallClockSpeedReportsTheEndOnceAndStopsOnce) {
             return !p.empty() && p.back().PTS == duration;
         },
         30000));
-    Serve(200);
+    Serve(200); // nothing comes after the end: an absence, which only a short look shows
     auto positions = rec.PositionsNow();
     ASSERT_FALSE(positions.empty());
     EXPECT_NEAR(double(duration), 3000000.0, 40000.0);

@@ -106,7 +106,14 @@ void FakeTaskEngine::Run() {
         for (; step < FScript.Steps; ++step) {
             {
                 std::unique_lock lock(FPauseLock);
+                FHeld = FPaused && !FBroken;
+                if (FHeld) {
+                    ++FLog->HeldAtPause;
+                    FPauseCond.notify_all();
+                }
                 FPauseCond.wait(lock, [&] { return !FPaused || FBroken; });
+                if (FHeld) --FLog->HeldAtPause;
+                FHeld = false;
             }
             if (FBroken) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(FScript.StepMs));
@@ -155,6 +162,11 @@ void FakeTaskEngine::Stop(bool AWaitFor) {
 void FakeTaskEngine::Pause() {
     std::lock_guard lock(FPauseLock);
     if (FThreaded) FPaused = true;
+}
+
+bool FakeTaskEngine::WaitUntilHeld(int ATimeoutMs) {
+    std::unique_lock lock(FPauseLock);
+    return FPauseCond.wait_for(lock, std::chrono::milliseconds(ATimeoutMs), [&] { return FHeld; });
 }
 
 void FakeTaskEngine::Resume() {

@@ -36,6 +36,7 @@ struct TFakeLog {
     // writing its trailer does; HeldStops counts those waiting.
     std::shared_ptr<TEvent> StopGate;
     std::atomic<int> HeldStops{0};
+    std::atomic<int> HeldAtPause{0}; // workers waiting at a pause
 
     void Add(std::string ACall) {
         std::lock_guard lock(Lock);
@@ -125,6 +126,7 @@ public:
     void Stop(bool AWaitFor) override;
     void Pause() override;
     void Resume() override;
+    bool WaitUntilHeld(int ATimeoutMs) override;
 
 private:
     void Log(std::string ACall) { FLog->Add(std::move(ACall)); }
@@ -159,6 +161,7 @@ private:
     std::mutex FPauseLock;
     std::condition_variable FPauseCond;
     bool FPaused = false;
+    bool FHeld = false; // the worker waits at the pause
     std::atomic<bool> FBroken{false};
     bool FHookStopped = false;
 };

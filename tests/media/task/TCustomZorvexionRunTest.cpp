@@ -11,6 +11,7 @@
 
 #include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
+#include "media/task/TFFmpegTaskEngine.h"
 #include "platform/sys/MainThread.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/TTempFolder.h"
@@ -131,6 +132,12 @@ TEST(TCustomZorvexionRun, FourClipsOnTwoWorkersReportOnTheGuiThread) {
 
 TEST(TCustomZorvexionRun, PauseHoldsProgressAndOutputUntilResume) {
     RunRig r;
+    TTaskEngine* engine = nullptr; // the task's, alive while it runs
+    r.C.SetEngineFactory([&](int AMaxFiles) {
+        auto made = NewFFmpegTaskEngine(AMaxFiles);
+        engine = made.get();
+        return made;
+    });
     const int index = r.C.AddTask(FixturePath("long_20s.mkv"));
     ASSERT_EQ(index, 0) << r.C.LastErrMsg();
     TOutputOptions o;
@@ -145,12 +152,14 @@ TEST(TCustomZorvexionRun, PauseHoldsProgressAndOutputUntilResume) {
         }
     };
     r.C.Start(1);
-    ASSERT_TRUE(WaitServingFor([&] { return paused; }, 20000));
-    // Let a step already under way write what it has.
-    WaitServingFor([] { return false; }, 200);
+    ASSERT_TRUE(WaitServingFor([&] { return paused; }, 60000));
+    // A step already under way writes what it has; then the worker stands.
+    ASSERT_TRUE(WaitServingFor([&] { return engine->WaitUntilHeld(0); }, 30000));
     const size_t reports = r.ReportCount();
     const int64_t size = FileSize(r.Out + "paused.avi");
-    WaitServingFor([] { return false; }, 1000);
+    // Held, it writes and reports nothing: an absence, which only a short
+    // look shows.
+    WaitServingFor([] { return false; }, 500);
     EXPECT_EQ(r.ReportCount(), reports);
     EXPECT_EQ(FileSize(r.Out + "paused.avi"), size);
     EXPECT_FALSE(r.HasFinal());

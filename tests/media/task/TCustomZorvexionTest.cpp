@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 #include "FakeTaskEngine.h"
@@ -81,7 +82,7 @@ struct Rig {
     }
 
     // Serves the GUI thread while waiting, as the application's loop would.
-    bool WaitFinal(int ATimeoutMs = 5000) {
+    bool WaitFinal(int ATimeoutMs = 30000) {
         return WaitServingFor([&] { return HasFinal(); }, ATimeoutMs);
     }
 };
@@ -165,10 +166,12 @@ TEST(TCustomZorvexion, StopWithWaitEndsRunningAndPendingTasksWhileHandlersCallTh
     r.C->SetOnProgress([](TCustomZorvexion*, PProgressInfo) {}); // workers block on the GUI thread too
     r.AddTasks(5);
     r.C->Start(2);
-    ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 2; }, 2000));
+    ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 2; }, 30000));
+    // Run out, the tasks would take 1000 s each: a stop that returns at all
+    // within a minute cut them short.
     const auto t0 = Clock::now();
     r.C->Stop(true);
-    EXPECT_LT(Clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - t0, std::chrono::seconds(60));
     const auto notices = r.Snapshot(); // all delivered when Stop(true) returns
     ExpectFinalLastAndAlone(notices, 5);
     for (size_t i = 0; i + 1 < notices.size(); ++i) {
@@ -395,7 +398,7 @@ TEST(TCustomZorvexion, OneBlockedHandlerDoesNotHoldBackAnotherTasksReports) {
     std::atomic<bool> gaveUp{false};
     r.C->SetOnProgress([&](TCustomZorvexion*, PProgressInfo AInfo) {
         if (AInfo->TaskIndex == 0) {
-            const auto until = Clock::now() + std::chrono::seconds(3);
+            const auto until = Clock::now() + std::chrono::seconds(30);
             while (!otherReported && Clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             gaveUp = !otherReported;
@@ -410,20 +413,26 @@ TEST(TCustomZorvexion, OneBlockedHandlerDoesNotHoldBackAnotherTasksReports) {
 }
 
 TEST(TCustomZorvexion, PauseHoldsTheWorkersAndResumeLetsThemFinish) {
-    Rig r({30, 5, ""});
+    Rig r({300, 5, ""});
     std::atomic<int> progress{0};
-    r.C->SetOnProgress([&](TCustomZorvexion*, PProgressInfo) { ++progress; });
+    // Paused from a report on the GUI thread once both tasks have reported:
+    // both are running then, and 300 steps keep either from ending first.
+    std::set<int> reported;
+    r.C->SetOnProgress([&](TCustomZorvexion* ASender, PProgressInfo AInfo) {
+        ++progress;
+        if (reported.insert(AInfo->TaskIndex).second && reported.size() == 2) ASender->Pause();
+    });
     r.AddTasks(2);
     r.C->Start(2);
-    ASSERT_TRUE(WaitServingFor([&] { return progress >= 4; }, 2000));
-    r.C->Pause();
-    WaitServingFor([] { return false; }, 50); // a step under way may still report
+    // A step under way still reports; then both workers wait at the pause.
+    ASSERT_TRUE(WaitServingFor([&] { return r.Log->HeldAtPause == 2; }, 30000));
     const int held = progress;
+    // Held, they report nothing: an absence, which only a short look shows.
     WaitServingFor([] { return false; }, 150);
     EXPECT_EQ(progress, held);
     r.C->Resume();
     ASSERT_TRUE(r.WaitFinal());
-    EXPECT_EQ(progress, 60);
+    EXPECT_EQ(progress, 600);
 }
 
 TEST(TCustomZorvexion, DestroyingTheComponentMidRunStopsAndFreesEveryTask) {
@@ -431,7 +440,7 @@ TEST(TCustomZorvexion, DestroyingTheComponentMidRunStopsAndFreesEveryTask) {
     r.C->SetOnProgress([](TCustomZorvexion*, PProgressInfo) {});
     r.AddTasks(4);
     r.C->Start(3);
-    ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 3; }, 2000));
+    ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 3; }, 30000));
     r.C.reset();
     EXPECT_EQ(r.Log->Destroyed, 4);
     EXPECT_EQ(r.Log->Running, 0);
@@ -462,7 +471,7 @@ TEST(TCustomZorvexion, EachTaskFreesItsEngineAsItEnds) {
         r.AddTasks(1, false); // fails as it starts
         r.C->Start(c.Threads);
         if (c.Stop) {
-            ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 2; }, 5000));
+            ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 2; }, 30000));
             r.C->Stop(true);
             EXPECT_EQ(r.Log->Destroyed, 5);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/sys/MainThread.h"
 #include "platform/sys/TEvent.h"
+#include "tests/support/ThreadAsleep.h"
 
 #include <gtest/gtest.h>
 
@@ -57,21 +58,25 @@ TEST(MessageLoop, SendFromWorkerRunsOnGuiThreadWhileSenderWaits) {
     EXPECT_EQ(handlerThread, std::this_thread::get_id());
 }
 
-TEST(MessageLoop, IdleLoopWakesSoonOnRealClock) {
+// A post from another thread wakes a loop asleep on the real clock; how soon
+// is the GUI call latency's benchmark (media_task_bench).
+TEST(MessageLoop, APostFromAWorkerWakesTheIdleLoop) {
     THeadlessSession s(false);
     HWND w = MakeWindow(WS_POPUP, Rect(0, 0, 10, 10));
-    std::chrono::steady_clock::time_point posted;
+    const long gui = ThisThreadId();
     std::thread worker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        posted = std::chrono::steady_clock::now();
+        WaitUntilAsleep(gui); // posted to a loop already waiting, not before it waits
         PostMessage(w, WM_USER);
     });
-    TMsg m;
-    ASSERT_TRUE(GetMessage(m));
-    auto woke = std::chrono::steady_clock::now();
+    // Without a wake the wait would run its whole bound.
+    const auto start = std::chrono::steady_clock::now();
+    WaitMessage(60000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+        << "the post did not wake the loop";
     worker.join();
+    TMsg m;
+    ASSERT_TRUE(PeekMessage(m, PM_REMOVE));
     EXPECT_EQ(m.message, WM_USER);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(woke - posted).count(), 50);
 }
 
 TEST(MessageLoop, ServingWaitOnGuiThreadLetsBlockingCallFinish) {

@@ -1,10 +1,10 @@
 #include "X11Fixture.h"
 
 #include "platform/sys/MainThread.h"
+#include "tests/support/ThreadAsleep.h"
 
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -61,32 +61,34 @@ TEST_F(TX11BackendLoop, PaintedPixelsShowAndExposeIsServedFromTheBackBuffer) {
     EXPECT_EQ(paints, before); // no repaint was needed
 }
 
-TEST_F(TX11BackendLoop, PostFromAWorkerWakesTheIdleLoopWithin50ms) {
+// How soon the loop wakes is the GUI call latency's benchmark (media_task_bench).
+TEST_F(TX11BackendLoop, PostFromAWorkerWakesTheIdleLoop) {
     HWND form = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 50, 50));
     Pump();
-    using Clock = std::chrono::steady_clock;
-    std::atomic<int64_t> postedAt{0};
+    const long gui = ThisThreadId();
     std::thread worker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        postedAt = Clock::now().time_since_epoch().count();
+        WaitUntilAsleep(gui); // posted to a loop already waiting, not before it waits
         PostMessage(form, WM_USER + 1);
     });
+    // Without a wake the loop would sleep through its whole bound: nothing
+    // else comes from the server meanwhile.
+    const auto start = std::chrono::steady_clock::now();
+    WaitMessage(60000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+        << "the post did not wake the loop";
+    worker.join();
     TMsg m;
     bool got = false;
-    while (!got && GetMessage(m)) {
+    while (!got && PeekMessage(m, PM_REMOVE)) {
         got = m.message == WM_USER + 1;
         DispatchMessage(m);
     }
-    auto woke = Clock::now().time_since_epoch().count();
-    worker.join();
-    ASSERT_TRUE(got);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(woke - postedAt)).count(),
-              50);
+    EXPECT_TRUE(got);
 
     // A blocking call from a worker is served by the idle loop too.
     bool ran = false;
     std::thread caller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        WaitUntilAsleep(gui);
         CallInMainThread([&] {
             ran = IsGuiThread();
             PostQuitMessage(3);
