@@ -592,6 +592,17 @@ void TCustomZorvexion::Pause() {
             FFFmpegList.Item(i).Engine().Pause();
 }
 
+bool TCustomZorvexion::Held() {
+    std::lock_guard lock(FTerminateLock);
+    bool any = false;
+    for (int i = 0; i < FFFmpegList.Count(); ++i)
+        if (FFFmpegList.Item(i).RunState == TFFmpeg::TRunState::rsStarted) {
+            if (!FFFmpegList.Item(i).Engine().WaitUntilHeld(0)) return false;
+            any = true;
+        }
+    return any;
+}
+
 void TCustomZorvexion::Resume() {
     std::lock_guard lock(FTerminateLock);
     if (!FThreadMode) return;

@@ -74,6 +74,9 @@ public:
     void Start(int AThreadCount);
     void Pause();
     void Resume();
+    // Whether every running task's worker stands at its pause, from where it
+    // writes and reports nothing until Resume or Stop; false with none running.
+    bool Held();
     void Stop(bool AWaitFor);
 
     const std::string& About() const { return FAbout; }

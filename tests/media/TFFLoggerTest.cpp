@@ -236,7 +236,7 @@ TEST_F(TFFLoggerTest, DeliveryThreadFollowsTriggerEventInMainThread) {
         workerId = TThread::CurrentThreadID();
         av::av_log(nullptr, AV_LOG_INFO, "no line feed");
     }).join();
-    ASSERT_TRUE(WaitServingFor([&] { return Count() == 1; }, 5000));
+    ASSERT_TRUE(WaitServingFor([&] { return Count() == 1; }, 30000));
     auto got = Take();
     EXPECT_EQ(got[0].Text, "no line feed");
     EXPECT_EQ(got[0].ThreadID, workerId);

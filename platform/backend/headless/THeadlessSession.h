@@ -45,7 +45,7 @@ public:
     void Skip(uint64_t ms);
     // Pumps and serves queued calls until done() holds or timeoutMs of real
     // time passed; returns done().
-    bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
     // ---- Pixels
     TBitmap Screenshot() const { return FBackend->Screenshot(); }

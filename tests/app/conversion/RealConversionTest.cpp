@@ -99,15 +99,11 @@ TEST_F(RealConversion, PauseHoldsStopLeavesNoPartAndNothingUnstarted) {
     ASSERT_TRUE(WaitFor([&] { return Converted(0); }));
 
     Controller.btnPauseClick();
-    // The worker halts at its next safe point: the size of its output settles.
+    // The worker halts at its next safe point; from there its output stays as
+    // it is (an absence, which only a short look shows).
+    ASSERT_TRUE(WaitFor([&] { return Zorvex.Held(); }));
     const std::string partial = Partial(0);
-    std::uintmax_t size = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::uintmax_t before = std::filesystem::file_size(partial);
-        WaitServingFor([] { return false; }, 150);
-        size = std::filesystem::file_size(partial);
-        return size == before;
-    }));
+    const std::uintmax_t size = std::filesystem::file_size(partial);
     WaitServingFor([] { return false; }, 500);
     EXPECT_EQ(std::filesystem::file_size(partial), size);
     EXPECT_EQ(Controller.Files().Text(0, fcProgress), "已暂停");

@@ -105,5 +105,5 @@ TEST_F(ProgramX11, TheSelectedRowPlaysInThePanelAndASnapshotFileAppears) {
     EXPECT_TRUE(WaitFor([&] { return PngSize(shot) == std::pair(320, 240); }, 30000)) << shot;
 
     RequestClose(window);
-    EXPECT_EQ(ExitCode(20000), std::optional<int>(0));
+    EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
 }

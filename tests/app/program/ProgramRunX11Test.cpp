@@ -60,7 +60,7 @@ protected:
     bool SkinDialogAnswers(XPoint AClient, int ATimeoutMs) {
         const XPoint skin = SkinButton(AClient);
         Click(skin.x, skin.y);
-        if (!WaitFor([&] { return FindWindow("选择皮肤") != 0; }, ATimeoutMs)) return false;
+        if (!WaitForActive("选择皮肤", ATimeoutMs)) return false;
         Key(XK_Escape);
         return WaitFor([&] { return FindWindow("选择皮肤") == 0; }, ATimeoutMs);
     }
@@ -74,7 +74,7 @@ protected:
             if (SkinDialogAnswers(AClient, 10000)) return true;
             Release();
             // The click waiting in the window's queue is served now.
-            if (!WaitFor([&] { return FindWindow("选择皮肤") != 0; }, 30000)) return false;
+            if (!WaitForActive("选择皮肤")) return false;
             Key(XK_Escape);
             if (!WaitFor([&] { return FindWindow("选择皮肤") == 0; }, 30000)) return false;
         }

@@ -78,7 +78,7 @@ protected:
     }
     void Close(Window AWindow) {
         RequestClose(AWindow);
-        EXPECT_EQ(ExitCode(20000), std::optional<int>(0));
+        EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
     }
     std::string StoredSkin() {
         const std::string text = ReadText(Folder.Path() + "program/option.ini");
@@ -103,13 +103,10 @@ TEST_F(ProgramSkinX11, ASkinChosenFromTheToolBarRedrawsTheWindowAndIsThereAfterA
 
     // The skin button of the tool bar: client 256, 26, 80 x 80.
     Click(client.x + 296, client.y + 66);
-    ASSERT_TRUE(WaitFor([&] { return FindWindow("选择皮肤") != 0; }, 30000)) << "no skin dialog";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_NE(WaitForActive("选择皮肤"), 0u) << "no skin dialog with the keyboard";
     // The list has the focus on the current skin: three down is the fourth, "森林".
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         Key(XK_Down);
-        std::this_thread::sleep_for(std::chrono::milliseconds(70));
-    }
     Key(XK_Return);
     ASSERT_TRUE(WaitFor([&] { return FindWindow("选择皮肤") == 0; }, 30000)) << "the dialog stayed";
     Move(client.x + 1000, client.y + 700);

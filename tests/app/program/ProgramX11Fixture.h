@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -165,6 +166,43 @@ protected:
         if (children) XFree(children);
         return found;
     }
+    // Whether the keyboard's focus is in the window or a window inside it.
+    bool HasFocus(Window AWindow) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(FConnection, &focus, &revert);
+        while (focus != None && focus != PointerRoot) {
+            if (focus == AWindow) return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(FConnection, focus, &root, &parent, &children, &count)) return false;
+            if (children) XFree(children);
+            if (focus == root) return false;
+            focus = parent;
+        }
+        return false;
+    }
+    // The top-level window named ATitle once it is mapped and has the
+    // keyboard: the program focuses a window it shows as it handles its
+    // mapping, so keys sent from then on reach it. 0 when that did not come.
+    Window WaitForActive(const std::string& ATitle, int ATimeoutMs = 30000) {
+        Window window = 0;
+        return WaitFor([&] { return (window = FindWindow(ATitle)) != 0 && HasFocus(window); }, ATimeoutMs)
+                   ? window
+                   : 0;
+    }
+    // A top-level window mapped since ABefore that covers the screen point;
+    // 0 when there is none.
+    Window NewWindowAt(const std::vector<Window>& ABefore, int AX, int AY) {
+        for (Window w : MappedWindows()) {
+            if (std::find(ABefore.begin(), ABefore.end(), w) != ABefore.end()) continue;
+            XWindowAttributes a;
+            if (XGetWindowAttributes(FConnection, w, &a) && AX >= a.x && AX < a.x + a.width && AY >= a.y &&
+                AY < a.y + a.height)
+                return w;
+        }
+        return 0;
+    }
     // Whether the window is mapped and its ancestors too.
     bool Viewable(Window AWindow) {
         XWindowAttributes a;
@@ -193,19 +231,19 @@ protected:
         XTestFakeMotionEvent(FConnection, -1, AX, AY, CurrentTime);
         XSync(FConnection, False);
     }
+    // The program takes input in the order given, so a click or key needs
+    // no pause after it; a test waits for what it should bring about.
     void Click(int AX, int AY) {
         XTestFakeMotionEvent(FConnection, -1, AX, AY, CurrentTime);
         XTestFakeButtonEvent(FConnection, 1, True, CurrentTime);
         XTestFakeButtonEvent(FConnection, 1, False, CurrentTime);
         XSync(FConnection, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     void Key(KeySym ASym) {
         const KeyCode code = XKeysymToKeycode(FConnection, ASym);
         XTestFakeKeyEvent(FConnection, code, True, CurrentTime);
         XTestFakeKeyEvent(FConnection, code, False, CurrentTime);
         XSync(FConnection, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     // The window manager's close request.
     void RequestClose(Window AWindow) {
@@ -219,28 +257,36 @@ protected:
         XSendEvent(FConnection, AWindow, False, NoEventMask, &e);
         XSync(FConnection, False);
     }
-    // The main window, mapped and settled; its client origin in AClient.
+    // The main window, mapped and with the keyboard; its client origin in
+    // AClient.
     Window WaitForMainWindow(XPoint& AClient) {
-        Window window = 0;
-        if (!WaitFor([&] { return (window = FindWindow("DuvavudeZaruvove")) != 0; }, 30000)) return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        AClient = ClientOrigin(window);
+        const Window window = WaitForActive("DuvavudeZaruvove");
+        if (window) AClient = ClientOrigin(window);
         return window;
+    }
+    // Drops the add button's menu and waits for it over its first row.
+    void OpenAddMenu(XPoint AClient) {
+        const std::vector<Window> before = MappedWindows();
+        Click(AClient.x + 44, AClient.y + 66);
+        ASSERT_TRUE(
+            WaitFor([&] { return NewWindowAt(before, AClient.x + 44, AClient.y + 106 + 12) != 0; }, 30000))
+            << "no add menu";
     }
     // Adds a file of the home folder (home/in.mkv unless named) as a user
     // does: the add button drops its menu, its first row asks for one file in
     // the open dialog, which starts in the home folder with its name box
     // focused. The name is typed: lower-case letters, digits and ".".
     void AddFileWithOpenDialog(XPoint AClient, const std::string& AName = "in.mkv") {
-        Click(AClient.x + 44, AClient.y + 66);
+        OpenAddMenu(AClient);
+        if (HasFatalFailure()) return;
         Click(AClient.x + 44, AClient.y + 106 + 12);
-        ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") != 0; }, 30000)) << "no open dialog";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_NE(WaitForActive("打开文件"), 0u) << "no open dialog with the keyboard";
         for (char c : AName)
             Key(c == '.' ? XK_period : KeySym(c));
         Key(XK_Return);
         ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") == 0; }, 30000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The file is listed before the program reads the next input.
+        ASSERT_NE(WaitForActive("DuvavudeZaruvove"), 0u) << "the main window did not get the keyboard back";
     }
     // Whether the program runs a thread of that name (the player's "player"
     // while a file is open in the preview).

@@ -37,7 +37,7 @@ TEST_F(ProgramX11, AFileIsAddedConvertedAndTheWindowClosesWithCodeZero) {
     EXPECT_GT(probe.AudioStreamCount(), 0);
 
     RequestClose(window);
-    EXPECT_EQ(ExitCode(20000), std::optional<int>(0));
+    EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
 }
 
 // A logout or a shutdown sends SIGTERM: the program closes as its window
@@ -166,7 +166,8 @@ TEST_F(ProgramX11, SigtermEndsTheProgramWithTheOpenDialogShown) {
     Start();
     XPoint client{};
     ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
-    Click(client.x + 44, client.y + 66);
+    OpenAddMenu(client);
+    if (HasFatalFailure()) return;
     Click(client.x + 44, client.y + 106 + 12);
     ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") != 0; }, 30000)) << "no open dialog";
     kill(Pid, SIGTERM);

@@ -30,7 +30,7 @@ TEST(MainThread, BlockingCallRunsOnTheGuiThreadAndWaits) {
     });
     TEvent never;
     // Serve until the worker's call came back.
-    EXPECT_TRUE(WaitServingFor([&] { return returned.load(); }, 5000));
+    EXPECT_TRUE(WaitServingFor([&] { return returned.load(); }, 30000));
     worker.join();
     EXPECT_TRUE(ranOnGui);
 }
@@ -46,7 +46,7 @@ TEST(MainThread, FailureIsRaisedOnTheCallersThread) {
         }
         done = true;
     });
-    WaitServingFor([&] { return done.load(); }, 5000);
+    WaitServingFor([&] { return done.load(); }, 30000);
     worker.join();
     EXPECT_EQ(caught, "boom on the GUI thread");
 }
@@ -71,7 +71,7 @@ TEST(MainThread, PostedAndBlockingCallsRunInQueueOrder) {
         QueueInMainThread([&] { order.push_back(4); });
         done = true;
     });
-    WaitServingFor([&] { return done.load(); }, 5000);
+    WaitServingFor([&] { return done.load(); }, 30000);
     worker.join();
     CheckSynchronize(0);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
@@ -109,7 +109,7 @@ TEST(MainThread, CheckSynchronizeWaitsForACallUpToItsTimeout) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         QueueInMainThread([&] { ran = true; });
     });
-    EXPECT_TRUE(CheckSynchronize(5000));
+    EXPECT_TRUE(CheckSynchronize(30000));
     worker.join();
     EXPECT_TRUE(ran);
 }

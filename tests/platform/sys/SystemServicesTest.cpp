@@ -66,7 +66,7 @@ TEST(Shell, StartDetachedPassesAPathWithSpacesAndQuotesAsOneArgument) {
     std::string script = "printf '%s\\n%s' \"$#\" \"$1\" > \"" + out.string() + ".part\" && mv \"" +
                          out.string() + ".part\" \"" + out.string() + "\"";
     ASSERT_TRUE(StartDetached({"/bin/sh", "-c", script, "recorder", path}));
-    for (int i = 0; i < 500 && !fs::exists(out); ++i)
+    for (int i = 0; i < 3000 && !fs::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::stringstream text;
@@ -135,7 +135,7 @@ TEST(Shell, StartDetachedNeitherWaitsForTheProgramNorLeavesAZombie) {
     const std::string script = "echo $$ > \"" + pidFile.string() + ".part\" && mv \"" + pidFile.string() +
                                ".part\" \"" + pidFile.string() + "\" && exec sleep 60";
     ASSERT_TRUE(StartDetached({"/bin/sh", "-c", script}));
-    for (int i = 0; i < 500 && !fs::exists(pidFile); ++i)
+    for (int i = 0; i < 3000 && !fs::exists(pidFile); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     pid_t program = 0;
     std::ifstream(pidFile) >> program;

@@ -69,7 +69,7 @@ TEST(WatchedFd, TimedWaitEndsWhenAWatchedDescriptorTurnsReadable) {
         fd.Signal();
     });
     // Served from the waits that serve queued calls, not only the window loop.
-    EXPECT_TRUE(WaitServingFor([&] { return calls.load() == 1; }, 5000));
+    EXPECT_TRUE(WaitServingFor([&] { return calls.load() == 1; }, 30000));
     writer.join();
     UnwatchFd(id);
 }

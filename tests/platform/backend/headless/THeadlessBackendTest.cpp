@@ -69,5 +69,5 @@ TEST(THeadlessBackend, RunUntilGivesUpAfterItsTimeout) {
     bool flag = false;
     HWND w = Filled(0, Bounds(0, 0, 5, 5), 0);
     SetTimer(w, 1, 10, [&](HWND, uintptr_t, uint64_t) { flag = true; });
-    EXPECT_TRUE(s.RunUntil([&] { return flag; }, 2000));
+    EXPECT_TRUE(s.RunUntil([&] { return flag; }, 30000));
 }

@@ -16,8 +16,14 @@ public:
     ~TWindowManager();
     TWindowManager(const TWindowManager&) = delete;
     TWindowManager& operator=(const TWindowManager&) = delete;
+    // Waits up to 30 s until it frames the windows mapped from now on: one
+    // mapped while it still sets itself up, after it announced itself, may
+    // never be taken. Its probe window never takes the keyboard, but the
+    // manager's focus may move: call it before the test's windows show.
+    bool WaitUntilTakingWindows();
 
 private:
+    std::string FDisplay;
     pid_t FPid = -1;
 };
 

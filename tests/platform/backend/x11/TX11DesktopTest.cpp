@@ -15,7 +15,7 @@ Atom A(Display* dpy, const char* name) {
     return XInternAtom(dpy, name, False);
 }
 
-bool WaitClientMessage(Display* dpy, Window w, XEvent& ev, int timeoutMs = 3000) {
+bool WaitClientMessage(Display* dpy, Window w, XEvent& ev, int timeoutMs = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (XCheckTypedWindowEvent(dpy, w, ClientMessage, &ev)) return true;

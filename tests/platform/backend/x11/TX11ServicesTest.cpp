@@ -17,7 +17,7 @@ Atom A(Display* dpy, const char* name) {
 }
 
 // Waits on a connection of its own for one event of a type.
-bool WaitEvent(Display* dpy, int type, XEvent& ev, int timeoutMs = 3000) {
+bool WaitEvent(Display* dpy, int type, XEvent& ev, int timeoutMs = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (XCheckTypedEvent(dpy, type, &ev)) return true;

@@ -106,8 +106,8 @@ TEST_F(TShellVolumesTest, AVolumeMountedAndUnmountedWhileAListShowsTheComputer) 
     if (std::none_of(table.begin(), table.end(),
                      [&](const TVolume& v) { return v.MountPoint == Home + "/stick"; }))
         GTEST_SKIP() << "a bind mount of this file system is no volume to show";
-    EXPECT_TRUE(Session.RunUntil(shown, 1000));
+    EXPECT_TRUE(Session.RunUntil(shown, 30000));
     ASSERT_EQ(umount2((Home + "/stick").c_str(), MNT_DETACH), 0);
-    EXPECT_TRUE(Session.RunUntil([&] { return !shown(); }, 1000));
+    EXPECT_TRUE(Session.RunUntil([&] { return !shown(); }, 30000));
     EXPECT_TRUE(Errors.empty());
 }

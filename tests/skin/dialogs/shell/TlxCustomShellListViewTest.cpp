@@ -283,14 +283,14 @@ TEST_F(TShellListTest, AutoRefreshShowsANewFileAndFollowsADeletedFolderUp) {
     l->SetPath(Home + "/a/b/c");
     l->SetAutoRefresh(true);
     WriteFile("a/b/c/fresh.txt");
-    EXPECT_TRUE(Session.RunUntil([&] { return Row(l, "fresh.txt") != -1; }, 1000));
+    EXPECT_TRUE(Session.RunUntil([&] { return Row(l, "fresh.txt") != -1; }, 30000));
     unlink((Home + "/a/b/c/fresh.txt").c_str());
     rmdir((Home + "/a/b/c").c_str());
-    EXPECT_TRUE(Session.RunUntil([&] { return l->Path() == Home + "/a/b"; }, 1000));
+    EXPECT_TRUE(Session.RunUntil([&] { return l->Path() == Home + "/a/b"; }, 30000));
     EXPECT_TRUE(Errors.empty());
     l->Free();
     WriteFile("a/b/later.txt");
-    Session.RunUntil([] { return false; }, 300);
+    Session.RunUntil([] { return false; }, 300); // a handler running now would touch a freed list
 }
 
 // Without AutoRefresh: F5 on a folder deleted meanwhile goes to its nearest

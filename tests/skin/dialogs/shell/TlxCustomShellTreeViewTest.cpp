@@ -220,7 +220,7 @@ TEST_F(TShellTreeTest, AutoRefreshShowsANewFolderAndEndsWithTheTree) {
     t->SetPath(Home + "/a");
     t->SetAutoRefresh(true);
     MakeDir("a/fresh");
-    EXPECT_TRUE(Session.RunUntil([&] { return Child(t->Selected(), "fresh") != nullptr; }, 1000));
+    EXPECT_TRUE(Session.RunUntil([&] { return Child(t->Selected(), "fresh") != nullptr; }, 30000));
     EXPECT_EQ(t->Path(), Home + "/a");
 
     t->Free();

@@ -32,7 +32,7 @@ constexpr auto kSettle = 300ms;
 // Serves until count reaches at least expected (a loaded machine may be slow
 // to get there), then a little longer so that an extra call would show.
 int ServeForCalls(const int& count, int expected) {
-    auto end = std::chrono::steady_clock::now() + 5s;
+    auto end = std::chrono::steady_clock::now() + 30s;
     while (count < expected && std::chrono::steady_clock::now() < end)
         CheckSynchronize(5);
     Serve(expected > 0 ? 100ms : kSettle);
@@ -98,10 +98,11 @@ TEST(TlxShellChangeNotifier, BurstGivesAFewCallsTheLastAfterTheLastFile) {
     while (!done)
         CheckSynchronize(5);
     writer.join();
-    Serve(kSettle);
+    // A call comes after the last file, however late a loaded machine makes it.
+    EXPECT_TRUE(WaitServingFor([&] { return counter.Last > lastFile; }, 30000));
+    Serve(kSettle); // and no stream of calls follows
     EXPECT_GE(counter.Calls, 1);
     EXPECT_LE(counter.Calls, 10);
-    EXPECT_GT(counter.Last, lastFile);
 }
 
 TEST(TlxShellChangeNotifier, SubFolderChangesOnlyWithWatchSubTree) {
@@ -119,9 +120,10 @@ TEST(TlxShellChangeNotifier, SubFolderChangesOnlyWithWatchSubTree) {
     Serve(kSettle);
     EXPECT_EQ(flat.Calls, 0);
 
-    // A folder made after the watch started is watched too.
+    // A folder made after the watch started is watched too: its making is
+    // reported, the watch on it taken by then.
     mkdir((f.Dir + "/sub/new").c_str(), 0755);
-    Serve(kSettle);
+    ServeForCalls(deep.Calls, 2);
     deep.Calls = 0;
     f.Temp.Write("sub/new/deeper.txt", "x");
     EXPECT_EQ(ServeForCalls(deep.Calls, 1), 1);

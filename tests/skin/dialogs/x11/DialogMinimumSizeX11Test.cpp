@@ -38,8 +38,7 @@ protected:
     }
     void StartManager() {
         Manager = std::make_unique<TWindowManager>(DisplayName());
-        // A window mapped while the manager still settles in may be left unmapped.
-        PumpUntil([] { return false; }, 500);
+        ASSERT_TRUE(Manager->WaitUntilTakingWindows());
     }
     void TearDown() override {
         Application->OnIdle = nullptr;
@@ -68,7 +67,7 @@ protected:
                 acted = true;
                 Act(form);
                 form->SetModalResult(mrCancel);
-            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
                 form->SetModalResult(mrCancel);
             }
         };

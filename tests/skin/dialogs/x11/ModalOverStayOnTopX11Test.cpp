@@ -49,9 +49,7 @@ protected:
                 return;
             }
             Manager = std::make_unique<TWindowManager>(DisplayName());
-            // A window mapped while the manager still sets itself up may
-            // never be taken.
-            PumpUntil([] { return false; }, 500);
+            ASSERT_TRUE(Manager->WaitUntilTakingWindows());
         }
         Application->Initialize();
         Application->CreateForm(Main);

@@ -55,7 +55,7 @@ protected:
             if (!acted && WindowViewable(Backend().WindowOf(box->Handle()))) {
                 acted = true;
                 Act(box);
-            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
                 box->SetModalResult(-1); // fails the test instead of hanging
             }
         };

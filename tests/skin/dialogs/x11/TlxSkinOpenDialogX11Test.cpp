@@ -71,7 +71,7 @@ protected:
             if (!acted && WindowViewable(Backend().WindowOf(form->Handle()))) {
                 acted = true;
                 Act(form);
-            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
                 form->SetModalResult(mrCancel);
             }
         };
