@@ -85,7 +85,8 @@ protected:
         EXPECT_EQ(minWidth, ALeastClient.cx + frame.cx);
         EXPECT_EQ(minHeight, ALeastClient.cy + frame.cy);
         AskForSize(Other(), window, 200, 150);
-        PumpUntil([&] { return false; }, 500);
+        PumpUntil([&] { return false; },
+                  500); // it does not shrink: an absence, which only a short look shows
         EXPECT_GE(AForm->ClientWidth(), ALeastClient.cx);
         EXPECT_GE(AForm->ClientHeight(), ALeastClient.cy);
     }
