@@ -168,8 +168,9 @@ TEST_F(TCustomPlayerPictureTest, ADisplayMatrixTurnsThePictureUpright) {
                 const int x = right ? t.Width - 9 : 8, y = bottom ? t.Height - 9 : 8;
                 const int want = right == t.Right && bottom == t.Bottom ? 255 : fixture::kMarkerGrey;
                 EXPECT_NEAR(BitmapPixel(*frame, x, y).g, want, 24) << x << "," << y;
-                if (shot.Width == t.Width && shot.Height == t.Height)
+                if (shot.Width == t.Width && shot.Height == t.Height) {
                     EXPECT_NEAR(shot.At(x, y).g, want, 24) << "screen " << x << "," << y;
+                }
             }
         player.Stop(true);
     }
