@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 // Last: it brings Xlib, whose macros clash with the names above.
 #include "ProgramX11Fixture.h"
@@ -39,17 +40,50 @@ protected:
         }
         return found;
     }
-    // Holds each thread where it is (the others run on), as a read from a
-    // mount that stopped answering would hold it.
+    // Holds each thread (the others run on) as it begins to read or write one
+    // of the conversion's files, as a mount that stopped answering would hold
+    // it. Caught anywhere else, it might hold a lock the window needs (a
+    // queue's, the allocator's), which no stalled mount does.
     bool Hold(const std::vector<pid_t>& AThreads) {
         for (pid_t tid : AThreads) {
-            if (ptrace(PTRACE_SEIZE, tid, nullptr, nullptr) != 0) return false;
+            if (ptrace(PTRACE_SEIZE, tid, nullptr, PTRACE_O_TRACESYSGOOD) != 0) return false;
+            Held.push_back(tid);
             if (ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) != 0) return false;
             int status = 0;
             if (waitpid(tid, &status, __WALL) != tid) return false;
-            Held.push_back(tid);
+            if (!RunToFileAccess(tid)) return false;
         }
         return true;
+    }
+    // Runs the stopped thread on to the start of its next read or write of a
+    // file below the home folder, and stops it there.
+    bool RunToFileAccess(pid_t ATid) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int signal = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            if (ptrace(PTRACE_SYSCALL, ATid, nullptr, signal) != 0) return false;
+            signal = 0;
+            int status = 0;
+            if (waitpid(ATid, &status, __WALL) != ATid || !WIFSTOPPED(status)) return false;
+            if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+                __ptrace_syscall_info info{};
+                if (ptrace(PTRACE_GET_SYSCALL_INFO, ATid, sizeof info, &info) <= 0) return false;
+                if (info.op == PTRACE_SYSCALL_INFO_ENTRY && IsFileAccess(info.entry.nr, info.entry.args[0]))
+                    return true;
+            } else if (status >> 16 == 0) {
+                signal = WSTOPSIG(status); // the thread's own signal, passed on
+            }
+        }
+        return false;
+    }
+    bool IsFileAccess(uint64_t ACall, uint64_t AFd) {
+        if (ACall != SYS_read && ACall != SYS_write && ACall != SYS_pread64 && ACall != SYS_pwrite64 &&
+            ACall != SYS_readv && ACall != SYS_writev)
+            return false;
+        std::error_code ec;
+        const fs::path target =
+            fs::read_symlink("/proc/" + std::to_string(Pid) + "/fd/" + std::to_string(AFd), ec);
+        return !ec && target.string().rfind(Folder.Path() + "home/", 0) == 0;
     }
     void Release() {
         for (pid_t tid : Held)
