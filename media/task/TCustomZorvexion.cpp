@@ -443,6 +443,7 @@ void TCustomZorvexion::Start(int AThreadCount) {
         FThreadMode = threaded;
         FThreadCount = std::max(AThreadCount, 1);
         FWorking = true;
+        FPaused = false;
         if (FFFmpegList.Count() == 0) FinalNotice();
         if (threaded) {
             for (int left = AThreadCount; FPendingTasks > 0 && left > 0; --left)
@@ -510,7 +511,11 @@ void TCustomZorvexion::StartNextTask() {
         task->Engine().StartConvert(true, FThreadPriority, PrepareOf(*task));
     } catch (const std::exception& e) {
         TaskEnded(*task, {task->RunIndex, false, true, e.what()});
+        return;
     }
+    // A start that failed at once has ended the task (and freed its engine).
+    if (FPaused && task->RunState == TFFmpeg::TRunState::rsStarted && task->HasEngine())
+        task->Engine().Pause();
 }
 
 void TCustomZorvexion::DoTerminate(TFFmpeg* ATask) {
@@ -587,6 +592,7 @@ void TCustomZorvexion::Stop(bool AWaitFor) {
 void TCustomZorvexion::Pause() {
     std::lock_guard lock(FTerminateLock);
     if (!FThreadMode) return;
+    FPaused = FWorking && !FTerminated;
     for (int i = 0; i < FFFmpegList.Count(); ++i)
         if (FFFmpegList.Item(i).RunState == TFFmpeg::TRunState::rsStarted)
             FFFmpegList.Item(i).Engine().Pause();
@@ -606,6 +612,7 @@ bool TCustomZorvexion::Held() {
 void TCustomZorvexion::Resume() {
     std::lock_guard lock(FTerminateLock);
     if (!FThreadMode) return;
+    FPaused = false;
     for (int i = 0; i < FFFmpegList.Count(); ++i)
         if (FFFmpegList.Item(i).RunState == TFFmpeg::TRunState::rsStarted)
             FFFmpegList.Item(i).Engine().Resume();

@@ -225,6 +225,9 @@ private:
     bool FThreadMode = false;
     int FThreadCount = 1; // tasks at once in thread mode
     bool FWorking = false;
+    // Pause came and no Resume since: a task that starts meanwhile (in the
+    // place of one that ended) starts held too.
+    bool FPaused = false;
     // The engines of the tasks that have ended, waiting to be freed.
     std::vector<std::shared_ptr<TTaskEngine>> FEndedEngines;
 

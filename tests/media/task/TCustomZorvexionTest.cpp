@@ -435,6 +435,46 @@ TEST(TCustomZorvexion, PauseHoldsTheWorkersAndResumeLetsThemFinish) {
     EXPECT_EQ(progress, 600);
 }
 
+// A task that starts while the run is paused (the one before it ended
+// meanwhile) converts nothing until Resume, and Stop still ends it.
+TEST(TCustomZorvexion, ATaskStartedWhilePausedStaysHeldUntilResumeOrStop) {
+    for (const bool resume : {true, false}) {
+        SCOPED_TRACE(resume ? "resume" : "stop");
+        Rig r({3, 1, ""});
+        r.C->SetOpenFilesOnStart(true);
+        // The first task's worker stands in its input check, so the pause
+        // finds it running; released, it fails and the second takes its place.
+        std::atomic<bool> checking{false};
+        TEvent gate(true, false);
+        r.C->SetInputCheck([&](const std::string& AFileName) -> std::string {
+            if (AFileName != "in0.avi") return {};
+            checking = true;
+            gate.WaitFor();
+            return "in0.avi: gone";
+        });
+        r.AddTasks(2);
+        r.C->Start(1);
+        ASSERT_TRUE(WaitServingFor([&] { return checking.load(); }, 30000));
+        r.C->Pause();
+        gate.SetEvent();
+        ASSERT_TRUE(WaitServingFor([&] { return r.Log->HeldAtPause == 1 || r.HasFinal(); }, 30000));
+        EXPECT_EQ(r.Log->HeldAtPause, 1);
+        EXPECT_FALSE(r.HasFinal());
+        EXPECT_TRUE(r.C->Held());
+        if (resume)
+            r.C->Resume();
+        else
+            r.C->Stop(false);
+        ASSERT_TRUE(r.WaitFinal());
+        const auto notices = r.Snapshot();
+        ExpectFinalLastAndAlone(notices, 2);
+        EXPECT_EQ(notices[0].Info.ExceptionMsg, "in0.avi: gone");
+        EXPECT_EQ(notices[1].Info.TaskIndex, 1);
+        EXPECT_EQ(notices[1].Info.Finished, resume);
+        EXPECT_FALSE(notices[1].Info.Exception);
+    }
+}
+
 TEST(TCustomZorvexion, DestroyingTheComponentMidRunStopsAndFreesEveryTask) {
     Rig r({100000, 5, ""});
     r.C->SetOnProgress([](TCustomZorvexion*, PProgressInfo) {});
