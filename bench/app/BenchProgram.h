@@ -25,6 +25,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <sys/wait.h>
@@ -94,6 +95,9 @@ public:
     // Adds the files of AFolder through the add-folder command and its
     // dialog, as the user would; the rows listed then.
     int AddFolder(const std::string& AFolder);
+    // Lists the files of AFolder for a run of one conversion at a time; the
+    // rows listed, never none.
+    int ListForOneAtATime(const std::string& AFolder);
 
 private:
     THeadlessSession& FSession;
@@ -122,6 +126,13 @@ inline int TBenchProgram::AddFolder(const std::string& AFolder) {
     Main().Controller().Button12Click();
     FSession.Pump();
     return Main().Controller().Files().Count();
+}
+
+inline int TBenchProgram::ListForOneAtATime(const std::string& AFolder) {
+    Main().Controller().SetThreadCount(1);
+    const int rows = AddFolder(AFolder);
+    if (rows < 1) throw std::runtime_error("nothing was added");
+    return rows;
 }
 
 // Runs AMeasure in a child process, forked from this one before anything

@@ -36,8 +36,7 @@ TRunFigures ProgramRunsTheList(const std::string& AFolder) {
     TBenchProgram program(session);
     session.Pump();
     TConversionController& controller = program.Main().Controller();
-    controller.SetThreadCount(1);
-    if (program.AddFolder(AFolder) < 1) throw std::runtime_error("nothing was added");
+    program.ListForOneAtATime(AFolder);
     TRunFigures figures{};
     // Both sides measured alike: the heap's free pages given back first.
     ReleaseFreeMemory();

@@ -73,10 +73,8 @@ TStartFigures ProgramStartsTheRun(const std::string& AFolder) {
     TBenchProgram program(session);
     session.Pump();
     TConversionController& controller = program.Main().Controller();
-    controller.SetThreadCount(1);
     TStartFigures figures{};
-    figures[4] = program.AddFolder(AFolder);
-    if (figures[4] < 1) throw std::runtime_error("nothing was added");
+    figures[4] = program.ListForOneAtATime(AFolder);
     ReleaseFreeMemory();
     figures[3] = StatusMegabytes("VmRSS:");
     TQueueTicker ticker;
