@@ -1,6 +1,5 @@
 #pragma once
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,14 +7,9 @@
 #include <string>
 #include <thread>
 
-// This thread's id as /proc/self/task names it.
-inline long ThisThreadId() {
-    return long(syscall(SYS_gettid));
-}
-
-// Waits up to ATimeoutMs for the thread to be asleep (state S in
-// /proc/self/task/<id>/stat): blocked in a wait, not merely preempted, which
-// shows R. A thread about to wait is caught in its wait instead of before it.
+// Waits up to ATimeoutMs for the thread AThreadId (its gettid()) to be
+// asleep (state S in /proc/self/task/<id>/stat): blocked in a wait, not
+// merely preempted, which shows R. A thread about to wait is caught in its wait instead of before it.
 inline bool WaitUntilAsleep(long AThreadId, int ATimeoutMs = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
     const std::string path = "/proc/self/task/" + std::to_string(AThreadId) + "/stat";

@@ -63,7 +63,7 @@ TEST(MessageLoop, SendFromWorkerRunsOnGuiThreadWhileSenderWaits) {
 TEST(MessageLoop, APostFromAWorkerWakesTheIdleLoop) {
     THeadlessSession s(false);
     HWND w = MakeWindow(WS_POPUP, Rect(0, 0, 10, 10));
-    const long gui = ThisThreadId();
+    const long gui = gettid();
     std::thread worker([&] {
         WaitUntilAsleep(gui); // posted to a loop already waiting, not before it waits
         PostMessage(w, WM_USER);

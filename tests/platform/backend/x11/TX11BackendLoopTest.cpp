@@ -65,7 +65,7 @@ TEST_F(TX11BackendLoop, PaintedPixelsShowAndExposeIsServedFromTheBackBuffer) {
 TEST_F(TX11BackendLoop, PostFromAWorkerWakesTheIdleLoop) {
     HWND form = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 50, 50));
     Pump();
-    const long gui = ThisThreadId();
+    const long gui = gettid();
     std::thread worker([&] {
         WaitUntilAsleep(gui); // posted to a loop already waiting, not before it waits
         PostMessage(form, WM_USER + 1);
