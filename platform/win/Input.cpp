@@ -264,7 +264,12 @@ bool ConvertRawInput(const TRawInput& in, TMsg& out) {
         bool wasDown = KeyDown(in.VKey);
         const bool menuKey =
             in.VKey == VK_MENU || in.VKey == VK_LMENU || in.VKey == VK_RMENU || in.VKey == VK_F10;
-        if (down && !wasDown) ws.FMenuKeyAlone = menuKey;
+        // Shift or Ctrl held makes it a chord (Shift+F10 is the context menu key),
+        // however the chord's keys are let go.
+        if (down && !wasDown)
+            ws.FMenuKeyAlone = menuKey && !KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL);
+        else if (!menuKey)
+            ws.FMenuKeyAlone = false;
         SetKey(in.VKey, down);
         HWND target = ws.FFocus;
         bool sys = (KeyDown(VK_MENU) && !KeyDown(VK_CONTROL)) || in.VKey == VK_F10 ||

@@ -661,6 +661,14 @@ void TlxSkinCustomListBox::WndProc(TMessage& Message) {
         TlxSkinCustomControl::WndProc(Message);
         if (FCaptionMode) Invalidate();
         return;
+    case WM_SETFOCUS: {
+        // The inner list keeps the rows and draws their focus mark: focus
+        // given to the frame (from code) goes on to it, as Tab's does.
+        TKeepAlive alive(this);
+        TlxSkinCustomControl::WndProc(Message);
+        if (!FreePending() && FListBox && FListBox->CanFocus()) FListBox->SetFocus();
+        return;
+    }
     }
     TlxSkinCustomControl::WndProc(Message);
 }

@@ -327,6 +327,8 @@ void TlxOpenDlgForm::ReportItemClick(TObject*) {
 void TlxOpenDlgForm::KeyDown(uint16_t& Key, TShiftState Shift) {
     TForm::KeyDown(Key, Shift);
     if (Shift != TShiftState{ssAlt} || FileListView->LabelEditor()->Editing()) return;
+    // Alt+Up and Alt+Left in a dropped list close it: the box's keys.
+    if (FilterComboBox->IsPopupVisible() || ShellBox->IsPopupVisible()) return;
     if (Key == VK_UP) {
         Key = 0;
         UpToolButtonClick(this);

@@ -167,8 +167,12 @@ void TlxCustomShellListView::Populate() {
             if (OnAddFolder) OnAddFolder(this, item, canAdd);
             if (canAdd) FFolders.push_back(std::move(item));
         }
-        // Places and the computer keep the namespace's own order.
-        if (FSorted && !FRootFolder->IsVirtual()) SortShellItems(FFolders);
+        // Places and the computer keep the namespace's own order; a folder
+        // read again (F5, a change on disk) keeps the order the user chose.
+        if (FSorted && !FRootFolder->IsVirtual()) {
+            SortShellItems(FFolders);
+            SortFolders();
+        }
     }
     Items()->SetCount(static_cast<int>(FFolders.size()));
     Items()->EndUpdate();

@@ -1,6 +1,8 @@
 #include "skin/controls/TlxSkinCustomListBox.h"
 
 #include "platform/vcl/StdCtrlsConst.h"
+#include "platform/vcl/TCustomEdit.h"
+#include "platform/win/WinConst.h"
 #include "skin/controls/SkinControlMessages.h"
 #include "skin/controls/TlxListBox.h"
 #include "skin/controls/TlxSkinScrollBar.h"
@@ -270,4 +272,32 @@ TEST_F(TlxSkinCustomListBoxTest, ASkinChangeThatMakesTheItemsFitFreesTheBarInThe
     EXPECT_EQ(l->ItemHeight(), 16);
     EXPECT_EQ(l->ScrollBar(), nullptr);
     Session.Pump();
+}
+
+// Focus given from code to the list, as to any control, reaches the inner
+// list that draws the rows: its selected row shows the focus mark, as when
+// Tab brings the focus there.
+TEST_F(TlxSkinCustomListBoxTest, FocusFromCodeShowsTheMarkThatTabShows) {
+    auto pixels = [&](TControl* C) {
+        const TBitmap b = Shot(C);
+        std::vector<uint32_t> out;
+        for (int y = 0; y < b.Height(); ++y)
+            out.insert(out.end(), b.ScanLine(y), b.ScanLine(y) + b.Width());
+        return out;
+    };
+    auto* before = Make<TEdit>(200, 10, 80, 24);
+    auto* l = List(3, true);
+    l->SetItemIndex(1);
+    before->SetFocus();
+    const std::vector<uint32_t> unfocused = pixels(l);
+    Session.Key(VK_TAB);
+    Session.Pump();
+    ASSERT_TRUE(l->ListBox()->Focused());
+    const std::vector<uint32_t> byTab = pixels(l);
+    ASSERT_TRUE(byTab != unfocused) << "Tab shows a focus mark";
+
+    before->SetFocus();
+    l->SetFocus();
+    EXPECT_TRUE(l->ListBox()->Focused());
+    EXPECT_TRUE(pixels(l) == byTab) << "the list does not show what Tab shows";
 }

@@ -826,6 +826,37 @@ TEST_F(TlxSkinOpenDialogTest, EscapeAfterStepsInTheClosedFilterBoxLeavesThePrevi
     }
 }
 
+// Alt+Up in the file-type box's open list closes the list and puts back
+// the filter it opened with, as Escape there does; the folder stays.
+TEST_F(TlxSkinOpenDialogTest, AltUpInTheOpenFilterListClosesItAndStaysInTheFolder) {
+    Dialog->SetFileName(Home + "/a/");
+    Dialog->SetFilter("Videos|*.avi|Texts|*.txt|All|*.*");
+    Dialog->SetFilterIndex(1);
+    bool closed = false;
+    std::string path, mask;
+    Run([&](TlxOpenDlgForm* f) {
+        f->FilterComboBox->SetFocus();
+        auto alt = [&](int Key) {
+            Session.KeyDown(VK_MENU);
+            Session.Key(Key);
+            Session.KeyUp(VK_MENU);
+            Session.Pump();
+        };
+        alt(VK_DOWN);
+        ASSERT_TRUE(f->FilterComboBox->IsPopupVisible());
+        Session.Key(VK_DOWN);
+        Session.Pump();
+        alt(VK_UP);
+        closed = !f->FilterComboBox->IsPopupVisible();
+        path = f->FileListView->Path();
+        mask = f->FileListView->Mask();
+        f->SetModalResult(mrCancel);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(path, Home + "/a");
+    EXPECT_EQ(mask, "*.avi");
+}
+
 // Tab reaches every control of the dialog, the tool buttons among them, each
 // in turn from the path box on; Space or Enter on one is its click.
 TEST_F(TlxSkinOpenDialogTest, TabReachesTheToolButtonsWhichActOnSpaceOrEnter) {
@@ -885,7 +916,10 @@ TEST_F(TlxSkinOpenDialogTest, TheListsMenuOpensFromTheKeyboardAndOffersViewsAndS
         const char* Name;
         std::vector<int> Held;
         int Key;
-    } keys[] = {{"Menu key", {}, VK_APPS}, {"Shift+F10", {VK_SHIFT}, VK_F10}};
+        bool HeldUpFirst; // a quick chord: the held key let go before the other
+    } keys[] = {{"Menu key", {}, VK_APPS, false},
+                {"Shift+F10", {VK_SHIFT}, VK_F10, false},
+                {"Shift+F10 as one quick chord", {VK_SHIFT}, VK_F10, true}};
     for (const TKey& k : keys) {
         SCOPED_TRACE(k.Name);
         bool opened = false, detailsMarked = false;
@@ -897,9 +931,11 @@ TEST_F(TlxSkinOpenDialogTest, TheListsMenuOpensFromTheKeyboardAndOffersViewsAndS
             Session.Pump();
             for (int held : k.Held)
                 Session.KeyDown(held);
-            Session.Key(k.Key);
+            Session.KeyDown(k.Key);
+            if (!k.HeldUpFirst) Session.KeyUp(k.Key);
             for (int held : k.Held)
                 Session.KeyUp(held);
+            if (k.HeldUpFirst) Session.KeyUp(k.Key);
             Session.Pump();
             opened = f->LVX->SkinMenu()->LastWindow() != nullptr;
             Session.Key(VK_ESCAPE);

@@ -101,6 +101,15 @@ TEST_F(TShellListTest, ReportStyleBuildsFourColumnsAndSizeTwiceSortsDescending) 
     EXPECT_TRUE(l->SortDescending());
     EXPECT_EQ(Names(l), (std::vector<std::string>{"big.bin", "mid.bin", "small.bin", "z", "Desktop", "a"}));
     EXPECT_EQ(l->GetSelectedFile(), Home + "/mid.bin") << "the selection follows its item";
+    // F5 reads the folder again in the order chosen.
+    WriteFile("huge.bin", std::string(9000, 'x'));
+    l->SetFocus();
+    Session.Key(VK_F5);
+    Session.Pump();
+    EXPECT_EQ(l->SortColumn(), 1);
+    EXPECT_TRUE(l->SortDescending());
+    EXPECT_EQ(Names(l),
+              (std::vector<std::string>{"huge.bin", "big.bin", "mid.bin", "small.bin", "z", "Desktop", "a"}));
 
     // Places show the name column alone, and a click on another does nothing.
     l->SetPath("Places");
