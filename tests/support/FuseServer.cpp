@@ -1,0 +1,300 @@
+#include "tests/support/FuseServer.h"
+
+#include <dirent.h>
+#include <linux/fuse.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// Large enough for any request the kernel sends with the write size we ask for.
+constexpr size_t MaxWrite = 128 * 1024;
+constexpr size_t RequestBufferSize = MaxWrite + 4096;
+
+template <typename T> const T& Payload(const std::vector<char>& request) {
+    return *reinterpret_cast<const T*>(request.data() + sizeof(fuse_in_header));
+}
+
+const char* PayloadText(const std::vector<char>& request, size_t skip = 0) {
+    return request.data() + sizeof(fuse_in_header) + skip;
+}
+
+} // namespace
+
+TFuseServer::TFuseServer(int fuseFd, const std::vector<TFuseEntry>& entries) : FFuseFd(fuseFd) {
+    FNodes[FUSE_ROOT_ID] = TNode{0, "", true, "", false};
+    for (const TFuseEntry& entry : entries) {
+        uint64_t parent = FUSE_ROOT_ID;
+        size_t start = 0;
+        while (start < entry.Path.size()) {
+            size_t end = entry.Path.find('/', start);
+            bool last = end == std::string::npos;
+            if (last) end = entry.Path.size();
+            std::string name = entry.Path.substr(start, end - start);
+            start = end + 1;
+            if (name.empty()) continue;
+            uint64_t node = Find(parent, name);
+            if (node == 0) node = Add(parent, name, !last || entry.Folder);
+            if (last && !entry.Folder) FNodes[node].Content = entry.Content;
+            parent = node;
+        }
+    }
+}
+
+uint64_t TFuseServer::Add(uint64_t parent, const std::string& name, bool folder) {
+    uint64_t node = FNextNode++;
+    FNodes[node] = TNode{parent, name, folder, "", false};
+    return node;
+}
+
+uint64_t TFuseServer::Find(uint64_t parent, const std::string& name) const {
+    for (const auto& [id, node] : FNodes)
+        if (!node.Gone && node.Parent == parent && node.Name == name) return id;
+    return 0;
+}
+
+void TFuseServer::Reply(uint64_t unique, int error, const void* data, size_t size) {
+    fuse_out_header header{};
+    header.len = static_cast<uint32_t>(sizeof header + (error == 0 ? size : 0));
+    header.error = -error;
+    header.unique = unique;
+    iovec parts[2] = {{&header, sizeof header}, {const_cast<void*>(data), error == 0 ? size : 0}};
+    // A reply to a request the kernel gave up on (an interrupted open) fails
+    // with ENOENT; nothing waits for it any more.
+    (void)writev(FFuseFd, parts, 2);
+}
+
+namespace {
+
+fuse_attr AttrOf(uint64_t id, bool folder, size_t size) {
+    fuse_attr attr{};
+    attr.ino = id;
+    attr.size = size;
+    attr.blocks = (size + 511) / 512;
+    attr.mode = folder ? (S_IFDIR | 0755) : (S_IFREG | 0644);
+    attr.nlink = folder ? 2 : 1;
+    attr.uid = getuid();
+    attr.gid = getgid();
+    attr.blksize = 4096;
+    attr.atime = attr.mtime = attr.ctime = 1700000000;
+    return attr;
+}
+
+} // namespace
+
+void TFuseServer::ReplyEntry(uint64_t unique, uint64_t node) {
+    fuse_entry_out out{};
+    out.nodeid = node;
+    out.attr = AttrOf(node, FNodes[node].Folder, FNodes[node].Content.size());
+    Reply(unique, 0, &out, sizeof out);
+}
+
+void TFuseServer::Handle(const std::vector<char>& request) {
+    const auto& in = *reinterpret_cast<const fuse_in_header*>(request.data());
+    auto found = FNodes.find(in.nodeid);
+    bool known = found != FNodes.end() && !found->second.Gone;
+    switch (in.opcode) {
+    case FUSE_INIT: {
+        const auto& init = Payload<fuse_init_in>(request);
+        fuse_init_out out{};
+        out.major = FUSE_KERNEL_VERSION;
+        out.minor = std::min<uint32_t>(init.minor, FUSE_KERNEL_MINOR_VERSION);
+        out.max_readahead = init.max_readahead;
+        out.max_write = MaxWrite;
+        out.max_background = 16;
+        out.congestion_threshold = 12;
+        out.time_gran = 1;
+        Reply(in.unique, 0, &out, sizeof out);
+        return;
+    }
+    case FUSE_FORGET:
+    case FUSE_BATCH_FORGET:
+    case FUSE_INTERRUPT:
+        return; // no answer is expected
+    case FUSE_DESTROY:
+        Reply(in.unique, 0);
+        return;
+    }
+    if (!known) return Reply(in.unique, ENOENT);
+    TNode& node = found->second;
+    switch (in.opcode) {
+    case FUSE_LOOKUP: {
+        uint64_t child = Find(in.nodeid, PayloadText(request));
+        return child ? ReplyEntry(in.unique, child) : Reply(in.unique, ENOENT);
+    }
+    case FUSE_GETATTR:
+    case FUSE_SETATTR: {
+        if (in.opcode == FUSE_SETATTR) {
+            const auto& set = Payload<fuse_setattr_in>(request);
+            if (set.valid & FATTR_SIZE) node.Content.resize(set.size);
+        }
+        fuse_attr_out out{};
+        out.attr = AttrOf(in.nodeid, node.Folder, node.Content.size());
+        return Reply(in.unique, 0, &out, sizeof out);
+    }
+    case FUSE_OPEN:
+    case FUSE_OPENDIR: {
+        fuse_open_out out{};
+        out.fh = in.nodeid;
+        // Past the page cache, so a held mount holds every read.
+        out.open_flags = FOPEN_DIRECT_IO;
+        return Reply(in.unique, 0, &out, sizeof out);
+    }
+    case FUSE_READ: {
+        const auto& read = Payload<fuse_read_in>(request);
+        size_t offset = std::min<size_t>(read.offset, node.Content.size());
+        size_t size = std::min<size_t>(read.size, node.Content.size() - offset);
+        return Reply(in.unique, 0, node.Content.data() + offset, size);
+    }
+    case FUSE_READDIR: {
+        const auto& read = Payload<fuse_read_in>(request);
+        std::vector<std::pair<uint64_t, std::string>> names = {{in.nodeid, "."},
+                                                               {node.Parent ? node.Parent : in.nodeid, ".."}};
+        for (const auto& [id, child] : FNodes)
+            if (!child.Gone && child.Parent == in.nodeid && id != FUSE_ROOT_ID)
+                names.push_back({id, child.Name});
+        std::vector<char> out;
+        for (size_t i = read.offset; i < names.size(); ++i) {
+            size_t length = FUSE_DIRENT_ALIGN(FUSE_NAME_OFFSET + names[i].second.size());
+            if (out.size() + length > read.size) break;
+            size_t at = out.size();
+            out.resize(at + length, 0);
+            fuse_dirent entry{};
+            entry.ino = names[i].first;
+            entry.off = i + 1;
+            entry.namelen = static_cast<uint32_t>(names[i].second.size());
+            entry.type = FNodes[names[i].first].Folder ? DT_DIR : DT_REG;
+            std::memcpy(out.data() + at, &entry, FUSE_NAME_OFFSET);
+            std::memcpy(out.data() + at + FUSE_NAME_OFFSET, names[i].second.data(), names[i].second.size());
+        }
+        return Reply(in.unique, 0, out.data(), out.size());
+    }
+    case FUSE_WRITE: {
+        const auto& write = Payload<fuse_write_in>(request);
+        const char* data = PayloadText(request, sizeof(fuse_write_in));
+        if (node.Content.size() < write.offset + write.size) node.Content.resize(write.offset + write.size);
+        std::memcpy(node.Content.data() + write.offset, data, write.size);
+        fuse_write_out out{};
+        out.size = write.size;
+        return Reply(in.unique, 0, &out, sizeof out);
+    }
+    case FUSE_CREATE:
+    case FUSE_MKDIR: {
+        bool folder = in.opcode == FUSE_MKDIR;
+        std::string name = PayloadText(request, folder ? sizeof(fuse_mkdir_in) : sizeof(fuse_create_in));
+        uint64_t child = Find(in.nodeid, name);
+        if (child == 0)
+            child = Add(in.nodeid, name, folder);
+        else if (folder)
+            return Reply(in.unique, EEXIST);
+        else
+            FNodes[child].Content.clear();
+        if (folder) return ReplyEntry(in.unique, child);
+        struct {
+            fuse_entry_out Entry;
+            fuse_open_out Open;
+        } out{};
+        out.Entry.nodeid = child;
+        out.Entry.attr = AttrOf(child, false, 0);
+        out.Open.fh = child;
+        out.Open.open_flags = FOPEN_DIRECT_IO;
+        return Reply(in.unique, 0, &out, sizeof out);
+    }
+    case FUSE_UNLINK:
+    case FUSE_RMDIR: {
+        uint64_t child = Find(in.nodeid, PayloadText(request));
+        if (child == 0) return Reply(in.unique, ENOENT);
+        FNodes[child].Gone = true;
+        return Reply(in.unique, 0);
+    }
+    case FUSE_RENAME:
+    case FUSE_RENAME2: {
+        size_t skip = in.opcode == FUSE_RENAME ? sizeof(fuse_rename_in) : sizeof(fuse_rename2_in);
+        uint64_t newParent = Payload<fuse_rename_in>(request).newdir;
+        std::string from = PayloadText(request, skip);
+        std::string to = PayloadText(request, skip + from.size() + 1);
+        uint64_t child = Find(in.nodeid, from);
+        if (child == 0) return Reply(in.unique, ENOENT);
+        if (uint64_t old = Find(newParent, to)) FNodes[old].Gone = true;
+        FNodes[child].Parent = newParent;
+        FNodes[child].Name = to;
+        return Reply(in.unique, 0);
+    }
+    case FUSE_STATFS: {
+        fuse_statfs_out out{};
+        out.st.blocks = out.st.bfree = out.st.bavail = 1 << 20;
+        out.st.files = out.st.ffree = 1 << 16;
+        out.st.bsize = out.st.frsize = 4096;
+        out.st.namelen = 255;
+        return Reply(in.unique, 0, &out, sizeof out);
+    }
+    case FUSE_RELEASE:
+    case FUSE_RELEASEDIR:
+    case FUSE_FLUSH:
+    case FUSE_FSYNC:
+    case FUSE_FSYNCDIR:
+    case FUSE_ACCESS:
+        return Reply(in.unique, 0);
+    default:
+        return Reply(in.unique, ENOSYS);
+    }
+}
+
+bool TFuseServer::Control(int controlFd) {
+    char command = 0;
+    if (read(controlFd, &command, 1) != 1) return false;
+    if (command == 'H') {
+        FHolding = true;
+    } else if (command == 'A') {
+        FHolding = false;
+        std::vector<std::vector<char>> held;
+        held.swap(FHeld);
+        for (const auto& request : held)
+            Handle(request);
+    } else if (command == 'C') {
+        uint32_t count = static_cast<uint32_t>(FHeld.size());
+        if (write(controlFd, &count, sizeof count) != sizeof count) return false;
+    }
+    return true;
+}
+
+void TFuseServer::Serve(int controlFd) {
+    std::vector<char> buffer(RequestBufferSize);
+    for (;;) {
+        pollfd fds[2] = {{FFuseFd, POLLIN, 0}, {controlFd, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            if (!Control(controlFd)) return;
+            continue;
+        }
+        if (fds[0].revents & (POLLERR | POLLHUP)) return;
+        if (!(fds[0].revents & POLLIN)) continue;
+        ssize_t got = read(FFuseFd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == ENOENT) continue;
+            return; // ENODEV: unmounted
+        }
+        if (static_cast<size_t>(got) < sizeof(fuse_in_header)) continue;
+        std::vector<char> request(buffer.begin(), buffer.begin() + got);
+        // The whole payload is read with a terminating zero after it, so a name
+        // at its end is a C string.
+        request.push_back(0);
+        const auto& header = *reinterpret_cast<const fuse_in_header*>(request.data());
+        bool answerAlways = header.opcode == FUSE_INIT || header.opcode == FUSE_INTERRUPT ||
+                            header.opcode == FUSE_FORGET || header.opcode == FUSE_BATCH_FORGET;
+        if (FHolding && !answerAlways)
+            FHeld.push_back(std::move(request));
+        else
+            Handle(request);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// One file or folder of a test's FUSE file system: its path below the mount's
+// root ("a/b.avi") and, for a file, its bytes. Folders on the way to a path
+// are made as needed.
+struct TFuseEntry {
+    std::string Path;
+    std::string Content;
+    bool Folder = false;
+};
+
+// Serves one FUSE connection (an open /dev/fuse that a mount names) from a
+// tree held in memory: lookups, attributes, listing, reading, and writing
+// files the client creates. Nothing is cached by the kernel, so every stat,
+// open, listing and read reaches the server.
+//
+// While held, each request is read from the device and kept unanswered, as
+// the server of a dead share does: the caller waits in the kernel, past every
+// signal (even SIGKILL cannot end its thread), until the server answers or
+// the connection goes.
+class TFuseServer {
+public:
+    TFuseServer(int fuseFd, const std::vector<TFuseEntry>& entries);
+
+    // Serves until the control socket closes or the connection ends. The
+    // control socket takes one byte a command: 'H' holds from now on, 'A'
+    // answers every held request and those to come, 'C' writes back the number
+    // of requests held (a uint32_t).
+    void Serve(int controlFd);
+
+private:
+    struct TNode {
+        uint64_t Parent = 0;
+        std::string Name;
+        bool Folder = false;
+        std::string Content;
+        bool Gone = false;
+    };
+
+    uint64_t Add(uint64_t parent, const std::string& name, bool folder);
+    uint64_t Find(uint64_t parent, const std::string& name) const;
+    void Handle(const std::vector<char>& request);
+    void Reply(uint64_t unique, int error, const void* data = nullptr, size_t size = 0);
+    void ReplyEntry(uint64_t unique, uint64_t node);
+    bool Control(int controlFd);
+
+    int FFuseFd;
+    std::map<uint64_t, TNode> FNodes;
+    uint64_t FNextNode = 2;
+    bool FHolding = false;
+    std::vector<std::vector<char>> FHeld;
+};

@@ -1,0 +1,127 @@
+#include "tests/support/HungMount.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+std::string SystemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+int ThreadCount() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return -1;
+    int count = 0;
+    while (dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(tasks);
+    return count;
+}
+
+} // namespace
+
+bool FuseAvailable() {
+    int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return geteuid() == 0;
+}
+
+std::string EnterPrivateMountNamespace() {
+    if (ThreadCount() != 1)
+        return "the process already runs other threads, which would stay in the machine's mount namespace";
+    if (unshare(CLONE_NEWNS) != 0) return SystemError("unshare(CLONE_NEWNS)");
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return SystemError("making the mounts private");
+    return "";
+}
+
+THungMount::THungMount(std::string mountPoint, const std::vector<TFuseEntry>& entries)
+    : FMountPoint(std::move(mountPoint)) {
+    int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fuse < 0) {
+        FError = SystemError("opening /dev/fuse");
+        return;
+    }
+    mkdir(FMountPoint.c_str(), 0755);
+    std::string options = "fd=" + std::to_string(fuse) +
+                          ",rootmode=40000,user_id=" + std::to_string(getuid()) +
+                          ",group_id=" + std::to_string(getgid()) + ",allow_other";
+    if (mount("duva-test", FMountPoint.c_str(), "fuse.duva-test", MS_NOSUID | MS_NODEV, options.c_str()) !=
+        0) {
+        FError = SystemError("mounting " + FMountPoint);
+        close(fuse);
+        return;
+    }
+    int control[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, control) != 0) {
+        FError = SystemError("socketpair");
+        close(fuse);
+        umount2(FMountPoint.c_str(), MNT_DETACH);
+        return;
+    }
+    pid_t parent = getpid();
+    FServer = fork();
+    if (FServer == 0) {
+        // The server ends with the test, so nothing it holds outlives it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(0);
+        close(control[0]);
+        TFuseServer(fuse, entries).Serve(control[1]);
+        _exit(0);
+    }
+    close(fuse);
+    close(control[1]);
+    FControl = control[0];
+    if (FServer < 0) {
+        FError = SystemError("fork");
+        umount2(FMountPoint.c_str(), MNT_DETACH);
+    }
+}
+
+THungMount::~THungMount() {
+    if (FServer > 0) {
+        close(FControl);
+        kill(FServer, SIGKILL);
+        waitpid(FServer, nullptr, 0);
+        umount2(FMountPoint.c_str(), MNT_DETACH);
+    }
+}
+
+void THungMount::Hang() {
+    if (FControl >= 0) (void)write(FControl, "H", 1);
+}
+
+void THungMount::Answer() {
+    if (FControl >= 0) (void)write(FControl, "A", 1);
+}
+
+int THungMount::HeldRequests() const {
+    uint32_t count = 0;
+    if (FControl < 0 || write(FControl, "C", 1) != 1 || read(FControl, &count, sizeof count) != sizeof count)
+        return -1;
+    return static_cast<int>(count);
+}
+
+bool THungMount::WaitUntilHeld(int count) const {
+    auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (HeldRequests() < count) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "tests/support/FuseServer.h"
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Mounts for tests that need a file system which stops answering, as a share
+// whose server went away or a hung FUSE mount does: every stat, open, listing
+// and read of it waits in the kernel, past every signal.
+
+// Whether this process may serve a FUSE mount (/dev/fuse and the right to
+// mount); a test that needs one skips with the reason otherwise.
+bool FuseAvailable();
+
+// Moves this process into a mount namespace of its own whose mounts no other
+// process sees, and which ends with the last process in it: a test's mounts
+// never reach the machine or the tests beside it, and a test that dies leaves
+// none behind. Only the calling thread moves, and the threads and processes it
+// starts afterwards, so call it first thing in a case run in a fresh process
+// (`if (RunCaseInFreshProcess()) return;`), before any thread starts. Returns
+// what went wrong, or "".
+std::string EnterPrivateMountNamespace();
+
+// A FUSE file system served by a child process over the given entries,
+// answering until Hang() and from Answer() on. Held requests stay unanswered
+// until Answer() or the end of this object, which ends the server (failing
+// what is still held with ENOTCONN) and unmounts. Mount it in a namespace of
+// the test's own (EnterPrivateMountNamespace).
+class THungMount {
+public:
+    explicit THungMount(std::string mountPoint, const std::vector<TFuseEntry>& entries = {});
+    ~THungMount();
+    THungMount(const THungMount&) = delete;
+    THungMount& operator=(const THungMount&) = delete;
+
+    // "" once mounted, else why it is not.
+    const std::string& Error() const { return FError; }
+    const std::string& MountPoint() const { return FMountPoint; }
+
+    // From now on each request is taken and held unanswered.
+    void Hang();
+    // Answers every held request, and those to come.
+    void Answer();
+    // The requests held unanswered now: a thread counted here waits in the kernel.
+    int HeldRequests() const;
+    // Waits (up to a minute) until at least count requests are held; false if
+    // they never came.
+    bool WaitUntilHeld(int count = 1) const;
+
+private:
+    std::string FMountPoint;
+    std::string FError;
+    pid_t FServer = -1;
+    int FControl = -1;
+};

@@ -1,0 +1,114 @@
+#include "tests/support/HungMount.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+class THungMountTest : public ::testing::Test {
+protected:
+    // Each case mounts in a namespace of its own, so it runs in a fresh process.
+    bool Prepare() {
+        if (RunCaseInFreshProcess()) return false;
+        if (!FuseAvailable()) {
+            ADD_FAILURE() << "no FUSE here: /dev/fuse and root are needed";
+            return false;
+        }
+        std::string error = EnterPrivateMountNamespace();
+        EXPECT_EQ(error, "");
+        return error.empty();
+    }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+
+    TTempFolder Folder;
+};
+
+TEST_F(THungMountTest, ServesItsFilesAndTakesWritesWhileAnswering) {
+    if (!Prepare()) return;
+    THungMount mount(Folder.Path() + "mnt", {{"clips/a.avi", "abc"}, {"empty", "", true}});
+    ASSERT_EQ(mount.Error(), "");
+    EXPECT_EQ(Read(mount.MountPoint() + "/clips/a.avi"), "abc");
+    struct stat info {};
+    ASSERT_EQ(stat((mount.MountPoint() + "/empty").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    std::ofstream(mount.MountPoint() + "/clips/out.mp4") << "written";
+    EXPECT_EQ(Read(mount.MountPoint() + "/clips/out.mp4"), "written");
+    ASSERT_EQ(unlink((mount.MountPoint() + "/clips/out.mp4").c_str()), 0);
+    EXPECT_NE(stat((mount.MountPoint() + "/clips/out.mp4").c_str(), &info), 0);
+}
+
+TEST_F(THungMountTest, AHungMountHoldsAStatUntilItAnswers) {
+    if (!Prepare()) return;
+    THungMount mount(Folder.Path() + "mnt", {{"a.avi", "abc"}});
+    ASSERT_EQ(mount.Error(), "");
+    mount.Hang();
+    auto stated = std::async(std::launch::async, [&] {
+        struct stat info {};
+        return stat((mount.MountPoint() + "/a.avi").c_str(), &info) == 0 ? info.st_size : -1;
+    });
+    ASSERT_TRUE(mount.WaitUntilHeld());
+    // A short look: the stat is still held.
+    EXPECT_EQ(stated.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    mount.Answer();
+    EXPECT_EQ(stated.get(), 3);
+}
+
+TEST_F(THungMountTest, AReadHeldByTheMountOutlivesSigkillUntilItAnswers) {
+    if (!Prepare()) return;
+    THungMount mount(Folder.Path() + "mnt", {{"a.avi", "abc"}});
+    ASSERT_EQ(mount.Error(), "");
+    int fd = open((mount.MountPoint() + "/a.avi").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    mount.Hang();
+    pid_t reader = fork();
+    if (reader == 0) {
+        char byte;
+        _exit(read(fd, &byte, 1) == 1 ? 0 : 1);
+    }
+    ASSERT_TRUE(mount.WaitUntilHeld());
+    kill(reader, SIGKILL);
+    // A short look: the killed reader cannot end while the mount holds its read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(waitpid(reader, nullptr, WNOHANG), 0);
+    mount.Answer();
+    int status = 0;
+    EXPECT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    close(fd);
+}
+
+TEST_F(THungMountTest, EndingTheMountFailsWhatItStillHolds) {
+    if (!Prepare()) return;
+    std::future<int> opened;
+    {
+        THungMount mount(Folder.Path() + "mnt", {{"a.avi", "abc"}});
+        ASSERT_EQ(mount.Error(), "");
+        mount.Hang();
+        std::string path = mount.MountPoint() + "/a.avi";
+        opened =
+            std::async(std::launch::async, [path] { return open(path.c_str(), O_RDONLY) < 0 ? errno : 0; });
+        ASSERT_TRUE(mount.WaitUntilHeld());
+    }
+    EXPECT_NE(opened.get(), 0);
+}
+
+} // namespace
