@@ -32,11 +32,13 @@ TSettingsLocation LocateSettingsFile(const std::string& programFolder) {
     std::string folder = SettingsConfigFolder();
     TSettingsLocation location{folder + "/" + SettingsFileName, TSettingsPlace::ConfigFolder};
     // A failure here shows later, when the file is written and cannot be.
+    // Nothing is copied over what is there already; a link that names no file
+    // yet is written through.
     struct stat st;
     if (ForceDirectories(folder) && !FileExists(location.FileName) && ::stat(beside.c_str(), &st) == 0 &&
         S_ISREG(st.st_mode) && st.st_size <= TSettingsFile::MaxFileSize) {
         try {
-            WriteFileAtomic(location.FileName, ReadFileToString(beside));
+            TSettingsFile(location.FileName, "").CreateWith(ReadFileToString(beside));
         } catch (const Exception&) {
             // The defaults take over, as for a first start.
         }

@@ -99,8 +99,12 @@ bool TSettings::Update(const TSettingsFile::TChange& change) {
                       FFile.SetAsideName() + "\" and the default settings were written.";
     }
     if (FFile.KeptUnsaved()) {
-        FLastErrMsg = "The settings file \"" + FFile.FileName() +
-                      "\" cannot be written; changed settings hold until the program ends.";
+        FLastErrMsg = FFile.LeftUnreadable()
+                          ? "The settings file \"" + FFile.FileName() +
+                                "\" could not be read and cannot be kept aside where it lies; it was left as "
+                                "it is, and the default settings hold until the program ends."
+                          : "The settings file \"" + FFile.FileName() +
+                                "\" cannot be written; changed settings hold until the program ends.";
         FCannotSave = true;
         TellCannotSave();
     }

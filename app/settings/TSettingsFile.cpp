@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,13 +16,17 @@
 
 namespace {
 
+// The folder a file name lies in.
+std::string FolderOf(const std::string& fileName) {
+    auto slash = fileName.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
 // The advisory lock of a folder, held for one access.
 class TFolderLock {
 public:
     explicit TFolderLock(const std::string& fileName) {
-        auto slash = fileName.rfind('/');
-        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
-        FHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        FHandle = ::open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // Without a lock (a folder that cannot be opened, a file system without
         // locks) every write is still atomic; only concurrent keys may be lost.
         if (FHandle >= 0)
@@ -64,7 +69,8 @@ enum class TReadResult { Missing, Read, Broken };
 
 // Reads at most MaxFileSize bytes of the file into text.
 TReadResult ReadSettingsText(const std::string& fileName, std::string& text) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO at the name would wait for a writer for good.
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? TReadResult::Missing : TReadResult::Broken;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= TSettingsFile::MaxFileSize;
@@ -102,8 +108,7 @@ bool IsReadOnly(const std::string& fileName) {
 // Why a file cannot be made or replaced in fileName's folder, or the folder
 // made where it is missing (the errno value, EACCES or EROFS); 0 when it can.
 int FolderWriteError(const std::string& fileName) {
-    auto slash = fileName.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
+    std::string folder = FolderOf(fileName);
     // A missing folder would be made where its nearest existing parent is.
     for (;;) {
         if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
@@ -111,6 +116,39 @@ int FolderWriteError(const std::string& fileName) {
         auto up = folder.rfind('/');
         folder = up == std::string::npos ? "." : up == 0 ? "/" : folder.substr(0, up);
     }
+}
+
+// Whether name is what WriteFileAtomic's temporary file of fileName is
+// called: "<file>.tmp-" and the six letters or digits mkstemp puts in.
+bool IsTemporaryName(std::string_view name, std::string_view file) {
+    constexpr std::string_view Infix = ".tmp-";
+    if (name.size() != file.size() + Infix.size() + 6 || name.substr(0, file.size()) != file ||
+        name.substr(file.size(), Infix.size()) != Infix)
+        return false;
+    for (char c : name.substr(file.size() + Infix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Removes the temporary files a write of fileName left when it was cut
+// short (the program ended between making and renaming one). Only what such
+// a write makes goes: a regular file of this user with one name, no link or
+// folder, no larger than a settings file.
+void RemoveLeftoverTemporaries(const std::string& fileName) {
+    const std::string folder = FolderOf(fileName);
+    const auto slash = fileName.rfind('/');
+    const std::string file = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, file)) continue;
+        struct stat st;
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid() && st.st_nlink == 1 && st.st_size <= TSettingsFile::MaxFileSize)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // The file a settings file that is a symbolic link stands for, followed to
@@ -169,7 +207,16 @@ TSettingsFile::TSettingsFile(std::string fileName, std::string defaults)
 void TSettingsFile::Update(const TChange& change) {
     FSetAsideName.clear();
     FKeptUnsaved = false;
+    FLeftUnreadable = false;
     TFolderLock lock(FFileName);
+    // A link is written through to its file, beside that file.
+    const std::string target = FinalTarget(FFileName);
+    if (!FTidied) {
+        // Under the lock, so no write of another object is under way.
+        FTidied = true;
+        RemoveLeftoverTemporaries(target);
+        if (target != FFileName) RemoveLeftoverTemporaries(FFileName);
+    }
 
     std::string text;
     TReadResult read = TReadResult::Read;
@@ -178,8 +225,6 @@ void TSettingsFile::Update(const TChange& change) {
     else
         read = ReadSettingsText(FFileName, text);
     bool existed = read != TReadResult::Missing;
-    // A link is written through to its file, beside that file.
-    const std::string target = FinalTarget(FFileName);
     int cannotWrite = existed && IsReadOnly(target) ? errno : 0;
     // Nor is a file made or replaced in a folder this user may not write (a
     // read-only program folder and home).
@@ -190,11 +235,15 @@ void TSettingsFile::Update(const TChange& change) {
     TMemIniFile ini("");
     if (read == TReadResult::Broken && readOnly) {
         ini.SetText(FDefaults); // the file is not this user's to move
+        FLeftUnreadable = true;
         dirty = true;
     } else if (read == TReadResult::Broken) {
-        std::optional<std::string> aside = SetAside(FFileName);
+        // The file itself goes aside, beside itself, before anything is
+        // written: behind a link that is the link's target (the link stays
+        // and names the defaults written next).
+        std::optional<std::string> aside = SetAside(target);
         if (!aside) {
-            throw EWriteError("Cannot keep the unreadable settings file \"" + FFileName +
+            throw EWriteError("Cannot keep the unreadable settings file \"" + target +
                               "\" aside; it was left as it is.");
         }
         FSetAsideName = *aside;
@@ -211,4 +260,13 @@ void TSettingsFile::Update(const TChange& change) {
         return;
     }
     WriteFileAtomic(target, ini.Text(), FBeforeReplace);
+}
+
+bool TSettingsFile::CreateWith(std::string_view text) {
+    TFolderLock lock(FFileName);
+    const std::string target = FinalTarget(FFileName);
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) return false;
+    WriteFileAtomic(target, text);
+    return true;
 }

@@ -23,7 +23,8 @@ std::string WithoutNulLines(std::string_view text);
 // that cannot be parsed at all (unreadable, larger than MaxFileSize, text
 // without a single section, or every line holding NUL characters) is not
 // overwritten: it is renamed to "<name>.broken-N" (the first free N from 1)
-// and the defaults are written in its place.
+// and the defaults are written in its place. Behind a symbolic link it is
+// the link's final target that is renamed, beside itself; the link stays.
 //
 // A file this user cannot write, or cannot make in a folder it may not
 // write, is never replaced, renamed or set aside: its content, changed, is
@@ -32,6 +33,10 @@ std::string WithoutNulLines(std::string_view text);
 //
 // A settings file that is a symbolic link is written through: its final
 // target is replaced atomically in the target's own folder, the link stays.
+//
+// The first access removes the temporary files a write cut short left beside
+// the file (and beside a link's target): "<name>.tmp-" and six letters or
+// digits, regular files of this user only.
 class TSettingsFile {
 public:
     static constexpr long MaxFileSize = 1 << 20;
@@ -50,6 +55,15 @@ public:
     // The name a file that could not be parsed was kept under during the last
     // access; empty when there was none.
     const std::string& SetAsideName() const { return FSetAsideName; }
+
+    // Writes text as the file (through a link, as its target) when there is
+    // none yet, under the folder's lock; false when there is one. Raises
+    // EFCreateError / EWriteError when the write fails.
+    bool CreateWith(std::string_view text);
+
+    // Whether the last access found the file unreadable where this user
+    // cannot keep it aside: it was left as it is and the defaults hold here.
+    bool LeftUnreadable() const { return FLeftUnreadable; }
 
     // Whether the last access changed the content of a file this user cannot
     // write, so that the change is kept only in this object.
@@ -70,6 +84,8 @@ private:
     std::string FDefaults;
     std::string FSetAsideName;
     bool FKeptUnsaved = false;
+    bool FLeftUnreadable = false;
+    bool FTidied = false; // the leftovers of cut-short writes were removed
     int FUnsavedError = 0;
     std::optional<std::string> FSessionText; // the content of a read-only file, as changed here
     std::function<void(const std::string&)> FBeforeReplace;

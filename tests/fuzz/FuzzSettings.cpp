@@ -1,6 +1,7 @@
 // The settings file reader: whatever "option.ini" holds, every read gives a
-// usable value, a file it cannot parse is kept aside byte for byte, keys it
-// does not own survive, and what it writes back reads again unchanged.
+// usable value, a file it cannot parse is kept aside byte for byte (beside a
+// link's target, the link staying), keys it does not own survive, and what it
+// writes back reads again unchanged.
 //
 // The folder reads are left out: they create the folder a file names, and a
 // fuzzed file names any folder of the machine. Their stored form is checked
@@ -81,13 +82,22 @@ std::vector<std::string> FuzzSeeds() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const fs::path name = FuzzFolder() / "option.ini";
     const std::string input(FuzzText(Data, Size));
-    std::ofstream(name, std::ios::binary | std::ios::trunc)
+    // Every other input lies behind a link, in a folder of its own: what is
+    // kept aside and written then lies beside the target, and the link stays.
+    const bool linked = Size % 2 == 1;
+    const fs::path real = linked ? FuzzFolder() / "elsewhere" / "real.ini" : name;
+    if (linked) {
+        fs::create_directories(real.parent_path());
+        fs::create_symlink("elsewhere/real.ini", name);
+    }
+    std::ofstream(real, std::ios::binary | std::ios::trunc)
         .write(input.data(), std::streamsize(input.size()));
 
     TSettings settings(name.string());
     const std::optional<int> skin = settings.ReadSkinIndex(11);
     const bool setAside = !settings.SetAsideName().empty();
     if (setAside) {
+        FuzzCheck(settings.SetAsideName() == real.string() + ".broken-1", "a file was kept aside elsewhere");
         FuzzCheck(ReadAll(settings.SetAsideName()) == input, "a file kept aside lost its content");
     } else {
         // A file that was read keeps every key the reads do not own, but for
@@ -139,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (const std::optional<std::string> named = FolderFromValueText(input))
         FuzzCheck(!named->empty() && (*named)[0] == '/' && named->find('\0') == std::string::npos,
                   "a stored folder text gave no full path");
+
+    FuzzCheck(fs::is_symlink(name) == linked, "the link did not stay a link");
 
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(FuzzFolder(), ignored))

@@ -65,3 +65,22 @@ TEST_F(SettingsLocation, DefaultFoldersLieBelowHome) {
     EXPECT_EQ(DefaultOutputFolder(), Home + "/Vantrel视频软件/输出");
     EXPECT_EQ(DefaultSnapshotFolder(), Home + "/Vantrel视频软件/快照");
 }
+
+// A settings file in the settings folder that is a link naming no file yet
+// gets the copy through the link; the link stays.
+TEST_F(SettingsLocation, SettingsCarryOverThroughALinkThatNamesNoFileYet) {
+    namespace fs = std::filesystem;
+    WriteText(IniName(), "[Skin]\r\nSetSkin=4\r\n");
+    const std::string folder = Config + "/duvavudezaruvove";
+    fs::create_directories(folder);
+    fs::create_directories(Home + "/kept");
+    fs::create_symlink("../../home/kept/real.ini", folder + "/option.ini");
+    TSettingsLocation location;
+    {
+        ReadOnlyFolder readOnly(Program, {Config, Home + "/kept"});
+        location = LocateSettingsFile(Program);
+    }
+    ASSERT_EQ(location.Place, TSettingsPlace::ConfigFolder);
+    EXPECT_TRUE(fs::is_symlink(location.FileName));
+    EXPECT_EQ(ReadText(Home + "/kept/real.ini"), "[Skin]\r\nSetSkin=4\r\n");
+}

@@ -4,8 +4,11 @@
 
 #include "SettingsFolders.h"
 
+#include <random>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 using SettingsFile = SettingsFolders;
 
@@ -141,4 +144,172 @@ TEST_F(SettingsFile, ALinkIsWrittenThroughToTheFileItNames) {
     EXPECT_EQ(temp.rfind(real + ".tmp-", 0), 0u) << temp;
     EXPECT_EQ(FileCount(Program), 1);
     EXPECT_EQ(FileCount(Home + "/kept"), 1);
+}
+
+namespace {
+// The settings as a user's editor may save them: UTF-16, little-endian with
+// its byte-order mark or big-endian without one.
+std::string Utf16(std::string_view ascii, bool bigEndian, bool mark) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : ascii)
+        out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+std::string RandomBytes(size_t count) {
+    std::mt19937 random(94);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = char(random());
+    return bytes;
+}
+} // namespace
+
+// An unreadable file goes aside byte for byte before anything is written.
+// Behind a link (or a chain of them) that is the link's target, beside
+// itself: the link stays and names the defaults, so the next start reads and
+// writes the same file and the settings never split over two.
+TEST_F(SettingsFile, AnUnreadableFileBehindALinkIsKeptBesideItsTargetAndTheLinkStays) {
+    namespace fs = std::filesystem;
+    const std::string settings = "[Skin]\r\nSetSkin=3\r\n[Options]\r\nShow_Preview=1\r\n";
+    struct Case {
+        const char* what;
+        std::string content;
+        int links; // 0: the file itself; 2: a link to a link to it
+    };
+    const Case cases[] = {
+        {"3,000 random bytes behind a link", RandomBytes(3000), 1},
+        {"UTF-16 with its mark behind a link", Utf16(settings, false, true), 1},
+        {"UTF-16 without a mark behind a link", Utf16(settings, true, false), 1},
+        {"random bytes behind a chain of links", RandomBytes(3000), 2},
+        {"random bytes in the file itself", RandomBytes(3000), 0},
+        {"UTF-16 in the file itself", Utf16(settings, false, true), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& folder : {Program, Home}) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+        }
+        fs::create_directories(Home + "/elsewhere");
+        std::string real = IniName();
+        if (c.links > 0) {
+            real = Home + "/elsewhere/real.ini";
+            fs::create_symlink(c.links == 1 ? real : Home + "/link.ini", IniName());
+            if (c.links == 2) fs::create_symlink("elsewhere/real.ini", Home + "/link.ini");
+        }
+        WriteText(real, c.content);
+        const fs::path pointsTo = c.links > 0 ? fs::read_symlink(IniName()) : fs::path();
+
+        // Two starts, each writing a setting of its own.
+        TSettingsFile first(IniName(), Defaults);
+        first.Update(Writes("Options", "Show_Preview", "1"));
+        EXPECT_EQ(first.SetAsideName(), real + ".broken-1");
+        TSettingsFile second(IniName(), Defaults);
+        second.Update(Writes("Skin", "SetSkin", "4"));
+        EXPECT_EQ(second.SetAsideName(), "");
+
+        EXPECT_FALSE(fs::is_symlink(real + ".broken-1"));
+        EXPECT_TRUE(ReadText(real + ".broken-1") == c.content) << "the kept bytes differ";
+        if (c.links > 0) {
+            std::error_code notALink;
+            EXPECT_EQ(fs::read_symlink(IniName(), notALink), pointsTo);
+            EXPECT_EQ(FileCount(Program), 1); // the link, and nothing set aside here
+        }
+        EXPECT_EQ(ReadText(real), "[Skin]\r\nSetSkin=4\r\n\r\n[Options]\r\nShow_Preview=1\r\n");
+    }
+}
+
+// Where the target's folder may not be written, the unreadable file cannot
+// go aside: it is left byte for byte as it is, and the defaults hold for this
+// run only.
+TEST_F(SettingsFile, AnUnreadableFileThatCannotGoAsideIsLeftAsItIs) {
+    namespace fs = std::filesystem;
+    const std::string elsewhere = Home + "/elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string content = RandomBytes(3000);
+    WriteText(elsewhere + "/real.ini", content);
+    fs::create_symlink(elsewhere + "/real.ini", IniName());
+    {
+        ReadOnlyFolder readOnly(elsewhere, {Program});
+        TSettingsFile file(IniName(), Defaults);
+        file.Update(Writes("Skin", "SetSkin", "4"));
+        EXPECT_EQ(file.SetAsideName(), "");
+        EXPECT_TRUE(file.LeftUnreadable());
+        EXPECT_TRUE(file.KeptUnsaved());
+        EXPECT_EQ(file.UnsavedError(), EACCES);
+        file.Update([](TMemIniFile& ini, bool) {
+            EXPECT_EQ(ini.ReadString("Skin", "SetSkin", ""), "4");
+            return false;
+        });
+    }
+    EXPECT_EQ(ReadText(elsewhere + "/real.ini"), content);
+    EXPECT_EQ(FileCount(elsewhere), 1);
+    EXPECT_TRUE(fs::is_symlink(IniName()));
+    EXPECT_EQ(FileCount(Program), 1);
+}
+
+// A FIFO at the name is no settings file: it goes aside at once instead of
+// waiting for a writer that never comes.
+TEST_F(SettingsFile, AFifoIsSetAsideWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(IniName().c_str(), 0644), 0);
+    TSettingsFile file(IniName(), Defaults);
+    file.Update([](TMemIniFile&, bool) { return false; });
+    EXPECT_EQ(file.SetAsideName(), IniName() + ".broken-1");
+    EXPECT_EQ(ReadText(IniName()), Defaults);
+}
+
+// A write cut short by the program's end leaves its temporary file; the next
+// start's first access removes such leftovers of its own, beside the file and
+// beside a link's target, and nothing else.
+TEST_F(SettingsFile, TheFirstAccessRemovesTheTemporaryFilesOfWritesCutShort) {
+    namespace fs = std::filesystem;
+    fs::create_directories(Home + "/elsewhere");
+    const std::string real = Home + "/elsewhere/real.ini";
+    WriteText(real, "[Skin]\r\nSetSkin=3\r\n");
+    fs::create_symlink(real, IniName());
+
+    // A real leftover: the temporary file of an abandoned write, put back
+    // under the name it had.
+    std::string leftover;
+    TSettingsFile cut(IniName(), Defaults);
+    cut.SetBeforeReplace([&](const std::string& name) {
+        leftover = name;
+        fs::copy_file(name, Root + "/kept");
+        throw EWriteError("the program ends here");
+    });
+    EXPECT_THROW(cut.Update(Writes("Skin", "SetSkin", "5")), EWriteError);
+    fs::rename(Root + "/kept", leftover);
+    ASSERT_EQ(leftover.rfind(real + ".tmp-", 0), 0u) << leftover;
+
+    const std::string own[] = {leftover, IniName() + ".tmp-Ab3dE9"};
+    WriteText(own[1], "[Skin]\r\nSetS");
+    // Not the program's: other names, a link, a folder, a file with a second name.
+    const std::string users[] = {
+        IniName() + ".tmp-mine",
+        IniName() + ".tmp-Ab3dE9~",
+        IniName() + ".tmp-Ab3-E9",
+        Program + "/other.ini.tmp-Ab3dE9",
+        Home + "/elsewhere/option.ini.tmp-Ab3dE9",
+        real + ".tmp-Ab3dE9.bak",
+    };
+    for (const std::string& name : users)
+        WriteText(name, "mine");
+    WriteText(Home + "/mine.txt", "mine");
+    fs::create_symlink(Home + "/mine.txt", IniName() + ".tmp-LINK01");
+    fs::create_directories(IniName() + ".tmp-FOLD01");
+    WriteText(IniName() + ".tmp-FOLD01/inside", "mine");
+    fs::create_hard_link(Home + "/mine.txt", real + ".tmp-HARD01");
+
+    TSettingsFile next(IniName(), Defaults);
+    next.Update([](TMemIniFile&, bool) { return false; });
+    for (const std::string& name : own)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(name))) << name;
+    for (const std::string& name : users)
+        EXPECT_EQ(ReadText(name), "mine") << name;
+    EXPECT_TRUE(fs::is_symlink(IniName() + ".tmp-LINK01"));
+    EXPECT_EQ(ReadText(IniName() + ".tmp-FOLD01/inside"), "mine");
+    EXPECT_EQ(ReadText(real + ".tmp-HARD01"), "mine");
+    EXPECT_EQ(ReadText(Home + "/mine.txt"), "mine");
+    EXPECT_EQ(ReadText(real), "[Skin]\r\nSetSkin=3\r\n");
 }

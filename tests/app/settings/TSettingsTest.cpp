@@ -278,6 +278,17 @@ TEST_F(Settings, AnUnreadableFileIsKeptAsideAndSaidSo) {
     EXPECT_EQ(ReadText(IniName() + ".broken-1"), "\x89PNG\r\n\x1A\n");
     EXPECT_EQ(Stored("OutPath", "OutPath"), OutputDefault());
     EXPECT_EQ(Stored("SnapShot", "Picture"), "BMP");
+
+    // Where it cannot go aside, it stays, and the message says so.
+    WriteText(IniName(), "\x89PNG\r\n\x1A\n");
+    fs::remove(IniName() + ".broken-1");
+    ReadOnlyFolder readOnly(Program, {});
+    TSettings unmovable(IniName());
+    EXPECT_EQ(unmovable.ReadSkinIndex(11), 0);
+    EXPECT_EQ(unmovable.SetAsideName(), "");
+    EXPECT_NE(unmovable.LastErrMsg().find("could not be read and cannot be kept aside"), std::string::npos)
+        << unmovable.LastErrMsg();
+    EXPECT_EQ(ReadText(IniName()), "\x89PNG\r\n\x1A\n");
 }
 
 TEST_F(Settings, MissingOutputFoldersAreCreatedWithTheirParents) {
