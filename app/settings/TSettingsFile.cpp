@@ -208,9 +208,11 @@ void TSettingsFile::Update(const TChange& change) {
     FSetAsideName.clear();
     FKeptUnsaved = false;
     FLeftUnreadable = false;
-    TFolderLock lock(FFileName);
-    // A link is written through to its file, beside that file.
+    // A link is written through to its file, beside that file; the lock is
+    // that folder's, which every writer of the file shares, whatever link it
+    // came through.
     const std::string target = FinalTarget(FFileName);
+    TFolderLock lock(target);
     if (!FTidied) {
         // Under the lock, so no write of another object is under way.
         FTidied = true;
@@ -263,8 +265,8 @@ void TSettingsFile::Update(const TChange& change) {
 }
 
 bool TSettingsFile::CreateWith(std::string_view text) {
-    TFolderLock lock(FFileName);
     const std::string target = FinalTarget(FFileName);
+    TFolderLock lock(target);
     struct stat st;
     if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) return false;
     WriteFileAtomic(target, text);

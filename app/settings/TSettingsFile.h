@@ -13,11 +13,12 @@
 std::string WithoutNulLines(std::string_view text);
 
 // One settings file, read and written as a whole on every access. An access
-// takes the lock of the file's folder (an advisory lock, so other objects,
-// threads and programs using this class wait for each other), reads the file
-// as it is now, lets the caller look and change, and writes a changed content
-// back atomically. Lines of two writers never interleave, neither loses the
-// other's keys, and a failed write leaves the old file as it was.
+// takes the lock of the file's folder (for a link, its target's folder: an
+// advisory lock, so other objects, threads and programs using this class
+// wait for each other), reads the file as it is now, lets the caller look
+// and change, and writes a changed content back atomically. Lines of two
+// writers never interleave, neither loses the other's keys, and a failed
+// write leaves the old file as it was.
 //
 // A line holding a NUL character is read as if it were not there. A file
 // that cannot be parsed at all (unreadable, larger than MaxFileSize, text
