@@ -211,7 +211,7 @@ void TSettingsFile::Update(const TChange& change) {
     // A link is written through to its file, beside that file; the lock is
     // that folder's, which every writer of the file shares, whatever link it
     // came through.
-    const std::string target = FinalTarget(FFileName);
+    std::string target = FinalTarget(FFileName);
     TFolderLock lock(target);
     if (!FTidied) {
         // Under the lock, so no write of another object is under way.
@@ -242,12 +242,18 @@ void TSettingsFile::Update(const TChange& change) {
     } else if (read == TReadResult::Broken) {
         // The file itself goes aside, beside itself, before anything is
         // written: behind a link that is the link's target (the link stays
-        // and names the defaults written next).
-        std::optional<std::string> aside = SetAside(target);
+        // and names the defaults written next). A link to what is no file (a
+        // folder, a device, a FIFO) goes aside itself: what it names is not
+        // the settings file's to move.
+        struct stat st;
+        const bool file = ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        const std::string& unreadable = file ? target : FFileName;
+        std::optional<std::string> aside = SetAside(unreadable);
         if (!aside) {
-            throw EWriteError("Cannot keep the unreadable settings file \"" + target +
+            throw EWriteError("Cannot keep the unreadable settings file \"" + unreadable +
                               "\" aside; it was left as it is.");
         }
+        if (!file) target = FFileName;
         FSetAsideName = *aside;
         ini.SetText(FDefaults);
         dirty = true;

@@ -249,14 +249,46 @@ TEST_F(SettingsFile, AnUnreadableFileThatCannotGoAsideIsLeftAsItIs) {
     EXPECT_EQ(FileCount(Program), 1);
 }
 
-// A FIFO at the name is no settings file: it goes aside at once instead of
-// waiting for a writer that never comes.
-TEST_F(SettingsFile, AFifoIsSetAsideWithoutWaitingForAWriter) {
-    ASSERT_EQ(::mkfifo(IniName().c_str(), 0644), 0);
-    TSettingsFile file(IniName(), Defaults);
-    file.Update([](TMemIniFile&, bool) { return false; });
-    EXPECT_EQ(file.SetAsideName(), IniName() + ".broken-1");
-    EXPECT_EQ(ReadText(IniName()), Defaults);
+// What is no file at all (a FIFO, a folder) goes aside at once, without
+// waiting for a writer that never comes. Behind a link it is the link that
+// goes aside: what it names is left where it is, with all it holds.
+TEST_F(SettingsFile, WhatIsNoFileGoesAsideAndALinkToItGoesInsteadOfIt) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        bool linked;
+        bool folder; // a folder holding a file, else a FIFO
+    };
+    const Case cases[] = {
+        {"a FIFO", false, false},
+        {"a link to a FIFO", true, false},
+        {"a link to a folder", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& folder : {Program, Home}) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+        }
+        const std::string thing = c.linked ? Home + "/thing" : IniName();
+        if (c.folder) {
+            fs::create_directories(thing);
+            WriteText(thing + "/inside", "mine");
+        } else {
+            ASSERT_EQ(::mkfifo(thing.c_str(), 0644), 0);
+        }
+        if (c.linked) fs::create_symlink(thing, IniName());
+        TSettingsFile file(IniName(), Defaults);
+        file.Update([](TMemIniFile&, bool) { return false; });
+        EXPECT_EQ(file.SetAsideName(), IniName() + ".broken-1");
+        EXPECT_EQ(ReadText(IniName()), Defaults);
+        if (c.linked) {
+            std::error_code notALink;
+            EXPECT_EQ(fs::read_symlink(IniName() + ".broken-1", notALink), thing);
+            EXPECT_EQ(fs::status(thing).type(), c.folder ? fs::file_type::directory : fs::file_type::fifo);
+            if (c.folder) EXPECT_EQ(ReadText(thing + "/inside"), "mine");
+        }
+    }
 }
 
 // A write cut short by the program's end leaves its temporary file; the next
