@@ -76,10 +76,14 @@ void Enable(TMenuItem* AItem, bool AEnabled) {
 }
 
 // The status bar's note, once, when a change to the settings could not be
-// saved: which file, and why.
+// saved: which file, and why; an unreadable file that could not be kept
+// aside is said to be left as it was.
 std::string SettingsCannotBeSaved(const TSettings& ASettings) {
     std::string why;
     if (const int error = ASettings.CannotSaveError()) why = "：" + ReadableFailure(std::strerror(error));
+    if (ASettings.LeftUnreadable())
+        return "设置文件 " + ASettings.FileName() + " 无法读取，也无法另存" + why +
+               "，文件已原样保留，本次运行使用默认设置";
     return "设置无法保存到 " + ASettings.FileName() + why + "，更改的设置只在本次运行中有效";
 }
 constexpr const char* WebSiteAddress = "https://duvavudezaruvove.example.com/";

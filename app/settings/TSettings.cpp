@@ -99,6 +99,7 @@ bool TSettings::Update(const TSettingsFile::TChange& change) {
                       FFile.SetAsideName() + "\" and the default settings were written.";
     }
     if (FFile.KeptUnsaved()) {
+        if (FFile.LeftUnreadable()) FLeftUnreadable = true;
         FLastErrMsg = FFile.LeftUnreadable()
                           ? "The settings file \"" + FFile.FileName() +
                                 "\" could not be read and cannot be kept aside where it lies; it was left as "

@@ -62,6 +62,9 @@ public:
     // Why changes are not saved (the errno value the file or its folder
     // gave, also where no settings folder could be made); 0 while they are.
     int CannotSaveError() const { return FFile.UnsavedError(); }
+    // Whether the file could not be read and, this user unable to keep it
+    // aside where it lies, was left as it is (the defaults hold for the run).
+    bool LeftUnreadable() const { return FLeftUnreadable; }
 
     // [OutPath] OutPath: the stored folder, or the default written back; the
     // folder is created with its parents. A folder that cannot be created is
@@ -131,4 +134,5 @@ private:
     std::function<void()> FOnCannotSave;
     bool FCannotSave = false;
     bool FCannotSaveTold = false;
+    bool FLeftUnreadable = false;
 };

@@ -288,6 +288,9 @@ TEST_F(Settings, AnUnreadableFileIsKeptAsideAndSaidSo) {
     EXPECT_EQ(unmovable.SetAsideName(), "");
     EXPECT_NE(unmovable.LastErrMsg().find("could not be read and cannot be kept aside"), std::string::npos)
         << unmovable.LastErrMsg();
+    unmovable.WriteSkinIndex(2);
+    EXPECT_TRUE(unmovable.LeftUnreadable());
+    EXPECT_EQ(unmovable.ReadSkinIndex(11), 2);
     EXPECT_EQ(ReadText(IniName()), "\x89PNG\r\n\x1A\n");
 }
 
