@@ -398,6 +398,9 @@ TModalResult TCustomForm::ShowModal() {
     if (FVisible || !FEnabled || FFormState.Contains(fsModal))
         throw EInvalidOperation("Cannot make a visible window modal");
     TKeepAlive alive(this);
+    // A move or size loop that ran the work showing this form ends first:
+    // it takes the input itself and cannot run again until this loop is done.
+    EnterModalLoop();
     if (GetCaptureControl()) SetCaptureControl(nullptr);
     if (GetCapture()) ReleaseCapture();
     FFormState.Include(fsModal);

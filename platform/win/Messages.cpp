@@ -180,7 +180,7 @@ bool PeekMessage(TMsg& message, uint32_t removeFlags) {
             if (remove) ws->FQuitPending = false;
             return true;
         }
-        if (!holdInput && !ws->FInput.empty() && !ws->FInMoveSize) {
+        if (!holdInput && !ws->FInput.empty() && !ws->FMoveSize) {
             TRawInput in = ws->FInput.front();
             if (!remove) {
                 message = InputPreview(in);

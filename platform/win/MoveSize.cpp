@@ -1,19 +1,26 @@
 // The move and size loop of WM_SYSCOMMAND SC_MOVE / SC_SIZE. It runs inside
 // the handler that started it and takes the mouse and key input itself until
-// the button is released, Enter or Esc is pressed or the capture is lost. The
-// arrow keys move the window too; a move chosen from the system menu (no
-// hit-test code with the command) is made with them alone.
+// the button is released, Enter or Esc is pressed, the capture is lost or a
+// modal loop starts beneath it (EnterModalLoop). The arrow keys move the
+// window too; a move chosen from the system menu (no hit-test code with the
+// command) is made with them alone. Keys never take the window's caption off
+// the screen, as the mouse cannot either.
 
 #include "platform/win/WinInternal.h"
 
+#include "platform/base/ScopeGuard.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-// Takes the next input event; other messages are dispatched meanwhile.
-bool NextInput(TRawInput& in) {
+// Takes the next input event; other messages are dispatched meanwhile. False
+// when the loop ended or lost its capture while they ran.
+bool NextInput(const TMoveSizeLoop& loop, TRawInput& in) {
     auto& ws = WS();
     for (;;) {
+        if (loop.Ended || GetCapture() != loop.Wnd) return false;
         {
             std::lock_guard lock(ws.FQueueLock);
             if (!ws.FInput.empty()) {
@@ -32,6 +39,7 @@ bool NextInput(TRawInput& in) {
             DispatchMessage(m);
             continue;
         }
+        if (loop.Ended) return false; // by a call served within PeekMessage
         // A virtual clock means a test feeds the input: when it has all been
         // read nothing more can come, so the drag ends where it stands.
         if (ws.Backend().VirtualClock()) return false;
@@ -88,12 +96,47 @@ void ClampSize(TRect& r, WPARAM edge, const TMinMaxInfo& mm) {
         r.Bottom = r.Top + h;
 }
 
+// The point of the window that the move keeps on the screen: where the
+// mouse took it, else (a move by keys alone) the middle of its caption, the
+// strip above its client area.
+TPoint HeldPoint(const TWindow* w, const TRect& window, bool byKeys, TPoint start) {
+    if (!byKeys) return start;
+    const int captionHeight = std::max(ClientOriginOnScreen(w).Y - window.Top, 2);
+    return {window.Left + window.Width() / 2, window.Top + captionHeight / 2};
+}
+
+// The displacement d, less what would take the held point off the screen
+// (the monitor nearest to where it would go).
+TPoint KeptOnScreen(TPoint held, TPoint d) {
+    const TPoint to{held.X + d.X, held.Y + d.Y};
+    TMonitorInfo mi;
+    if (!GetMonitorInfo(MonitorFromPoint(to, MONITOR_DEFAULTTONEAREST), mi)) return d;
+    const TRect& screen = mi.rcMonitor;
+    const TPoint kept{std::clamp(to.X, screen.Left, std::max(screen.Left, screen.Right - 1)),
+                      std::clamp(to.Y, screen.Top, std::max(screen.Top, screen.Bottom - 1))};
+    return {kept.X - held.X, kept.Y - held.Y};
+}
+
 } // namespace
+
+void EndMoveSizeLoop() {
+    auto& ws = WS();
+    TMoveSizeLoop* loop = ws.FMoveSize;
+    if (!loop) return;
+    ws.FMoveSize = nullptr;
+    loop->Ended = true;
+    if (GetCapture() == loop->Wnd) ReleaseCapture();
+    if (loop->Started && IsWindow(loop->Wnd)) SendMessage(loop->Wnd, WM_EXITSIZEMOVE);
+}
+
+void EnterModalLoop() {
+    if (WSOrNull()) EndMoveSizeLoop();
+}
 
 void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start) {
     auto& ws = WS();
     TWindow* w = W(wnd);
-    if (!w || ws.FInMoveSize || w->ShowState != TShowState::ssNormal) return;
+    if (!w || ws.FMoveSize || w->ShowState != TShowState::ssNormal) return;
     const bool sizing = (command & 0xFFF0) == SC_SIZE;
     const WPARAM edge = command & 0x000F;
     if (sizing && (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT)) return;
@@ -115,19 +158,27 @@ void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start) {
     mm.ptMaxSize = {mi.rcWork.Width(), mi.rcWork.Height()};
     if (sizing) SendMessage(wnd, WM_GETMINMAXINFO, 0, PtrToLParam(&mm));
 
-    ws.FInMoveSize = true;
+    // Ended here when the loop stops on its own, or by EndMoveSizeLoop
+    // from a modal loop that the queued work it serves has started.
+    TMoveSizeLoop loop;
+    loop.Wnd = wnd;
+    ws.FMoveSize = &loop;
+    // A handler that throws leaves no loop behind that could never end.
+    TScopeGuard forget([&] {
+        if (ws.FMoveSize == &loop) ws.FMoveSize = nullptr;
+    });
     SetCapture(wnd);
     const int dragX = GetSystemMetrics(SM_CXDRAG), dragY = GetSystemMetrics(SM_CYDRAG);
     const bool byKeys = !sizing && edge == 0;
-    bool started = false;
+    const TPoint held = HeldPoint(w, original, byKeys, start);
     TRect current = original;
     TPoint pointer = start; // where the mouse is
     TPoint keyed{0, 0};     // what the arrow keys added
     TRawInput in;
-    while (IsWindow(wnd) && GetCapture() == wnd && NextInput(in)) {
+    while (IsWindow(wnd) && NextInput(loop, in)) {
         if (in.Kind == TRawInputKind::riMouseMove) ws.FCursorPos = in.Pos;
         if (in.Kind == TRawInputKind::riKeyDown && in.VKey == VK_ESCAPE) {
-            if (started)
+            if (loop.Started)
                 SetWindowPos(wnd, nullptr, original.Left + toParent.X, original.Top + toParent.Y,
                              original.Width(), original.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
             break;
@@ -143,16 +194,24 @@ void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start) {
         } else if (in.Kind == TRawInputKind::riMouseMove && !byKeys) {
             pointer = in.Pos;
             // Below the drag threshold the mouse moves nothing.
-            if (!started && std::abs(pointer.X - start.X) < dragX && std::abs(pointer.Y - start.Y) < dragY)
+            if (!loop.Started && std::abs(pointer.X - start.X) < dragX &&
+                std::abs(pointer.Y - start.Y) < dragY)
                 continue;
         } else {
             continue;
         }
+        if (!sizing) {
+            // The keys take the held point no further than the screen's edge;
+            // what goes beyond it is dropped, so the opposite key acts at once.
+            const TPoint byMouse{pointer.X - start.X, pointer.Y - start.Y};
+            const TPoint d = KeptOnScreen(held, {byMouse.X + keyed.X, byMouse.Y + keyed.Y});
+            keyed = {d.X - byMouse.X, d.Y - byMouse.Y};
+        }
         const int dx = pointer.X - start.X + keyed.X, dy = pointer.Y - start.Y + keyed.Y;
-        if (!started) {
-            started = true;
+        if (!loop.Started) {
+            loop.Started = true;
             SendMessage(wnd, WM_ENTERSIZEMOVE);
-            if (!IsWindow(wnd)) break;
+            if (!IsWindow(wnd) || loop.Ended) break;
         }
         TRect r = original;
         if (sizing) {
@@ -163,14 +222,12 @@ void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start) {
             OffsetRect(r, dx, dy);
             SendMessage(wnd, WM_MOVING, 0, PtrToLParam(&r));
         }
-        if (!IsWindow(wnd)) break;
+        if (!IsWindow(wnd) || loop.Ended) break;
         if (r != current) {
             current = r;
             SetWindowPos(wnd, nullptr, r.Left + toParent.X, r.Top + toParent.Y, r.Width(), r.Height(),
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    ws.FInMoveSize = false;
-    if (GetCapture() == wnd) ReleaseCapture();
-    if (started && IsWindow(wnd)) SendMessage(wnd, WM_EXITSIZEMOVE);
+    if (!loop.Ended) EndMoveSizeLoop();
 }

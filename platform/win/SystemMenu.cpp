@@ -62,7 +62,8 @@ void PaintMenu(HWND menu, int hot) {
 
 void TrackSystemMenu(HWND wnd, TPoint at) {
     auto& ws = WS();
-    if (!W(wnd) || ws.FInMoveSize) return;
+    if (!W(wnd)) return;
+    EnterModalLoop();
     int hot = 0;
     const int height = 2 * Border + static_cast<int>(Items.size()) * RowHeight;
     HWND menu =

@@ -11,6 +11,14 @@
 
 class TNativeChildWindow;
 
+// What the window system keeps of a running move/size loop, so that a loop
+// started beneath it (a modal one) can end it.
+struct TMoveSizeLoop {
+    HWND Wnd = nullptr;
+    bool Started = false; // WM_ENTERSIZEMOVE was sent
+    bool Ended = false;
+};
+
 struct TTimerRecord {
     HWND Wnd = nullptr;
     uintptr_t Id = 0;
@@ -95,8 +103,8 @@ public:
     uintptr_t FCaretTimer = 0;
     HWND FCaretShownIn = nullptr; // where the caret was last presented
 
-    // Set while the move/size loop runs: it takes input itself.
-    bool FInMoveSize = false;
+    // The move/size loop running, null when none: it takes input itself.
+    TMoveSizeLoop* FMoveSize = nullptr;
     // The window whose caption close button is held down.
     HWND FCloseDown = nullptr;
 

@@ -163,6 +163,12 @@ int RunMessageLoop();
 // pending; returns true when one is pending.
 bool PumpPendingMessages(bool holdInput = false);
 bool QuitPending(int* exitCode = nullptr);
+// Called by a modal loop (a modal form, a box, a menu that runs its own loop)
+// before it retrieves messages. A move or size loop under it, running queued
+// work that raised the modal one, takes the input itself and cannot run
+// again until the modal loop is done: it ends here, as a loss of capture
+// ends it, so the modal loop gets the input.
+void EnterModalLoop();
 
 // Application hooks: offered every message before translation and dispatch;
 // returning true means handled.

@@ -50,6 +50,9 @@ void FollowNativeChildren(TWindow* changed);
 
 // Moving and sizing
 void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start);
+// Ends the running move/size loop, if any, as a loss of capture does: the
+// capture goes and the window hears WM_EXITSIZEMOVE if the move began.
+void EndMoveSizeLoop();
 
 // The built-in system menu of a window with the default caption (Move and
 // Close), opened at a point on the screen; the chosen command is sent as

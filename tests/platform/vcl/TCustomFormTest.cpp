@@ -1,5 +1,7 @@
 #include "VclProbes.h"
 
+#include "platform/backend/headless/TMessageRecorder.h"
+#include "platform/sys/MainThread.h"
 #include "platform/vcl/TTimer.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +327,89 @@ TEST_F(TCustomFormFixture, AModalFormIsAboveTheStayOnTopFormsWhichStayAboveTheOt
 
 // A modal form destroyed with its owner gives Cancel and the other forms
 // take input again, rather than a loop that nothing can end.
+// A box raised by queued work while the user drags a window's caption or
+// moves it by keys (a failed conversion's box during a move): the move ends
+// as the box comes, the box takes the keys and the mouse, and afterwards the
+// window takes input again.
+TEST_F(TCustomFormFixture, AModalFormRaisedDuringAMoveEndsTheMoveAndTakesTheInput) {
+    struct TCase {
+        const char* Name;
+        bool ByKeys; // a move chosen from the system menu, else a caption drag
+        bool Click;  // the box answered by a click, else by Return
+    };
+    for (const TCase& c :
+         {TCase{"caption drag, Return", false, false}, TCase{"caption drag, click", false, true},
+          TCase{"keyboard move, Return", true, false}, TCase{"keyboard move, click", true, true}}) {
+        SCOPED_TRACE(c.Name);
+        TForm* main = MakeForm(100, 100, 300, 200);
+        main->SetBorderStyle(bsSingle);
+        auto* mainButton = Button(main, "MainButton", 10, 10);
+        main->Show();
+        Session.Pump();
+        const TPoint caption{250, 108}, dragTo{270, 118};
+        ASSERT_EQ(SendMessage(main->Handle(), WM_NCHITTEST, 0, PointToLParam(caption)), HTCAPTION);
+        TForm* box = MakeForm(0, 0, 200, 100);
+        auto* ok = Button(box, "OK", 10, 10);
+        ok->ModalResult = mrOk;
+        ok->Default = true;
+        TMessageRecorder rec({main->Handle()}, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
+        TModalResult result = mrNone;
+        bool moveEndedWhileUp = false, captureFreeWhileUp = false;
+        // The box comes from a call queued once the window has begun to move.
+        bool queued = false;
+        const uint64_t hook = AddMessageObserver([&](HWND wnd, const TMessage& m) {
+            if (wnd != main->Handle() || m.Msg != WM_MOVING || queued) return;
+            queued = true;
+            QueueInMainThread([&] {
+                int idles = 0;
+                Application->OnIdle = [&](TObject*, bool&) {
+                    if (++idles == 1) {
+                        moveEndedWhileUp = rec.Count(WM_EXITSIZEMOVE) == 1;
+                        captureFreeWhileUp = GetCapture() == nullptr;
+                        if (!c.ByKeys) Session.MouseUp(dragTo); // the drag's button
+                        if (c.Click)
+                            Session.Click(Centre(ok));
+                        else
+                            Session.Key(VK_RETURN);
+                    } else if (idles > 1000) {
+                        box->SetModalResult(mrAbort); // the box never got the input
+                    }
+                };
+                result = box->ShowModal();
+                Application->OnIdle = nullptr;
+            });
+        });
+        if (c.ByKeys) {
+            Session.Key(VK_RIGHT);
+            SendMessage(main->Handle(), WM_SYSCOMMAND, SC_MOVE, PointToLParam(caption));
+        } else {
+            Session.MouseDown(caption);
+            Session.MouseMove(dragTo);
+            Session.Pump();
+        }
+        Session.Pump();
+        RemoveMessageObserver(hook);
+        EXPECT_TRUE(queued);
+        EXPECT_EQ(result, mrOk);
+        EXPECT_EQ(ok->Clicks, 1);
+        EXPECT_TRUE(moveEndedWhileUp) << "the move was still on while the box was up";
+        EXPECT_TRUE(captureFreeWhileUp);
+        EXPECT_EQ(rec.Count(WM_ENTERSIZEMOVE), 1);
+        EXPECT_EQ(rec.Count(WM_EXITSIZEMOVE), 1);
+        EXPECT_EQ(GetCapture(), nullptr);
+        // The window stays where the move had taken it, and takes input again.
+        EXPECT_EQ(main->BoundsRect().TopLeft(), (c.ByKeys ? TPoint{108, 100} : TPoint{120, 110}));
+        EXPECT_EQ(GetActiveWindow(), main->Handle());
+        Session.Click(Centre(mainButton));
+        Session.Pump();
+        EXPECT_EQ(mainButton->Clicks, 1);
+        for (TForm* f : {box, main}) {
+            std::erase(Owned, f);
+            f->Free();
+        }
+    }
+}
+
 TEST_F(TCustomFormFixture, AModalFormDestroyedWithItsOwnerGivesCancel) {
     TForm* main = MakeForm(0, 0, 300, 200);
     main->Show();

@@ -195,3 +195,62 @@ TEST(MoveSizeLoop, SystemCommandsChangeWindowState) {
     SendMessage(w, WM_SYSCOMMAND, SC_CLOSE);
     EXPECT_FALSE(IsWindow(w));
 }
+
+// However many times an arrow key is pressed, a move by keys keeps part of the
+// caption on the screen, as the mouse, which cannot leave it, does: a move
+// from the system menu keeps the caption's middle on it, a drag the point the
+// mouse holds. A press the other way then moves the window back at once.
+TEST(MoveSizeLoop, KeysKeepPartOfTheCaptionOnTheScreen) {
+    struct TCase {
+        const char* Name;
+        bool ByCaption; // arrows during a caption drag, else a move from the system menu
+        int Key;
+        int Back; // the key pressed once after, 0: none
+        TPoint Expected;
+        bool HalfCaptionUp; // Expected.Y less half the caption's height
+    };
+    // The window is 200 x 150 at (100, 100) on an 800 x 600 screen; the drag
+    // holds (150, 110) and takes it 10 right and down first.
+    const TCase cases[] = {
+        {"left", false, VK_LEFT, 0, {-100, 100}, false},
+        {"right", false, VK_RIGHT, 0, {699, 100}, false},
+        {"up", false, VK_UP, 0, {100, 0}, true},
+        {"down", false, VK_DOWN, 0, {100, 599}, true},
+        {"left, then right", false, VK_LEFT, VK_RIGHT, {-92, 100}, false},
+        {"up, then down", false, VK_UP, VK_DOWN, {100, 8}, true},
+        {"left while dragging", true, VK_LEFT, 0, {-50, 110}, false},
+        {"down while dragging", true, VK_DOWN, 0, {110, 589}, false},
+    };
+    const TRect screen = Rect(0, 0, 800, 600);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THeadlessSession s;
+        s.Backend().SetMonitors({{screen, Rect(0, 0, 800, 560), true}});
+        HWND w = MakeWindow(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(100, 100, 200, 150));
+        s.Pump();
+        TPoint client{0, 0};
+        ClientToScreen(w, client);
+        const int captionHeight = client.Y - 100;
+        ASSERT_GT(captionHeight, 2);
+        if (c.ByCaption) {
+            s.MouseDown({150, 110});
+            s.MouseMove({160, 120});
+        }
+        for (int i = 0; i < 300; ++i)
+            s.Key(c.Key);
+        if (c.Back) s.Key(c.Back);
+        s.Key(VK_RETURN);
+        if (c.ByCaption)
+            s.Pump();
+        else
+            SendMessage(w, WM_SYSCOMMAND, SC_MOVE, PointToLParam({150, 110}));
+        s.Pump();
+        TRect r;
+        GetWindowRect(w, r);
+        EXPECT_EQ(r.TopLeft(),
+                  (TPoint{c.Expected.X, c.Expected.Y - (c.HalfCaptionUp ? captionHeight / 2 : 0)}));
+        TRect seen;
+        EXPECT_TRUE(IntersectRect(seen, Rect(r.Left, r.Top, r.Right, r.Top + captionHeight), screen));
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
