@@ -181,6 +181,8 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_ERR_DISCONNECTED=%s",
     "MSG_ERR_TOOMANYFILES=%s",
     "MSG_ERR_LINKLOOP=%s",
+    // A mount that stopped answering: "%s" is its name.
+    "MSG_NOTANSWERING=%s (not answering)",
 };
 
 // A key of the string table, checked against the default table when the

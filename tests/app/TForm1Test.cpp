@@ -81,6 +81,13 @@ protected:
             settings.WriteOutputFolder(Folder.Path() + "out");
         }
         TForm1::SettingsFileName = Folder.Path() + "option.ini";
+        // The dialogs browse a home of the test's own and no volumes: no
+        // case depends on what the machine has mounted.
+        std::filesystem::create_directories(Folder.Path() + "home");
+        TShellEnvironment env;
+        env.Home = Folder.Path() + "home";
+        env.ConfigHome = Folder.Path() + "home/.config";
+        SetShellEnvironment(env);
         Application->Initialize();
         Form = TCustomForm::Create<TForm1>(nullptr);
         Form->Show();

@@ -1,6 +1,7 @@
 #include "skin/dialogs/filectrl/FilePaths.h"
 
 #include "platform/gdi/TCanvas.h"
+#include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <algorithm>
@@ -14,27 +15,42 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// On a mount that does not answer, a path is neither a folder nor a file:
+// the GUI thread never waits for it (TMountAnswers).
 bool IsExistingDirectory(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (path.empty()) return false;
+    return TMountAnswers::Instance()
+        .Run<bool>(path,
+                   [path] {
+                       struct stat st {};
+                       return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+                   })
+        .value_or(false);
 }
 
 bool IsExistingFile(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path.empty()) return false;
+    return TMountAnswers::Instance()
+        .Run<bool>(path,
+                   [path] {
+                       struct stat st {};
+                       return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+                   })
+        .value_or(false);
 }
 
 void CheckEnterableDirectory(const std::string& path) {
-    struct stat st {};
-    int error = 0;
-    if (path.empty())
-        error = ENOENT;
-    else if (stat(path.c_str(), &st) != 0)
-        error = errno;
-    else if (!S_ISDIR(st.st_mode))
-        error = ENOTDIR;
-    else if (access(path.c_str(), X_OK) != 0)
-        error = errno;
+    int error = ENOENT;
+    if (!path.empty())
+        error = TMountAnswers::Instance()
+                    .Run<int>(path,
+                              [path] {
+                                  struct stat st {};
+                                  if (stat(path.c_str(), &st) != 0) return errno;
+                                  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+                                  return access(path.c_str(), X_OK) != 0 ? errno : 0;
+                              })
+                    .value_or(ETIMEDOUT);
     if (error != 0)
         throw EInOutError("Cannot enter \"" + DisplayNameOfBytes(path) + "\": " + std::strerror(error));
 }
@@ -45,11 +61,8 @@ bool Refused(int error) {
     return error == EACCES || error == EPERM;
 }
 
-} // namespace
-
-bool IsAccessDenied(const std::string& path, bool forReading) {
+bool IsAccessDeniedNow(const std::string& path, bool forReading) {
     struct stat st {};
-    if (path.empty()) return false;
     if (stat(path.c_str(), &st) != 0) return Refused(errno);
     if (S_ISDIR(st.st_mode)) {
         const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -62,6 +75,15 @@ bool IsAccessDenied(const std::string& path, bool forReading) {
     if (fd < 0) return Refused(errno);
     close(fd);
     return false;
+}
+
+} // namespace
+
+bool IsAccessDenied(const std::string& path, bool forReading) {
+    if (path.empty()) return false;
+    return TMountAnswers::Instance()
+        .Run<bool>(path, [path, forReading] { return IsAccessDeniedNow(path, forReading); })
+        .value_or(false);
 }
 
 std::string HomeFolder() {

@@ -1,6 +1,7 @@
 #include "skin/dialogs/open/OpenDialogLogic.h"
 
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ std::string NamePart(std::string_view Path) {
 // Something exists there that is no regular file and no folder (a FIFO, a
 // socket, a device, a broken link): never opened, never overwritten.
 bool IsOtherThing(const std::string& Path) {
-    return !IsExistingFile(Path) && !IsExistingDirectory(Path) && access(Path.c_str(), F_OK) == 0;
+    return !IsExistingFile(Path) && !IsExistingDirectory(Path) &&
+           TMountAnswers::Instance().Run<bool>(Path, [Path] { return access(Path.c_str(), F_OK) == 0; }).value_or(false);
 }
 
 // The edit shows a name as UTF-8 text: bytes that are no UTF-8 come back

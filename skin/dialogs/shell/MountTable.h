@@ -29,3 +29,18 @@ std::vector<TVolume> ParseMountTable(std::string_view text);
 
 // The running system's table (empty when unreadable).
 std::vector<TVolume> ReadMountTable();
+
+// Every mount of a table in the same format, none left out: its mount point
+// (decoded) and its type.
+struct TMountEntry {
+    std::string MountPoint;
+    std::string FsType;
+};
+std::vector<TMountEntry> ParseMountEntries(std::string_view text);
+
+// Whether a mount of this type can stop answering, so that a stat, open or
+// read of it waits in the kernel for as long as it hangs: one served from
+// outside the kernel (FUSE, network file systems, an automount that may
+// mount one). The kernel's own disk, memory and pseudo file systems answer
+// or fail.
+bool MayStopAnswering(std::string_view fsType);

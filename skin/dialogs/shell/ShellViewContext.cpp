@@ -2,6 +2,7 @@
 
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/shell/TMimeDatabase.h"
+#include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TMountWatch.h"
 
 #include <map>
@@ -70,6 +71,7 @@ void SetShellVolumes(std::vector<TVolume> Volumes) {
         if (!kept) gone.push_back(old);
     }
     if (SameVolumes(space->Environment().Volumes, Volumes)) return;
+    TMountAnswers::Instance().SetGivenVolumes(Volumes);
     space->SetVolumes(std::move(Volumes));
     TVolumeFollowers& f = Followers();
     std::vector<uint64_t> ids;
@@ -103,11 +105,15 @@ TShellItem ShellFolderAfterVolumeChange(const TShellItem& Item, const std::vecto
 
 const TShellNamespace& ShellNamespace() {
     auto& space = Current();
-    if (!space) space = std::make_unique<TShellNamespace>(TShellEnvironment::FromSystem());
+    if (!space) {
+        space = std::make_unique<TShellNamespace>(TShellEnvironment::FromSystem());
+        TMountAnswers::Instance().SetGivenVolumes(space->Environment().Volumes);
+    }
     return *space;
 }
 
 void SetShellEnvironment(std::optional<TShellEnvironment> Environment) {
+    TMountAnswers::Instance().SetGivenVolumes(Environment ? Environment->Volumes : std::vector<TVolume>());
     Current() = Environment ? std::make_unique<TShellNamespace>(std::move(*Environment)) : nullptr;
 }
 
@@ -137,14 +143,20 @@ TShellItem NearestExistingFolder(const TShellItem& Item) {
     std::vector<TShellItem> route = space.Route(Item);
     for (size_t i = route.size(); i-- > 0;) {
         const TShellItem& folder = route[i];
-        if (folder.IsVirtual() || folder.Volume == vkNetwork) return folder;
+        if (folder.IsVirtual() || folder.Volume == vkNetwork || IsSilentMountPoint(folder.Path)) return folder;
         if (IsExistingDirectory(folder.Path)) return space.ItemFor(folder.Path);
     }
     return space.PlacesItem();
 }
 
 bool ShellFolderExists(const TShellItem& Item) {
-    return Item.IsVirtual() || Item.Volume == vkNetwork || IsExistingDirectory(Item.Path);
+    return Item.IsVirtual() || Item.Volume == vkNetwork || IsSilentMountPoint(Item.Path) ||
+           IsExistingDirectory(Item.Path);
+}
+
+bool IsSilentMountPoint(const std::string& Path) {
+    TMountAnswers& answers = TMountAnswers::Instance();
+    return answers.IsGuardedMountPoint(Path) && !answers.Answering(Path);
 }
 
 bool SameShellRoot(const std::string& A, const std::string& B) {

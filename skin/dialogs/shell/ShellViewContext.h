@@ -56,9 +56,13 @@ std::optional<TShellItem> ShellItemOfPath(const std::string& Text);
 // on the route are stat'ed, and a volume's mount point is taken as it is.
 TShellItem NearestExistingFolder(const TShellItem& Item);
 
-// Whether a folder item can still be listed: places, the computer and a
-// network volume (never stat'ed) always; a directory while it exists.
+// Whether a folder item can still be listed: places, the computer, a
+// network volume (never stat'ed) and a mount that does not answer (it is
+// still mounted) always; a directory while it exists.
 bool ShellFolderExists(const TShellItem& Item);
+
+// Path is the mount point of a mount that does not answer (TMountAnswers).
+bool IsSilentMountPoint(const std::string& Path);
 
 // Root names and paths compare without case.
 bool SameShellRoot(const std::string& A, const std::string& B);

@@ -1,6 +1,7 @@
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include "platform/base/Utf8.h"
+#include "skin/dialogs/shell/TMountAnswers.h"
 
 #include <sys/stat.h>
 
@@ -29,19 +30,40 @@ std::string DisplayNameOfBytes(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+struct TPathLook {
+    bool Ok = false;
+    bool IsLink = false;
+    struct stat St {};
+};
+
+TPathLook LookAt(const std::string& path) {
+    TPathLook look;
+    struct stat lst {};
+    look.IsLink = lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    look.Ok = stat(path.c_str(), &look.St) == 0;
+    if (!look.Ok && look.IsLink) {
+        look.St = lst;
+        look.Ok = true;
+    }
+    return look;
+}
+
+} // namespace
+
 TShellItem ItemForPath(const std::string& path) {
     TShellItem item;
     item.Path = path;
-    struct stat st {};
-    struct stat lst {};
-    bool isLink = lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
-    bool ok = stat(path.c_str(), &st) == 0;
-    if (!ok && isLink) {
-        st = lst;
-        ok = true;
-    }
-    if (ok) item.Stat = ShellStatOf(st, isLink);
-    item.Kind = ok && S_ISDIR(st.st_mode) ? ikDirectory : ikFile;
+    const std::optional<TPathLook> look = TMountAnswers::Instance().Run<TPathLook>(path, [path] { return LookAt(path); });
     item.DisplayName = DisplayNameOfBytes(item.Name());
+    if (!look) {
+        // On a mount that does not answer nothing is known of it; the paths
+        // asked for there are the folders on the way to something.
+        item.Kind = ikDirectory;
+        return item;
+    }
+    if (look->Ok) item.Stat = ShellStatOf(look->St, look->IsLink);
+    item.Kind = look->Ok && S_ISDIR(look->St.st_mode) ? ikDirectory : ikFile;
     return item;
 }

@@ -1,6 +1,7 @@
 #include "skin/dialogs/shell/TShellNamespace.h"
 
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/TMountAnswers.h"
 
 #include <array>
 #include <cstdlib>
@@ -149,8 +150,9 @@ TShellItem TShellNamespace::Resolve(std::string_view root) const {
 TShellItem TShellNamespace::ItemFor(const std::string& path) const {
     for (const TAnchor& a : Anchors())
         if (a.Item.Path == path) {
-            TShellItem item = ItemForPath(path);
-            return a.Item.Volume == vkNetwork ? a.Item : Named(item, a.Item.DisplayName, a.Item.Volume);
+            // A volume that may not answer is taken as listed, never stat'ed.
+            if (a.Item.Volume == vkNetwork || TMountAnswers::Instance().IsGuardedMountPoint(path)) return a.Item;
+            return Named(ItemForPath(path), a.Item.DisplayName, a.Item.Volume);
         }
     return ItemForPath(path);
 }

@@ -1,6 +1,7 @@
 #include "skin/dialogs/shell/TShellWatchHub.h"
 
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/TMountAnswers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,6 +99,8 @@ void TShellWatchHub::AddSubTree(const std::string& path, TSubscription* s) {
             if (e->d_type != DT_DIR || !std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
                 continue;
             std::string sub = JoinPath(queue[i], e->d_name);
+            // A mount that may stop answering is never looked into from here.
+            if (TMountAnswers::Instance().IsGuardedMountPoint(sub)) continue;
             if (AddWatch(sub, s) >= 0) queue.push_back(sub);
             if (s->FWds.size() >= kMaxSubTreeWatches) break;
         }
@@ -118,7 +121,11 @@ void TShellWatchHub::ReleaseWatch(int wd, TSubscription* s) {
 std::unique_ptr<TShellWatchHub::TSubscription> TShellWatchHub::Subscribe(const std::string& folder,
                                                                          bool subTree, TNotifyFilters filters,
                                                                          std::function<void()> onChange) {
-    if (!folder.starts_with('/') || !IsExistingDirectory(folder) || !Open()) return nullptr;
+    // A folder on a mount that may stop answering is not watched: adding the
+    // watch looks the path up, which waits for as long as the mount hangs.
+    if (!folder.starts_with('/') || !TMountAnswers::Instance().GuardedMountOf(folder).empty() ||
+        !IsExistingDirectory(folder) || !Open())
+        return nullptr;
     std::unique_ptr<TSubscription> s(new TSubscription);
     s->FSerial = FNextSerial++;
     s->FFilters = filters;
@@ -191,7 +198,8 @@ void TShellWatchHub::ReadEvents() {
                 if (s->FSubTree && (e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_MOVED_TO)) &&
                     e->len > 0 && s->FWds.size() < kMaxSubTreeWatches) {
                     std::string sub = JoinPath(path, e->name);
-                    if (AddWatch(sub, s) >= 0) AddSubTree(sub, s);
+                    if (!TMountAnswers::Instance().IsGuardedMountPoint(sub) && AddWatch(sub, s) >= 0)
+                        AddSubTree(sub, s);
                 }
                 if (Wanted(e->mask, s->FFilters)) Touch(s);
             }

@@ -12,6 +12,7 @@
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewMenu.h"
 #include "skin/dialogs/shell/TShellImageList.h"
+#include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
@@ -28,9 +29,12 @@ TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCust
     BuildContextMenu();
     FVolumes = std::make_unique<TShellVolumeFollower>(
         [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
+    FMountListener =
+        TMountAnswers::Instance().Listen([this](const std::string& MountPoint) { MountAnswered(MountPoint); });
 }
 
 TlxCustomShellTreeView::~TlxCustomShellTreeView() {
+    TMountAnswers::Instance().Unlisten(FMountListener);
     FWatch.Release();
     // The nodes go with the base, which tells no one: free their folders now.
     for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext()) {
@@ -125,15 +129,43 @@ bool TlxCustomShellTreeView::HasSubItems(const TShellItem& Item) const {
     // A network volume is never read to decide: it may not answer.
     if (Item.Volume == vkNetwork) return true;
     if (Item.Kind != ikDirectory) return false;
+    // Nor any mount that may stop answering: its root is read on a thread of
+    // its own (the node follows when it answers), a folder on it only when
+    // the node opens.
+    TMountAnswers& answers = TMountAnswers::Instance();
+    if (const std::string mount = answers.GuardedMountOf(Item.Path); !mount.empty()) {
+        if (mount != Item.Path) return true;
+        const std::optional<TMountAnswers::TRootContents> root = answers.Root(mount);
+        if (!root) return answers.Answering(mount);
+        const bool hidden = FObjectTypes.Contains(otHidden);
+        return (FObjectTypes.Contains(otFolders) && (root->Folders || (hidden && root->HiddenFolders))) ||
+               (FObjectTypes.Contains(otNonFolders) && (root->Files || (hidden && root->HiddenFiles)));
+    }
     TShellListing listing = ListDirectory(Item.Path, FObjectTypes);
     return !listing.Items.empty();
+}
+
+std::string TlxCustomShellTreeView::NodeCaption(const TShellItem& Item) const {
+    const std::string caption = ShellCaption(Item, SkinData());
+    if (Item.IsVirtual() || !IsSilentMountPoint(Item.Path)) return caption;
+    return FillShellText(ShellText(SkinData(), "MSG_NOTANSWERING"), {caption});
+}
+
+void TlxCustomShellTreeView::MountAnswered(const std::string& MountPoint) {
+    for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext()) {
+        const TShellItem* item = FolderOf(n);
+        if (!item || item->Kind != ikDirectory || item->Path != MountPoint) continue;
+        n->SetText(NodeCaption(*item));
+        // A node read already keeps its children until it is refreshed.
+        if (n->Count() == 0) n->SetHasChildren(HasSubItems(*item));
+    }
 }
 
 TTreeNode* TlxCustomShellTreeView::InitNode(TTreeNode* Parent, const TShellItem& Item) {
     bool canAdd = true;
     if (OnAddFolder) OnAddFolder(this, Item, canAdd);
     if (!canAdd) return nullptr;
-    TTreeNode* node = Items()->AddChildObject(Parent, ShellCaption(Item, SkinData()), new TShellItem(Item));
+    TTreeNode* node = Items()->AddChildObject(Parent, NodeCaption(Item), new TShellItem(Item));
     SetNodeImages(node, Item);
     node->SetHasChildren(HasSubItems(Item));
     return node;
@@ -391,8 +423,9 @@ void TlxCustomShellTreeView::Loaded() {
 void TlxCustomShellTreeView::ChangeSkinData() {
     TlxSkinCustomTreeView::ChangeSkinData();
     for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext())
-        if (const auto* item = static_cast<const TShellItem*>(n->Data()); item && item->NameKey)
-            n->SetText(ShellCaption(*item, SkinData()));
+        if (const auto* item = static_cast<const TShellItem*>(n->Data());
+            item && (item->NameKey || (!item->IsVirtual() && IsSilentMountPoint(item->Path))))
+            n->SetText(NodeCaption(*item));
 }
 
 void TlxCustomShellTreeView::CreateWnd() {

@@ -110,6 +110,10 @@ private:
     TTreeNode* InitNode(TTreeNode* Parent, const TShellItem& Item);
     void SetNodeImages(TTreeNode* Node, const TShellItem& Item);
     bool HasSubItems(const TShellItem& Item) const;
+    // The item's caption; a mount that does not answer says so.
+    std::string NodeCaption(const TShellItem& Item) const;
+    // A mount's root became known, or the mount stopped or started answering.
+    void MountAnswered(const std::string& MountPoint);
     void SelectionChanged(TTreeNode* Node);
     void RetargetNotifier();
     // The selected folder, else the root's.
@@ -143,6 +147,7 @@ private:
     TlxSkinPopupMenu* FContextMenu = nullptr;
     TShellLabelEditor* FEditor = nullptr;
     std::unique_ptr<TShellVolumeFollower> FVolumes;
+    uint64_t FMountListener = 0;
 };
 
 // The published form of the shell folder tree.
