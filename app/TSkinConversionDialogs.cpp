@@ -1,22 +1,21 @@
 #include "app/TSkinConversionDialogs.h"
 
+#include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/message/TlxSkinMessage.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "skin/dialogs/seldir/TlxSkinSelectDirectoryDialog.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 
-#include <filesystem>
-
 namespace {
 
+// Waited for with a bound: the folder the dialogs last used may lie on a
+// mount that stopped answering since.
 bool IsFile(const std::string& APath) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(APath, error);
+    return IsExistingFile(APath);
 }
 
 bool IsFolder(const std::string& APath) {
-    std::error_code error;
-    return std::filesystem::is_directory(APath, error);
+    return IsExistingDirectory(APath);
 }
 
 } // namespace

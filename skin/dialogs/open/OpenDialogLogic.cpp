@@ -19,7 +19,9 @@ std::string NamePart(std::string_view Path) {
 // socket, a device, a broken link): never opened, never overwritten.
 bool IsOtherThing(const std::string& Path) {
     return !IsExistingFile(Path) && !IsExistingDirectory(Path) &&
-           TMountAnswers::Instance().Run<bool>(Path, [Path] { return access(Path.c_str(), F_OK) == 0; }).value_or(false);
+           TMountAnswers::Instance()
+               .Run<bool>(Path, [Path] { return access(Path.c_str(), F_OK) == 0; })
+               .value_or(false);
 }
 
 // The edit shows a name as UTF-8 text: bytes that are no UTF-8 come back

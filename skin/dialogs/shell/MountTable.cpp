@@ -35,11 +35,12 @@ template <size_t N> bool OneOf(std::string_view s, const std::array<const char*,
 
 // The file systems the kernel serves itself, from a disk or from memory.
 constexpr std::array kLocalTypes = {
-    "ext2",   "ext3",    "ext4",     "xfs",       "btrfs",    "f2fs",       "jfs",     "reiserfs", "zfs",
-    "vfat",   "msdos",   "exfat",    "ntfs",      "ntfs3",    "hfs",        "hfsplus", "iso9660",  "udf",
-    "squashfs", "erofs", "tmpfs",    "ramfs",     "devtmpfs", "proc",       "sysfs",   "cgroup",   "cgroup2",
-    "devpts", "mqueue",  "hugetlbfs", "debugfs",  "tracefs",  "securityfs", "pstore",  "bpf",      "configfs",
-    "efivarfs", "binfmt_misc", "fusectl", "overlay", "nsfs",  "rpc_pipefs", "nfsd",    "selinuxfs", "devfs",
+    "ext2",       "ext3",       "ext4",     "xfs",       "btrfs",    "f2fs",        "jfs",      "reiserfs",
+    "zfs",        "vfat",       "msdos",    "exfat",     "ntfs",     "ntfs3",       "hfs",      "hfsplus",
+    "iso9660",    "udf",        "squashfs", "erofs",     "tmpfs",    "ramfs",       "devtmpfs", "proc",
+    "sysfs",      "cgroup",     "cgroup2",  "devpts",    "mqueue",   "hugetlbfs",   "debugfs",  "tracefs",
+    "securityfs", "pstore",     "bpf",      "configfs",  "efivarfs", "binfmt_misc", "fusectl",  "overlay",
+    "nsfs",       "rpc_pipefs", "nfsd",     "selinuxfs", "devfs",
 };
 
 bool IsOctal(char c) {

@@ -31,7 +31,8 @@ std::string LinkTarget(int folder, const char* name, const std::string& path) {
 }
 
 bool OnOneOf(const std::string& path, const std::vector<std::string>& mounts) {
-    return std::any_of(mounts.begin(), mounts.end(), [&](const std::string& m) { return IsPathBelowOrSame(path, m); });
+    return std::any_of(mounts.begin(), mounts.end(),
+                       [&](const std::string& m) { return IsPathBelowOrSame(path, m); });
 }
 
 // The listing itself. Guarded (the GUI thread's) names the mount points
@@ -78,8 +79,8 @@ TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types,
         if (std::string target; guarded && isLink && !(target = LinkTarget(fd, name, path)).empty() &&
                                 OnOneOf(target, *guarded)) {
             const std::string at = item.Path;
-            const std::optional<struct stat> followed = TMountAnswers::Instance().Run<struct stat>(
-                target, [at] {
+            const std::optional<struct stat> followed =
+                TMountAnswers::Instance().Run<struct stat>(target, [at] {
                     struct stat s {};
                     if (::stat(at.c_str(), &s) != 0) s.st_mode = 0;
                     return s;
@@ -112,7 +113,8 @@ TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types,
 TShellListing ListDirectory(const std::string& path, TShellObjectTypes types) {
     if (!IsGuiThread()) return ListDirectoryNow(path, types, nullptr);
     TMountAnswers& answers = TMountAnswers::Instance();
-    if (answers.GuardedMountOf(path).empty()) return ListDirectoryNow(path, types, &answers.GuardedMountPoints());
+    if (answers.GuardedMountOf(path).empty())
+        return ListDirectoryNow(path, types, &answers.GuardedMountPoints());
     // A folder on a mount that may stop answering is read on a thread of its own.
     std::optional<TShellListing> listing =
         answers.Run<TShellListing>(path, [path, types] { return ListDirectoryNow(path, types, nullptr); });

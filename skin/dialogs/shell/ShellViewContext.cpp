@@ -143,7 +143,8 @@ TShellItem NearestExistingFolder(const TShellItem& Item) {
     std::vector<TShellItem> route = space.Route(Item);
     for (size_t i = route.size(); i-- > 0;) {
         const TShellItem& folder = route[i];
-        if (folder.IsVirtual() || folder.Volume == vkNetwork || IsSilentMountPoint(folder.Path)) return folder;
+        if (folder.IsVirtual() || folder.Volume == vkNetwork || IsSilentMountPoint(folder.Path))
+            return folder;
         if (IsExistingDirectory(folder.Path)) return space.ItemFor(folder.Path);
     }
     return space.PlacesItem();

@@ -182,7 +182,8 @@ bool TMountAnswers::RunJob(std::string_view Path, std::function<void()> Job) {
     });
     if (!job) return false;
     std::unique_lock<std::mutex> lock(job->Lock);
-    if (job->Done.wait_for(lock, std::chrono::milliseconds(AnswerMs), [&] { return job->Finished; })) return true;
+    if (job->Done.wait_for(lock, std::chrono::milliseconds(AnswerMs), [&] { return job->Finished; }))
+        return true;
     job->GivenUp = true;
     lock.unlock();
     Late(mount);
@@ -196,7 +197,8 @@ std::optional<TMountAnswers::TRootContents> TMountAnswers::Root(const std::strin
     std::shared_ptr<TJob> job = StartJob(
         MountPoint, [MountPoint, contents] { *contents = ListRoot(MountPoint); },
         [MountPoint, contents](bool Late) {
-            QueueInMainThread([MountPoint, root = *contents, Late] { Instance().ProbeAnswered(MountPoint, root, Late); });
+            QueueInMainThread(
+                [MountPoint, root = *contents, Late] { Instance().ProbeAnswered(MountPoint, root, Late); });
         });
     if (!job) return std::nullopt;
     m.Probing = true;
@@ -235,7 +237,8 @@ void TMountAnswers::ProbeAnswered(const std::string& MountPoint, std::optional<T
 
 // ---- listeners
 
-TMountAnswers::TListenerId TMountAnswers::Listen(std::function<void(const std::string& MountPoint)> OnChange) {
+TMountAnswers::TListenerId
+TMountAnswers::Listen(std::function<void(const std::string& MountPoint)> OnChange) {
     const TListenerId id = FNextId++;
     FListeners.emplace(id, std::move(OnChange));
     return id;

@@ -55,7 +55,8 @@ TPathLook LookAt(const std::string& path) {
 TShellItem ItemForPath(const std::string& path) {
     TShellItem item;
     item.Path = path;
-    const std::optional<TPathLook> look = TMountAnswers::Instance().Run<TPathLook>(path, [path] { return LookAt(path); });
+    const std::optional<TPathLook> look =
+        TMountAnswers::Instance().Run<TPathLook>(path, [path] { return LookAt(path); });
     item.DisplayName = DisplayNameOfBytes(item.Name());
     if (!look) {
         // On a mount that does not answer nothing is known of it; the paths

@@ -151,7 +151,8 @@ TShellItem TShellNamespace::ItemFor(const std::string& path) const {
     for (const TAnchor& a : Anchors())
         if (a.Item.Path == path) {
             // A volume that may not answer is taken as listed, never stat'ed.
-            if (a.Item.Volume == vkNetwork || TMountAnswers::Instance().IsGuardedMountPoint(path)) return a.Item;
+            if (a.Item.Volume == vkNetwork || TMountAnswers::Instance().IsGuardedMountPoint(path))
+                return a.Item;
             return Named(ItemForPath(path), a.Item.DisplayName, a.Item.Volume);
         }
     return ItemForPath(path);

@@ -11,8 +11,8 @@
 #include "skin/dialogs/shell/ShellTrash.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewMenu.h"
-#include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
+#include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
@@ -29,8 +29,8 @@ TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCust
     BuildContextMenu();
     FVolumes = std::make_unique<TShellVolumeFollower>(
         [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
-    FMountListener =
-        TMountAnswers::Instance().Listen([this](const std::string& MountPoint) { MountAnswered(MountPoint); });
+    FMountListener = TMountAnswers::Instance().Listen(
+        [this](const std::string& MountPoint) { MountAnswered(MountPoint); });
 }
 
 TlxCustomShellTreeView::~TlxCustomShellTreeView() {

@@ -55,7 +55,8 @@ TEST(MountTable, TellsTheMountsThatMayStopAnswering) {
     ASSERT_EQ(entries.size(), 4u) << "every mount, the system's own too";
     EXPECT_EQ(entries[2].MountPoint, "/mnt/My Box");
     EXPECT_EQ(entries[2].FsType, "fuse.sshfs");
-    for (const char* type : {"fuse", "fuse.sshfs", "fuse.rclone", "nfs4", "cifs", "9p", "autofs", "ceph", "virtiofs"})
+    for (const char* type :
+         {"fuse", "fuse.sshfs", "fuse.rclone", "nfs4", "cifs", "9p", "autofs", "ceph", "virtiofs"})
         EXPECT_TRUE(MayStopAnswering(type)) << type;
     for (const char* type : {"ext4", "xfs", "btrfs", "vfat", "tmpfs", "proc", "sysfs", "overlay", "iso9660"})
         EXPECT_FALSE(MayStopAnswering(type)) << type;
@@ -92,7 +93,8 @@ TEST_F(TMountAnswersTest, AMountsRootIsReadOffTheGuiThreadAndKnownOnceItAnswers)
     THeldMountGate gate(Mount);
     EXPECT_EQ(Answers.Root(Mount), std::nullopt) << "nothing waits for it";
     EXPECT_TRUE(Answers.Answering(Mount));
-    EXPECT_TRUE(WaitServingFor([&] { return !Answers.Answering(Mount); }, 30000)) << "late, it does not answer";
+    EXPECT_TRUE(WaitServingFor([&] { return !Answers.Answering(Mount); }, 30000))
+        << "late, it does not answer";
     EXPECT_EQ(Answers.Root(Mount), std::nullopt) << "one probe at a time";
     EXPECT_EQ(gate.Held(), 1);
 
