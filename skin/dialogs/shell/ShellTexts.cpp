@@ -3,6 +3,7 @@
 #include "skin/dialogs/message/MessageTexts.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/ShellTrash.h"
+#include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <cerrno>
@@ -46,7 +47,10 @@ std::string ShellText(TlxSkinData* Skin, TResKey Key) {
 }
 
 std::string ShellCaption(const TShellItem& Item, TlxSkinData* Skin) {
-    return Item.NameKey ? SkinResourceTextOr(Skin, Item.NameKey, Item.DisplayName) : Item.DisplayName;
+    std::string caption =
+        Item.NameKey ? SkinResourceTextOr(Skin, Item.NameKey, Item.DisplayName) : Item.DisplayName;
+    if (Item.IsVirtual() || !IsSilentMountPoint(Item.Path)) return caption;
+    return FillShellText(ShellText(Skin, "MSG_NOTANSWERING"), {caption});
 }
 
 std::string FillShellText(std::string Text, std::initializer_list<std::string_view> Values) {

@@ -15,6 +15,7 @@
 #include "skin/dialogs/shell/ShellTrash.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewMenu.h"
+#include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
@@ -51,9 +52,12 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
         [this](int Column) { SortBy(Column); });
     FVolumes = std::make_unique<TShellVolumeFollower>(
         [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
+    // A row's caption says whether its mount answers: it is drawn anew.
+    FMountListener = TMountAnswers::Instance().Listen([this](const std::string&) { Invalidate(); });
 }
 
 TlxCustomShellListView::~TlxCustomShellListView() {
+    TMountAnswers::Instance().Unlisten(FMountListener);
     FWatch.Release();
 }
 

@@ -170,6 +170,7 @@ private:
     TlxSkinPopupMenu* FContextMenu = nullptr;
     TShellLabelEditor* FEditor = nullptr;
     std::unique_ptr<TShellVolumeFollower> FVolumes;
+    uint64_t FMountListener = 0;
 };
 
 // The published form of the shell file list.

@@ -145,17 +145,11 @@ bool TlxCustomShellTreeView::HasSubItems(const TShellItem& Item) const {
     return !listing.Items.empty();
 }
 
-std::string TlxCustomShellTreeView::NodeCaption(const TShellItem& Item) const {
-    const std::string caption = ShellCaption(Item, SkinData());
-    if (Item.IsVirtual() || !IsSilentMountPoint(Item.Path)) return caption;
-    return FillShellText(ShellText(SkinData(), "MSG_NOTANSWERING"), {caption});
-}
-
 void TlxCustomShellTreeView::MountAnswered(const std::string& MountPoint) {
     for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext()) {
         const TShellItem* item = FolderOf(n);
         if (!item || item->Kind != ikDirectory || item->Path != MountPoint) continue;
-        n->SetText(NodeCaption(*item));
+        n->SetText(ShellCaption(*item, SkinData()));
         // A node read already keeps its children until it is refreshed.
         if (n->Count() == 0) n->SetHasChildren(HasSubItems(*item));
     }
@@ -165,7 +159,7 @@ TTreeNode* TlxCustomShellTreeView::InitNode(TTreeNode* Parent, const TShellItem&
     bool canAdd = true;
     if (OnAddFolder) OnAddFolder(this, Item, canAdd);
     if (!canAdd) return nullptr;
-    TTreeNode* node = Items()->AddChildObject(Parent, NodeCaption(Item), new TShellItem(Item));
+    TTreeNode* node = Items()->AddChildObject(Parent, ShellCaption(Item, SkinData()), new TShellItem(Item));
     SetNodeImages(node, Item);
     node->SetHasChildren(HasSubItems(Item));
     return node;
@@ -425,7 +419,7 @@ void TlxCustomShellTreeView::ChangeSkinData() {
     for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext())
         if (const auto* item = static_cast<const TShellItem*>(n->Data());
             item && (item->NameKey || (!item->IsVirtual() && IsSilentMountPoint(item->Path))))
-            n->SetText(NodeCaption(*item));
+            n->SetText(ShellCaption(*item, SkinData()));
 }
 
 void TlxCustomShellTreeView::CreateWnd() {

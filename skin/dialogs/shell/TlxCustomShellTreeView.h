@@ -110,8 +110,6 @@ private:
     TTreeNode* InitNode(TTreeNode* Parent, const TShellItem& Item);
     void SetNodeImages(TTreeNode* Node, const TShellItem& Item);
     bool HasSubItems(const TShellItem& Item) const;
-    // The item's caption; a mount that does not answer says so.
-    std::string NodeCaption(const TShellItem& Item) const;
     // A mount's root became known, or the mount stopped or started answering.
     void MountAnswered(const std::string& MountPoint);
     void SelectionChanged(TTreeNode* Node);
