@@ -47,7 +47,10 @@
 #include "skin/windows/TlxSkinMenu.h"
 #include "skin/windows/TlxSkinMenuItem.h"
 #include "skin/windows/TlxSkinPopupWindow.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FixturePath.h"
+#include "tests/support/HungMount.h"
+#include "tests/support/THungMountWatchdog.h"
 #include "tests/support/TTempFolder.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/pictures/PixelArt.h"
@@ -56,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -755,6 +759,48 @@ TEST_F(TForm1Fixture, AddingAFolderPaintsTheWindowAndShowsHowFarItHasGot) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0], "正在添加文件：1/3, painted");
     EXPECT_EQ(StatusText(), "");
+}
+
+namespace {
+
+// The window on a machine with a FUSE mount of its own that stops answering,
+// beside the folders the user works in but in no mount table the dialogs
+// are given. Each case runs in a process and mount namespace of its own,
+// made before the window starts any thread.
+class TForm1BesideAHungMountFixture : public TForm1Fixture {
+protected:
+    void SetUp() override {
+        if ((RanInAChild = RunCaseInFreshProcess())) return;
+        ASSERT_TRUE(FuseAvailable()) << "no FUSE here: /dev/fuse and root are needed";
+        ASSERT_EQ(EnterPrivateMountNamespace(), "");
+        Mount = std::make_unique<THungMount>(Folder.Path() + "mnt", std::vector<TFuseEntry>{{"inside", "", true}});
+        ASSERT_EQ(Mount->Error(), "");
+        Mount->Hang();
+        TForm1Fixture::SetUp();
+    }
+    void TearDown() override {
+        if (Form) TForm1Fixture::TearDown();
+    }
+
+    bool RanInAChild = false;
+    std::unique_ptr<THungMount> Mount;
+};
+
+} // namespace
+
+// "添加整个目录" with a folder typed outside home: the dialog lists the folder
+// holding the mount on its way and answers, never waiting on the mount.
+TEST_F(TForm1BesideAHungMountFixture, AddingAFolderOutsideHomeAnswers) {
+    if (RanInAChild) return;
+    const std::string media = Folder.Path() + "media";
+    std::filesystem::create_directories(media);
+    std::filesystem::copy_file(FixturePath("clip.mkv"), media + "/clip.mkv");
+    THungMountWatchdog watchdog(*Mount);
+    ClickOn(Form->lxSkinMenuSpeedButton1);
+    EXPECT_EQ(ChooseFolder([&] { ClickMenuRow(2); }, media), "选择目录");
+    EXPECT_FALSE(watchdog.Stop()) << "the GUI thread waited on the mount that does not answer";
+    ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();
+    EXPECT_EQ(Form->lvFiles->Items()->Item(0)->Caption(), media + "/clip.mkv");
 }
 
 TEST_F(TForm1Fixture, TheSimultaneousConversionsBoxIsTheOptionsSetting) {
