@@ -59,10 +59,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -773,7 +773,8 @@ protected:
         if ((RanInAChild = RunCaseInFreshProcess())) return;
         ASSERT_TRUE(FuseAvailable()) << "no FUSE here: /dev/fuse and root are needed";
         ASSERT_EQ(EnterPrivateMountNamespace(), "");
-        Mount = std::make_unique<THungMount>(Folder.Path() + "mnt", std::vector<TFuseEntry>{{"inside", "", true}});
+        Mount = std::make_unique<THungMount>(Folder.Path() + "mnt",
+                                             std::vector<TFuseEntry>{{"inside", "", true}});
         ASSERT_EQ(Mount->Error(), "");
         Mount->Hang();
         TForm1Fixture::SetUp();

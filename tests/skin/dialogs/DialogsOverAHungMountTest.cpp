@@ -89,8 +89,7 @@ TEST_F(TDialogsOverAHungMountTest, TheOpenDialogListsTheFolderHoldingTheMountAnd
     THungMountWatchdog watchdog(*Mount);
     std::vector<std::string> shown;
     const bool ok = RunDialog<bool>(
-        Session, [&] { return dialog->Execute(); },
-        {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
             // The folder holding the mount, typed, then a file beside it.
             f->FileNameEdit->SetText(Root);
             f->FileNameEdit->SetFocus();
