@@ -47,7 +47,6 @@
 #include "skin/windows/TlxSkinMenu.h"
 #include "skin/windows/TlxSkinMenuItem.h"
 #include "skin/windows/TlxSkinPopupWindow.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
@@ -770,9 +769,7 @@ namespace {
 class TForm1BesideAHungMountFixture : public TForm1Fixture {
 protected:
     void SetUp() override {
-        if ((RanInAChild = RunCaseInFreshProcess())) return;
-        ASSERT_TRUE(FuseAvailable()) << "no FUSE here: /dev/fuse and root are needed";
-        ASSERT_EQ(EnterPrivateMountNamespace(), "");
+        if (!(Mounting = StartMountCase())) return;
         Mount = std::make_unique<THungMount>(Folder.Path() + "mnt",
                                              std::vector<TFuseEntry>{{"inside", "", true}});
         ASSERT_EQ(Mount->Error(), "");
@@ -783,7 +780,7 @@ protected:
         if (Form) TForm1Fixture::TearDown();
     }
 
-    bool RanInAChild = false;
+    bool Mounting = false;
     std::unique_ptr<THungMount> Mount;
 };
 
@@ -792,7 +789,7 @@ protected:
 // "添加整个目录" with a folder typed outside home: the dialog lists the folder
 // holding the mount on its way and answers, never waiting on the mount.
 TEST_F(TForm1BesideAHungMountFixture, AddingAFolderOutsideHomeAnswers) {
-    if (RanInAChild) return;
+    if (!Mounting) return;
     const std::string media = Folder.Path() + "media";
     std::filesystem::create_directories(media);
     std::filesystem::copy_file(FixturePath("clip.mkv"), media + "/clip.mkv");

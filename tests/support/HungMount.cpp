@@ -1,5 +1,9 @@
 #include "tests/support/HungMount.h"
 
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -48,6 +52,17 @@ std::string EnterPrivateMountNamespace() {
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return SystemError("making the mounts private");
     return "";
+}
+
+bool StartMountCase() {
+    if (RunCaseInFreshProcess()) return false;
+    if (!FuseAvailable()) {
+        ADD_FAILURE() << "no FUSE here: /dev/fuse and root are needed";
+        return false;
+    }
+    const std::string error = EnterPrivateMountNamespace();
+    EXPECT_EQ(error, "");
+    return error.empty();
 }
 
 THungMount::THungMount(std::string mountPoint, const std::vector<TFuseEntry>& entries)

@@ -23,6 +23,13 @@ bool FuseAvailable();
 // what went wrong, or "".
 std::string EnterPrivateMountNamespace();
 
+// The start of a case that mounts: true where the case goes on, in a fresh
+// process of its own (RunCaseInFreshProcess) moved into a private mount
+// namespace. False where the caller returns at once: the case has run in a
+// child and been reported, or it cannot mount here (a failure is recorded).
+//     if (!StartMountCase()) return;
+bool StartMountCase();
+
 // A FUSE file system served by a child process over the given entries,
 // answering until Hang() and from Answer() on. Held requests stay unanswered
 // until Answer() or the end of this object, which ends the server (failing

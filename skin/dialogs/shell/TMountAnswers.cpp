@@ -218,12 +218,12 @@ std::optional<TMountAnswers::TRootContents> TMountAnswers::Root(const std::strin
 }
 
 void TMountAnswers::Late(const std::string& MountPoint) {
-    if (FMounts[MountPoint].Held++ == 0) Tell(MountPoint);
+    if (FMounts[MountPoint].Held++ == 0) FListeners.Tell(MountPoint);
 }
 
 void TMountAnswers::Returned(const std::string& MountPoint) {
     TMount& m = FMounts[MountPoint];
-    if (m.Held > 0 && --m.Held == 0) Tell(MountPoint);
+    if (m.Held > 0 && --m.Held == 0) FListeners.Tell(MountPoint);
 }
 
 void TMountAnswers::ProbeAnswered(const std::string& MountPoint, std::optional<TRootContents> Contents,
@@ -232,31 +232,16 @@ void TMountAnswers::ProbeAnswered(const std::string& MountPoint, std::optional<T
     m.Probing = false;
     m.Root = Contents;
     if (WasLate && m.Held > 0) --m.Held;
-    Tell(MountPoint);
+    FListeners.Tell(MountPoint);
 }
 
 // ---- listeners
 
 TMountAnswers::TListenerId
 TMountAnswers::Listen(std::function<void(const std::string& MountPoint)> OnChange) {
-    const TListenerId id = FNextId++;
-    FListeners.emplace(id, std::move(OnChange));
-    return id;
+    return FListeners.Add(std::move(OnChange));
 }
 
 void TMountAnswers::Unlisten(TListenerId Id) {
-    FListeners.erase(Id);
-}
-
-void TMountAnswers::Tell(const std::string& MountPoint) {
-    std::vector<TListenerId> ids;
-    for (const auto& [id, handler] : FListeners)
-        ids.push_back(id);
-    for (TListenerId id : ids) {
-        // A listener may have gone meanwhile (a dialog closed by another).
-        auto it = FListeners.find(id);
-        if (it == FListeners.end()) continue;
-        std::function<void(const std::string&)> handler = it->second;
-        handler(MountPoint);
-    }
+    FListeners.Remove(Id);
 }

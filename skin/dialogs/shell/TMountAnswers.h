@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/dialogs/shell/MountTable.h"
+#include "skin/dialogs/shell/TListenerSet.h"
 
 #include <cstdint>
 #include <functional>
@@ -94,7 +95,6 @@ private:
     void Late(const std::string& MountPoint);
     void Returned(const std::string& MountPoint);
     void ProbeAnswered(const std::string& MountPoint, std::optional<TRootContents> Contents, bool WasLate);
-    void Tell(const std::string& MountPoint);
     void RefreshTable();
 
     int FTableFd = -1;
@@ -102,6 +102,5 @@ private:
     std::vector<std::string> FGivenMountPoints;
     std::vector<std::string> FGuarded;
     std::map<std::string, TMount> FMounts;
-    std::map<TListenerId, std::function<void(const std::string&)>> FListeners;
-    TListenerId FNextId = 1;
+    TListenerSet<const std::string&> FListeners;
 };

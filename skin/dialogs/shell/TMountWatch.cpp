@@ -2,8 +2,6 @@
 
 #include "platform/sys/WatchedFd.h"
 
-#include <vector>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,13 +21,11 @@ TMountWatch::TListenerId TMountWatch::Listen(std::function<void()> OnChange) {
         FFdWatch = WatchFd(
             FTable, [this] { Changed(); }, POLLPRI);
     }
-    const TListenerId id = FNextId++;
-    FListeners.emplace(id, std::move(OnChange));
-    return id;
+    return FListeners.Add(std::move(OnChange));
 }
 
 void TMountWatch::Unlisten(TListenerId Id) {
-    if (!FListeners.erase(Id) || !FListeners.empty() || FTable < 0) return;
+    if (!FListeners.Remove(Id) || !FListeners.Empty() || FTable < 0) return;
     UnwatchFd(FFdWatch);
     close(FTable);
     FTable = -1;
@@ -38,14 +34,5 @@ void TMountWatch::Unlisten(TListenerId Id) {
 
 void TMountWatch::Changed() {
     // The mark is cleared by the poll that saw it; nothing is read here.
-    std::vector<TListenerId> ids;
-    for (const auto& [id, handler] : FListeners)
-        ids.push_back(id);
-    for (TListenerId id : ids) {
-        // An earlier listener may have gone meanwhile.
-        auto it = FListeners.find(id);
-        if (it == FListeners.end()) continue;
-        std::function<void()> handler = it->second;
-        handler();
-    }
+    FListeners.Tell();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "skin/dialogs/shell/TListenerSet.h"
+
 #include <cstdint>
 #include <functional>
-#include <map>
 
 // Tells of every change to the process's mount table, a volume mounted or
 // unmounted, while anyone listens. The kernel marks the open mount table
@@ -26,6 +27,5 @@ private:
 
     int FTable = -1;
     uint64_t FFdWatch = 0;
-    TListenerId FNextId = 1;
-    std::map<TListenerId, std::function<void()>> FListeners;
+    TListenerSet<> FListeners;
 };

@@ -16,7 +16,6 @@
 #include "tests/skin/dialogs/message/MessageBoxDriver.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
 
@@ -30,14 +29,7 @@ protected:
     // Root/mnt that holds every request, a folder of the user's at Root/own
     // (outside home), and a mount table holding the mount.
     bool Prepare() {
-        if (RunCaseInFreshProcess()) return false;
-        if (!FuseAvailable()) {
-            ADD_FAILURE() << "no FUSE here: /dev/fuse and root are needed";
-            return false;
-        }
-        const std::string error = EnterPrivateMountNamespace();
-        EXPECT_EQ(error, "");
-        if (!error.empty()) return false;
+        if (!StartMountCase()) return false;
         mkdir((Root + "/own").c_str(), 0755);
         Temp.Write("own/clip.avi", "x");
         Mount = std::make_unique<THungMount>(Root + "/mnt", std::vector<TFuseEntry>{{"inside", "", true}});

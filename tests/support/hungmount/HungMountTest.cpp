@@ -1,5 +1,4 @@
 #include "tests/support/HungMount.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +20,7 @@ namespace {
 class THungMountTest : public ::testing::Test {
 protected:
     // Each case mounts in a namespace of its own, so it runs in a fresh process.
-    bool Prepare() {
-        if (RunCaseInFreshProcess()) return false;
-        if (!FuseAvailable()) {
-            ADD_FAILURE() << "no FUSE here: /dev/fuse and root are needed";
-            return false;
-        }
-        std::string error = EnterPrivateMountNamespace();
-        EXPECT_EQ(error, "");
-        return error.empty();
-    }
+    bool Prepare() { return StartMountCase(); }
 
     static std::string Read(const std::string& path) {
         std::ifstream file(path, std::ios::binary);
