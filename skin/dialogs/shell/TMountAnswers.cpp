@@ -107,6 +107,15 @@ void TMountAnswers::RefreshTable() {
         text.append(buffer, static_cast<size_t>(n));
     FKernelMounts = ParseMountEntries(text);
     FGuarded.clear();
+    // A mount gone takes what was known of it along; one still held stays
+    // held until its call returns.
+    std::erase_if(FMounts, [&](const auto& m) {
+        return !m.second.Held && !m.second.Probing &&
+               std::none_of(FKernelMounts.begin(), FKernelMounts.end(),
+                            [&](const TMountEntry& e) { return e.MountPoint == m.first; }) &&
+               std::find(FGivenMountPoints.begin(), FGivenMountPoints.end(), m.first) ==
+                   FGivenMountPoints.end();
+    });
 }
 
 void TMountAnswers::SetGivenVolumes(const std::vector<TVolume>& Volumes) {
@@ -215,6 +224,10 @@ std::optional<TMountAnswers::TRootContents> TMountAnswers::Root(const std::strin
         // Unwatched, the probe is still told when it answers.
     }
     return std::nullopt;
+}
+
+void TMountAnswers::ForgetRoot(const std::string& MountPoint) {
+    if (auto it = FMounts.find(MountPoint); it != FMounts.end()) it->second.Root.reset();
 }
 
 void TMountAnswers::Late(const std::string& MountPoint) {

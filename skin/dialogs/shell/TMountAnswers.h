@@ -63,6 +63,9 @@ public:
     // mount, none while it is not answering). Nothing waits for it: the
     // listeners are told when it answers or is late.
     std::optional<TRootContents> Root(const std::string& MountPoint);
+    // Forgets what the root held, so that the next Root probes it again (a
+    // view refreshed by the user).
+    void ForgetRoot(const std::string& MountPoint);
 
     // OnChange(MountPoint) runs on the GUI thread when a guarded mount's
     // state changes: its root became known, it stopped or started answering.

@@ -335,6 +335,10 @@ void TlxCustomShellTreeView::Refresh(TTreeNode* Node) {
     {
         TShellUpdating rebuilding(FRebuilding);
         Items()->BeginUpdate();
+        // What the mounts among the children hold is asked again.
+        for (TTreeNode* child = Node->GetFirstChild(); child; child = child->GetNextSibling())
+            if (const TShellItem* item = FolderOf(child); item && !item->IsVirtual())
+                TMountAnswers::Instance().ForgetRoot(item->Path);
         Node->DeleteChildren();
         PopulateNode(Node);
         Node->SetHasChildren(Node->Count() > 0);

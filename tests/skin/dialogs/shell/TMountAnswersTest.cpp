@@ -104,6 +104,13 @@ TEST_F(TMountAnswersTest, AMountsRootIsReadOffTheGuiThreadAndKnownOnceItAnswers)
     EXPECT_TRUE(Answers.Root(Mount)->Folders);
     EXPECT_FALSE(Answers.Root(Mount)->Files);
     EXPECT_EQ(Told, (std::vector<std::string>{Mount, Mount}));
+
+    // Forgotten (a refresh), it is read again.
+    WriteFile("hung/file.avi");
+    Answers.ForgetRoot(Mount);
+    EXPECT_EQ(Answers.Root(Mount), std::nullopt);
+    EXPECT_TRUE(WaitServingFor([&] { return Answers.Root(Mount).has_value(); }, 30000));
+    EXPECT_TRUE(Answers.Root(Mount)->Files);
 }
 
 // Listing the folder that holds the mount point never looks into it: its
