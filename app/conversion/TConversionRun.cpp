@@ -32,13 +32,18 @@ struct TFlagGuard {
 };
 
 // What identifies the file at a path as the same whole file later: device,
-// inode, size and the time of its last change; nothing for no regular file.
-std::optional<std::array<int64_t, 4>> FileStamp(const std::string& APath) {
+// inode, size, the time of its last write and the time its inode last
+// changed; nothing for no regular file. A write puts the change time forward,
+// and no call sets it back as utimensat sets back the others.
+std::optional<std::array<int64_t, 5>> FileStamp(const std::string& APath) {
     struct stat st {};
     if (lstat(APath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return std::array<int64_t, 4>{static_cast<int64_t>(st.st_dev), static_cast<int64_t>(st.st_ino),
-                                  static_cast<int64_t>(st.st_size),
-                                  static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    const auto nanoseconds = [](const timespec& ATime) {
+        return static_cast<int64_t>(ATime.tv_sec) * 1000000000 + ATime.tv_nsec;
+    };
+    return std::array<int64_t, 5>{static_cast<int64_t>(st.st_dev), static_cast<int64_t>(st.st_ino),
+                                  static_cast<int64_t>(st.st_size), nanoseconds(st.st_mtim),
+                                  nanoseconds(st.st_ctim)};
 }
 
 } // namespace

@@ -83,9 +83,10 @@ private:
         int64_t Converted = -1; // the last report's converted and total
         int64_t Total = 0;      // durations (microseconds)
         // A finished row's output as it was committed: its path, and the
-        // file there by device, inode, size and time of its last write.
+        // file there by device, inode, size, time of its last write and
+        // time of its inode's last change.
         std::string Output;
-        std::array<int64_t, 4> OutputStamp{};
+        std::array<int64_t, 5> OutputStamp{};
     };
     // Holds the count of calls into the converter that may serve queued work.
     struct TConverterCall {

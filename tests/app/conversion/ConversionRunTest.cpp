@@ -1,5 +1,12 @@
 #include "tests/app/conversion/ControllerFixture.h"
 
+#include <chrono>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/base/Exception.h"
 
 class ConversionRun : public ControllerFixture {
@@ -19,6 +26,33 @@ protected:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+    // Writes over the file in place and puts its size and times back, as a
+    // tool that hides its change would: only the inode's change time moves.
+    static void RewriteInPlace(const std::filesystem::path& APath) {
+        struct stat before {};
+        ASSERT_EQ(lstat(APath.c_str(), &before), 0);
+        // That time comes from a clock that moves by ticks of some
+        // milliseconds: the write comes after it has moved past the file's.
+        const auto nanoseconds = [](const timespec& ATime) {
+            return static_cast<int64_t>(ATime.tv_sec) * 1000000000 + ATime.tv_nsec;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                             nanoseconds(now) <= nanoseconds(before.st_ctim);)
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        const std::string text(static_cast<std::size_t>(before.st_size), '#');
+        const int fd = open(APath.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+        close(fd);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, APath.c_str(), times, 0), 0);
+        struct stat after {};
+        ASSERT_EQ(lstat(APath.c_str(), &after), 0);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(nanoseconds(after.st_mtim), nanoseconds(before.st_mtim));
     }
     void RaiseEnd(int ATask) {
         TProgressInfo progress;
@@ -484,45 +518,49 @@ TEST_F(ConversionRun, PartialOutputsAreRemovedFromAMovedOutputFolder) {
 // Start after a stop converts a row again unless an earlier run finished it
 // and its output is still there, the same file, under the name it shows.
 TEST_F(ConversionRun, StartAfterAStopConvertsWhatIsNotDoneUnderTheNamesShown) {
-    for (const char* name :
-         {"a_kept.avi", "b_removed.avi", "c_replaced.avi", "d_stopped.avi", "e_failed.avi"})
+    for (const char* name : {"a_kept.avi", "b_removed.avi", "c_replaced.avi", "d_rewritten.avi",
+                             "e_stopped.avi", "f_failed.avi"})
         AddFile(Make(name));
-    ASSERT_EQ(Controller.Files().Count(), 5);
+    ASSERT_EQ(Controller.Files().Count(), 6);
     ASSERT_TRUE(Controller.btnStartClick());
-    for (int task : {0, 1, 2}) {
+    for (int task : {0, 1, 2, 3}) {
         RaiseEnd(task);
         Converter.RaiseFromWorker(TerminateReport(task, true));
     }
-    Converter.RaiseFromWorker(TerminateReport(4, false, "broken"));
+    Converter.RaiseFromWorker(TerminateReport(5, false, "broken"));
     Serve();
-    Converter.StopReports = {TerminateReport(3, false), TerminateReport(-1, false)};
+    Converter.StopReports = {TerminateReport(4, false), TerminateReport(-1, false)};
     Controller.btnStopClick();
     Serve();
     ASSERT_EQ(OutputFolderNames(),
-              (std::vector<std::string>{"a_kept.mp4", "b_removed.mp4", "c_replaced.mp4"}));
+              (std::vector<std::string>{"a_kept.mp4", "b_removed.mp4", "c_replaced.mp4", "d_rewritten.mp4"}));
     std::filesystem::remove(Dir / "out" / "b_removed.mp4");
     std::ofstream(Dir / "out" / "c_replaced.mp4") << "the user's own";
+    RewriteInPlace(Dir / "out" / "d_rewritten.mp4");
 
     ASSERT_TRUE(Controller.btnStartClick());
     std::vector<std::string> inputs;
     for (const std::string& task : Converter.Tasks)
         inputs.push_back(std::filesystem::path(task).filename().string());
-    EXPECT_EQ(inputs,
-              (std::vector<std::string>{"b_removed.avi", "c_replaced.avi", "d_stopped.avi", "e_failed.avi"}));
+    EXPECT_EQ(inputs, (std::vector<std::string>{"b_removed.avi", "c_replaced.avi", "d_rewritten.avi",
+                                                "e_stopped.avi", "f_failed.avi"}));
     EXPECT_EQ(Cell(0, fcOutputFile), "a_kept.mp4");
     EXPECT_EQ(Cell(0, fcProgress), "100%");
     EXPECT_EQ(Cell(1, fcOutputFile), "b_removed.mp4");
     EXPECT_EQ(Cell(1, fcProgress), "");
     EXPECT_EQ(Cell(2, fcOutputFile), "c_replaced_1.mp4") << "the user's file keeps its name";
-    for (int task : {0, 1, 2, 3}) {
+    EXPECT_EQ(Cell(3, fcOutputFile), "d_rewritten_1.mp4");
+    EXPECT_EQ(Cell(3, fcProgress), "");
+    for (int task : {0, 1, 2, 3, 4}) {
         RaiseEnd(task);
         Converter.RaiseFromWorker(TerminateReport(task, true));
     }
     Converter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
-    EXPECT_EQ(OutputFolderNames(),
-              (std::vector<std::string>{"a_kept.mp4", "b_removed.mp4", "c_replaced.mp4", "c_replaced_1.mp4",
-                                        "d_stopped.mp4", "e_failed.mp4"}));
+    EXPECT_EQ(
+        OutputFolderNames(),
+        (std::vector<std::string>{"a_kept.mp4", "b_removed.mp4", "c_replaced.mp4", "c_replaced_1.mp4",
+                                  "d_rewritten.mp4", "d_rewritten_1.mp4", "e_stopped.mp4", "f_failed.mp4"}));
     EXPECT_EQ(Controller.StatusText().rfind("所有视频转换完成！", 0), 0u) << Controller.StatusText();
 }
 
