@@ -75,9 +75,9 @@ void Enable(TMenuItem* AItem, bool AEnabled) {
     if (AItem) AItem->SetEnabled(AEnabled);
 }
 
-// The status bar's note, once, when a change to the settings could not be
-// saved: which file, and why; an unreadable file that could not be kept
-// aside is said to be left as it was.
+// The notice, once, when a change to the settings could not be saved: which
+// file, and why; an unreadable file that could not be kept aside is said to
+// be left as it was.
 std::string SettingsCannotBeSaved(const TSettings& ASettings) {
     std::string why;
     if (const int error = ASettings.CannotSaveError()) why = "：" + ReadableFailure(std::strerror(error));
@@ -170,10 +170,7 @@ void TForm1::FormCreate(TObject*) {
         return lxSkinData1 && !lxSkinData1->Empty ? lxSkinData1 : nullptr;
     };
     FController->SetLibraryFolder(FFLoader.LibraryPath());
-    FSettings->SetOnCannotSave([this] {
-        FController->AddStatusNote(SettingsCannotBeSaved(*FSettings));
-        ShowStatus();
-    });
+    FSettings->SetOnCannotSave([this] { FController->AddNotice(SettingsCannotBeSaved(*FSettings)); });
     FController->AttachSettings(*FSettings);
     FOptionsListener =
         FSettings->AddOptionsListener([this](const TConversionOptions&) { ShowSettingsBoxes(); });
@@ -192,6 +189,8 @@ void TForm1::FormShow(TObject*) {
     // The skinned frame is worked out when the window first shows.
     if (ClientWidth() != 870) SetClientWidth(870);
     if (ClientHeight() != 515) SetClientHeight(515);
+    // Start-up's notices come over the window, not over the splash.
+    FController->ShowNotices();
 }
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {

@@ -25,8 +25,9 @@ public:
     virtual void SetOpenFilter(const std::string& AFilter, int AFilterIndex) = 0;
     // The skinned message box: caption "提示", information icon, one OK button.
     virtual void ShowInformation(const std::string& AText) = 0;
-    // The plain message box of a failed task: the program's title, the
-    // exclamation icon, one OK button. Modal: the message loop runs inside.
+    // The plain message box of a failed task, or of a notice the user must
+    // read whole: the program's title, the exclamation icon, one OK button.
+    // Modal: the message loop runs inside.
     virtual void ShowTaskFailure(const std::string& AText) = 0;
 };
 

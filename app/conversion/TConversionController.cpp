@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "app/catalogue/CategoryMenu.h"
 #include "app/catalogue/ProfileCaptionTable.h"
@@ -143,11 +144,20 @@ void TConversionController::Button17Click() {
     // Still the output folder (the user may make it or choose another), but
     // the user hears at once that it cannot be made.
     if (const std::string cause = MakeOutputFolder(OutputFolder()); !cause.empty())
-        AddStatusNote("无法创建输出目录 " + OutputFolder() + "：" + cause);
+        AddNotice("无法创建输出目录 " + OutputFolder() + "：" + cause);
 }
 
-void TConversionController::AddStatusNote(const std::string& ANote) {
-    FStatusText = FStatusText.empty() ? ANote : FStatusText + "；" + ANote;
+void TConversionController::AddNotice(const std::string& ANotice) {
+    if (FNoticesShown)
+        FRun.Tell(ANotice);
+    else
+        FHeldNotices.push_back(ANotice);
+}
+
+void TConversionController::ShowNotices() {
+    FNoticesShown = true;
+    for (const std::string& notice : std::exchange(FHeldNotices, {}))
+        FRun.Tell(notice);
 }
 
 void TConversionController::Button16Click() {

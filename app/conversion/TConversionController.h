@@ -65,10 +65,13 @@ public:
     const TConversionLog& Log() const { return FLog; }
     TConversionLog& Log() override { return FLog; }
     const std::string& StatusText() const { return FStatusText; }
-    // Adds a note to the status panel's text, after what it says already (at
-    // start-up: the settings that cannot be saved, the output folder that
-    // cannot be made).
-    void AddStatusNote(const std::string& ANote);
+    // A notice the user must read whole (the settings that cannot be saved,
+    // an output folder that cannot be made), in a box of its own as a failed
+    // row's, in the same queue; held until the window shows (ShowNotices),
+    // so none comes over the splash.
+    void AddNotice(const std::string& ANotice);
+    // The window is on screen: the notices held and every later one are shown.
+    void ShowNotices();
     const std::string& OutputFolder() const { return FNaming.Folder(); }
     int CategoryIndex() const { return FCategoryIndex; }
     const std::vector<std::string>& ProfileItems() const { return FProfileItems; }
@@ -245,6 +248,8 @@ private:
     TRunState FState = TRunState::Empty;
     TConversionLog FLog;
     std::string FStatusText;
+    std::vector<std::string> FHeldNotices;
+    bool FNoticesShown = false;
     TCurrentProfile FProfile;
     std::string FOutputName; // `Video_OutPutFileName` after `Button32`
     TOwnOutputName FOwnName; // the own name that name was made from

@@ -436,6 +436,12 @@ void TConversionRun::RowFailed(int ARow, const std::string& AMessage) {
     Later(&TConversionRun::ShowFailures);
 }
 
+void TConversionRun::Tell(const std::string& ANotice) {
+    if (FClosing) return;
+    FFailures.push_back(ANotice);
+    Later(&TConversionRun::ShowFailures);
+}
+
 void TConversionRun::ShowFailures() {
     // Asked again once the converter's call or the box in the way is over.
     if (FShowingFailure || FConverterCalls > 0) return;

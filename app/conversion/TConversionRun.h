@@ -53,6 +53,9 @@ public:
     // serves queued work), never inside another box: it is asked again once
     // that has returned.
     void ShowFailures();
+    // A notice the user must read whole, in a box of its own queued with
+    // the failed rows' and shown as they are.
+    void Tell(const std::string& ANotice);
     // Ends the run for good as the window closes. Running conversions are
     // stopped; an output that was finished meanwhile keeps its name, every
     // other partial output is removed; no box is shown, no after-conversion

@@ -51,6 +51,7 @@
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
 #include "tests/support/TTempFolder.h"
+#include "tests/support/WithoutBreaks.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/pictures/PixelArt.h"
 #include "tests/support/skin/SkinnedControls.h"
@@ -813,7 +814,8 @@ TEST_F(TForm1Fixture, TheSimultaneousConversionsBoxIsTheOptionsSetting) {
 
 // A settings file the user cannot write (its write bits gone; the superuser,
 // whom bits do not stop, acts as "nobody" meanwhile) is left as it is: the
-// window follows the change for this run and says once that it is not saved.
+// window follows the change for this run and says once, in a box that holds
+// the whole text, that it is not saved.
 TEST_F(TForm1Fixture, ASettingsFileTheUserCannotWriteIsLeftAloneAndSaidSoOnce) {
     const std::string ini = Folder.Path() + "option.ini";
     const auto ReadFile = [](const std::string& AName) {
@@ -829,14 +831,26 @@ TEST_F(TForm1Fixture, ASettingsFileTheUserCannotWriteIsLeftAloneAndSaidSoOnce) {
             if (WasRoot) (void)::seteuid(0);
         }
     } nobody;
+    std::vector<std::string> boxes;
+    const auto recordBox = [&](TCustomForm* box) {
+        if (auto* message = dynamic_cast<TlxMessageForm*>(box)) boxes.push_back(message->Message->Caption());
+        Session.Key(VK_RETURN);
+    };
+    WhenModalShows(recordBox);
     Form->lxSkinComboBox7->SetItemIndex(3);
+    Session.Pump();
     EXPECT_EQ(Form->Settings().Options().ThreadCount, 4);
-    EXPECT_EQ(StatusText(),
-              "设置无法保存到 " + ini + "：没有访问权限（Permission denied），更改的设置只在本次运行中有效");
-    Form->lxSkinStatusPanel1->SetCaption("");
-    Form->lxSkinComboBox7->SetItemIndex(5);
-    EXPECT_EQ(Form->Settings().ReadOptions().ThreadCount, 6);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(WithoutBreaks(boxes[0]),
+              WithoutBreaks("设置无法保存到 " + ini +
+                            "：没有访问权限（Permission denied），更改的设置只在本次运行中有效"));
     EXPECT_EQ(StatusText(), "");
+    WhenModalShows(recordBox);
+    Form->lxSkinComboBox7->SetItemIndex(5);
+    Session.Pump();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Form->Settings().ReadOptions().ThreadCount, 6);
+    EXPECT_EQ(boxes.size(), 1u) << "said once";
     EXPECT_EQ(ReadFile(ini), before);
 }
 

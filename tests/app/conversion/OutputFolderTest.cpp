@@ -107,8 +107,8 @@ TEST(OpenDialogFilterText, HasItsFourEntriesAllFilesFirst) {
     EXPECT_EQ(filter.substr(filter.size() - 7), ";*.AC3|");
 }
 
-// A stored output folder that cannot be made stays the folder, and the status
-// panel says so at start-up, with the cause.
+// A stored output folder that cannot be made stays the folder, and a box of
+// its own says so, with the cause, once the window shows.
 TEST_F(OutputFolder, AStoredFolderThatCannotBeMadeIsToldAtStartUp) {
     const std::string ini = (Dir / "option.ini").string();
     std::ofstream((Dir / "file").string()) << "not a folder";
@@ -119,6 +119,11 @@ TEST_F(OutputFolder, AStoredFolderThatCannotBeMadeIsToldAtStartUp) {
     controller.AttachSettings(settings);
     controller.Initialize();
     EXPECT_EQ(controller.OutputFolder(), impossible);
-    EXPECT_EQ(controller.StatusText(),
-              "无法创建输出目录 " + impossible + "：路径中有一项不是文件夹（Not a directory）");
+    Serve();
+    EXPECT_TRUE(Dialogs.Failures.empty()) << "not before the window shows";
+    controller.ShowNotices();
+    Serve();
+    EXPECT_EQ(Dialogs.Failures, (std::vector<std::string>{"无法创建输出目录 " + impossible +
+                                                          "：路径中有一项不是文件夹（Not a directory）"}));
+    EXPECT_EQ(controller.StatusText(), "");
 }

@@ -2,6 +2,7 @@
 
 #include "app/TForm1.h"
 #include "app/settings/ProgramSettings.h"
+#include "app/settings/SettingsLocation.h"
 #include "app/settingsform/TSettingsFormModel.h"
 #include "app/startup/TForm2.h"
 #include "app/startup/TForm5.h"
@@ -12,12 +13,19 @@
 #include "resources/pictures/EmbeddedPictures.h"
 #include "skin/controls/TlxSkinCustomComboBox.h"
 #include "skin/controls/TlxSkinCustomOfficeComboBox.h"
+#include "skin/controls/TlxSkinStatusPanel.h"
+#include "skin/controls/TlxSkinStdLabel.h"
+#include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/engine/SkinData.h"
 #include "skin/windows/TlxLumivex.h"
+#include "tests/app/settings/SettingsFolders.h"
 #include "tests/app/startup/StartupFixture.h"
+#include "tests/support/WithoutBreaks.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/SkinnedControls.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -185,6 +193,50 @@ TEST_F(TProgramStartupTest, TheMainWindowRunsWithTheOptionsTheOptionsFormKeeps) 
     Startup.Form1->lxSkinComboBox7->SetItemIndex(8); // the page's box, as the user picks "9"
     Startup.Form5->FormShow(nullptr);
     EXPECT_EQ(Startup.Form5->lxSkinComboBox2->Text(), "9") << "the form shows what the page wrote";
+}
+
+// Neither the settings file's folder nor home can be written: start-up has
+// two things to say, each longer than the status bar. Each comes whole in a
+// box of its own once the main window shows, one after the other, never over
+// the splash; nothing of them is left to a line a hover clears.
+TEST_F(TProgramStartupTest, EachStartUpNoticeComesWholeInABoxOfItsOwnOverTheMainWindow) {
+    // The program's folder, where the settings file would be, is home too.
+    const std::string home = Folder.Path() + "home";
+    std::filesystem::create_directories(home);
+    TForm1::SettingsFileName = home + "/option.ini";
+    ::setenv("HOME", home.c_str(), 1);
+    const ReadOnlyFolder readOnly(home, {Folder.Path()});
+    struct TBox {
+        std::string Text;
+        bool OverTheMainWindow = false;
+    };
+    std::vector<TBox> boxes;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* box = dynamic_cast<TlxMessageForm*>(Screen->Forms(i));
+                box && box->Visible() && box->ModalResult() == mrNone) {
+                boxes.push_back({box->Message->Caption(), Startup.Form1 && Startup.Form1->Visible()});
+                box->SetModalResult(mrOk);
+            }
+    };
+    ASSERT_TRUE(Startup.CreateForms());
+    Session.Advance(TProgramStartup::SplashMs);
+    EXPECT_EQ(Startup.Splash(), nullptr);
+    EXPECT_TRUE(boxes.empty()) << "nothing over the splash";
+    Startup.Form1->Show();
+    Session.Pump();
+    Application->OnIdle = nullptr;
+    const std::string denied = "：没有访问权限（Permission denied）";
+    const std::vector<std::string> notices = {"设置无法保存到 " + home + "/option.ini" + denied +
+                                                  "，更改的设置只在本次运行中有效",
+                                              "无法创建输出目录 " + DefaultOutputFolder() + denied};
+    ASSERT_EQ(boxes.size(), notices.size());
+    for (std::size_t i = 0; i < notices.size(); ++i) {
+        EXPECT_EQ(WithoutBreaks(boxes[i].Text), WithoutBreaks(notices[i]));
+        EXPECT_TRUE(boxes[i].OverTheMainWindow);
+    }
+    EXPECT_EQ(Startup.Form1->lxSkinStatusPanel1->Caption(), "");
 }
 
 TEST_F(TProgramStartupTest, TheMainWindowOpensTheAboutBoxAndTheOptionsFormModally) {
