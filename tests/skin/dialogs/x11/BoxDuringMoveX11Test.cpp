@@ -138,7 +138,8 @@ TEST_P(BoxDuringMoveX11, TheMoveEndsAndTheBoxIsAnsweredThenTheWindowTakesInputAg
         MouseMove({caption.X + 30, caption.Y + 20});
     }
     // A move that never brings the box is ended by a loss of capture.
-    const uintptr_t watchdog = SetTimer(nullptr, 0, 30000, [](HWND, uintptr_t, uint64_t) { ReleaseCapture(); });
+    const uintptr_t watchdog =
+        SetTimer(nullptr, 0, 30000, [](HWND, uintptr_t, uint64_t) { ReleaseCapture(); });
     EXPECT_TRUE(PumpUntil([&] { return result != -2; }, 40000));
     KillTimer(nullptr, watchdog);
     RemoveMessageObserver(observer);
