@@ -58,16 +58,22 @@ public:
     }
 
     // A rectangle whose right edge lies left of its left edge, or whose
-    // bottom lies above its top, covers nothing: a button placed there
-    // never answers, an image taken from there is never drawn.
-    void Inverted(const std::string& owner, const TlxFieldList& fields) {
+    // bottom lies above its top, covers nothing; so does one set (not all
+    // zero) with no width or no height: a button placed there never
+    // answers, an image taken from there is never drawn.
+    void CoversNothing(const std::string& owner, const TlxFieldList& fields) {
         for (const TlxField& f : fields) {
             if (f.Type != TlxFieldType::Rect) continue;
             const TRect& r = f.As<TRect>();
-            if (r.Right >= r.Left && r.Bottom >= r.Top) continue;
-            Add(KeyPlace(owner, f.Key) + RectText(r) + " is inverted: its " +
-                (r.Right < r.Left ? "right edge lies left of its left edge" : "bottom lies above its top") +
-                ", so it covers nothing");
+            if (r.Right < r.Left || r.Bottom < r.Top) {
+                Add(KeyPlace(owner, f.Key) + RectText(r) + " is inverted: its " +
+                    (r.Right < r.Left ? "right edge lies left of its left edge"
+                                      : "bottom lies above its top") +
+                    ", so it covers nothing");
+            } else if ((r.Right == r.Left || r.Bottom == r.Top) && r != TRect{}) {
+                Add(KeyPlace(owner, f.Key) + RectText(r) + " has no " +
+                    (r.Right == r.Left ? "width" : "height") + ", so it covers nothing");
+            }
         }
     }
 
@@ -202,10 +208,10 @@ std::vector<std::string> CheckSkinContent(TlxSkinContent& content) {
     check.PictureIndexes(TlxDataSkinLayerFrame::Section, content.LayerFrame->Fields(), count);
     check.PictureIndexes(TlxDataSkinHintWindow::Section, content.HintWindow->Fields(), count);
 
-    check.Inverted(TlxSkinFormInfo::Section, content.FormInfoFields());
-    check.Inverted(TlxDataSkinPopupWindow::Section, content.PopupWindow->Fields());
-    check.Inverted(TlxDataSkinLayerFrame::Section, content.LayerFrame->Fields());
-    check.Inverted(TlxDataSkinHintWindow::Section, content.HintWindow->Fields());
+    check.CoversNothing(TlxSkinFormInfo::Section, content.FormInfoFields());
+    check.CoversNothing(TlxDataSkinPopupWindow::Section, content.PopupWindow->Fields());
+    check.CoversNothing(TlxDataSkinLayerFrame::Section, content.LayerFrame->Fields());
+    check.CoversNothing(TlxDataSkinHintWindow::Section, content.HintWindow->Fields());
     for (const TlxField& f : content.FormInfoFields())
         if (f.Type == TlxFieldType::Rect)
             check.Inside(TlxSkinFormInfo::Section, f, SizeOf(content.FPicture.get()), "the frame picture");
@@ -213,7 +219,7 @@ std::vector<std::string> CheckSkinContent(TlxSkinContent& content) {
     for (auto& c : content.CtrlList) {
         TlxFieldList fields = c->Fields();
         check.PictureIndexes(c->IDName, fields, count);
-        check.Inverted(c->IDName, fields);
+        check.CoversNothing(c->IDName, fields);
         for (const TlxField& f : fields)
             if (IsImageRect(f))
                 check.Inside(c->IDName, f, SizeOf(content.ActivePicture(c->PictureIndex)),
@@ -223,7 +229,7 @@ std::vector<std::string> CheckSkinContent(TlxSkinContent& content) {
     for (auto& o : content.ObjectList) {
         TlxFieldList fields = o->Fields();
         check.PictureIndexes(o->IDName, fields, count);
-        check.Inverted(o->IDName, fields);
+        check.CoversNothing(o->IDName, fields);
         const bool ownPicture = o->ActivePictureIndex >= 0 && o->ActivePictureIndex < count;
         for (const TlxField& f : fields) {
             if (!IsImageRect(f)) continue;

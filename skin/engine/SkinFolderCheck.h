@@ -13,9 +13,10 @@ class TCustomIniFile;
 
 // The problems of a loaded skin: names the writer would refuse, what the
 // compressed skin's reader would refuse (pictures too large, a skin that
-// inflates past its limit), picture indexes that name no picture, inverted
-// rectangles, and image rectangles that leave the picture they are taken
-// from. Empty for a sound skin.
+// inflates past its limit), picture indexes that name no picture,
+// rectangles that cover nothing (inverted, or set but with no width or no
+// height: a dead button), and image rectangles that leave the picture they
+// are taken from. Empty for a sound skin.
 std::vector<std::string> CheckSkinContent(TlxSkinContent& Content);
 
 // Values the reader takes without a word but most likely not as the author

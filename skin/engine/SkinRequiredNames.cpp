@@ -1,5 +1,6 @@
 #include "skin/engine/SkinRequiredNames.h"
 
+#include "skin/engine/MarkOutlineContrast.h"
 #include "skin/engine/SkinKinds.h"
 #include "skin/engine/SkinSizing.h"
 #include "skin/engine/SkinTextSurfaces.h"
@@ -242,7 +243,7 @@ public:
         for (const TlxSkinTextSurface& t : SkinTextSurfaces(Content)) {
             const double ratio = RgbContrast(t.Text, t.Surface);
             if (ratio >= t.Least) {
-                if (t.Caption && !t.Font.Name.empty()) CaptionContrastAsDrawn(t);
+                if (t.Caption && t.HasFont) CaptionContrastAsDrawn(t);
                 continue;
             }
             char text[96];
@@ -261,9 +262,52 @@ public:
         char text[160];
         std::snprintf(text, sizeof text,
                       " reads at %.2f:1 as drawn in %s %d (#%06X on #%06X, weakest %s); %s needs %.1f:1",
-                      drawn.Ratio, t.Font.Name.c_str(), t.Font.Height, unsigned(t.Text), unsigned(t.Surface),
-                      drawn.Character.c_str(), t.Least < 4.5 ? "what is disabled" : "text", t.Least);
+                      drawn.Ratio, t.Font.Name.empty() ? "the default face" : t.Font.Name.c_str(),
+                      t.Font.Height, unsigned(t.Text), unsigned(t.Surface), drawn.Character.c_str(),
+                      t.Least < 4.5 ? "what is disabled" : "text", t.Least);
         Add(t.Where + text);
+    }
+
+    // A check box's or radio button's box, in each state, as the flat look
+    // draws it (its image's bottom-left pixel left out) on each surface it
+    // may lie on: its outline stands out at 3:1 all the way round.
+    void MarkContrast() {
+        const auto surfaces = SkinParentSurfaces(Content);
+        for (const auto& c : Content.CtrlList) {
+            auto* k = dynamic_cast<const TlxDataSkinCheckRadioControl*>(c.get());
+            const TBitmap* picture = k ? Content.ActivePicture(k->PictureIndex) : nullptr;
+            if (!picture || picture->Empty()) continue;
+            auto or_ = [](const TRect& r, const TRect& fallback) { return r.IsEmpty() ? fallback : r; };
+            const std::pair<const char*, TRect> states[] = {
+                {"checkimagerect", k->CheckImageRect},
+                {"uncheckimagerect", k->UnCheckImageRect},
+                {"activecheckimagerect", or_(k->ActiveCheckImageRect, k->CheckImageRect)},
+                {"activeuncheckimagerect", or_(k->ActiveUnCheckImageRect, k->UnCheckImageRect)},
+                {"unenabledcheckimagerect", or_(k->UnEnabledCheckImageRect, k->CheckImageRect)},
+                {"unenableduncheckimagerect", or_(k->UnEnabledUnCheckImageRect, k->UnCheckImageRect)},
+                {"grayedcheckimagerect", k->GrayedCheckImageRect},
+                {"activegrayedcheckimagerect", k->ActiveGrayedCheckImageRect},
+            };
+            for (const auto& [key, rect] : states) {
+                if (rect.IsEmpty()) continue;
+                double weakest = 21;
+                std::string on;
+                for (const auto& [name, surface] : surfaces) {
+                    const TBitmap drawn = MarkOnSurface(*picture, rect, surface);
+                    TBitmap bare(drawn.Width(), drawn.Height());
+                    bare.Fill(0xFF000000u | surface);
+                    if (const double ratio = OutlineContrast(drawn, bare); ratio < weakest) {
+                        weakest = ratio;
+                        on = name;
+                    }
+                }
+                if (weakest >= 3) continue;
+                char text[96];
+                std::snprintf(text, sizeof text, " on %s stands out at %.2f:1 all round; a box needs 3:1",
+                              on.c_str(), weakest);
+                Add(Place(k->IDName) + key + text + " (its image's bottom-left pixel is left out)");
+            }
+        }
     }
 
     void Object(const TlxDataSkinObject& o) {
@@ -392,6 +436,7 @@ std::vector<std::string> CheckSkinCompleteness(const TlxSkinContent& Content) {
     for (const auto& o : Content.ObjectList)
         if (o) check.Placement(*o);
     check.TextContrast();
+    check.MarkContrast();
     check.Whole();
     return check.Problems;
 }

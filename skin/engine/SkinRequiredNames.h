@@ -38,7 +38,10 @@ std::span<const TlxRequiredSkinName> RequiredSkinNames();
 // (3:1 for what is disabled) on a surface it is drawn on
 // (SkinTextSurfaces), or, for a caption at rest whose colours pass, that
 // does not reach it on its strokes as drawn in its description's font
-// (DrawnTextContrast); a missing frame, inactive frame, popup, hint or
-// background picture; skin colours left as system colours. Empty for a
-// complete skin. Problems of the content itself are CheckSkinContent's.
+// (DrawnTextContrast; an empty font name draws in the default face); a
+// check box's or radio button's image, in any state, whose outline does not
+// stand out at 3:1 all round on a surface it may lie on (MarkOutlineContrast,
+// its bottom-left pixel left out as the control leaves it out); a missing frame, inactive frame, popup, hint
+// or background picture; skin colours left as system colours. Empty for a complete skin. Problems of the
+// content itself are CheckSkinContent's.
 std::vector<std::string> CheckSkinCompleteness(const TlxSkinContent& Content);

@@ -42,17 +42,32 @@ std::optional<uint32_t> MiddleColour(const TBitmap* picture, const TRect& area) 
     return pixels[pixels.size() / 2].second;
 }
 
-// The font a description draws its text in, by its fields.
-TInkFont FontOf(const TlxSkinDescription& d) {
+// The middle colour of Area (in Image's own coordinates; empty: the whole
+// image) of Image in the picture Picture of Content.
+std::optional<uint32_t> AreaColour(const TlxSkinContent& Content, int Picture, const TRect& Image,
+                                   const TRect& Area) {
+    if (Area.IsEmpty()) return MiddleColour(Content.ActivePicture(Picture), Image);
+    return MiddleColour(Content.ActivePicture(Picture), {Image.Left + Area.Left, Image.Top + Area.Top,
+                                                         Image.Left + Area.Right, Image.Top + Area.Bottom});
+}
+
+// The font a description draws its text in, by its fields; none for one
+// without a font name field.
+std::optional<TInkFont> FontOf(const TlxSkinDescription& d) {
+    std::optional<TInkFont> named;
     TInkFont font;
     for (const TlxField& f : const_cast<TlxSkinDescription&>(d).Fields()) {
         const std::string name = f.Name;
-        if (name == "FontName" && f.Type == TlxFieldType::String) font.Name = f.As<std::string>();
+        if (name == "FontName" && f.Type == TlxFieldType::String) {
+            font.Name = f.As<std::string>();
+            named = font;
+        }
         if (name == "FontHeight" && f.Type == TlxFieldType::Integer) font.Height = f.As<int>();
         if (name == "FontStyle" && f.Type == TlxFieldType::FontStyles)
             font.Bold = f.As<TFontStyles>().Contains(fsBold);
     }
-    return font;
+    if (named) named = font;
+    return named;
 }
 
 // Of the middle rows of Area in Picture, the colour against which Text has
@@ -78,7 +93,9 @@ public:
 
     void Add(const std::string& where, TColor text, std::optional<uint32_t> surface, double least = 4.5,
              bool caption = true) {
-        if (surface) Out.push_back({where, Rgb(text), *surface, least, caption, Font});
+        if (surface)
+            Out.push_back(
+                {where, Rgb(text), *surface, least, caption, Font.value_or(TInkFont{}), Font.has_value()});
     }
     // Text in a passing state (hot, pressed, focused), of a selection or of
     // the title bar.
@@ -90,15 +107,13 @@ public:
     // the state has none.
     std::optional<uint32_t> On(int picture, const TRect& normal, const TRect& state,
                                const TRect& area) const {
-        const TRect image = state.IsEmpty() ? normal : state;
-        if (area.IsEmpty()) return MiddleColour(C.ActivePicture(picture), image);
-        return MiddleColour(C.ActivePicture(picture), {image.Left + area.Left, image.Top + area.Top,
-                                                       image.Left + area.Right, image.Top + area.Bottom});
+        return AreaColour(C, picture, state.IsEmpty() ? normal : state, area);
     }
     // A transparent look's text on each background it may show.
     void OnParents(const std::string& where, TColor text, double least = 4.5) {
         for (const auto& [name, colour] : ParentColours)
-            Out.push_back({where + " on " + name, Rgb(text), colour, least, true, Font});
+            Out.push_back({where + " on " + name, Rgb(text), colour, least, true, Font.value_or(TInkFont{}),
+                           Font.has_value()});
     }
 
     void Control(const TlxDataSkinControl& d);
@@ -107,7 +122,7 @@ public:
 
     std::vector<TlxSkinTextSurface> Out;
     // The font of the description whose colours are added.
-    TInkFont Font;
+    std::optional<TInkFont> Font;
 
 private:
     void Parents();
@@ -116,24 +131,7 @@ private:
 };
 
 void TSurfaces::Parents() {
-    ParentColours.emplace_back("the face colour", Rgb(C.SkinColors()->cBtnFace()));
-    const TBitmap* bg = C.ActivePicture(C.BGPictureIndex);
-    if (bg && !bg->Empty())
-        if (auto c = MiddleColour(bg, {0, 0, bg->Width(), bg->Height()}))
-            ParentColours.emplace_back("the form's background", *c);
-    for (const char* name : {"panel", "groupbox"}) {
-        const int i = C.GetControlIndex(name);
-        auto* p =
-            i < 0 ? nullptr : dynamic_cast<const TlxDataSkinCustomControl*>(C.CtrlList[size_t(i)].get());
-        if (p)
-            if (auto c = On(p->PictureIndex, p->SkinRect, {}, p->ClRect))
-                ParentColours.emplace_back(std::string("the ") + (name[0] == 'p' ? "panel" : "group box"),
-                                           *c);
-    }
-    const int t = C.GetControlIndex("tab");
-    if (auto* tab = t < 0 ? nullptr : dynamic_cast<const TlxDataSkinTabControl*>(C.CtrlList[size_t(t)].get()))
-        if (auto c = On(tab->PictureIndex, tab->SkinRect, {}, tab->ClRect))
-            ParentColours.emplace_back("a tab sheet", *c);
+    ParentColours = SkinParentSurfaces(C);
 }
 
 void TSurfaces::Control(const TlxDataSkinControl& d) {
@@ -261,6 +259,29 @@ double RgbContrast(uint32_t A, uint32_t B) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+std::vector<std::pair<std::string, uint32_t>> SkinParentSurfaces(const TlxSkinContent& Content) {
+    std::vector<std::pair<std::string, uint32_t>> out;
+    out.emplace_back("the face colour", Rgb(Content.SkinColors()->cBtnFace()));
+    const TBitmap* bg = Content.ActivePicture(Content.BGPictureIndex);
+    if (bg && !bg->Empty())
+        if (auto c = MiddleColour(bg, {0, 0, bg->Width(), bg->Height()}))
+            out.emplace_back("the form's background", *c);
+    for (const char* name : {"panel", "groupbox"}) {
+        const int i = Content.GetControlIndex(name);
+        auto* p = i < 0 ? nullptr
+                        : dynamic_cast<const TlxDataSkinCustomControl*>(Content.CtrlList[size_t(i)].get());
+        if (p)
+            if (auto c = AreaColour(Content, p->PictureIndex, p->SkinRect, p->ClRect))
+                out.emplace_back(std::string("the ") + (name[0] == 'p' ? "panel" : "group box"), *c);
+    }
+    const int t = Content.GetControlIndex("tab");
+    if (auto* tab =
+            t < 0 ? nullptr : dynamic_cast<const TlxDataSkinTabControl*>(Content.CtrlList[size_t(t)].get()))
+        if (auto c = AreaColour(Content, tab->PictureIndex, tab->SkinRect, tab->ClRect))
+            out.emplace_back("a tab sheet", *c);
+    return out;
+}
+
 std::vector<TlxSkinTextSurface> SkinTextSurfaces(const TlxSkinContent& Content) {
     TSurfaces s(Content);
     for (const auto& c : Content.CtrlList)
@@ -273,7 +294,7 @@ std::vector<TlxSkinTextSurface> SkinTextSurfaces(const TlxSkinContent& Content) 
             s.Font = FontOf(*o);
             s.Object(*o);
         }
-    s.Font = {};
+    s.Font.reset();
     s.Whole();
     return std::move(s.Out);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The contrast ratio (1 to 21) of two colours 0xRRGGBB, by their relative
@@ -25,9 +26,11 @@ struct TlxSkinTextSurface {
     // text in a passing state (hot, pressed, focused) and of a selection,
     // which are held to their colours' contrast.
     bool Caption = true;
-    // The font of the description that draws it; no name for the skin
-    // colours and the hint, which other fonts draw.
+    // The font of the description that draws it (an empty name draws in
+    // the default face), when HasFont; the skin colours and the hint are
+    // drawn in other fonts.
     TInkFont Font;
+    bool HasFont = false;
 };
 
 // Every text colour of Content's descriptions, objects, hint window and skin
@@ -37,3 +40,9 @@ struct TlxSkinTextSurface {
 // whose surface has no pixels (an empty rectangle, a missing picture) is
 // left out: the completeness check reports those.
 std::vector<TlxSkinTextSurface> SkinTextSurfaces(const TlxSkinContent& Content);
+
+// What a transparent look (the flat check box, the plain label) may show
+// behind it, by name: the skin's face colour, the form's background, a
+// panel, a group box and a tab sheet, each by the middle colour of its
+// client area.
+std::vector<std::pair<std::string, uint32_t>> SkinParentSurfaces(const TlxSkinContent& Content);

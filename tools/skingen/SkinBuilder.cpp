@@ -2,12 +2,14 @@
 
 #include "platform/base/Exception.h"
 #include "skin/engine/DrawnTextContrast.h"
+#include "skin/engine/MarkOutlineContrast.h"
 #include "skin/engine/SkinRequiredNames.h"
 #include "skin/engine/SkinTextSurfaces.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,10 @@ private:
 
     bool Dark() const { return Luminance(D.Face) < 0.2; }
     bool HighContrast() const { return D.Face == 0x000000; }
+    // A tab sheet's page, and the bottom of the form's background (its top
+    // is the face).
+    TRgb TabPage() const { return Dark() ? Lighter(D.Face, 0.04) : Lighter(D.Face, 0.5); }
+    TRgb BackgroundBottom() const { return Dark() ? D.Face : Darker(D.Face, 0.015); }
 
     // Text reads at 4.5:1; what is disabled (captions, the glyphs the program
     // draws in their colour) at 3:1, so it is dimmer but still plain to see.
@@ -356,19 +362,88 @@ void TBuilder::MenuButtons() {
 // ---- check boxes and radio buttons
 
 void TBuilder::CheckBoxes() {
-    // The box's edge stands out from the face it lies on: 3:1, and 2:1
-    // where it is disabled.
+    // The box stands out at 3:1 on every surface it may lie on, in every
+    // state, all round its outline as drawn (a ring's diagonals are
+    // anti-aliased): its edge is moved toward the text colour until it does,
+    // the hot edge from the accent, the disabled edge from the face as far as
+    // it may; a palette in which even the text colour does not is refused.
     const TRgb box = D.Window;
-    TRgb border = Mix(D.ButtonBorder, Text, 0.25);
-    for (double t = 0.3; Contrast(border, D.Face) < 3.1 && t <= 1.0; t += 0.05)
-        border = Mix(D.ButtonBorder, Text, t);
-    TRgb disabledEdge = border;
-    for (double t = 0.5; t > 0; t -= 0.05)
-        if (Contrast(Mix(border, D.Face, t), D.Face) >= 2.1) {
-            disabledEdge = Mix(border, D.Face, t);
-            break;
+    const std::vector<TRgb> surfaces = {D.Face, TabPage(), BackgroundBottom()};
+    // One box, 16 x 16 with a margin of the face, at Cell.
+    auto mark = [&](TSkinPainter p, const TRect& cell, bool radio, TRgb edge, bool checked, bool enabled,
+                    bool grayed) {
+        p.Fill(cell, D.Face);
+        const TRect r{cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
+        const TRgb fill = checked && enabled && !HighContrast() ? D.Accent
+                          : enabled                             ? box
+                                                                : Mix(box, D.Face, 0.5);
+        const TRgb tick = checked && enabled && !HighContrast() ? D.AccentText
+                          : enabled                             ? D.Accent
+                                                                : Mix(Text, D.Face, 0.5);
+        if (radio) {
+            // The ring fills the box's middle pixels whole, so its edge is crisp there.
+            p.Disc(r.Left + 7, r.Top + 7, 7, edge);
+            p.Disc(r.Left + 7, r.Top + 7, 6, checked || grayed ? fill : box);
+            if (checked) p.Disc(r.Left + 7, r.Top + 7, 2.6, tick);
+        } else {
+            TBoxStyle s{fill, fill, edge, 0, 0, 0, 0, std::min(D.Radius, 3)};
+            if (grayed) s.Top = s.Bottom = box;
+            p.Box(r, s);
+            if (checked) p.Check(r, tick);
+            if (grayed) p.Fill({r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4}, edge);
         }
+    };
+    // The weakest outline of the boxes of a state, checked, unchecked and
+    // (enabled) grayed, on every surface.
+    auto weakest = [&](bool radio, TRgb edge, bool enabled) {
+        double least = 21;
+        for (int look = 0; look < (enabled ? 3 : 2); ++look) {
+            TBitmap b(16, 16);
+            mark(TSkinPainter(b, D.GlyphWeight), {0, 0, 16, 16}, radio, edge, look == 1, enabled, look == 2);
+            for (TRgb surface : surfaces) {
+                const TBitmap drawn = MarkOnSurface(b, {0, 0, 16, 16}, surface);
+                TBitmap bare(drawn.Width(), drawn.Height());
+                bare.Fill(0xFF000000u | surface);
+                least = std::min(least, OutlineContrast(drawn, bare));
+            }
+        }
+        return least;
+    };
+    struct TEdges {
+        TRgb Rest, Hot, Disabled;
+    };
+    // A ring's edge is anti-aliased all round, so a radio button's may need
+    // more than a check box's.
+    auto edges = [&](bool radio) {
+        const char* what = radio ? "a radio button's ring" : "a check box's box";
+        auto refuse = [&](const char* state, double ratio) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.2f", ratio);
+            throw Exception(std::string(D.Name) + ": " + what + state + " stands out at " + text + ":1");
+        };
+        TEdges e;
+        e.Rest = Mix(D.ButtonBorder, Text, 0.25);
+        double t = 0.3;
+        for (; Contrast(e.Rest, D.Face) < 3.1 && t <= 1.0; t += 0.05)
+            e.Rest = Mix(D.ButtonBorder, Text, t);
+        for (; weakest(radio, e.Rest, true) < 3 && t <= 1.0; t += 0.05)
+            e.Rest = Mix(D.ButtonBorder, Text, t);
+        if (const double w = weakest(radio, e.Rest, true); w < 3) refuse("", w);
+        e.Hot = D.Accent;
+        for (double toText = 0.05; weakest(radio, e.Hot, true) < 3 && toText <= 1.0; toText += 0.05)
+            e.Hot = Mix(D.Accent, Text, toText);
+        if (const double w = weakest(radio, e.Hot, true); w < 3) refuse(" under the pointer", w);
+        e.Disabled = e.Rest;
+        for (double toFace = 0.5; toFace > 0; toFace -= 0.05)
+            if (weakest(radio, Mix(e.Rest, D.Face, toFace), false) >= 3) {
+                e.Disabled = Mix(e.Rest, D.Face, toFace);
+                break;
+            }
+        if (const double w = weakest(radio, e.Disabled, false); w < 3) refuse(" disabled", w);
+        return e;
+    };
     for (bool radio : {false, true}) {
+        const TEdges e = edges(radio);
         auto& c = Control<TlxDataSkinCheckRadioControl>(radio ? "radiobox" : "checkbox");
         const TRect strip = Cell(120, 20);
         Paint().Fill(strip, D.Face);
@@ -378,40 +453,23 @@ void TBuilder::CheckBoxes() {
         c.ActiveSkinRect = strip;
         // The controls leave out the colour of an image's bottom-left pixel:
         // a margin of the face keeps the box's own edge, square or round.
-        auto mark = [&](bool checked, bool active, bool enabled, bool grayed) {
-            const TRect cell = Cell(16, 16);
-            Paint().Fill(cell, D.Face);
-            const TRect r{cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
-            const TRgb edge = !enabled ? disabledEdge : active ? D.Accent : border;
-            const TRgb fill = checked && enabled && !HighContrast() ? D.Accent
-                              : enabled                             ? box
-                                                                    : Mix(box, D.Face, 0.5);
-            const TRgb tick = checked && enabled && !HighContrast() ? D.AccentText
-                              : enabled                             ? D.Accent
-                                                                    : Mix(Text, D.Face, 0.5);
-            TSkinPainter p = Paint();
-            if (radio) {
-                // The ring fills the box's middle pixels whole, so its edge is crisp there.
-                p.Disc(r.Left + 7, r.Top + 7, 7, edge);
-                p.Disc(r.Left + 7, r.Top + 7, 6, checked || grayed ? fill : box);
-                if (checked) p.Disc(r.Left + 7, r.Top + 7, 2.6, tick);
-            } else {
-                TBoxStyle s{fill, fill, edge, 0, 0, 0, 0, std::min(D.Radius, 3)};
-                if (grayed) s.Top = s.Bottom = box;
-                p.Box(r, s);
-                if (checked) p.Check(r, tick);
-                if (grayed) p.Fill({r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4}, edge);
-            }
-            return cell;
+        auto cell = [&](bool checked, bool active, bool enabled, bool grayed) {
+            const TRect r = Cell(16, 16);
+            mark(Paint(), r, radio,
+                 !enabled ? e.Disabled
+                 : active ? e.Hot
+                          : e.Rest,
+                 checked, enabled, grayed);
+            return r;
         };
-        c.CheckImageRect = mark(true, false, true, false);
-        c.UnCheckImageRect = mark(false, false, true, false);
-        c.ActiveCheckImageRect = mark(true, true, true, false);
-        c.ActiveUnCheckImageRect = mark(false, true, true, false);
-        c.UnEnabledCheckImageRect = mark(true, false, false, false);
-        c.UnEnabledUnCheckImageRect = mark(false, false, false, false);
-        c.GrayedCheckImageRect = mark(false, false, true, true);
-        c.ActiveGrayedCheckImageRect = mark(false, true, true, true);
+        c.CheckImageRect = cell(true, false, true, false);
+        c.UnCheckImageRect = cell(false, false, true, false);
+        c.ActiveCheckImageRect = cell(true, true, true, false);
+        c.ActiveUnCheckImageRect = cell(false, true, true, false);
+        c.UnEnabledCheckImageRect = cell(true, false, false, false);
+        c.UnEnabledUnCheckImageRect = cell(false, false, false, false);
+        c.GrayedCheckImageRect = cell(false, false, true, true);
+        c.ActiveGrayedCheckImageRect = cell(false, true, true, true);
         Font(c, Text);
         c.ActiveFontColor = ToColor(Text);
         c.UnEnabledFontColor = ToColor(DisabledText);
@@ -809,7 +867,7 @@ void TBuilder::Lists() {
 void TBuilder::Tabs() {
     auto& t = Control<TlxDataSkinTabControl>("tab");
     const TRgb line = Mix(D.ButtonBorder, D.Face, 0.2);
-    const TRgb page = Dark() ? Lighter(D.Face, 0.04) : Lighter(D.Face, 0.5);
+    const TRgb page = TabPage();
     t.SkinRect = Draw(64, 64, {page, page, line, 0, 0, 0, 0, 0});
     t.LTPoint = {3, 3};
     t.RTPoint = {61, 3};
@@ -1100,7 +1158,7 @@ void TBuilder::Menus() {
 void TBuilder::Windows() {
     auto client = std::make_unique<TBitmap>(64, 64);
     client->Fill(0xFF000000u | D.Face);
-    TSkinPainter(*client).VerticalGradient({0, 0, 64, 64}, D.Face, Dark() ? D.Face : Darker(D.Face, 0.015));
+    TSkinPainter(*client).VerticalGradient({0, 0, 64, 64}, D.Face, BackgroundBottom());
     Content.BGPictureIndex = 1;
 
     auto popup = std::make_unique<TBitmap>(48, 48);
@@ -1189,8 +1247,7 @@ void TBuilder::CheckDrawnText() const {
     std::string problems;
     for (const TlxSkinTextSurface& t : SkinTextSurfaces(Content)) {
         if (!t.Caption) continue; // held to its colours' contrast by the completeness check
-        const TInkContrast drawn =
-            DrawnTextContrast(t.Font.Name.empty() ? font : t.Font, Sample, t.Text, t.Surface);
+        const TInkContrast drawn = DrawnTextContrast(t.HasFont ? t.Font : font, Sample, t.Text, t.Surface);
         if (drawn.Ratio >= t.Least) continue;
         char ratio[16];
         std::snprintf(ratio, sizeof ratio, "%.2f", drawn.Ratio);

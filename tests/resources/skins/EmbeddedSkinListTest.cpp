@@ -51,6 +51,39 @@ std::vector<std::string> Problems(TlxSkinContent& content) {
     return all;
 }
 
+TlxSkinDescription* Control(TlxSkinContent& c, const char* name) {
+    return c.CtrlList[size_t(c.GetControlIndex(name))].get();
+}
+
+// The palest grey (as a platform colour) that reaches 4.6:1 on the face by its colour.
+TColor PalestGreyOnTheFace(const TlxSkinContent& c) {
+    const uint32_t face = ColorToPixel(c.SkinColors()->cBtnFace()) & 0xFFFFFF;
+    uint32_t v = 0;
+    for (uint32_t g = 0; g < 256; ++g)
+        if (RgbContrast(g * 0x010101, face) >= 4.6) v = g;
+    return TColor(v * 0x010101);
+}
+
+// Faults the validator passed once: a caption with no font name, which the
+// default face draws faintly though its colours pass; an up-down button of
+// no height, which no click reaches; a check box picture whose corner pixel,
+// which the control leaves out, is its border.
+void CaptionInTheDefaultFace(TlxSkinContent& c) {
+    auto* k = static_cast<TlxDataSkinCheckRadioControl*>(Control(c, "checkbox"));
+    k->FontName = "";
+    k->FrameFontColor = PalestGreyOnTheFace(c);
+}
+void UpDownButtonOfNoHeight(TlxSkinContent& c) {
+    auto* u = static_cast<TlxDataSkinUpDownControl*>(Control(c, "hupdown"));
+    u->UpButtonRect.Bottom = u->UpButtonRect.Top;
+}
+void CheckBoxCornerIsItsBorder(TlxSkinContent& c) {
+    auto* k = static_cast<TlxDataSkinCheckRadioControl*>(Control(c, "checkbox"));
+    TBitmap& picture = *c.FActivePictures[size_t(k->PictureIndex)];
+    const TRect& r = k->UnCheckImageRect;
+    picture.ScanLine(r.Bottom - 1)[r.Left] = picture.ScanLine((r.Top + r.Bottom) / 2)[r.Left + 1];
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines)
@@ -275,15 +308,16 @@ TEST(EmbeddedSkinList, TheValidatorRejectsBrokenSkins) {
          "[checkbox] framefontcolor on the face colour reads at 1.00:1"},
         {"a flat check box's caption that passes as colours but reads faintly as drawn",
          [&](TlxSkinContent& c) {
-             // The palest grey that reaches 4.6:1 on the face by its colour.
-             const uint32_t face = ColorToPixel(c.SkinColors()->cBtnFace()) & 0xFFFFFF;
-             uint32_t grey = 0;
-             for (uint32_t v = 0; v < 256; ++v)
-                 if (RgbContrast(v * 0x010101, face) >= 4.6) grey = v * 0x010101;
              static_cast<TlxDataSkinCheckRadioControl*>(control(c, "checkbox"))->FrameFontColor =
-                 TColor(((grey & 0xFF) << 16) | (grey & 0xFF00) | ((grey >> 16) & 0xFF));
+                 PalestGreyOnTheFace(c);
          },
          "[checkbox] framefontcolor on the face colour reads at "},
+        {"a caption with no font name, drawn faintly in the default face", CaptionInTheDefaultFace,
+         "as drawn in the default face"},
+        {"an up-down button of no height, which no click reaches", UpDownButtonOfNoHeight,
+         " has no height, so it covers nothing"},
+        {"a check box picture whose corner pixel is its border", CheckBoxCornerIsItsBorder,
+         "[checkbox] uncheckimagerect on "},
         {"a drop-down list that names nothing",
          [&](TlxSkinContent& c) {
              static_cast<TlxDataSkinComboBox*>(control(c, "combobox"))->ListBoxName = "lst";
@@ -305,6 +339,26 @@ TEST(EmbeddedSkinList, TheValidatorRejectsBrokenSkins) {
         const std::string problems = Joined(Problems(content));
         EXPECT_NE(problems.find(c.expected), std::string::npos) << c.fault << ":\n" << problems;
     }
+}
+
+// skintool reports each of those faults of a stored skin, one line each.
+TEST(EmbeddedSkinList, SkintoolValidateReportsEachFaultOfAStoredSkin) {
+    TlxCompressedSkinList list(nullptr);
+    LoadEmbeddedSkinList(list);
+    TlxSkinContent content;
+    ASSERT_TRUE(list.Skins()->GetItem(0)->Skin()->ReadContent(content));
+    CaptionInTheDefaultFace(content);
+    UpDownButtonOfNoHeight(content);
+    CheckBoxCornerIsItsBorder(content);
+    TTempFolder out;
+    StoreSkinToDisk(out.Path() + "skin.ini", content);
+    const SkintoolRun run = RunCommand(std::string(DUVA_SKINTOOL) + " validate --complete " + out.Path());
+    EXPECT_EQ(run.Status, 1);
+    for (const char* line : {"[checkbox] framefontcolor on the face colour reads at ",
+                             "[hupdown] upbuttonrect: ", "[checkbox] uncheckimagerect on "})
+        EXPECT_NE(run.Output.find(line), std::string::npos) << line << " in:\n" << run.Output;
+    EXPECT_NE(run.Output.find("as drawn in the default face"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("has no height"), std::string::npos) << run.Output;
 }
 
 // The contact sheets in resources/skins/sheets are what skintool draws of the skins now

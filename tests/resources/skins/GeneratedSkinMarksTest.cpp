@@ -11,6 +11,7 @@
 #include "skin/controls/TlxSkinTabSheet.h"
 #include "skin/engine/DataSkinControls.h"
 #include "skin/engine/DataSkinListControls.h"
+#include "skin/engine/MarkOutlineContrast.h"
 #include "skin/engine/SkinTextSurfaces.h"
 
 #include <algorithm>
@@ -21,30 +22,6 @@ namespace {
 
 uint32_t Pixel(const TBitmap& B, int X, int Y) {
     return B.ScanLine(Y)[X] & 0xFFFFFF;
-}
-
-// The outline of what Drawn adds to Bare: the bounds of the pixels that
-// differ, and on each side, at its middle, the stronger of the two outermost
-// pixels (an anti-aliased edge may fall across two) against the pixel it
-// covers. The weakest side's contrast; 1 where nothing differs.
-double OutlineContrast(const TBitmap& Drawn, const TBitmap& Bare) {
-    TRect r{Drawn.Width(), Drawn.Height(), 0, 0};
-    for (int y = 0; y < Drawn.Height(); ++y)
-        for (int x = 0; x < Drawn.Width(); ++x)
-            if (Pixel(Drawn, x, y) != Pixel(Bare, x, y))
-                r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
-                     std::max(r.Bottom, y + 1)};
-    if (r.IsEmpty()) return 1;
-    const int mx = (r.Left + r.Right) / 2, my = (r.Top + r.Bottom) / 2;
-    auto side = [&](int x, int y, int dx, int dy) {
-        double best = 1;
-        for (int i = 0; i < 2; ++i)
-            best = std::max(
-                best, RgbContrast(Pixel(Drawn, x + dx * i, y + dy * i), Pixel(Bare, x + dx * i, y + dy * i)));
-        return best;
-    };
-    return std::min({side(r.Left, my, 1, 0), side(r.Right - 1, my, -1, 0), side(mx, r.Top, 0, 1),
-                     side(mx, r.Bottom - 1, 0, -1)});
 }
 
 // A dotted mark as drawn: the pixels in which Marked differs from Unmarked,
@@ -72,31 +49,42 @@ protected:
 
 } // namespace
 
-// A check box's or radio button's box stands out from the surface it lies on
-// (3:1 enabled, 2:1 disabled), checked or not, on a group box as the settings
-// page places them: its border as drawn, not the colours the skin names,
-// since a picture's corner pixel is the colour the control leaves out.
+// A check box's or radio button's box stands out at 3:1 from the surface it
+// lies on, at rest, hot and disabled, checked or not, all round its outline
+// (a ring's anti-aliased diagonals too), on a group box as the settings page
+// places them and on a tab sheet: its border as drawn, not the colours the
+// skin names, since a picture's corner pixel is the colour the control
+// leaves out.
 TEST_F(GeneratedSkinMarksTest, CheckBoxesShowTheirBoxOnTheirSurface) {
     ForEachSkin([&] {
         auto* group = Skinned<TlxSkinGroupBox>(Form, "groupbox", 0, 150, 400, 150);
-        for (const char* name : {"checkbox", "radiobox"}) {
-            auto* c = Skinned<TlxSkinCheckRadioBox>(group, name, 40, 40, 150, 25);
-            c->SetRadio(name[0] == 'r');
-            c->SetCaption("");
-            for (bool enabled : {true, false})
-                for (bool checked : {false, true}) {
-                    c->SetEnabled(enabled);
-                    c->SetChecked(checked);
-                    c->SetVisible(true);
-                    const TBitmap drawn = Shot(c);
-                    c->SetVisible(false);
-                    const TBitmap bare = Shot(c);
-                    EXPECT_GE(OutlineContrast(drawn, bare), enabled ? 3.0 : 2.0)
-                        << name << (enabled ? ", enabled" : ", disabled")
-                        << (checked ? ", checked" : ", unchecked");
-                }
-            c->Free();
-        }
+        auto* pages = Skinned<TlxSkinPageControl>(Form, "tab", 0, 0, 400, 150);
+        auto* sheet = new TlxSkinTabSheet(Form);
+        sheet->SetPageControl(pages);
+        sheet->SetCaption("常规");
+        Session.Pump();
+        for (TWinControl* parent : {static_cast<TWinControl*>(group), static_cast<TWinControl*>(sheet)})
+            for (const char* name : {"checkbox", "radiobox"}) {
+                auto* c = Skinned<TlxSkinCheckRadioBox>(parent, name, 40, 40, 150, 25);
+                c->SetRadio(name[0] == 'r');
+                c->SetCaption("");
+                for (const char* state : {"at rest", "hot", "disabled"})
+                    for (bool checked : {false, true}) {
+                        c->SetEnabled(state[0] != 'd');
+                        c->SetChecked(checked);
+                        c->SetVisible(true);
+                        Session.MouseMove({395, 295});
+                        if (state[0] == 'h') Session.MouseMove(At(c, 10, 12));
+                        const TBitmap drawn = Shot(c);
+                        c->SetVisible(false);
+                        const TBitmap bare = Shot(c);
+                        EXPECT_GE(OutlineContrast(drawn, bare), 3.0)
+                            << name << " on " << (parent == group ? "a group box" : "a tab sheet") << ", "
+                            << state << (checked ? ", checked" : ", unchecked");
+                    }
+                c->Free();
+            }
+        pages->Free();
         group->Free();
     });
 }
