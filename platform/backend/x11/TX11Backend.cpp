@@ -675,6 +675,11 @@ void TX11Backend::CheckFocus() {
     // A window of ours closed under a held key (Alt+F4) sends its release
     // wherever the focus went meanwhile.
     if (ours) ReleaseKeysLetGoElsewhere();
+    // The manager gave the keyboard to another window of ours (Alt+Tab) and
+    // raised it in its layer: a stay-on-top window the order puts under
+    // another (a preview under a box) is put back under it.
+    if (ours && focus != FFocusWindow) LowerCoveredTopmosts();
+    FFocusWindow = focus;
     // The program has the keyboard: no window of it asks to be looked at.
     if (ours) {
         FKeyboardElsewhere = false;

@@ -179,6 +179,49 @@ TEST_P(ModalOverStayOnTopX11, TheModalWindowIsAboveThePreviewWithTheKeyboardAndT
     }
 }
 
+// Under a window manager the user may pick the preview by Alt+Tab while the
+// box waits, then the box again: the box comes back above the preview, with
+// the keyboard, and Enter answers it.
+class ModalAltTabX11 : public ModalOverStayOnTopX11 {};
+
+TEST_P(ModalAltTabX11, TheModalWindowPickedAgainByAltTabIsAboveThePreview) {
+    if (!Fresh) return;
+    constexpr unsigned long KeySymAlt = 0xffe9, KeySymTab = 0xff09;
+    const unsigned long preview = Backend().WindowOf(Preview->Handle());
+    bool previewPicked = false, focused = false, above = false;
+    Run([&](TCustomForm* modal) {
+        const unsigned long w = Backend().WindowOf(modal->Handle());
+        auto altTab = [&] {
+            const std::vector<unsigned long> before = ViewablePopups(Other());
+            KeyDown(KeySymAlt);
+            Key(KeySymTab);
+            // Alt let go before the manager shows its window list (and
+            // holds the keyboard for it) would never end the list.
+            PumpUntil([&] {
+                for (unsigned long popup : ViewablePopups(Other()))
+                    if (std::find(before.begin(), before.end(), popup) == before.end()) return true;
+                return false;
+            });
+            KeyUp(KeySymAlt);
+        };
+        altTab();
+        previewPicked = PumpUntil([&] { return KeyboardFocus(Other()) == preview; });
+        altTab();
+        focused = PumpUntil([&] { return KeyboardFocus(Other()) == w; });
+        above = PumpUntil([&] { return StackedAbove(Other(), w, preview); });
+        Key(KeySymReturn);
+    });
+    EXPECT_TRUE(previewPicked) << "Alt+Tab did not pick the preview";
+    EXPECT_TRUE(focused) << "Alt+Tab did not pick the modal window again";
+    EXPECT_TRUE(above) << "the modal window is under the preview";
+    EXPECT_EQ(Result, mrOk) << "Enter did not answer it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModalAltTabX11,
+                         ::testing::Values(TModalCase{"BoxUnderAManager", true, true, true},
+                                           TModalCase{"DialogUnderAManager", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 INSTANTIATE_TEST_SUITE_P(Cases, ModalOverStayOnTopX11,
                          ::testing::Values(TModalCase{"BoxAlone", false, true, true},
                                            TModalCase{"DialogAlone", false, false, true},

@@ -95,3 +95,17 @@ void AskForSize(_XDisplay* Dpy, unsigned long W, int Width, int Height) {
     XResizeWindow(Dpy, W, static_cast<unsigned>(Width), static_cast<unsigned>(Height));
     XFlush(Dpy);
 }
+
+std::vector<unsigned long> ViewablePopups(_XDisplay* Dpy) {
+    std::vector<unsigned long> out;
+    Window root = 0, up = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &up, &kids, &n)) return out;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(Dpy, kids[i], &a) && a.override_redirect && a.map_state == IsViewable)
+            out.push_back(kids[i]);
+    }
+    if (kids) XFree(kids);
+    return out;
+}

@@ -34,5 +34,9 @@ std::pair<int, int> MinSizeHint(_XDisplay* Dpy, unsigned long Window);
 // would (a configure request from another client).
 void AskForSize(_XDisplay* Dpy, unsigned long Window, int Width, int Height);
 
+// The root's children that are mapped and override-redirect (menus, popups,
+// a window manager's window list while Alt+Tab is held).
+std::vector<unsigned long> ViewablePopups(_XDisplay* Dpy);
+
 // The key symbol of the Enter key.
 constexpr unsigned long KeySymReturn = 0xff0d;
