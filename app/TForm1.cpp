@@ -583,7 +583,7 @@ void TForm1::BeginRename(bool AFromDoubleClick) {
 void TForm1::edtExit(TObject*) {
     if (!edt || !edt->Visible()) return;
     // Applied, refused or emptied, the rename is over.
-    FController->edtExit(edt->Text());
+    FController->edtExit(edt->EditedText());
     edt->Hide();
 }
 

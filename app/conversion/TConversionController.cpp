@@ -12,7 +12,6 @@
 #include "app/conversion/TOutputFolderHandle.h"
 #include "app/presets/PresetApplication.h"
 #include "app/settings/TSettings.h"
-#include "platform/base/Utf8.h"
 #include "platform/sys/FreeMemory.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -521,26 +520,19 @@ bool TConversionController::BeginRename(bool AFromDoubleClick) {
     return true;
 }
 
-bool TConversionController::edtExit(const std::string& AText) {
+bool TConversionController::edtExit(const std::optional<std::string>& AText) {
     TWindowCall call(*this);
     const int selected = FFiles.ItemIndex();
-    if (!FRenameText || selected < 0 || AText.empty()) {
+    if (!FRenameText || selected < 0 || (AText && AText->empty()) || AText == FRenameText) {
         FRenameText.reset();
         return false;
     }
-    // The box shows bytes that are not UTF-8 as replacement characters: what
-    // the user left alone keeps its bytes, and a name left as it was is no rename.
-    const std::optional<std::string> typed = Utf8EditedBytes(*FRenameText, AText);
-    if (typed == FRenameText) {
-        FRenameText.reset();
-        return false;
-    }
-    if (!typed) {
+    if (!AText) {
         FStatusText = UnknownCharacterText;
         FRenameText.reset();
         return false;
     }
-    const std::string& text = *typed;
+    const std::string& text = *AText;
     if (text == "." || text == ".." || text.find_first_of("/\\") != std::string::npos ||
         text.find('\0') != std::string::npos) {
         FStatusText = "文件名不能包含“/”或“\\”，也不能是“.”或“..”";

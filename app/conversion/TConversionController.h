@@ -153,11 +153,13 @@ public:
     void MoveDown();
     // Opens the rename box; false (after telling the user) with no row selected.
     bool BeginRename(bool AFromDoubleClick = false);
-    // `edtExit`: applies the edit box's text. False for an empty text, and
-    // with the reason in the status panel for a name that would leave the
-    // output folder or finds no free name: each ends the rename with the
-    // row's name kept.
-    bool edtExit(const std::string& AText);
+    // `edtExit`: applies the edit box's text, in the bytes of the name it
+    // was given (RenameText) where the user left it alone, as the box's
+    // EditedText gives it. False for an empty text or the name as given, and
+    // with the reason in the status panel for none (a typed U+FFFD among
+    // bytes shown as one), a name that would leave the output folder or one
+    // that finds no free name: each ends the rename with the row's name kept.
+    bool edtExit(const std::optional<std::string>& AText);
     // Escape in the box: the rename ends and the row keeps its name.
     void CancelRename();
     // User choices in the window's controls.

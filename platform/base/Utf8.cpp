@@ -1,7 +1,5 @@
 #include "platform/base/Utf8.h"
 
-#include <vector>
-
 namespace {
 
 bool IsCont(unsigned char c) {
@@ -130,33 +128,5 @@ std::u32string Utf8Decode(std::string_view s) {
     size_t pos = 0;
     while (pos < s.size())
         out += Utf8Next(s, pos);
-    return out;
-}
-
-std::optional<std::string> Utf8EditedBytes(std::string_view bytes, std::string_view edited) {
-    // Each shown character with the bytes it came from.
-    std::vector<std::string_view> parts;
-    std::u32string shown;
-    for (size_t pos = 0; pos < bytes.size();) {
-        const size_t start = pos;
-        shown += Utf8Next(bytes, pos);
-        parts.push_back(bytes.substr(start, pos - start));
-    }
-    const std::u32string typed = Utf8Decode(edited);
-    size_t head = 0;
-    while (head < shown.size() && head < typed.size() && shown[head] == typed[head])
-        ++head;
-    size_t tail = 0;
-    while (tail < shown.size() - head && tail < typed.size() - head &&
-           shown[shown.size() - 1 - tail] == typed[typed.size() - 1 - tail])
-        ++tail;
-    const std::u32string_view middle = std::u32string_view(typed).substr(head, typed.size() - head - tail);
-    if (!IsUtf8(bytes) && middle.find(U'\uFFFD') != std::u32string_view::npos) return std::nullopt;
-    std::string out;
-    for (size_t i = 0; i < head; ++i)
-        out += parts[i];
-    out += Utf8Encode(middle);
-    for (size_t i = shown.size() - tail; i < shown.size(); ++i)
-        out += parts[i];
     return out;
 }

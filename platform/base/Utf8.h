@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,14 +29,6 @@ size_t Utf8ByteOffset(std::string_view s, size_t index);
 void Utf8Append(std::string& out, char32_t cp);
 std::string Utf8Encode(std::u32string_view text);
 std::u32string Utf8Decode(std::string_view s);
-
-// The bytes a name becomes when its text, shown with each malformed byte as
-// U+FFFD (as Utf8Decode gives it), was edited into edited: the characters the
-// edit left alone at either end keep their own bytes, the ones typed between
-// are UTF-8. An unedited text gives the name's bytes as they are. None when
-// the typed part of a name holding malformed bytes has a U+FFFD of its own:
-// which bytes it stands for cannot be told.
-std::optional<std::string> Utf8EditedBytes(std::string_view bytes, std::string_view edited);
 
 // Iterates code points: for (char32_t c : Utf8Chars(text)).
 class Utf8Chars {

@@ -169,7 +169,9 @@ public:
     const std::string& Caption() const { return FText; }
     void SetCaption(const std::string& Value) { SetText(Value); }
     const std::string& Text() const { return FText; }
-    void SetText(const std::string& Value);
+    // Virtual: an edit takes a text given again, even one equal to what it
+    // shows, as the text it was given.
+    virtual void SetText(const std::string& Value);
 
     TFont* Font() { return &FFont; }
     void SetFont(const TFont& Value) { FFont.Assign(Value); }

@@ -20,28 +20,6 @@ int CharClass(char32_t C) {
     return 2;
 }
 
-// A single-line edit never takes a line break: breaks at either end go, and
-// each run of them inside becomes one space, so no text is lost.
-std::u32string SingleLine(const std::u32string& S) {
-    auto isBreak = [](char32_t c) { return c == '\r' || c == '\n'; };
-    size_t b = 0, e = S.size();
-    while (b < e && isBreak(S[b]))
-        ++b;
-    while (e > b && isBreak(S[e - 1]))
-        --e;
-    std::u32string out;
-    for (size_t i = b; i < e; ++i) {
-        if (isBreak(S[i])) {
-            if (out.empty() || out.back() != ' ' || !isBreak(S[i - 1])) out += U' ';
-            while (i + 1 < e && isBreak(S[i + 1]))
-                ++i;
-        } else {
-            out += S[i];
-        }
-    }
-    return out;
-}
-
 bool KeyIsDown(int VKey) {
     return GetKeyState(VKey) < 0;
 }
@@ -56,6 +34,81 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     FCursor = crIBeam;
     SetBounds(0, 0, 121, 21);
     MeasureText();
+}
+
+// ---- the given text
+
+std::u32string TCustomEdit::OneLine(std::string_view Text, TSources* Sources) {
+    auto isBreak = [](char32_t c) { return c == '\r' || c == '\n'; };
+    std::u32string all;
+    std::vector<size_t> starts; // of each character, then the end
+    for (size_t pos = 0; pos < Text.size();) {
+        starts.push_back(pos);
+        all += Utf8Next(Text, pos);
+    }
+    starts.push_back(Text.size());
+    auto span = [&](size_t From, size_t To) { return TSpan{starts[From], starts[To] - starts[From], true}; };
+    size_t b = 0, e = all.size();
+    while (b < e && isBreak(all[b]))
+        ++b;
+    while (e > b && isBreak(all[e - 1]))
+        --e;
+    std::u32string out;
+    TSources sources;
+    if (b > 0) sources.Lead = span(0, b);
+    if (e < all.size()) sources.Trail = span(e, all.size());
+    for (size_t i = b; i < e;) {
+        size_t next = i + 1;
+        if (isBreak(all[i])) {
+            while (next < e && isBreak(all[next]))
+                ++next;
+            out += U' ';
+        } else {
+            out += all[i];
+        }
+        sources.Spans.push_back(span(i, next));
+        i = next;
+    }
+    if (Sources) *Sources = std::move(sources);
+    return out;
+}
+
+void TCustomEdit::Give(const std::string& Text) {
+    FGiven = Text;
+    const std::u32string shown = OneLine(FGiven, &FSources);
+    FChars = ApplyCharCase(shown);
+    // A character the case changed is no longer what its bytes say.
+    for (size_t i = 0; i < FChars.size(); ++i)
+        if (FChars[i] != shown[i]) FSources.Spans[i] = {};
+    FUndo.Valid = false;
+}
+
+void TCustomEdit::SetText(const std::string& Value) {
+    if (Value == FText) {
+        // Nothing changes for a text that already stands for itself.
+        if (FGiven != Value || EditedText() != Value) Give(Value);
+        return;
+    }
+    TWinControl::SetText(Value);
+}
+
+std::optional<std::string> TCustomEdit::EditedText() const {
+    // FChars is open to descendants: one that changed it alone gets its text.
+    if (FSources.Spans.size() != FChars.size()) return Utf8Encode(FChars);
+    const bool malformed = !IsUtf8(FGiven);
+    auto bytes = [&](const TSpan& s) { return std::string_view(FGiven).substr(s.Start, s.Length); };
+    std::string out(bytes(FSources.Lead));
+    for (size_t i = 0; i < FChars.size(); ++i) {
+        const TSpan& s = FSources.Spans[i];
+        if (s.Given) {
+            out += bytes(s);
+        } else {
+            if (malformed && FChars[i] == 0xFFFD) return std::nullopt;
+            Utf8Append(out, FChars[i]);
+        }
+    }
+    out += bytes(FSources.Trail);
+    return out;
 }
 
 // ---- properties
@@ -82,7 +135,7 @@ std::string TCustomEdit::SelText() const {
 }
 
 void TCustomEdit::SetSelText(const std::string& Value) {
-    ReplaceSelection(SingleLine(Utf8Decode(Value)), TEditKind::Other);
+    ReplaceSelection(OneLine(Value), TEditKind::Other);
 }
 
 void TCustomEdit::SelectAll() {
@@ -100,6 +153,9 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
     FCharCase = Value;
     std::u32string converted = ApplyCharCase(FChars);
     if (converted != FChars) {
+        if (FSources.Spans.size() == FChars.size())
+            for (size_t i = 0; i < FChars.size(); ++i)
+                if (converted[i] != FChars[i]) FSources.Spans[i] = {};
         FChars = std::move(converted);
         Commit(true);
     }
@@ -294,7 +350,14 @@ bool TCustomEdit::ReplaceSelection(std::u32string Chars, TEditKind Kind) {
     if (Chars.empty() && len == 0) return false;
     // Characters typed one after another are undone together.
     if (!(Kind == TEditKind::Typing && FLastEdit == TEditKind::Typing && len == 0))
-        FUndo = {true, FChars, FCaret, FAnchor};
+        FUndo = {true, FChars, FSources, FCaret, FAnchor};
+    const bool whole = s == 0 && len == static_cast<int>(FChars.size());
+    if (FSources.Spans.size() == FChars.size()) {
+        auto at = FSources.Spans.begin() + s;
+        FSources.Spans.insert(FSources.Spans.erase(at, at + len), Chars.size(), TSpan{});
+    }
+    // Line breaks that show at neither end go with the whole text only.
+    if (whole) FSources.Lead = FSources.Trail = {};
     FChars.replace(static_cast<size_t>(s), static_cast<size_t>(len), Chars);
     FCaret = FAnchor = s + static_cast<int>(Chars.size());
     Commit(true);
@@ -476,7 +539,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
         return;
     case WM_PASTE: {
         if (FReadOnly) return;
-        std::u32string text = SingleLine(Utf8Decode(Clipboard().AsText()));
+        std::u32string text = OneLine(Clipboard().AsText());
         if (!text.empty()) ReplaceSelection(std::move(text), TEditKind::Other);
         return;
     }
@@ -490,8 +553,9 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
             return;
         }
         // Undoing again redoes.
-        TUndo current{true, FChars, FCaret, FAnchor};
+        TUndo current{true, FChars, FSources, FCaret, FAnchor};
         FChars = FUndo.Chars;
+        FSources = FUndo.Sources;
         FCaret = FUndo.Caret;
         FAnchor = FUndo.Anchor;
         FUndo = current;
@@ -555,12 +619,10 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     case CM_TEXTCHANGED:
         if (!FSettingText) {
             // The program set the text: caret to the start, nothing to undo.
-            std::u32string chars = ApplyCharCase(SingleLine(Utf8Decode(FText)));
-            FChars = std::move(chars);
+            Give(FText);
             FText = Utf8Encode(FChars);
             FCaret = FAnchor = 0;
             FScrollX = 0;
-            FUndo.Valid = false;
             FLastEdit = TEditKind::Other;
             MeasureText();
             TWinControl::Dispatch(Message);

@@ -4,6 +4,7 @@
 #include "platform/vcl/StdCtrlsConst.h"
 #include "platform/vcl/TWinControl.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,28 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 // ES_CENTER place the text, ES_MULTILINE makes the edit keep Enter and Esc
 // (a single-line edit still never takes a line break), and WS_EX_TRANSPARENT
 // paints the text over the parent's picture instead of a background.
+//
+// The text the program gives is kept as given: a name of any bytes can be
+// shown, edited and handed back with what the user left alone unchanged
+// (EditedText), though the edit shows line breaks as spaces or not at all
+// and malformed bytes as U+FFFD.
 class TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* AOwner);
+
+    // Given again, a text equal to the one shown is the given text from now on.
+    void SetText(const std::string& Value) override;
+    // The text as the program last gave it, byte for byte.
+    const std::string& GivenText() const { return FGiven; }
+    // The text with each character the user left alone in the bytes it was
+    // given: a run of line breaks shown as one space, a malformed byte shown
+    // as U+FFFD. Breaks not shown at either end stay there unless the whole
+    // text was replaced; typed characters are UTF-8. Unedited, the given text
+    // itself. None when a typed U+FFFD stands in a text given with malformed
+    // bytes: which bytes it means cannot be told.
+    std::optional<std::string> EditedText() const;
+    // Whether the text no longer stands for what was given (EditedText differs).
+    bool Modified() const { return EditedText() != FGiven; }
 
     int SelStart() const;
     void SetSelStart(int Value);
@@ -100,9 +120,23 @@ protected:
     TAlignment FAlignment = taLeftJustify;
 
 private:
+    // Where a shown character came from in the given text: a byte range, or
+    // none for one the user typed.
+    struct TSpan {
+        size_t Start = 0;
+        size_t Length = 0;
+        bool Given = false;
+    };
+    // The given text's bytes behind the characters shown, and the line
+    // breaks that show at neither end.
+    struct TSources {
+        std::vector<TSpan> Spans; // one a character of FChars
+        TSpan Lead, Trail;
+    };
     struct TUndo {
         bool Valid = false;
         std::u32string Chars;
+        TSources Sources;
         int Caret = 0;
         int Anchor = 0;
     };
@@ -125,7 +159,15 @@ private:
     // Measures the display text in the font: run whenever either changes.
     void MeasureText();
     std::u32string ApplyCharCase(std::u32string S) const;
+    // Text's characters on one line, and where each came from in it. A
+    // single-line edit never takes a line break: breaks at either end go,
+    // and each run of them inside becomes one space, so no text is lost.
+    static std::u32string OneLine(std::string_view Text, TSources* Sources = nullptr);
+    // Takes Text as the given text.
+    void Give(const std::string& Text);
 
+    std::string FGiven;
+    TSources FSources;
     TUndo FUndo;
     TEditKind FLastEdit = TEditKind::Other;
     std::vector<int> FCharX; // x of every position in the display text

@@ -35,6 +35,8 @@
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
+#include "skin/dialogs/shell/TShellLabelEditor.h"
+#include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "skin/engine/CompressedSkinList.h"
 #include "skin/engine/CompressedStoredSkin.h"
@@ -51,6 +53,7 @@
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
 #include "tests/support/TTempFolder.h"
+#include "tests/support/UnshownNames.h"
 #include "tests/support/WithoutBreaks.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/pictures/PixelArt.h"
@@ -235,6 +238,37 @@ protected:
             if (current == first) break;
         }
         return names;
+    }
+    // Opens the dialog of the add menu's row AMenuRow, starts a rename in
+    // it by AStartRename, types "x" and closes the main window, as a quit
+    // signal does: the file and the folder of QuitFolder keep their names.
+    std::string QuitFolder() { return Folder.Path() + "quit/"; }
+    void QuitWhileRenaming(int AMenuRow, const std::function<void(TCustomForm*)>& AStartRename) {
+        std::filesystem::create_directories(QuitFolder() + "keep");
+        Folder.Link(FixturePath("clip.mkv"), "quit/keep.mkv");
+        // The program's main window: closing it ends the program.
+        Form->Free();
+        Application->CreateForm(Form);
+        ASSERT_EQ(Application->MainForm(), Form);
+        Form->Show();
+        Session.Pump();
+        ClickOn(Form->lxSkinMenuSpeedButton1);
+        bool typed = false;
+        WhenModalShows([&](TCustomForm* box) {
+            AStartRename(box);
+            Session.Type("x");
+            Session.Pump();
+            typed = true;
+            Form->Close();
+        });
+        ClickMenuRow(AMenuRow);
+        Session.Pump();
+        EXPECT_TRUE(typed);
+        EXPECT_TRUE(Application->Terminated());
+        EXPECT_TRUE(std::filesystem::exists(QuitFolder() + "keep.mkv"));
+        EXPECT_TRUE(std::filesystem::is_directory(QuitFolder() + "keep"));
+        EXPECT_FALSE(std::filesystem::exists(QuitFolder() + "keep.mkvx"));
+        EXPECT_FALSE(std::filesystem::exists(QuitFolder() + "keepx"));
     }
     // Adds ACount copies of a clip through the folder command.
     void AddFolderOf(int ACount) {
@@ -1213,6 +1247,88 @@ TEST_F(TForm1Fixture, RenamingEditsTheOutputNameInPlace) {
     Session.Pump();
     EXPECT_FALSE(Form->edt->Visible());
     EXPECT_EQ(Form->lvFiles->Items()->Item(0)->SubItems()->Strings(fcOutputFile - 1), "renamed.mp4");
+}
+
+// Output names the rename box cannot show as they are (line breaks, bytes
+// that are not UTF-8), from inputs named so: a rename left as it was, by
+// Enter or by a click on the list, keeps the name; "x" typed at the end keeps
+// the bytes of the rest.
+TEST_F(TForm1Fixture, ARenameKeepsTheBytesOfNamesTheBoxCannotShow) {
+    std::filesystem::create_directories(Folder.Path() + "names");
+    for (const TUnshownName& n : UnshownNames())
+        Folder.Link(FixturePath("clip.mkv"), "names/" + n.Name + ".mkv");
+    ClickOn(Form->lxSkinMenuSpeedButton1);
+    ChooseFolder([&] { ClickMenuRow(2); }, Folder.Path() + "names");
+    ASSERT_EQ(Form->lvFiles->Items()->Count(), static_cast<int>(UnshownNames().size())) << StatusText();
+    auto output = [&](int ARow) {
+        return Form->lvFiles->Items()->Item(ARow)->SubItems()->Strings(fcOutputFile - 1);
+    };
+    for (const TUnshownName& n : UnshownNames()) {
+        SCOPED_TRACE(::testing::PrintToString(n.Name));
+        int row = -1;
+        for (int i = 0; i < Form->lvFiles->Items()->Count(); ++i)
+            if (output(i) == n.Name + ".mp4") row = i;
+        ASSERT_GE(row, 0);
+        const TRect r = Form->lvFiles->ItemRect(row);
+        const TPoint firstCell = Form->lvFiles->ClientToScreen({20, (r.Top + r.Bottom) / 2});
+        const std::pair<const char*, std::function<void()>> leaves[] = {
+            {"Enter", [&] { Session.Key(VK_RETURN); }},
+            {"a click on the list", [&] { Session.Click(firstCell); }},
+        };
+        for (const auto& [how, leave] : leaves) {
+            SCOPED_TRACE(how);
+            Session.Click(firstCell);
+            ClickOn(Form->lxSkinSpeedButton5);
+            ASSERT_TRUE(Form->edt->Visible());
+            EXPECT_EQ(Form->edt->Text(), n.Shown);
+            leave();
+            Session.Pump();
+            EXPECT_FALSE(Form->edt->Visible());
+            EXPECT_EQ(output(row), n.Name + ".mp4");
+            EXPECT_EQ(Form->Controller().Files().Row(row).Output.FileName,
+                      Folder.Path() + "out/" + n.Name + ".mp4");
+        }
+        Session.Click(firstCell);
+        ClickOn(Form->lxSkinSpeedButton5);
+        Session.Key(VK_END);
+        Session.Type("x");
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        EXPECT_EQ(output(row), n.WithX + ".mp4");
+    }
+}
+
+// A rename typed in a dialog's list or tree and never confirmed is not
+// carried out when the program is told to quit: a signal closes the main
+// window as its close box does.
+TEST_F(TForm1Fixture, ARenameInTheOpenDialogNeverConfirmedIsNotCarriedOutOnQuitting) {
+    QuitWhileRenaming(0, [&](TCustomForm* box) {
+        auto* dialog = dynamic_cast<TlxOpenDlgForm*>(box);
+        ASSERT_NE(dialog, nullptr);
+        TypeInto(dialog->FileNameEdit, QuitFolder());
+        TlxCustomShellListView* list = dialog->FileListView;
+        int row = -1;
+        for (size_t i = 0; i < list->Folders().size(); ++i)
+            if (list->Folders()[i].DisplayName == "keep.mkv") row = static_cast<int>(i);
+        ASSERT_GE(row, 0);
+        list->SetFocus();
+        list->SetItemIndex(row);
+        Session.Key(VK_F2);
+        Session.Pump();
+        ASSERT_TRUE(list->LabelEditor()->Editing());
+    });
+}
+
+TEST_F(TForm1Fixture, ARenameInTheFolderDialogNeverConfirmedIsNotCarriedOutOnQuitting) {
+    QuitWhileRenaming(2, [&](TCustomForm* box) {
+        auto* dialog = dynamic_cast<TlxSelDirDlgForm*>(box);
+        ASSERT_NE(dialog, nullptr);
+        dialog->DirTreeView->SetPath(QuitFolder() + "keep");
+        dialog->DirTreeView->SetFocus();
+        Session.Key(VK_F2);
+        Session.Pump();
+        ASSERT_TRUE(dialog->DirTreeView->LabelEditor()->Editing());
+    });
 }
 
 // A rename that is refused, emptied or given up ends: the box goes, the row

@@ -4,7 +4,6 @@
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellTypes.h"
 
-#include "platform/base/Utf8.h"
 #include "platform/sys/Shell.h"
 
 #include <cerrno>
@@ -75,14 +74,16 @@ bool RenameShellItem(TShellItem& item, std::string_view newName) {
     return true;
 }
 
-bool RenameShellItemAsEdited(TShellItem& item, std::string_view shown, std::string_view edited) {
-    if (edited == shown) return false;
-    const std::string own = item.Name();
-    if (shown != DisplayNameOfBytes(own)) return RenameShellItem(item, edited);
-    const std::optional<std::string> bytes = Utf8EditedBytes(own, edited);
-    if (!bytes) Fail(edited, EILSEQ);
-    if (*bytes == own) return false;
-    return RenameShellItem(item, *bytes);
+std::string LabelEditText(const TShellItem& item) {
+    std::string own = item.Name();
+    return item.DisplayName == DisplayNameOfBytes(own) ? own : item.DisplayName;
+}
+
+bool RenameShellItemAsEdited(TShellItem& item, std::string_view given,
+                             const std::optional<std::string>& edited, std::string_view shown) {
+    if (!edited) Fail(shown, EILSEQ);
+    if (*edited == given) return false;
+    return RenameShellItem(item, *edited);
 }
 
 TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName) {

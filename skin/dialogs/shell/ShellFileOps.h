@@ -3,6 +3,7 @@
 #include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,12 +31,18 @@ bool CanRenameShellItem(const TShellItem& item);
 // file system; the item then stays as it was.
 bool RenameShellItem(TShellItem& item, std::string_view newName);
 
-// Renames item to the text its label, shown as shown, was edited into. A text
-// left as it was renames nothing (false). A name shown as the file system
-// gives it keeps the bytes of what was not edited, so a name that is not
-// UTF-8 survives an edit of its other characters; a typed U+FFFD among such
-// bytes is refused as an invalid name. Otherwise as RenameShellItem.
-bool RenameShellItemAsEdited(TShellItem& item, std::string_view shown, std::string_view edited);
+// What a label editor is given for item: the name's own bytes where the
+// label shows them, so what the user leaves alone keeps them; else the label
+// (the name the namespace gives a user's folder).
+std::string LabelEditText(const TShellItem& item);
+
+// Renames item to what its label editor, given given, was edited into:
+// edited as the editor's EditedText gives it, the text it shows as shown. A
+// name left as given renames nothing (false); none (a typed U+FFFD whose
+// bytes cannot be told) is refused as an invalid name. Otherwise as
+// RenameShellItem.
+bool RenameShellItemAsEdited(TShellItem& item, std::string_view given,
+                             const std::optional<std::string>& edited, std::string_view shown);
 
 // Makes a folder named baseName in parent, or "baseName(2)", "(3)", ...:
 // the first free name. Raises EShellFileError with the system's text.

@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 
+#include "platform/vcl/TApplication.h"
 #include "platform/win/WinConst.h"
 
 TShellLabelEditor::TShellLabelEditor(TWinControl* View) : TCustomEdit(View), FView(View) {
@@ -23,11 +24,11 @@ void TShellLabelEditor::Finish(bool Accept, bool Refocus) {
     FEditing = false;
     TCommitEvent commit = std::move(FOnCommit);
     FOnCommit = nullptr;
-    const std::string text = Text();
+    const TLabelEdit edit{GivenText(), Text(), EditedText()};
     TKeepAlive alive(this);
     Hide();
     if (Refocus && FView->CanFocus()) FView->SetFocus();
-    if (Accept && commit && !FreePending()) commit(text);
+    if (Accept && commit && !FreePending()) commit(edit);
 }
 
 void TShellLabelEditor::WndProc(TMessage& Message) {
@@ -39,7 +40,9 @@ void TShellLabelEditor::WndProc(TMessage& Message) {
     case WM_KILLFOCUS: {
         TKeepAlive alive(this);
         TCustomEdit::WndProc(Message);
-        if (!FreePending()) Finish(true, false);
+        // The focus goes with the windows of a program told to quit.
+        const bool quitting = Application && Application->Terminated();
+        if (!FreePending()) Finish(!quitting, false);
         return;
     }
     default:

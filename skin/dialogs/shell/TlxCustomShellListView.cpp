@@ -510,14 +510,15 @@ void TlxCustomShellListView::StartEditing(int Index) {
     TRect r = ItemRect(Index, drLabel);
     r.Right = std::max(r.Right + 40, r.Left + 120);
     TShellItem edited = *item;
-    FEditor->Start(r, item->DisplayName, [this, edited](const std::string& Text) { EndEdit(edited, Text); });
+    FEditor->Start(r, LabelEditText(*item),
+                   [this, edited](const TLabelEdit& Edit) { EndEdit(edited, Edit); });
 }
 
-void TlxCustomShellListView::EndEdit(const TShellItem& Item, const std::string& Text) {
+void TlxCustomShellListView::EndEdit(const TShellItem& Item, const TLabelEdit& Edit) {
     auto it = std::find(FFolders.begin(), FFolders.end(), Item);
-    if (it == FFolders.end() || Text.empty()) return;
+    if (it == FFolders.end() || Edit.Shown.empty()) return;
     try {
-        if (!RenameShellItemAsEdited(*it, Item.DisplayName, Text)) return;
+        if (!RenameShellItemAsEdited(*it, Edit.Given, Edit.Bytes, Edit.Shown)) return;
     } catch (const EInvalidPath& e) {
         ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
         return;

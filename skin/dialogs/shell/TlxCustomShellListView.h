@@ -8,7 +8,6 @@
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@ class TlxCustomShellComboBox;
 class TlxSkinPopupMenu;
 class TShellImageList;
 class TShellLabelEditor;
+struct TLabelEdit;
 class TStrings;
 class TShellVolumeFollower;
 struct TVolume;
@@ -131,7 +131,7 @@ private:
     void SelectItems(const std::vector<TShellItem>& Items, int FallbackIndex);
     std::vector<TShellItem> SelectedItems();
     void StartEditing(int Index);
-    void EndEdit(const TShellItem& Item, const std::string& Text);
+    void EndEdit(const TShellItem& Item, const TLabelEdit& Edit);
     // Lists Folder, one of the items; one deleted since it was listed is
     // not entered, the current folder is read again instead, and one the
     // user may not read is not entered but said.

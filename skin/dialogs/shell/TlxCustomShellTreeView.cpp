@@ -456,22 +456,21 @@ void TlxCustomShellTreeView::StartEditing(TTreeNode* Node) {
     TRect r = Node->DisplayRect(true);
     r.Right = std::max(r.Right + 40, ClientWidth() - 2);
     TShellItem edited = *item;
-    FEditor->Start(r, Node->Text(), [this, edited, shown = Node->Text()](const std::string& Text) {
-        EndEdit(edited, shown, Text);
-    });
+    FEditor->Start(r, LabelEditText(*item),
+                   [this, edited](const TLabelEdit& Edit) { EndEdit(edited, Edit); });
 }
 
-void TlxCustomShellTreeView::EndEdit(const TShellItem& Item, const std::string& Shown,
-                                     const std::string& Text) {
+void TlxCustomShellTreeView::EndEdit(const TShellItem& Item, const TLabelEdit& Edit) {
     TTreeNode* node = FindNodeByID(Item, Items()->GetFirstNode());
-    if (!node || Text.empty()) return;
-    std::string text = Text;
+    if (!node || Edit.Shown.empty()) return;
+    // A handler may change the name: what it is given is the edited name's bytes.
+    std::optional<std::string> text = Edit.Bytes;
     TKeepAlive alive(this);
-    if (OnEdited) OnEdited(this, node, text);
-    if (FreePending() || text.empty()) return;
+    if (OnEdited && text) OnEdited(this, node, *text);
+    if (FreePending() || (text && text->empty())) return;
     auto* folder = static_cast<TShellItem*>(node->Data());
     try {
-        if (!RenameShellItemAsEdited(*folder, Shown, text)) return;
+        if (!RenameShellItemAsEdited(*folder, Edit.Given, text, Edit.Shown)) return;
         node->SetText(folder->DisplayName);
     } catch (const EInvalidPath& e) {
         ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));

@@ -8,7 +8,6 @@
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@ class TlxSkinPopupMenu;
 class TMenuItem;
 class TShellImageList;
 class TShellLabelEditor;
+struct TLabelEdit;
 class TShellVolumeFollower;
 struct TVolume;
 
@@ -117,7 +117,7 @@ private:
     // The selected folder, else the root's.
     const TShellItem* WatchedFolder() const;
     void StartEditing(TTreeNode* Node);
-    void EndEdit(const TShellItem& Item, const std::string& Shown, const std::string& Text);
+    void EndEdit(const TShellItem& Item, const TLabelEdit& Edit);
     void ShowContextMenu(TPoint Screen);
     // The linked views follow the selected folder, and the root.
     void SelectionMoved(const TShellItem& Folder);

@@ -178,22 +178,24 @@ TEST_F(FileListEditing, ClearEmptiesTheListAndTheConverter) {
     EXPECT_EQ(Controller.State(), TRunState::Empty);
 }
 
-// A file name of Latin-1 bytes shows in the box as replacement characters:
-// the box left as it was renames nothing, an edit keeps the bytes it did not
-// touch, and a replacement character typed among them is refused.
-TEST_F(FileListEditing, RenamingANameThatIsNotUtf8KeepsItsBytes) {
+// The box is given the name's bytes and hands back its text in them where
+// the user left it alone: the name as given renames nothing, a text whose
+// bytes cannot be told (a typed replacement character among bytes shown as
+// one) is refused with its reason, and any other bytes are the new name.
+TEST_F(FileListEditing, ARenameTakesTheBytesTheBoxHandsBack) {
     Controller.lxSkinImagesMenu1Change(AviEntry);
     AddFile(Make("x\xE9t\xE9.mp4"));
     Controller.lvFilesSelectItem(0);
     ASSERT_EQ(Cell(0, fcOutputFile), "x\xE9t\xE9.avi");
     ASSERT_TRUE(Controller.BeginRename());
-    EXPECT_FALSE(Controller.edtExit("x\uFFFDt\uFFFD"));
+    EXPECT_EQ(Controller.RenameText(), "x\xE9t\xE9");
+    EXPECT_FALSE(Controller.edtExit("x\xE9t\xE9"));
     EXPECT_EQ(Cell(0, fcOutputFile), "x\xE9t\xE9.avi");
     ASSERT_TRUE(Controller.BeginRename());
-    EXPECT_FALSE(Controller.edtExit("x\uFFFDt\uFFFD\uFFFD"));
+    EXPECT_FALSE(Controller.edtExit(std::nullopt));
     EXPECT_EQ(Cell(0, fcOutputFile), "x\xE9t\xE9.avi");
     EXPECT_EQ(Controller.StatusText(), "文件名中的“\uFFFD”代表无法显示的字符，不能用作新名称");
     ASSERT_TRUE(Controller.BeginRename());
-    EXPECT_TRUE(Controller.edtExit("y\uFFFDt\uFFFD"));
-    EXPECT_EQ(Cell(0, fcOutputFile), "y\xE9t\xE9.avi");
+    EXPECT_TRUE(Controller.edtExit("y\xE9t\xE9\n"));
+    EXPECT_EQ(Cell(0, fcOutputFile), "y\xE9t\xE9\n.avi");
 }

@@ -35,29 +35,3 @@ TEST(Utf8, MalformedBytesCountOnceAndNeverReadPastTheEnd) {
         EXPECT_EQ(Utf8Decode(c.in)[0], 0xFFFDu);
     }
 }
-
-// A name of Latin-1 bytes shows as "x\uFFFDt\uFFFD.avi"; what the user left
-// alone keeps its bytes.
-TEST(Utf8, AnEditedNameKeepsTheBytesOfWhatWasNotEdited) {
-    const std::string latin = "x\xE9t\xE9.avi";
-    const struct {
-        const char* Name;
-        std::string Bytes;
-        std::string Edited;
-        std::optional<std::string> Result;
-    } cases[] = {
-        {"unedited", latin, "x\uFFFDt\uFFFD.avi", latin},
-        {"first letter typed anew", latin, "y\uFFFDt\uFFFD.avi", "y\xE9t\xE9.avi"},
-        {"extension changed", latin, "x\uFFFDt\uFFFD.mp4", "x\xE9t\xE9.mp4"},
-        {"typed in the middle", latin, "x\uFFFDtoto\uFFFD.avi", "x\xE9toto\xE9.avi"},
-        {"one malformed byte removed", latin, "x\uFFFDt.avi", "x\xE9t.avi"},
-        {"all typed anew", latin, "été.avi", "été.avi"},
-        {"a letter between two removed", latin, "x\uFFFD\uFFFD.avi", "x\xE9\xE9.avi"},
-        {"a typed replacement character", latin, "x\uFFFDt\uFFFD\uFFFD.avi", std::nullopt},
-        {"a UTF-8 name takes one as typed", "ab", "a\uFFFDb", "a\uFFFDb"},
-        {"emptied", latin, "", ""},
-        {"from nothing", "", "new", "new"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Utf8EditedBytes(c.Bytes, c.Edited), c.Result) << c.Name;
-}

@@ -3,10 +3,13 @@
 #include "platform/gdi/Text.h"
 #include "platform/vcl/TClipboard.h"
 #include "platform/vcl/TCustomEdit.h"
+#include "tests/support/UnshownNames.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -257,6 +260,80 @@ TEST_F(TCustomEditTest, PastedLineBreaksNeverEnterTheEdit) {
     }
     e->SetText("x\ny");
     EXPECT_EQ(e->Text(), "x y");
+}
+
+// The text the program gives is kept: what the user leaves alone keeps its
+// bytes, though the edit shows line breaks as spaces or not at all and bytes
+// that are not UTF-8 as U+FFFD, and a text left as it was is the given one.
+TEST_F(TCustomEditTest, AnEditedTextKeepsTheGivenBytesOfWhatTheUserLeftAlone) {
+    const std::string latin = "x\xE9t\xE9.avi";
+    struct Case {
+        std::string Given;
+        std::string Script;
+        std::string Shown;
+        std::optional<std::string> Edited;
+    };
+    std::vector<Case> cases;
+    for (const TUnshownName& n : UnshownNames()) {
+        cases.push_back({n.Name, "", n.Shown, n.Name});
+        cases.push_back({n.Name, "End T:x", n.Shown + "x", n.WithX});
+        cases.push_back({n.Name, "End T:x Back", n.Shown, n.Name}); // typed and taken back
+        cases.push_back({n.Name, "End T:x C-z", n.Shown, n.Name});
+        cases.push_back({n.Name, "C-a T:new", "new", "new"}); // typed anew: nothing hidden stays
+    }
+    const Case more[] = {
+        {"trail\n", "End Back", "trai", "trai\n"},
+        {"\nlead.avi", "Home T:x", "xlead.avi", "\nxlead.avi"},
+        {"\nlead.avi", "C-a Del T:a", "a", "a"},
+        {"a\r\n\r\nb", "", "a b", "a\r\n\r\nb"},
+        {"a\r\n\r\nb", "Home Right Del", "ab", "ab"}, // the space stood for the breaks
+        {"a\r\n\r\nb", "Home Right S-Right T:-", "a-b", "a-b"},
+        {"\n\n", "", "", "\n\n"},
+        {"\n\n", "T:a", "a", "a"},
+        {latin, "Home Del T:y", "y\uFFFDt\uFFFD.avi", "y\xE9t\xE9.avi"},
+        {latin, "End Back Back Back T:mp4", "x\uFFFDt\uFFFD.mp4", "x\xE9t\xE9.mp4"},
+        {latin, "Home Right Right Right T:oto", "x\uFFFDtoto\uFFFD.avi", "x\xE9toto\xE9.avi"},
+        {latin, "Home Right Del", "xt\uFFFD.avi", "xt\xE9.avi"},
+        {latin, "Home Right Right Del", "x\uFFFD\uFFFD.avi", "x\xE9\xE9.avi"},
+        {latin, "C-a T:\u00E9t\u00E9.avi", "\u00E9t\u00E9.avi", "\u00E9t\u00E9.avi"},
+        {latin, "C-a Del", "", ""},
+        // A pasted U+FFFD could mean any of the bytes shown as one.
+        {latin, "End C-v", "x\uFFFDt\uFFFD.avi\uFFFD", std::nullopt},
+        {"ab", "End C-v", "ab\uFFFD", "ab\uFFFD"},
+    };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
+    Form->Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Given) + " " + c.Script);
+        TEdit* e = Edit();
+        e->SetText(c.Given);
+        e->SetFocus();
+        Session.Pump();
+        Clipboard().SetAsText("\uFFFD");
+        Run(c.Script);
+        EXPECT_EQ(e->Text(), c.Shown);
+        EXPECT_EQ(e->GivenText(), c.Given);
+        EXPECT_EQ(e->EditedText(), c.Edited);
+        EXPECT_EQ(e->Modified(), c.Edited != c.Given);
+        e->Free();
+    }
+}
+
+// Given again, a text equal to the one shown stands for itself, not for the
+// bytes of the text given before it.
+TEST_F(TCustomEditTest, ATextGivenAgainIsTheGivenText) {
+    TEdit* e = Edit();
+    Form->Show();
+    e->SetText("a\xE9");
+    e->SetFocus();
+    Session.Pump();
+    Run("Home Del T:b");
+    ASSERT_EQ(e->Text(), "b\uFFFD");
+    ASSERT_EQ(e->EditedText(), "b\xE9");
+    e->SetText("b\uFFFD");
+    EXPECT_EQ(e->GivenText(), "b\uFFFD");
+    EXPECT_EQ(e->EditedText(), "b\uFFFD");
+    EXPECT_FALSE(e->Modified());
 }
 
 TEST_F(TCustomEditTest, ReadOnlyRefusesChangesAndKeepsCaretSelectionAndCopy) {

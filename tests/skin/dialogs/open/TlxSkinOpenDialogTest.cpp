@@ -1,5 +1,6 @@
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 
+#include "platform/vcl/TClipboard.h"
 #include "platform/vcl/TGraphicTabStop.h"
 #include "platform/vcl/TMenu.h"
 #include "platform/win/WinConst.h"
@@ -13,6 +14,7 @@
 #include "skin/dialogs/filectrl/TlxSkinFilterComboBox.h"
 #include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
+#include "skin/dialogs/shell/TShellItem.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
@@ -25,12 +27,15 @@
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 #include "tests/skin/dialogs/shell/TLockedPath.h"
+#include "tests/support/UnshownNames.h"
 #include "tests/support/pictures/GoldenPicture.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -969,43 +974,55 @@ TEST_F(TlxSkinOpenDialogTest, TheListsMenuOpensFromTheKeyboardAndOffersViewsAndS
     }
 }
 
-// A name that is not UTF-8 shows with replacement characters. A rename left
-// as it was, by Enter or by a click elsewhere, renames nothing; an edit keeps
-// the bytes of what it did not touch.
-TEST_F(TlxSkinOpenDialogTest, RenamingANameThatIsNotUtf8KeepsItsBytes) {
-    const std::string latin = Home + "/a/x\xE9t\xE9.avi";
-    WriteFile("a/x\xE9t\xE9.avi");
-    Dialog->SetFileName(Home + "/a/");
-    std::vector<std::string> kept;
+// Names the label editor cannot show as they are (line breaks, bytes that
+// are not UTF-8). A rename left as it was, by Enter or by a click elsewhere,
+// renames nothing; an edit keeps the bytes of what it did not touch; a
+// pasted U+FFFD among bytes shown as one is refused with its reason.
+TEST_F(TlxSkinOpenDialogTest, ARenameKeepsTheBytesOfNamesTheEditCannotShow) {
+    MakeDir("r");
+    for (const TUnshownName& n : UnshownNames()) {
+        SCOPED_TRACE(::testing::PrintToString(n.Name));
+        const std::string path = WriteFile("r/" + n.Name);
+        Dialog->SetFileName(Home + "/r/");
+        std::vector<std::string> kept;
+        Run([&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            auto startRename = [&] {
+                l->SetFocus();
+                l->SetItemIndex(Row(l, DisplayNameOfBytes(n.Name)));
+                Session.Key(VK_F2);
+                Session.Pump();
+                EXPECT_TRUE(l->LabelEditor()->Editing());
+                EXPECT_EQ(l->LabelEditor()->Text(), n.Shown);
+            };
+            kept = LeaveARenameThenTypeX(startRename, Centre(f->FileNameEdit), path);
+            f->SetModalResult(mrCancel);
+        });
+        EXPECT_EQ(kept, (std::vector<std::string>{"Enter", "a click elsewhere"}));
+        EXPECT_TRUE(IsExistingFile(Home + "/r/" + n.WithX));
+        EXPECT_FALSE(IsExistingFile(path));
+        EXPECT_TRUE(Errors.empty());
+        unlink((Home + "/r/" + n.WithX).c_str());
+    }
+
+    const std::string latin = WriteFile("r/x\xE9t\xE9.avi");
+    Dialog->SetFileName(Home + "/r/");
     Run([&](TlxOpenDlgForm* f) {
         TlxCustomShellListView* l = f->FileListView;
-        auto startRename = [&] {
-            l->SetFocus();
-            l->SetItemIndex(Row(l, "x\uFFFDt\uFFFD.avi"));
-            Session.Key(VK_F2);
-            Session.Pump();
-            EXPECT_TRUE(l->LabelEditor()->Editing());
-        };
-        auto check = [&](const char* how) {
-            if (IsExistingFile(latin) && !IsExistingFile(Home + "/a/x\uFFFDt\uFFFD.avi")) kept.push_back(how);
-        };
-        startRename();
-        Session.Key(VK_RETURN);
+        l->SetFocus();
+        l->SetItemIndex(Row(l, "x\uFFFDt\uFFFD.avi"));
+        Session.Key(VK_F2);
         Session.Pump();
-        check("enter");
-        startRename();
-        Session.Click(Centre(f->FileNameEdit));
-        Session.Pump();
-        check("click");
-        startRename();
-        Session.Key(VK_HOME);
-        Session.Key(VK_DELETE);
-        Session.Type("y");
+        Clipboard().SetAsText("\uFFFD");
+        Session.Key(VK_END);
+        Session.KeyDown(VK_CONTROL);
+        Session.Key('V');
+        Session.KeyUp(VK_CONTROL);
         Session.Key(VK_RETURN);
         Session.Pump();
         f->SetModalResult(mrCancel);
     });
-    EXPECT_EQ(kept, (std::vector<std::string>{"enter", "click"}));
-    EXPECT_TRUE(IsExistingFile(Home + "/a/y\xE9t\xE9.avi"));
-    EXPECT_FALSE(IsExistingFile(latin));
+    EXPECT_TRUE(IsExistingFile(latin));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("x\uFFFDt\uFFFD.avi\uFFFD"), std::string::npos) << Errors[0];
 }

@@ -17,11 +17,15 @@
 #include "tests/skin/dialogs/message/MessageBoxDriver.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
+#include "tests/support/UnshownNames.h"
 #include "tests/support/pictures/GoldenPicture.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -452,30 +456,35 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, ARememberedSizeBelowTheLeastIsNotUsed) 
         }
 }
 
-// A folder whose name is not UTF-8 keeps its bytes through a rename left as
-// it was, and through one that changes its other characters.
-TEST_F(TlxSkinSelectDirectoryDialogTest, RenamingAFolderNameThatIsNotUtf8KeepsItsBytes) {
-    const std::string latin = Home + "/a/\xE9t\xE9";
-    MakeDir("a/\xE9t\xE9");
-    Dialog->SetDirectory(latin);
-    bool keptUnedited = false;
-    Run([&](TlxSelDirDlgForm* f) {
-        f->DirTreeView->SetFocus();
-        Session.Key(VK_F2);
-        Session.Pump();
-        EXPECT_TRUE(f->DirTreeView->LabelEditor()->Editing());
-        Session.Key(VK_RETURN);
-        Session.Pump();
-        keptUnedited = IsExistingDirectory(latin) && !IsExistingDirectory(Home + "/a/\uFFFDt\uFFFD");
-        Session.Key(VK_F2);
-        Session.Pump();
-        Session.Key(VK_HOME);
-        Session.Type("n");
-        Session.Key(VK_RETURN);
-        Session.Pump();
-        Session.Key(VK_ESCAPE);
-    });
-    EXPECT_TRUE(keptUnedited);
-    EXPECT_TRUE(IsExistingDirectory(Home + "/a/n\xE9t\xE9"));
-    EXPECT_TRUE(Errors.empty());
+// Folders whose names the label editor cannot show as they are (line
+// breaks, bytes that are not UTF-8): a rename left as it was, by Enter or by
+// a click elsewhere, renames nothing; an edit keeps the bytes of what it did
+// not touch.
+TEST_F(TlxSkinSelectDirectoryDialogTest, ARenameKeepsTheBytesOfNamesTheEditCannotShow) {
+    Dialog->SetShowToolBar(true);
+    MakeDir("r");
+    for (const TUnshownName& n : UnshownNames()) {
+        SCOPED_TRACE(::testing::PrintToString(n.Name));
+        const std::string path = Home + "/r/" + n.Name;
+        MakeDir("r/" + n.Name);
+        Dialog->SetDirectory(path);
+        std::vector<std::string> kept;
+        Run([&](TlxSelDirDlgForm* f) {
+            TlxCustomShellTreeView* t = f->DirTreeView;
+            auto startRename = [&] {
+                t->SetFocus();
+                Session.Key(VK_F2);
+                Session.Pump();
+                EXPECT_TRUE(t->LabelEditor()->Editing());
+                EXPECT_EQ(t->LabelEditor()->Text(), n.Shown);
+            };
+            kept = LeaveARenameThenTypeX(startRename, Centre(f->DirEdit), path);
+            f->SetModalResult(mrCancel);
+        });
+        EXPECT_EQ(kept, (std::vector<std::string>{"Enter", "a click elsewhere"}));
+        EXPECT_TRUE(IsExistingDirectory(Home + "/r/" + n.WithX));
+        EXPECT_FALSE(IsExistingDirectory(path));
+        EXPECT_TRUE(Errors.empty());
+        rmdir((Home + "/r/" + n.WithX).c_str());
+    }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/win/WinConst.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
 #include "tests/support/TTempFolder.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,31 @@ protected:
     void MakeDir(const std::string& relative) const { mkdir((Home + "/" + relative).c_str(), 0755); }
     std::string WriteFile(const std::string& relative, const std::string& content = "x") const {
         return Temp.Write("home/" + relative, content);
+    }
+
+    // Starts a rename by AStart and leaves it as it was, by Enter and by a
+    // click at AElsewhere: the ways after which APath is still there. Then
+    // types "x" at the end of the name and presses Enter.
+    std::vector<std::string> LeaveARenameThenTypeX(const std::function<void()>& AStart, TPoint AElsewhere,
+                                                   const std::string& APath) {
+        std::vector<std::string> kept;
+        const std::pair<const char*, std::function<void()>> leaves[] = {
+            {"Enter", [&] { Session.Key(VK_RETURN); }},
+            {"a click elsewhere", [&] { Session.Click(AElsewhere); }},
+        };
+        struct stat st {};
+        for (const auto& [how, leave] : leaves) {
+            AStart();
+            leave();
+            Session.Pump();
+            if (lstat(APath.c_str(), &st) == 0) kept.push_back(how);
+        }
+        AStart();
+        Session.Key(VK_END);
+        Session.Type("x");
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        return kept;
     }
 
     TTempFolder Temp;
