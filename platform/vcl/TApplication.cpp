@@ -51,11 +51,17 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 uint64_t TApplication::AddMessageFilter(TMessageFilter Filter) {
     uint64_t token = FNextFilter++;
     FFilters.emplace_back(token, std::move(Filter));
+    // The filter takes the keys now (an open menu): a key held since before
+    // was pressed for the window, and neither its repeats nor its release
+    // act in what opened.
+    if (WindowSystemReady()) DisownHeldKeys();
     return token;
 }
 
 void TApplication::RemoveMessageFilter(uint64_t Token) {
-    std::erase_if(FFilters, [Token](auto& f) { return f.first == Token; });
+    const auto removed = std::erase_if(FFilters, [Token](auto& f) { return f.first == Token; });
+    // Nor does the rest of a key the filter took act in the window.
+    if (removed && WindowSystemReady()) DisownHeldKeys();
 }
 
 bool TApplication::FilterMessage(TMsg& Msg) {

@@ -781,9 +781,25 @@ bool TWinControl::DialogKeyOffered(TMessage& Message) {
         break;
     }
     if (!mask || !form) return false;
+    // A held key's repeats go where its press went: to the control that
+    // claimed it (an open drop-down that Enter closed), or to the form,
+    // which goes on moving the focus; Enter and Escape act once.
+    const HWND formWnd = form->HandleAllocated() ? form->Handle() : nullptr;
+    if (Message.LParam & KEYDATA_WAS_DOWN) {
+        if (!formWnd || KeyPressOwner(key) != formWnd) return false;
+        if (mask == DLGC_WANTTAB || mask == DLGC_WANTARROWS) form->Perform(CM_DIALOGKEY, key, Message.LParam);
+        return true;
+    }
     if (Perform(CM_WANTSPECIALKEY, key, Message.LParam) != 0) return false;
     if (static_cast<uint32_t>(Perform(WM_GETDLGCODE)) & mask) return false;
-    return form->Perform(CM_DIALOGKEY, key, Message.LParam) != 0;
+    // The press is the form's from here on, wherever its handling moves the
+    // focus inside the form.
+    const HWND mine = HandleAllocated() ? Handle() : nullptr;
+    const bool held = formWnd && mine && KeyPressOwner(key) == mine;
+    if (held) SetKeyPressOwner(key, formWnd, true);
+    const bool taken = form->Perform(CM_DIALOGKEY, key, Message.LParam) != 0;
+    if (!taken && held && KeyPressOwner(key) == formWnd) SetKeyPressOwner(key, mine);
+    return taken;
 }
 
 bool TWinControl::DoKeyDown(TMessage& Message) {

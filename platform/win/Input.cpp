@@ -260,6 +260,7 @@ bool ConvertRawInput(const TRawInput& in, TMsg& out) {
     }
     case TRawInputKind::riKeyDown:
     case TRawInputKind::riKeyUp: {
+        ws.FDropKeyChars = false;
         bool down = in.Kind == TRawInputKind::riKeyDown;
         bool wasDown = KeyDown(in.VKey);
         const bool menuKey =
@@ -279,7 +280,18 @@ bool ConvertRawInput(const TRawInput& in, TMsg& out) {
             target = ws.FActive;
             sys = true;
         }
+        auto& press = ws.FKeyPress[in.VKey & 0xFF];
+        if (down && !wasDown) press = {W(target) ? target : nullptr, false};
+        const bool owned = W(target) && W(press.Owner) &&
+                           (press.Owner == target || (press.Inside && IsChild(press.Owner, target)));
+        if (!down) press = {};
         if (!W(target)) return false;
+        if ((wasDown || !down) && !owned) {
+            // A repeat or release of a press that went elsewhere (or was never
+            // seen) acts nowhere.
+            ws.FDropKeyChars = down;
+            return false;
+        }
         out = TMsg{};
         out.hwnd = target;
         out.message = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -291,9 +303,11 @@ bool ConvertRawInput(const TRawInput& in, TMsg& out) {
     }
     case TRawInputKind::riKeyReleasedElsewhere:
         SetKey(in.VKey, false);
+        ws.FKeyPress[in.VKey & 0xFF] = {};
         ws.FMenuKeyAlone = false;
         return false;
     case TRawInputKind::riChar: {
+        if (ws.FDropKeyChars) return false;
         HWND target = W(ws.FFocus) ? ws.FFocus : ws.FActive;
         if (!W(target)) return false;
         out = TMsg{};
@@ -382,6 +396,26 @@ bool GetCursorPos(TPoint& pt) {
     if (!ws) return false;
     pt = ws->FCursorPos;
     return true;
+}
+
+void SetKeyPressOwner(int vkey, HWND wnd, bool inside) {
+    auto* ws = WSOrNull();
+    if (!ws || !KeyDown(vkey)) return;
+    ws->FKeyPress[vkey & 0xFF] = {W(wnd) ? wnd : nullptr, inside};
+}
+
+HWND KeyPressOwner(int vkey) {
+    auto* ws = WSOrNull();
+    if (!ws || !KeyDown(vkey)) return nullptr;
+    HWND owner = ws->FKeyPress[vkey & 0xFF].Owner;
+    return W(owner) ? owner : nullptr;
+}
+
+void DisownHeldKeys() {
+    auto* ws = WSOrNull();
+    if (!ws) return;
+    for (auto& press : ws->FKeyPress)
+        press = {};
 }
 
 HWND WindowFromPoint(TPoint pt) {

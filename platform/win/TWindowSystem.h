@@ -81,6 +81,15 @@ public:
 
     TPoint FCursorPos;
     uint8_t FKeys[256] = {};
+    // Where each held key's press went (SetKeyPressOwner).
+    struct TKeyPress {
+        HWND Owner = nullptr;
+        bool Inside = false; // the windows inside Owner too
+    };
+    TKeyPress FKeyPress[256] = {};
+    // A key-down was dropped as a stray repeat: the characters the backend
+    // made of that same key go with it.
+    bool FDropKeyChars = false;
     int FWheelRest = 0;
     uint64_t FMessageTime = 0;
     TPoint FMessagePos;

@@ -209,6 +209,17 @@ bool SetForegroundWindow(HWND wnd);
 int16_t GetKeyState(int vkey);
 int16_t GetAsyncKeyState(int vkey);
 bool GetCursorPos(TPoint& pt);
+// A held key belongs to the window its press went to: its repeats and its
+// release reach that window only, never one the focus moved to meanwhile (a
+// box, an edit, the next control). A key's press may be handed on: with
+// Inside, to a window and every window in it (a form that took the key as a
+// dialog key, so a held Tab goes on moving the focus); with nullptr, to
+// nothing. KeyPressOwner is null for a key that is not held.
+void SetKeyPressOwner(int vkey, HWND wnd, bool inside = false);
+HWND KeyPressOwner(int vkey);
+// Keys held now were pressed for what is going away or being covered (a menu
+// opens or closes): their repeats and release reach nothing.
+void DisownHeldKeys();
 // The top-level or child window under a screen point, as input would find it.
 HWND WindowFromPoint(TPoint pt);
 bool TrackMouseEvent(TTrackMouseEvent& track);

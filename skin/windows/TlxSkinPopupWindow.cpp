@@ -296,6 +296,13 @@ void TlxSkinPopupWindow::ShowAt(bool Layered) {
         FFadeTarget = ParentMenu->AlphaBlendValue;
         FFadeTimer->SetEnabled(true);
     }
+    // The pointer lights a row once it moves, not where it happens to rest
+    // when the window comes (under the rows of a menu opened by keys).
+    TPoint rest;
+    if (GetCursorPos(rest)) {
+        OMX = rest.X;
+        OMY = rest.Y;
+    }
     MouseTimer->SetEnabled(true);
     ActiveItem = -1;
     for (int i = 0; i < ItemCount(); ++i) {

@@ -171,7 +171,8 @@ TX11Backend::TX11Backend(const char* displayName) : FAtoms(std::make_unique<TX11
                                        XFixesSelectionWindowDestroyNotifyMask |
                                        XFixesSelectionClientCloseNotifyMask);
     FCompositor = XGetSelectionOwner(FDisplay, FCompositorSelection) != None;
-    // Held keys repeat as presses only, as the window system expects.
+    // Held keys repeat as presses only, as the window system expects (where
+    // the server cannot, HandleKey reads its release-and-press pairs).
     XkbSetDetectableAutoRepeat(FDisplay, True, nullptr);
     FDesktop = std::make_unique<TX11Desktop>(this);
     if (XSupportsLocale()) {
@@ -613,6 +614,16 @@ void TX11Backend::HandleKey(XEvent& ev, TX11Surface* s) {
     // Text an input method composed comes without a key.
     int vk = k.keycode ? KeySymToVKey(XLookupKeysym(&k, 0)) : 0;
     if (ev.type == KeyRelease) {
+        // A server that cannot report a held key's repeats as presses only
+        // sends each as a release and a press of the same moment: that
+        // release is no release, and the press is a repeat.
+        if (k.keycode && XEventsQueued(FDisplay, QueuedAfterReading) > 0) {
+            XEvent next;
+            XPeekEvent(FDisplay, &next);
+            if (next.type == KeyPress && next.xkey.keycode == k.keycode && next.xkey.time == k.time &&
+                next.xkey.window == k.window)
+                return;
+        }
         FKeysDown.erase(k.keycode);
         if (vk) {
             TRawInput in;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace {
 
 constexpr int kCustomHit = 119;
@@ -251,4 +254,58 @@ TEST(InputRouting, ContextMenuFromRightClickAndMenuKey) {
     s.Key(VK_APPS);
     s.Pump();
     EXPECT_EQ(points, (std::vector<TPoint>{{130, 140}, {-1, -1}}));
+}
+
+// A held key belongs to the window its press went to: where the focus moves
+// while it is held (Tab, a box, an edit), its repeats, characters and release
+// act nowhere, unless its press was handed on to the window and what is in
+// it (a form that took it as a dialog key); a menu taking the keys disowns it.
+TEST(InputRouting, AHeldKeysRepeatsAndReleaseGoWhereItsPressWent) {
+    struct TCase {
+        const char* Name;
+        std::function<void(HWND top, HWND b)> Meanwhile; // after the press on A
+        const char* A;                                   // what A heard of the key
+        const char* B;                                   // what B heard of it
+    };
+    const TCase cases[] = {
+        {"the focus stays", [](HWND, HWND) {}, "d c d c d c t u ", ""},
+        {"the focus moves", [](HWND, HWND b) { SetFocus(b); }, "d c ", ""},
+        {"the press handed to the parent",
+         [](HWND top, HWND b) {
+             SetKeyPressOwner(VK_SPACE, top, true);
+             SetFocus(b);
+         },
+         "d c ", "d c d c t u "},
+        {"the press disowned", [](HWND, HWND) { DisownHeldKeys(); }, "d c ", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THeadlessSession s;
+        std::map<HWND, std::string> heard;
+        auto record = [&](HWND w, TMessage& m) {
+            if (m.Msg == WM_KEYDOWN && m.WParam == VK_SPACE) heard[w] += "d ";
+            if (m.Msg == WM_KEYUP && m.WParam == VK_SPACE) heard[w] += "u ";
+            if (m.Msg == WM_CHAR) heard[w] += m.WParam == ' ' ? "c " : "t ";
+            return false;
+        };
+        HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(100, 100, 200, 100), nullptr, record);
+        HWND a = MakeWindow(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 50, 50), top, record);
+        HWND b = MakeWindow(WS_CHILD | WS_VISIBLE, Bounds(60, 0, 50, 50), top, record);
+        SetFocus(a);
+        s.KeyDown(VK_SPACE);
+        s.Pump();
+        c.Meanwhile(top, b);
+        // Two auto-repeats, the second with a character of its own as a
+        // backend gives those of keys it has no key code for, then the release.
+        s.KeyDown(VK_SPACE);
+        s.KeyDown(VK_SPACE);
+        s.Type("é");
+        s.KeyUp(VK_SPACE);
+        s.Pump();
+        EXPECT_EQ(heard[a], c.A);
+        EXPECT_EQ(heard[b], c.B);
+        EXPECT_EQ(heard[top], "");
+        EXPECT_EQ(KeyPressOwner(VK_SPACE), nullptr);
+        EXPECT_GE(GetKeyState(VK_SPACE), 0); // up, whoever heard of it
+    }
 }

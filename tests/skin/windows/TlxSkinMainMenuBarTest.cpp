@@ -241,6 +241,43 @@ TEST_F(TlxSkinMainMenuBarTest, AltEntersMenuModeAndTheArrowsWrapOpenAndClose) {
     EXPECT_TRUE(Log.empty());
 }
 
+// A menu opened by keys lights its first row, wherever the pointer rests;
+// the pointer lights the row under it once it moves.
+TEST_F(TlxSkinMainMenuBarTest, AMenuOpenedByKeysLightsItsFirstRowWhereverThePointerRests) {
+    Press(VK_MENU);
+    Press(VK_DOWN);
+    ASSERT_EQ(OpenRows(), (std::vector<std::string>{"File one", "File two"}));
+    auto rowCentre = [this](int Row) {
+        TlxSkinPopupWindow* w = Lumivex->SkinMenu()->Windows(0);
+        const TRect& r = w->Items(Row)->ObjectRect;
+        return w->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    };
+    const TPoint second = rowCentre(1);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    ASSERT_FALSE(Lumivex->InMainMenu());
+    Session.MouseMove(second);
+    Session.Pump();
+    Press(VK_MENU);
+    Press(VK_DOWN);
+    Session.Advance(500); // the menu looks at the pointer meanwhile
+    ASSERT_TRUE(Lumivex->SkinMenu()->Visible());
+    EXPECT_EQ(Lumivex->SkinMenu()->Windows(0)->ActiveItem, 0);
+    Session.MouseMove({second.X + 2, second.Y});
+    Session.Advance(500);
+    EXPECT_EQ(Lumivex->SkinMenu()->Windows(0)->ActiveItem, 1);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    // Opened again with the pointer resting over the second row: Enter runs the first.
+    Session.MouseMove(second);
+    Session.Pump();
+    Press(VK_MENU);
+    Press(VK_DOWN);
+    Session.Advance(500);
+    Press(VK_RETURN);
+    EXPECT_EQ(Log, (std::vector<std::string>{"File one"}));
+}
+
 TEST_F(TlxSkinMainMenuBarTest, F10AltAndAltWithALetterReachTheBar) {
     // F10 alone enters menu mode like Alt; Alt again leaves it.
     Press(VK_F10);

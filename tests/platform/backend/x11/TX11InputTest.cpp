@@ -302,3 +302,40 @@ TEST_F(TX11Input, AKeyLetGoWhileAnotherProgramHasTheFocusIsUpWhenTheFocusComesBa
     Pump();
     EXPECT_EQ(rec.Msgs(), (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYUP}));
 }
+
+// A server that cannot report a held key's repeats as presses only sends each
+// as a release and a press of the same moment: the window system sees one
+// press, its repeats and one release, as from any other server.
+TEST_F(TX11Input, RepeatsSentAsReleaseAndPressPairsAreRepeats) {
+    HWND form = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 300, 300));
+    Pump();
+    SetFocus(form);
+    Pump();
+    TMessageRecorder rec({form}, {WM_KEYDOWN, WM_KEYUP});
+    Display* dpy = Other();
+    const Window target = Backend().WindowOf(form);
+    const unsigned code = XKeysymToKeycode(dpy, XK_space);
+    auto send = [&](int type, Time time) {
+        XEvent ev{};
+        ev.xkey.type = type;
+        ev.xkey.display = dpy;
+        ev.xkey.window = target;
+        ev.xkey.root = DefaultRootWindow(dpy);
+        ev.xkey.time = time;
+        ev.xkey.keycode = code;
+        ev.xkey.same_screen = True;
+        XSendEvent(dpy, target, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+    };
+    send(KeyPress, 1000);
+    for (Time t : {1500, 1533}) {
+        send(KeyRelease, t);
+        send(KeyPress, t);
+    }
+    send(KeyRelease, 1600);
+    XSync(dpy, False);
+    ASSERT_TRUE(PumpUntil([&] { return rec.Msgs().size() >= 4; }));
+    ASSERT_EQ(rec.Msgs(), (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP}));
+    EXPECT_FALSE(rec.Messages()[0].LParam & KEYDATA_WAS_DOWN);
+    EXPECT_TRUE(rec.Messages()[1].LParam & KEYDATA_WAS_DOWN);
+    EXPECT_TRUE(rec.Messages()[2].LParam & KEYDATA_WAS_DOWN);
+}
