@@ -65,14 +65,18 @@ void TApplication::RemoveMessageFilter(uint64_t Token) {
 }
 
 bool TApplication::FilterMessage(TMsg& Msg) {
-    // A character comes with the key-down before it: when a filter took that
-    // key (an open menu does), its characters go with it and never reach
-    // the focused control.
+    // A character comes with the key-down before it, while the key is held:
+    // when a filter took that key (an open menu does), its characters go
+    // with it and never reach the focused control. The key's release may
+    // reach nobody (the menu went), so being held is what counts.
     const bool key = Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN;
-    if (Msg.message == WM_CHAR && FKeyTaken) return true;
+    if (Msg.message == WM_CHAR && FKeyTaken && GetKeyState(FTakenKey) < 0) return true;
     if (key || Msg.message == WM_KEYUP || Msg.message == WM_SYSKEYUP) FKeyTaken = false;
     const bool handled = RunFilters(Msg);
-    if (handled && key) FKeyTaken = true;
+    if (handled && key) {
+        FKeyTaken = true;
+        FTakenKey = static_cast<int>(Msg.wParam);
+    }
     return handled;
 }
 

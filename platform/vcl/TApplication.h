@@ -120,8 +120,10 @@ private:
     uint64_t FHookId = 0;
     std::vector<std::pair<uint64_t, TMessageFilter>> FFilters;
     uint64_t FNextFilter = 1;
-    // The last key-down was taken by OnMessage: its characters are dropped.
+    // The last key-down was taken by OnMessage: its characters are dropped
+    // while it is held.
     bool FKeyTaken = false;
+    int FTakenKey = 0; // the key whose press a filter took
 };
 
 extern TApplication* Application;

@@ -130,3 +130,29 @@ TEST_F(TApplicationFixture, CharactersOfAKeyThatOnMessageTookNeverReachTheFocus)
     Application->OnMessage = nullptr;
     EXPECT_EQ(typed, "ya");
 }
+
+// A menu that goes on the key it took never hears that key's release (the
+// release acts nowhere): what is typed after the release reaches the focus.
+TEST_F(TApplicationFixture, CharactersTypedAfterTheReleaseOfAKeyThatClosedAMenuReachTheFocus) {
+    TForm* form = MakeForm(0, 0, 100, 100);
+    auto* panel = new TProbePanel(form);
+    panel->SetParent(form);
+    std::string typed;
+    panel->OnKeyPress = [&](TObject*, char32_t& Key) { typed += static_cast<char>(Key); };
+    form->Show();
+    Session.Pump();
+    panel->SetFocus();
+    Session.Pump();
+    uint64_t menu = 0;
+    menu = Application->AddMessageFilter([&](TMsg& M) {
+        if (M.message != WM_KEYDOWN) return false;
+        if (M.wParam == VK_ESCAPE) Application->RemoveMessageFilter(menu);
+        return true;
+    });
+    Session.KeyDown(VK_ESCAPE);
+    Session.Type("x"); // the character the taken key brought with it
+    Session.KeyUp(VK_ESCAPE);
+    Session.Type("y");
+    Session.Pump();
+    EXPECT_EQ(typed, "y");
+}
