@@ -36,17 +36,17 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--answering") == 0) {
             answering = true;
         } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
-            std::string spec = argv[++i];
-            size_t equals = spec.find('=');
+            std::string served = argv[++i];
+            size_t equals = served.find('=');
             if (equals == std::string::npos) return Usage();
-            std::ifstream file(spec.substr(equals + 1), std::ios::binary);
+            std::ifstream file(served.substr(equals + 1), std::ios::binary);
             if (!file) {
-                std::fprintf(stderr, "hung-mount: cannot read %s\n", spec.substr(equals + 1).c_str());
+                std::fprintf(stderr, "hung-mount: cannot read %s\n", served.substr(equals + 1).c_str());
                 return 2;
             }
             std::ostringstream bytes;
             bytes << file.rdbuf();
-            entries.push_back({spec.substr(0, equals), bytes.str(), false});
+            entries.push_back({served.substr(0, equals), bytes.str(), false});
         } else {
             return Usage();
         }
