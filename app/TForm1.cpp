@@ -197,6 +197,7 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = true;
     if (FClosing) return;
     FClosing = true;
+    if (OnClosing) OnClosing();
     FPreview->Close();
     // The run ends here: no report reaches the window once it closes, and
     // no unfinished output is left behind.

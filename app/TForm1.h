@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -165,6 +166,8 @@ public:
 
     TConversionController& Controller() { return *FController; }
     TSettings& Settings() { return *FSettings; }
+    // Told once, as the window begins to close (before its run ends).
+    std::function<void()> OnClosing;
     TForm1Preview& Preview() { return *FPreview; }
 
     // Handlers bound by the description.

@@ -34,9 +34,16 @@ public:
     virtual void Start(int AThreadCount) = 0;
     virtual void Pause() = 0;
     virtual void Resume() = 0;
-    // With AWaitFor, returns once every task has ended; the reports raised
-    // meanwhile are served on the calling (GUI) thread.
+    // Ends the run without waiting for a conversion: one whose thread has
+    // not ended is let go, its report raised at once (stopped, LeftRunning),
+    // and it removes its outputs as it ends, whenever the kernel lets it (a
+    // read on a mount that stops answering waits past every signal). With
+    // AWaitFor, returns once every report has been raised; the reports are
+    // served on the calling (GUI) thread meanwhile.
     virtual void Stop(bool AWaitFor) = 0;
+    // Whether a conversion let go still runs on this input: a new one of it
+    // would wait for the same file.
+    virtual bool InputHeld(const std::string& /*AFileName*/) { return false; }
 
     virtual void SetOnProgress(TProgressHandler AHandler) = 0;
     virtual void SetOnTerminate(TTerminateHandler AHandler) = 0;

@@ -17,6 +17,7 @@
 #include "app/conversion/FailureText.h"
 #include "app/conversion/PartialOutput.h"
 #include "platform/sys/MainThread.h"
+#include "platform/sys/RunWithin.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ void TConversionRun::RemoveLivePartials() {
     std::lock_guard lock(FLiveLock);
     for (const std::string& partial : FLivePartials)
         FFolder.RemovePartial(partial);
+    for (const std::string& partial : FLeftPartials)
+        FFolder.RemovePartial(partial);
 }
 
 TConversionRun::TConverterCall::TConverterCall(TConversionRun& ARun) : Run(ARun) {
@@ -96,6 +99,14 @@ void TConversionRun::Rebuild() {
             return;
         }
         const std::string input = FRows.Text(i, fcInputFile);
+        if (c.Converter().InputHeld(input)) {
+            // Started again, it would wait for the same file: it stays stopped.
+            c.Log().Add(FileNameOfPath(input) +
+                        ": not converted again: its last conversion still waits for the file");
+            FRuns[static_cast<std::size_t>(i)].Outcome = TRowOutcome::Stopped;
+            FRows.SetText(i, fcTaskNumber, "");
+            return;
+        }
         std::string failure;
         std::string reason;
         if (name.empty()) reason = "没有可用的输出文件名";
@@ -119,7 +130,7 @@ void TConversionRun::Rebuild() {
             }
         }
         // Written under a temporary name; the final one comes with a good end.
-        const std::string partial = FNaming.Path(PartialOutputName(name, i));
+        const std::string partial = NewPartial(i, name);
         if (failure.empty() && !c.Converter().SetOutputFile(task, partial, output)) {
             reason = c.Converter().LastErrMsg();
             failure = "***Cannot do convert, error: " + reason;
@@ -153,6 +164,20 @@ void TConversionRun::Rebuild() {
         if (!run.Partial.empty()) FLivePartials.push_back(run.Partial);
 }
 
+std::string TConversionRun::NewPartial(int ARow, const std::string& AName) const {
+    std::vector<std::string> left;
+    {
+        std::lock_guard lock(FLiveLock);
+        left = FLeftPartials;
+    }
+    // Numbered past the rows, so no two rows' names meet.
+    const int rows = std::max(1, FRows.Count());
+    for (int serial = ARow;; serial += rows) {
+        std::string partial = FNaming.Path(PartialOutputName(AName, serial));
+        if (std::find(left.begin(), left.end(), partial) == left.end()) return partial;
+    }
+}
+
 int TConversionRun::TaskRow(int ATaskIndex) const {
     if (ATaskIndex == -1) return -1;
     return ATaskIndex >= 0 && ATaskIndex < static_cast<int>(FTaskRows.size())
@@ -181,10 +206,14 @@ void TConversionRun::Start() {
         c.Log().Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
                     folder);
     Rebuild();
-    for (int i = 0; i < FRows.Count(); ++i)
-        if (FRuns[static_cast<std::size_t>(i)].Outcome != TRowOutcome::Finished)
+    for (int i = 0; i < FRows.Count(); ++i) {
+        const TRowOutcome outcome = FRuns[static_cast<std::size_t>(i)].Outcome;
+        if (outcome != TRowOutcome::Finished)
             for (int column = fcProgress; column <= fcCurrentSize; ++column)
                 FRows.SetText(i, static_cast<TFileRowColumn>(column), "");
+        // A row whose last conversion still waits for its file is not started.
+        if (outcome == TRowOutcome::Stopped) FRows.SetText(i, fcProgress, StoppedProgressText);
+    }
     FStopRequested = false;
     c.SetStatusText({});
     c.EnterState(TRunState::Converting);
@@ -323,7 +352,10 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
         run.Outcome = shortOutput ? TRowOutcome::Incomplete : TRowOutcome::Finished;
         files.SetText(row, fcProgress, shortOutput ? IncompleteProgressText : "100%");
     } else {
-        RemovePartial(row);
+        if (AInfo.LeftRunning)
+            LeavePartial(row);
+        else
+            RemovePartial(row);
         run.Outcome = TRowOutcome::Stopped;
         files.SetText(row, fcProgress, StoppedProgressText);
     }
@@ -426,6 +458,14 @@ void TConversionRun::RemovePartial(int ARow) {
     run.Partial.clear();
 }
 
+void TConversionRun::LeavePartial(int ARow) {
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    FRows.SetText(ARow, fcCurrentSize, "");
+    if (run.Partial.empty()) return;
+    std::lock_guard lock(FLiveLock);
+    FLeftPartials.push_back(std::exchange(run.Partial, std::string()));
+}
+
 void TConversionRun::RowFailed(int ARow, const std::string& AMessage) {
     FRuns[static_cast<std::size_t>(ARow)].Outcome = TRowOutcome::Failed;
     FRows.SetText(ARow, fcProgress, FailedProgressText);
@@ -501,8 +541,26 @@ void TConversionRun::Close() {
     // the others are removed.
     ProcessReports();
     converter.SetOnTerminate(nullptr);
+    std::vector<std::string> partials;
     for (std::size_t i = 0; i < FRuns.size(); ++i)
-        if (!FRuns[i].Partial.empty()) RemovePartial(static_cast<int>(i));
+        if (!FRuns[i].Partial.empty()) {
+            partials.push_back(std::exchange(FRuns[i].Partial, std::string()));
+            if (i < static_cast<std::size_t>(FRows.Count()))
+                FRows.SetText(static_cast<int>(i), fcCurrentSize, "");
+        }
+    {
+        std::lock_guard lock(FLiveLock);
+        partials.insert(partials.end(), FLeftPartials.begin(), FLeftPartials.end());
+    }
+    // A conversion let go may still write its own; the program ends soon
+    // after, and with it such a thread.
+    if (!partials.empty())
+        RunWithin(
+            [folder = std::make_shared<TOutputFolderHandle>(FFolder.Duplicate()), partials] {
+                for (const std::string& partial : partials)
+                    folder->RemovePartial(partial);
+            },
+            CloseRemovalMs);
 }
 
 void TConversionRun::Finish() {

@@ -57,10 +57,13 @@ public:
     // the failed rows' and shown as they are.
     void Tell(const std::string& ANotice);
     // Ends the run for good as the window closes. Running conversions are
-    // stopped; an output that was finished meanwhile keeps its name, every
-    // other partial output is removed; no box is shown, no after-conversion
-    // action runs, nothing is told to the window.
+    // stopped, none waited for; an output that was finished meanwhile keeps
+    // its name, every other partial output is removed, on a thread of its own
+    // waited for up to CloseRemovalMs (the output folder may be on a mount
+    // that stopped answering); no box is shown, no after-conversion action
+    // runs, nothing is told to the window.
     void Close();
+    static constexpr int CloseRemovalMs = 1000;
     // The list is cleared: nothing of the last run is kept.
     void Clear();
     // A row's settings changed: what an earlier run showed of it goes.
@@ -107,6 +110,12 @@ private:
     // Removes the row's partial output, wherever its folder went, and the
     // size it showed.
     void RemovePartial(int ARow);
+    // A row whose conversion was let go still running: its thread removes
+    // the partial output as it ends; the program's end removes it too.
+    void LeavePartial(int ARow);
+    // The temporary output of row ARow named AName: none of a conversion
+    // let go, which still writes or removes its own.
+    std::string NewPartial(int ARow, const std::string& AName) const;
     // The box's text of a row the converter failed: the input's name, or for
     // a failed write the output's own name and folder.
     std::string FailureText(int ARow, const std::string& AMessage) const;
@@ -153,8 +162,10 @@ private:
     // Every temporary output of the last rebuild, for a display lost while
     // they are written: they are removed as the program ends, from whichever
     // thread found the display gone (one committed meanwhile is no longer there).
-    std::mutex FLiveLock;
+    mutable std::mutex FLiveLock;
     std::vector<std::string> FLivePartials;
+    // The partial outputs of conversions let go, of this run or an earlier one.
+    std::vector<std::string> FLeftPartials;
     TLostDisplayActionId FLostDisplayAction = 0;
     void RemoveLivePartials();
 };

@@ -41,6 +41,12 @@ TOutputFolderHandle& TOutputFolderHandle::operator=(TOutputFolderHandle&& AOther
     return *this;
 }
 
+TOutputFolderHandle TOutputFolderHandle::Duplicate() const {
+    TOutputFolderHandle copy;
+    if (FFd >= 0) copy.FFd = fcntl(FFd, F_DUPFD_CLOEXEC, 0);
+    return copy;
+}
+
 void TOutputFolderHandle::Close() {
     if (FFd >= 0) close(FFd);
     FFd = -1;

@@ -24,6 +24,8 @@ public:
     TOutputFolderHandle& operator=(const TOutputFolderHandle&) = delete;
 
     bool Held() const { return FFd >= 0; }
+    // Another handle on the same folder, for work on a thread of its own.
+    TOutputFolderHandle Duplicate() const;
 
     // Whether the partial output APartial (its path when the run started)
     // exists in the held folder.

@@ -23,6 +23,11 @@ bool TZorvexionConverter::SetOutputFile(int ATaskIndex, const std::string& AFile
     return FZorvex.SetOutputFile(ATaskIndex, AFileName, AOptions);
 }
 
+void TZorvexionConverter::Stop(bool AWaitFor) {
+    FZorvex.Stop(false);
+    if (AWaitFor) FZorvex.WaitNoticesDelivered();
+}
+
 void TZorvexionConverter::SetOnProgress(TProgressHandler AHandler) {
     if (!AHandler) {
         FZorvex.SetOnProgress(nullptr);

@@ -24,7 +24,8 @@ public:
     void Start(int AThreadCount) override { FZorvex.Start(AThreadCount); }
     void Pause() override { FZorvex.Pause(); }
     void Resume() override { FZorvex.Resume(); }
-    void Stop(bool AWaitFor) override { FZorvex.Stop(AWaitFor); }
+    void Stop(bool AWaitFor) override;
+    bool InputHeld(const std::string& AFileName) override { return FZorvex.InputHeld(AFileName); }
     void SetOnProgress(TProgressHandler AHandler) override;
     void SetOnTerminate(TTerminateHandler AHandler) override;
 

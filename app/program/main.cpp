@@ -5,6 +5,7 @@
 #include "app/startup/TProgramStartup.h"
 #include "app/startup/TQuitSignals.h"
 #include "platform/backend/x11/ChooseWindowBackend.h"
+#include "platform/sys/LostDisplay.h"
 #include "platform/vcl/TApplication.h"
 #include "skin/controls/SkinControlsRegistration.h"
 #include "skin/dialogs/SkinDialogsRegistration.h"
@@ -26,7 +27,11 @@ int main() {
         code = startup.Run();
     } catch (const Exception& e) {
         std::cerr << "duvavudezaruvove: " << e.Message() << "\n";
-        return 1;
+        code = 1;
     }
+    // A conversion thread the kernel still holds (a file on a mount that does
+    // not answer) keeps the process, and so the display connection, past its
+    // end: dropped now, no window stays behind.
+    DropDisplayConnectionAtExit();
     return code;
 }

@@ -114,6 +114,9 @@ int TProgramStartup::Run() {
             Application->Terminate();
     });
     if (!CreateForms()) return 1;
+    // Closing ends the program as a signal does: whatever a thread still
+    // waits on, within the safety net's grace.
+    Form1->OnClosing = [] { TQuitSignals::Arm(); };
     WaitForSplash();
     Application->Run();
     return 0;

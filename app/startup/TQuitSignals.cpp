@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -15,21 +16,20 @@ namespace {
 
 // The pipe the handler writes a byte into: [0] read, [1] write.
 int Pipe[2] = {-1, -1};
-// The same for the thread that ends a close still held after QuitGrace:
-// it waits on its own, so a window thread held as well holds nothing up.
+// The same for the safety net's thread: it waits on its own, so a window
+// thread held as well holds nothing up. The byte is the signal (0: Arm).
 int GracePipe[2] = {-1, -1};
 TFdWatchId Watched = 0;
 std::function<void()> OnQuit;
-// Whether the handler ran: the program is ending.
+// Whether the watch ran the quit: the program is ending.
 bool Quitting = false;
-// The close a signal begins may be held by a wait nothing can cut (a read
-// on a mount that stopped answering): the program then ends all the same,
-// its unfinished outputs removed, this long after the signal.
-constexpr auto QuitGrace = std::chrono::seconds(4);
+// Whether a signal came: the next one ends the program at once.
+std::atomic<bool> Signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-// The handler stays in place: a signal while the program ends is noted like
-// the first and ends nothing (a full pipe drops it; one byte is enough).
 void Noted(int ASignal) {
+    if (Signalled.exchange(true))
+        EndAtOnceFromSignal(128 + ASignal, "a second signal ends the program at once");
     const int saved = errno;
     const char byte = static_cast<char>(ASignal);
     [[maybe_unused]] const ssize_t n = write(Pipe[1], &byte, 1);
@@ -43,6 +43,21 @@ void Drain() {
     }
 }
 
+// The safety net: the first byte starts the grace, then the end at once.
+void SafetyNet() {
+    char byte = 0;
+    while (read(GracePipe[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(TQuitSignals::QuitGraceMs));
+    const int signal = static_cast<unsigned char>(byte);
+    const std::string why =
+        std::string("the program did not end within ") + std::to_string(TQuitSignals::QuitGraceMs / 1000) +
+        " s of " + (signal ? "the signal" : "its window closing") +
+        " (a thread waits on what nothing can cut, such as a file on a mount that does not answer): ended at "
+        "once";
+    EndAtOnce(signal ? 128 + signal : 1, why.c_str());
+}
+
 } // namespace
 
 void TQuitSignals::Install() {
@@ -54,17 +69,14 @@ void TQuitSignals::Install() {
     if (pipe2(GracePipe, O_CLOEXEC) == 0) {
         // The handler must never block on it: only its writing end is non-blocking.
         fcntl(GracePipe[1], F_SETFL, O_NONBLOCK);
-        std::thread([] {
-            char byte = 0;
-            while (read(GracePipe[0], &byte, 1) < 0 && errno == EINTR) {
-            }
-            std::this_thread::sleep_for(QuitGrace);
-            EndAtOnce(0);
-        }).detach();
+        std::thread(SafetyNet).detach();
     }
     struct sigaction action {};
     action.sa_handler = Noted;
     sigemptyset(&action.sa_mask);
+    // One at a time: a second signal finds the first one noted.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
@@ -81,4 +93,10 @@ void TQuitSignals::Watch(std::function<void()> AOnQuit) {
         Quitting = true;
         OnQuit();
     });
+}
+
+void TQuitSignals::Arm() {
+    if (GracePipe[1] < 0) return;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(GracePipe[1], &byte, 1);
 }

@@ -95,6 +95,7 @@ bool TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority, TPr
         std::lock_guard lock(FControlLock);
         FConverting = true;
         FBroken = false;
+        FDiscardOutputs = false;
         FFinished = false;
         FTerminated = false;
         FPaused = false;
@@ -150,9 +151,9 @@ void TCustomFFmpeg::Run() {
     });
     guarded([this] {
         Cleanup();
-        // A run that failed leaves no half-written files behind; a stopped
-        // one keeps its outputs, complete with their trailers.
-        if (FFatalException)
+        // A run that failed leaves no half-written files behind, nor one
+        // let go; a stopped one keeps its outputs, complete with their trailers.
+        if (FFatalException || FDiscardOutputs)
             for (const std::string& name : FCreatedOutputs)
                 unlink(name.c_str());
         FCreatedOutputs.clear();
@@ -223,6 +224,11 @@ void TCustomFFmpeg::Stop(bool AWaitFor) {
     FControlCond.notify_all();
     if (!AWaitFor || OnWorkerThread()) return;
     WaitServing(*done, -1, 20, true);
+}
+
+void TCustomFFmpeg::StopDiscarding() {
+    FDiscardOutputs = true;
+    Stop(false);
 }
 
 void TCustomFFmpeg::StopTask(bool AWaitFor) {

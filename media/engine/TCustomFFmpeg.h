@@ -78,6 +78,10 @@ public:
     // the worker's end, serving the GUI thread when called there; it never
     // waits when called on the worker itself (from an event handler).
     void Stop(bool AWaitFor);
+    // Stop for an engine let go while it converts: the outputs its run made
+    // are removed as it ends, whenever that is (a worker held in the kernel
+    // by a file that does not answer ends when the kernel lets it go).
+    void StopDiscarding();
     // Stop for a converting engine; a never-started one gets its termination
     // notice on a thread of its own (AWaitFor waits for the delivery); a
     // terminated one is left alone.
@@ -347,6 +351,7 @@ public:
     bool FConverting = false;
     std::atomic<bool> FBroken{false};
     std::atomic<bool> FAbortOutput{false};
+    std::atomic<bool> FDiscardOutputs{false}; // StopDiscarding came: the run's outputs go as it ends
     bool FFinished = false;
     bool FTerminated = false;
     bool FPaused = false;

@@ -65,6 +65,8 @@ TCustomZorvexion::~TCustomZorvexion() {
 
 void TCustomZorvexion::Shutdown() {
     Stop(true);
+    // The workers let go use their tasks and this object until they end.
+    WaitServing(FLeftGone, -1, 20);
     {
         std::lock_guard lock(FNoticeLock);
         FNoticeQuit = true;
@@ -72,13 +74,26 @@ void TCustomZorvexion::Shutdown() {
     FNoticeCond.notify_all();
     if (FNoticeThread) FNoticeThread->WaitFor();
     FNoticeThread.reset();
-    std::vector<std::unique_ptr<TFFmpeg>> tasks;
+    std::vector<std::shared_ptr<TFFmpeg>> tasks;
     {
         std::lock_guard lock(FTerminateLock);
         tasks = FFFmpegList.TakeAll();
     }
     tasks.clear();
     FreeEndedEngines();
+}
+
+int TCustomZorvexion::LeftRunning() const {
+    std::lock_guard lock(FTerminateLock);
+    return static_cast<int>(FLeft.size());
+}
+
+bool TCustomZorvexion::InputHeld(const std::string& AFileName) const {
+    std::lock_guard lock(FTerminateLock);
+    for (const std::shared_ptr<TFFmpeg>& task : FLeft)
+        if (std::find(task->InputNames.begin(), task->InputNames.end(), AFileName) != task->InputNames.end())
+            return true;
+    return false;
 }
 
 // ---- properties and events -------------------------------------------------
@@ -308,6 +323,7 @@ int TCustomZorvexion::AddTask(const std::string& AFileName, TInputOptions* AOpti
             FLastErrMsg = why;
             return -1;
         }
+        task->InputNames.push_back(AFileName);
         TTaskEngine& engine = task->Engine();
         TFFmpeg* t = task.get();
         engine.SetOnProgress([this, t](int AFileIndex, int AFrameNumber, int AFPS, float AQuality,
@@ -342,6 +358,7 @@ bool TCustomZorvexion::AddInputFile(int ATaskIndex, const std::string& AFileName
         FLastErrMsg = Format("max input files %d reached", task.MaxFiles());
         return false;
     }
+    task.InputNames.push_back(AFileName);
     if (FOpenFilesOnStart) {
         if (AOptions && AOptions->FileName.empty()) AOptions->FileName = AFileName;
         task.PendingFiles.push_back(
@@ -393,7 +410,7 @@ bool TCustomZorvexion::SetOutputStream(int ATaskIndex, TStream* AStream, const s
 
 void TCustomZorvexion::RemoveTask(int ATaskIndex) {
     CheckNotWorking("RemoveTask");
-    std::unique_ptr<TFFmpeg> gone;
+    std::shared_ptr<TFFmpeg> gone;
     std::lock_guard lock(FTerminateLock);
     gone = FFFmpegList.Extract(ATaskIndex);
 }
@@ -405,7 +422,7 @@ void TCustomZorvexion::Exchange(int ATaskIndex1, int ATaskIndex2) {
 }
 
 void TCustomZorvexion::ClearTasks() {
-    std::vector<std::unique_ptr<TFFmpeg>> tasks;
+    std::vector<std::shared_ptr<TFFmpeg>> tasks;
     {
         std::lock_guard lock(FTerminateLock);
         if (FWorking && !FTerminated) throw Exception("Cannot ClearTasks while working.");
@@ -519,9 +536,22 @@ void TCustomZorvexion::StartNextTask() {
 }
 
 void TCustomZorvexion::DoTerminate(TFFmpeg* ATask) {
+    // A task let go, freed here on its own worker once the lock is free:
+    // its engine sees its own thread and lets it finish alone.
+    std::shared_ptr<TFFmpeg> gone;
     std::lock_guard lock(FTerminateLock);
     if (!ATask) {
         FinalNotice();
+        return;
+    }
+    if (ATask->Left) {
+        // Its notice went out as it was let go; it ends now, after the lock.
+        const auto it = std::find_if(FLeft.begin(), FLeft.end(),
+                                     [ATask](const std::shared_ptr<TFFmpeg>& t) { return t.get() == ATask; });
+        if (it == FLeft.end()) return;
+        gone = std::move(*it);
+        FLeft.erase(it);
+        if (FLeft.empty()) FLeftGone.SetEvent();
         return;
     }
     if (ATask->RunState != TFFmpeg::TRunState::rsStarted)
@@ -530,11 +560,30 @@ void TCustomZorvexion::DoTerminate(TFFmpeg* ATask) {
     TaskEnded(*ATask, {ATask->RunIndex, engine.Finished(), engine.FatalException(), engine.FatalMessage()});
 }
 
+void TCustomZorvexion::LetGo(int AIndex) {
+    TFFmpeg& task = FFFmpegList.Item(AIndex);
+    // Told before it counts as let go: whenever its worker ends, its outputs go.
+    task.Engine().StopDiscarding();
+    task.Left = true;
+    FLeft.push_back(FFFmpegList.Shared(AIndex));
+    FLeftGone.ResetEvent();
+    TTerminateInfo info{task.RunIndex, false, false, std::string()};
+    info.LeftRunning = true;
+    TaskEnded(task, info);
+}
+
+bool TCustomZorvexion::TaskLeft(const TFFmpeg& ATask) const {
+    std::lock_guard lock(FTerminateLock);
+    return ATask.Left;
+}
+
 void TCustomZorvexion::TaskEnded(TFFmpeg& ATask, const TTerminateInfo& AInfo) {
     ATask.RunState = TFFmpeg::TRunState::rsEnded;
-    // A run's memory follows the conversions running, not the tasks done.
-    if (std::shared_ptr<TTaskEngine> engine = ATask.ReleaseEngine())
-        FEndedEngines.push_back(std::move(engine));
+    // A run's memory follows the conversions running, not the tasks done; a
+    // task let go keeps everything for its worker.
+    if (!ATask.Left)
+        if (std::shared_ptr<TTaskEngine> engine = ATask.ReleaseEngine())
+            FEndedEngines.push_back(std::move(engine));
     QueueNotice(AInfo);
     ++FCompleteTasks;
     if (FPendingTasks < 1) {
@@ -568,13 +617,19 @@ void TCustomZorvexion::Stop(bool AWaitFor) {
         std::lock_guard lock(FTerminateLock);
         FPendingTasks = 0;
         if (FWorking && !FTerminated) {
+            // A worker may wait in the kernel for as long as a file does not
+            // answer: a stop that does not wait lets it go at once.
+            const bool letGo = !AWaitFor && FThreadMode;
             for (int i = 0; i < FFFmpegList.Count(); ++i) {
                 TFFmpeg& task = FFFmpegList.Item(i);
                 if (task.RunState == TFFmpeg::TRunState::rsIdle) {
                     task.RunIndex = i;
                     TaskEnded(task, {i, false, false, std::string()});
                 } else if (task.RunState == TFFmpeg::TRunState::rsStarted && task.HasEngine()) {
-                    running.push_back(task.SharedEngine());
+                    if (letGo)
+                        LetGo(i);
+                    else
+                        running.push_back(task.SharedEngine());
                 }
             }
         }
@@ -700,6 +755,8 @@ void TCustomZorvexion::DoProgress(TFFmpeg* ATask, int AFileIndex, int AFrameNumb
     TProgressInfo info{ATask->RunIndex, AFileIndex,   AFrameNumber,     AFPS,          AQuality,
                        ABitRate,        ACurrentSize, ACurrentDuration, ATotalDuration};
     auto call = [&] {
+        // Asked where the handler runs: a task let go meanwhile reports nothing.
+        if (TaskLeft(*ATask)) return;
         THandlerScope scope;
         handler(this, &info);
     };
@@ -714,6 +771,7 @@ void TCustomZorvexion::DoPreviewBitmap(TFFmpeg* ATask, TBitmap* ABitmap, int AFr
     if (!handler) return;
     const TPreviewInfo info{ATask->RunIndex, ABitmap, AFrameNumber, APTS};
     auto call = [&] {
+        if (TaskLeft(*ATask)) return;
         THandlerScope scope;
         handler(this, info);
     };
@@ -726,7 +784,7 @@ void TCustomZorvexion::DoPreviewBitmap(TFFmpeg* ATask, TBitmap* ABitmap, int AFr
 void TCustomZorvexion::DoCustomHook(TFFmpeg* ATask, TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
                                     bool& AUpdate, bool& AStopHook) {
     const TCustomHookEvent handler = OnCustomHook();
-    if (!handler) return;
+    if (!handler || TaskLeft(*ATask)) return;
     THookInfo info{ATask->RunIndex, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook};
     {
         THandlerScope scope;

@@ -45,7 +45,9 @@ public:
     using TInputCheck = std::function<std::string(const std::string& AFileName)>;
 
     explicit TCustomZorvexion(void* AOwner = nullptr);
-    // Stops a run, waits for its notices, then frees the tasks.
+    // Stops a run, waits for its notices, then frees the tasks. The workers
+    // of tasks a stop let go are waited for too: what they use is freed only
+    // after them (the program never frees its component while it runs).
     virtual ~TCustomZorvexion();
     TCustomZorvexion(const TCustomZorvexion&) = delete;
     TCustomZorvexion& operator=(const TCustomZorvexion&) = delete;
@@ -77,7 +79,22 @@ public:
     // Whether every running task's worker stands at its pause, from where it
     // writes and reports nothing until Resume or Stop; false with none running.
     bool Held();
+    // Ends the run: the tasks not started end stopped, the running ones are
+    // told to stop. AWaitFor waits for each to end and for every notice
+    // (serving the GUI thread). Without it, in a run on workers, a running
+    // task is let go at once: its notice (stopped, LeftRunning) is queued
+    // now, and its worker, which may wait in the kernel for as long as a file
+    // does not answer, ends on its own, raising nothing further, removing
+    // the outputs it made and freeing its task itself. A new run may start
+    // meanwhile.
     void Stop(bool AWaitFor);
+    // Waits (serving the GUI thread) until every notice queued so far has
+    // been delivered; never for a worker.
+    void WaitNoticesDelivered();
+    // The workers of tasks let go that have not ended yet.
+    int LeftRunning() const;
+    // Whether the worker of a task let go, not ended yet, has that input.
+    bool InputHeld(const std::string& AFileName) const;
 
     const std::string& About() const { return FAbout; }
     void SetAbout(const std::string& AValue) { FAbout = AValue; }
@@ -174,6 +191,11 @@ private:
     TFFmpeg* TakeNextTask();
     void StartNextTask();
     void TaskEnded(TFFmpeg& ATask, const TTerminateInfo& AInfo);
+    // A running task let go by a stop (see Stop).
+    void LetGo(int AIndex);
+    // Whether a task was let go, asked where its worker's reports reach a
+    // handler.
+    bool TaskLeft(const TFFmpeg& ATask) const;
     // Frees the engines of the tasks that have ended. Never on the worker of
     // one of them: the notice thread after each notice, the thread of a run
     // inside Start between tasks, ClearTasks and the destructor.
@@ -186,7 +208,6 @@ private:
     bool DeliverOneNotice(bool AInline);
     void NoticeLoop();
     void EnsureNoticeThread();
-    void WaitNoticesDelivered();
 
     void* FOwner;
     std::string FAbout;
@@ -230,6 +251,11 @@ private:
     bool FPaused = false;
     // The engines of the tasks that have ended, waiting to be freed.
     std::vector<std::shared_ptr<TTaskEngine>> FEndedEngines;
+    // The tasks let go whose workers have not ended: each is kept here for
+    // its worker, which takes it out as it ends and frees it on its own
+    // thread. FLeftGone is set while the list is empty.
+    std::vector<std::shared_ptr<TFFmpeg>> FLeft;
+    TEvent FLeftGone{true, true};
 
     // Termination notices waiting for delivery, in the order the tasks ended.
     // FNoticeLock is taken inside FTerminateLock, never the other way round.

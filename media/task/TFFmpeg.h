@@ -76,6 +76,12 @@ public:
     // Run bookkeeping of the task component (guarded by its run lock).
     TRunState RunState = TRunState::rsIdle;
     int RunIndex = -1;
+    // A stop let the task go while its worker still ran: it counts as
+    // ended, and nothing its worker raises reaches a handler any more.
+    bool Left = false;
+    // The inputs' names as given, for asking which files a task let go
+    // still reads; set while the list is built.
+    std::vector<std::string> InputNames;
 
     // A file of a task whose files are opened when it starts: its name and
     // a copy of its record, kept in the order they were given.

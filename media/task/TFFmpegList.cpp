@@ -19,9 +19,9 @@ void TFFmpegList::Delete(int AIndex) {
     FItems.erase(FItems.begin() + AIndex);
 }
 
-std::unique_ptr<TFFmpeg> TFFmpegList::Extract(int AIndex) {
+std::shared_ptr<TFFmpeg> TFFmpegList::Extract(int AIndex) {
     CheckIndex(AIndex);
-    std::unique_ptr<TFFmpeg> task = std::move(FItems[AIndex]);
+    std::shared_ptr<TFFmpeg> task = std::move(FItems[AIndex]);
     FItems.erase(FItems.begin() + AIndex);
     return task;
 }
@@ -30,6 +30,11 @@ void TFFmpegList::Exchange(int AIndex1, int AIndex2) {
     CheckIndex(AIndex1);
     CheckIndex(AIndex2);
     std::swap(FItems[AIndex1], FItems[AIndex2]);
+}
+
+std::shared_ptr<TFFmpeg> TFFmpegList::Shared(int AIndex) const {
+    CheckIndex(AIndex);
+    return FItems[AIndex];
 }
 
 TFFmpeg& TFFmpegList::Item(int AIndex) const {

@@ -142,6 +142,7 @@ public:
         FEngine.StartConvert(AUseThread, APriority, std::move(APrepare));
     }
     void Stop(bool AWaitFor) override { FEngine.Stop(AWaitFor); }
+    void StopDiscarding() override { FEngine.StopDiscarding(); }
     void Pause() override { FEngine.Pause(); }
     void Resume() override { FEngine.Resume(); }
     bool WaitUntilHeld(int ATimeoutMs) override { return FEngine.WaitUntilHeld(ATimeoutMs); }

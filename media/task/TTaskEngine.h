@@ -117,6 +117,9 @@ public:
     // Asks a running conversion to stop; AWaitFor waits for its end (serving
     // the GUI thread when called there). An inline run is only flagged.
     virtual void Stop(bool AWaitFor) = 0;
+    // Stop for a conversion the task component lets go without waiting for
+    // it: the outputs it made are removed as it ends, whenever that is.
+    virtual void StopDiscarding() { Stop(false); }
     virtual void Pause() = 0;
     virtual void Resume() = 0;
     // Waits up to ATimeoutMs for a paused worker to stand at its next safe

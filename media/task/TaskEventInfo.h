@@ -25,6 +25,10 @@ struct TTerminateInfo {
     bool Finished = false;  // converted to the end
     bool Exception = false; // a failure ended the task
     std::string ExceptionMsg;
+    // Stopped while its worker still ran, which was let go (a read or open
+    // that waits in the kernel for a file that does not answer): it removes
+    // the outputs it made as it ends, whenever that is.
+    bool LeftRunning = false;
 };
 
 // One frame offered to the custom hook; the handler may change the bitmap and

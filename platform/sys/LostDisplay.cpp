@@ -1,7 +1,13 @@
 #include "platform/sys/LostDisplay.h"
 
+#include "platform/sys/RunWithin.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +22,19 @@ struct TActions {
 TActions& Actions() {
     static TActions& actions = *new TActions;
     return actions;
+}
+
+// Lock-free, so a signal handler may read it.
+std::atomic<int> DisplayFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<bool> DroppedAtExit{false};
+
+void SayWhy(const char* AReason) {
+    if (!AReason) return;
+    static const char prefix[] = "duvavudezaruvove: ";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, prefix, sizeof prefix - 1);
+    n = write(STDERR_FILENO, AReason, strlen(AReason));
+    n = write(STDERR_FILENO, "\n", 1);
 }
 
 } // namespace
@@ -34,11 +53,36 @@ void RemoveLostDisplayAction(TLostDisplayActionId AId) {
     a.List.erase(AId);
 }
 
-void EndOnLostDisplay() {
-    EndAtOnce(1);
+void SetDisplayConnection(int AFd) {
+    DisplayFd = AFd;
 }
 
-void EndAtOnce(int AExitCode) {
+bool DisplayConnectionIs(int AFd) {
+    return DisplayFd.load() == AFd;
+}
+
+void DropDisplayConnection() {
+    const int fd = DisplayFd.load();
+    // Not closed: a thread may still poll it, and the number could be reused.
+    if (fd >= 0) shutdown(fd, SHUT_RDWR);
+}
+
+void DropDisplayConnectionAtExit() {
+    DroppedAtExit = true;
+    // Nothing should write to it any more; were something to, the write fails
+    // instead of ending the process by SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    DropDisplayConnection();
+}
+
+void EndOnLostDisplay() {
+    if (DroppedAtExit)
+        for (;;)
+            pause();
+    EndAtOnce(1, "the connection to the X display was lost");
+}
+
+void EndAtOnce(int AExitCode, const char* AReason) {
     TActions& a = Actions();
     // Several threads may find the display gone at once (SDL keeps a
     // connection of its own): the first one ends the process.
@@ -49,11 +93,23 @@ void EndAtOnce(int AExitCode) {
             std::lock_guard lock(a.Lock);
             list = a.List;
         }
-        for (auto& [id, action] : list)
-            if (action) action();
+        RunWithin(
+            [list] {
+                for (auto& [id, action] : list)
+                    if (action) action();
+            },
+            EndActionsMs);
+        SayWhy(AReason);
+        DropDisplayConnection();
         _exit(AExitCode);
     });
     // Another thread is ending the process.
     for (;;)
         pause();
+}
+
+void EndAtOnceFromSignal(int AExitCode, const char* AReason) {
+    SayWhy(AReason);
+    DropDisplayConnection();
+    _exit(AExitCode);
 }

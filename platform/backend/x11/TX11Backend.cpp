@@ -1,5 +1,7 @@
 #include "platform/backend/x11/TX11Backend.h"
 
+#include "platform/sys/LostDisplay.h"
+
 #include "platform/base/Exception.h"
 #include "platform/win/WinApi.h"
 
@@ -145,6 +147,8 @@ TX11Backend::TX11Backend(const char* displayName) : FAtoms(std::make_unique<TX11
         throw Exception(std::string("Cannot open the X display \"") + (name ? name : "") + "\".");
     }
     InstallX11ErrorHandler();
+    // Ending at once drops it, whatever thread still holds the process.
+    SetDisplayConnection(ConnectionNumber(FDisplay));
     FScreen = DefaultScreen(FDisplay);
     FRoot = RootWindow(FDisplay, FScreen);
     FStart = std::chrono::steady_clock::now();
@@ -196,6 +200,7 @@ TX11Backend::~TX11Backend() {
     for (auto& [id, c] : FCursors)
         XFreeCursor(FDisplay, c);
     XDestroyWindow(FDisplay, FHelper);
+    if (DisplayConnectionIs(ConnectionNumber(FDisplay))) SetDisplayConnection(-1);
     XCloseDisplay(FDisplay);
 }
 

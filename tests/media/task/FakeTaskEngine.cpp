@@ -16,7 +16,13 @@ FakeTaskEngine::FakeTaskEngine(int AMaxFiles, std::shared_ptr<TFakeLog> ALog)
 
 FakeTaskEngine::~FakeTaskEngine() {
     Stop(true);
-    if (FThread.joinable()) FThread.join();
+    if (FThread.joinable()) {
+        // Freed on its own worker (a task let go): that thread ends alone.
+        if (FThread.get_id() == std::this_thread::get_id())
+            FThread.detach();
+        else
+            FThread.join();
+    }
     ++FLog->Destroyed;
 }
 
@@ -86,12 +92,12 @@ void FakeTaskEngine::StartConvert(bool AUseThread, TThreadPriority, TPrepareEven
         if (!APrepare || Prepare(APrepare)) Run();
         return;
     }
-    FStopped.ResetEvent();
+    FStopped->ResetEvent();
     FThreaded = true;
-    FThread = std::thread([this, prepare = std::move(APrepare)] {
+    FThread = std::thread([this, stopped = FStopped, prepare = std::move(APrepare)] {
         FWorkerId = std::this_thread::get_id();
         if (!prepare || Prepare(prepare)) Run();
-        FStopped.SetEvent();
+        stopped->SetEvent();
     });
 }
 
@@ -156,7 +162,7 @@ void FakeTaskEngine::Stop(bool AWaitFor) {
     }
     FPauseCond.notify_all();
     if (AWaitFor && FThreaded && std::this_thread::get_id() != FWorkerId.load())
-        WaitServing(FStopped, -1, 20);
+        WaitServing(*FStopped, -1, 20);
 }
 
 void FakeTaskEngine::Pause() {

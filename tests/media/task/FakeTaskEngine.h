@@ -157,7 +157,9 @@ private:
     std::thread FThread;
     std::atomic<std::thread::id> FWorkerId{};
     std::atomic<bool> FThreaded{false};
-    TEvent FStopped{true, true};
+    // Shared with the worker: an engine freed from its own termination
+    // notice is no longer touched.
+    std::shared_ptr<TEvent> FStopped = std::make_shared<TEvent>(true, true);
     std::mutex FPauseLock;
     std::condition_variable FPauseCond;
     bool FPaused = false;

@@ -638,3 +638,59 @@ TEST(TCustomZorvexion, StopTellsEveryRunningTaskBeforeWaitingForOne) {
     EXPECT_TRUE(allHeld) << "tasks stopping at once: " << r.Log->HeldStops;
     ExpectFinalLastAndAlone(r.Snapshot(), 8);
 }
+
+// A stop that does not wait lets go of a worker that cannot end (a read that
+// waits in the kernel on a mount that stopped answering, here a worker held
+// in its stop): its notice says so at once, the run ends, and a new run
+// starts and ends meanwhile. Nothing of the worker reaches a handler once it
+// ends; it frees its own task then. The notices waited for the worker, so
+// the run never ended while it was held.
+TEST(TCustomZorvexion, AStopThatDoesNotWaitLetsGoOfAWorkerThatCannotEnd) {
+    Rig r({100000, 5, ""});
+    r.Log->StopGate = std::make_shared<TEvent>(true, false);
+    // Whatever fails, the workers end before the component does.
+    struct TOpenAtEnd {
+        std::shared_ptr<TEvent> Gate;
+        ~TOpenAtEnd() { Gate->SetEvent(); }
+    } openAtEnd{r.Log->StopGate};
+    r.AddTasks(2);
+    r.C->Start(2);
+    ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 2; }, 30000));
+    r.C->Stop(false);
+    ASSERT_TRUE(r.WaitFinal()) << "the run waited for its held workers";
+    auto notices = r.Snapshot();
+    ExpectFinalLastAndAlone(notices, 2);
+    for (std::size_t i = 0; i + 1 < notices.size(); ++i) {
+        EXPECT_FALSE(notices[i].Info.Finished);
+        EXPECT_FALSE(notices[i].Info.Exception);
+        EXPECT_TRUE(notices[i].Info.LeftRunning);
+    }
+    EXPECT_EQ(r.C->LeftRunning(), 2);
+    EXPECT_TRUE(r.C->InputHeld("in0.avi"));
+    EXPECT_FALSE(r.C->InputHeld("other.avi"));
+
+    // A new run while both are held.
+    r.C->ClearTasks();
+    {
+        std::lock_guard lock(r.Log->Lock);
+        r.Log->Script = {3, 1, ""};
+    }
+    {
+        std::lock_guard lock(r.Lock);
+        r.Notices.clear();
+    }
+    const int task = r.C->AddTask("other.avi");
+    ASSERT_TRUE(r.C->SetOutputFile(task, "other.mp4"));
+    r.C->Start(1);
+    ASSERT_TRUE(r.WaitFinal());
+    notices = r.Snapshot();
+    ExpectFinalLastAndAlone(notices, 1);
+    EXPECT_TRUE(notices[0].Info.Finished);
+    EXPECT_EQ(r.Log->HeldStops, 2);
+
+    // Let go, they end on their own, freeing their engines, with no notice.
+    r.Log->StopGate->SetEvent();
+    ASSERT_TRUE(WaitServingFor([&] { return r.C->LeftRunning() == 0 && r.Log->Destroyed == 3; }, 30000));
+    EXPECT_FALSE(r.C->InputHeld("in0.avi"));
+    EXPECT_EQ(r.Snapshot().size(), 2u);
+}
