@@ -43,7 +43,7 @@ public:
     virtual void Stop(bool AWaitFor) = 0;
     // Whether a conversion let go still runs on this input: a new one of it
     // would wait for the same file.
-    virtual bool InputHeld(const std::string& /*AFileName*/) { return false; }
+    virtual bool InputHeld(const std::string& AFileName) = 0;
 
     virtual void SetOnProgress(TProgressHandler AHandler) = 0;
     virtual void SetOnTerminate(TTerminateHandler AHandler) = 0;

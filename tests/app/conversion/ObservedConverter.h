@@ -85,6 +85,7 @@ public:
     void Pause() override { FInner.Pause(); }
     void Resume() override { FInner.Resume(); }
     void Stop(bool AWaitFor) override { FInner.Stop(AWaitFor); }
+    bool InputHeld(const std::string& AFileName) override { return FInner.InputHeld(AFileName); }
     void SetOnTerminate(TTerminateHandler AHandler) override {
         if (!AHandler) {
             FInner.SetOnTerminate(nullptr);

@@ -102,6 +102,7 @@ public:
             CheckSynchronize(0);
         if (OnStopWait) OnStopWait(false);
     }
+    bool InputHeld(const std::string&) override { return false; }
     // Told when Stop's wait begins (true) and ends (false).
     std::function<void(bool AInside)> OnStopWait;
     void SetOnProgress(TProgressHandler AHandler) override { FOnProgress = std::move(AHandler); }
