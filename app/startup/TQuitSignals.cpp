@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -23,6 +24,7 @@ TFdWatchId Watched = 0;
 std::function<void()> OnQuit;
 // Whether the watch ran the quit: the program is ending.
 bool Quitting = false;
+constexpr int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Whether a signal came: the next one ends the program at once.
 std::atomic<bool> Signalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -32,8 +34,9 @@ void Noted(int ASignal) {
         EndAtOnceFromSignal(128 + ASignal, "a second signal ends the program at once");
     const int saved = errno;
     const char byte = static_cast<char>(ASignal);
-    [[maybe_unused]] const ssize_t n = write(Pipe[1], &byte, 1);
+    // The net's first: the close the other starts tells the net too (Arm).
     [[maybe_unused]] const ssize_t m = write(GracePipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t n = write(Pipe[1], &byte, 1);
     errno = saved;
 }
 
@@ -44,7 +47,13 @@ void Drain() {
 }
 
 // The safety net: the first byte starts the grace, then the end at once.
+// Its thread is the one that takes the signals.
 void SafetyNet() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : QuitSignals)
+        sigaddset(&signals, signal);
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
     char byte = 0;
     while (read(GracePipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
@@ -66,20 +75,25 @@ void TQuitSignals::Install() {
         Pipe[0] = Pipe[1] = -1;
         return;
     }
-    if (pipe2(GracePipe, O_CLOEXEC) == 0) {
-        // The handler must never block on it: only its writing end is non-blocking.
-        fcntl(GracePipe[1], F_SETFL, O_NONBLOCK);
-        std::thread(SafetyNet).detach();
-    }
     struct sigaction action {};
     action.sa_handler = Noted;
     sigemptyset(&action.sa_mask);
     // One at a time: a second signal finds the first one noted.
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : QuitSignals)
         sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : QuitSignals)
         sigaction(signal, &action, nullptr);
+    if (pipe2(GracePipe, O_CLOEXEC) != 0) return;
+    // The handler must never block on it: only its writing end is non-blocking.
+    fcntl(GracePipe[1], F_SETFL, O_NONBLOCK);
+    std::thread(SafetyNet).detach();
+    // Only the net's thread takes the signals: the kernel gives a signal for
+    // the process to one thread, and one waiting on a mount that does not
+    // answer would keep it pending for as long as the mount hangs. Threads
+    // started from here on inherit the block; programs started by the
+    // desktop services clear it.
+    pthread_sigmask(SIG_BLOCK, &action.sa_mask, nullptr);
 }
 
 void TQuitSignals::Watch(std::function<void()> AOnQuit) {

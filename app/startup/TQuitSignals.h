@@ -5,7 +5,10 @@
 // SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, Ctrl+C in a terminal,
 // the terminal closing) end the program as closing its main window does. The
 // handler only notes the first signal in a pipe the GUI thread watches; the
-// close itself runs there. Ending is never held by clean-up:
+// close itself runs there. The signals are taken on a thread of their own
+// (every other thread blocks them): a thread waiting in the kernel on a file
+// that does not answer would keep one pending. Ending is never held by
+// clean-up:
 // - a second signal ends the program at once, from the handler: the display
 //   connection dropped, why on standard error, exit status 128 + the signal;
 // - a safety net ends a close still going QuitGraceMs after the first signal

@@ -1,9 +1,14 @@
 #include "platform/sys/Shell.h"
 
+#include "platform/sys/RunWithin.h"
+
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,8 +70,10 @@ TPowerOffLog SetPowerOffLog(TPowerOffLog Log) {
     return Log;
 }
 
-bool StartDetached(const std::vector<std::string>& Argv) {
-    if (Argv.empty()) return false;
+namespace {
+
+// StartDetached's work, on a thread of its own.
+bool ForkAndExec(const std::vector<std::string>& Argv) {
     // Everything the children need is prepared before fork: after it only
     // async-signal-safe calls are made.
     std::vector<char*> args;
@@ -89,6 +96,10 @@ bool StartDetached(const std::vector<std::string>& Argv) {
         setsid();
         pid_t grandchild = fork();
         if (grandchild == 0) {
+            // The program's threads may block signals it takes on one thread.
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
             execvp(args[0], args.data());
             int err = errno;
             (void)!write(report[1], &err, sizeof err);
@@ -110,4 +121,18 @@ bool StartDetached(const std::vector<std::string>& Argv) {
     }
     close(report[0]);
     return n == 0;
+}
+
+} // namespace
+
+bool StartDetached(const std::vector<std::string>& Argv) {
+    if (Argv.empty()) return false;
+    // A child closes the descriptors it was given as it execs or ends, and
+    // closing a file of a mount that stopped answering (a conversion's input
+    // on a hung FUSE mount) waits for the mount: the children are started
+    // and waited for off the calling (GUI) thread, for up to StartWaitMs.
+    // One still on its way then counts as started.
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    const bool ended = RunWithin([Argv, started] { *started = ForkAndExec(Argv); }, StartWaitMs);
+    return !ended || *started;
 }

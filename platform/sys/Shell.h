@@ -28,5 +28,8 @@ TPowerOffLog SetPowerOffLog(TPowerOffLog Log);
 
 // Starts Argv[0] (searched in PATH) with the given arguments as a process of
 // its own that is never waited for and leaves no zombie. False when it could
-// not be started.
+// not be started. Waits no longer than StartWaitMs: a start still on its way
+// then (a descriptor the child closes waits on a mount that stopped
+// answering) counts as started.
+inline constexpr int StartWaitMs = 2000;
 bool StartDetached(const std::vector<std::string>& Argv);

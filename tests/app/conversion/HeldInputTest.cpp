@@ -31,8 +31,9 @@ protected:
         const std::string error = EnterPrivateMountNamespace();
         EXPECT_EQ(error, "");
         if (!error.empty()) return false;
-        Mount = std::make_unique<THungMount>(Folder.Path() + "mnt",
-                                             std::vector<TFuseEntry>{{"held.mkv", FileBytes(FixturePath("long_20s.mkv"))}});
+        Mount = std::make_unique<THungMount>(
+            Folder.Path() + "mnt",
+            std::vector<TFuseEntry>{{"held.mkv", FileBytes(FixturePath("long_20s.mkv"))}});
         EXPECT_EQ(Mount->Error(), "");
         return Mount->Error().empty();
     }

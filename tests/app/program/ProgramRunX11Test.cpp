@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HungMount.h"
+
 // Last: it brings Xlib, whose macros clash with the names above.
 #include "ProgramX11Fixture.h"
 
@@ -216,4 +219,53 @@ TEST_F(ProgramRunX11, StopServesTheNextClickWhileTheConversionsEnd) {
     kill(Pid, SIGTERM);
     EXPECT_EQ(ExitCodeOfHeld(QuitMs), std::optional<int>(0));
     EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
+}
+
+// A row reads a clip on a mount that stops answering, its thread held in the
+// kernel, past every signal: the close box and SIGTERM each take the window
+// off the X server while that thread still holds the process, which ends
+// with code 0 and no unfinished output once the mount answers. The close
+// waited for the held thread, the window frozen on the screen; after
+// SIGTERM the safety net ended everything but that thread, which kept the
+// display connection and so the window.
+TEST_F(ProgramRunX11, TheCloseBoxAndSigtermTakeTheWindowAwayWhileARowWaitsOnAMount) {
+    if (RunCaseInFreshProcess()) return;
+    ASSERT_TRUE(FuseAvailable()) << "no FUSE here: /dev/fuse and root are needed";
+    ASSERT_EQ(EnterPrivateMountNamespace(), "");
+    std::ifstream clip(FixturePath("long_20s.mkv"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(clip)), std::istreambuf_iterator<char>());
+    THungMount mount(Folder.Path() + "home/mnt", {{"held.mkv", bytes}});
+    ASSERT_EQ(mount.Error(), "");
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "SIGTERM");
+        mount.Answer();
+        Start();
+        XPoint client{};
+        const Window window = WaitForMainWindow(client);
+        ASSERT_NE(window, 0u) << "the main window never mapped";
+        AddFileWithOpenDialog(client, "mnt/held.mkv");
+        if (HasFatalFailure()) return;
+        const XPoint start = StartButton(client);
+        Click(start.x, start.y);
+        ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 60000))
+            << "the row never converted";
+        mount.Hang();
+        ASSERT_TRUE(mount.WaitUntilHeld());
+
+        if (closeBox)
+            RequestClose(window);
+        else
+            kill(Pid, SIGTERM);
+        XWindowAttributes attributes;
+        EXPECT_TRUE(WaitFor([&] { return !XGetWindowAttributes(FConnection, window, &attributes); }, 30000))
+            << "the window stayed on the X server";
+        EXPECT_GE(mount.HeldRequests(), 1);
+        int status = 0;
+        EXPECT_EQ(waitpid(Pid, &status, WNOHANG), 0) << "the held thread let the process end";
+
+        mount.Answer();
+        EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
+        EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
+        KillProgram();
+    }
 }

@@ -275,14 +275,14 @@ protected:
     // Adds a file of the home folder (home/in.mkv unless named) as a user
     // does: the add button drops its menu, its first row asks for one file in
     // the open dialog, which starts in the home folder with its name box
-    // focused. The name is typed: lower-case letters, digits and ".".
+    // focused. The name is typed: lower-case letters, digits, "." and "/".
     void AddFileWithOpenDialog(XPoint AClient, const std::string& AName = "in.mkv") {
         OpenAddMenu(AClient);
         if (HasFatalFailure()) return;
         Click(AClient.x + 44, AClient.y + 106 + 12);
         ASSERT_NE(WaitForActive("打开文件"), 0u) << "no open dialog with the keyboard";
         for (char c : AName)
-            Key(c == '.' ? XK_period : KeySym(c));
+            Key(c == '.' ? XK_period : c == '/' ? XK_slash : KeySym(c));
         Key(XK_Return);
         ASSERT_TRUE(WaitFor([&] { return FindWindow("打开文件") == 0; }, 30000));
         // The file is listed before the program reads the next input.

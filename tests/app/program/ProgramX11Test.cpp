@@ -114,13 +114,13 @@ TEST_F(ProgramX11, ALostDisplayEndsTheProgramAndRemovesItsUnfinishedOutput) {
     EXPECT_TRUE(PartialOutputsBelow(Folder.Path() + "home").empty());
 }
 
-// The terminal closing (SIGHUP) ends the program as SIGTERM does, and a
-// further signal while it ends does not cut its clean-up short: no
-// unfinished output is left behind either way.
-TEST_F(ProgramX11, SighupAndRepeatedSignalsLeaveNoUnfinishedOutput) {
+// The terminal closing (SIGHUP) ends the program as SIGTERM does, no
+// unfinished output left behind; a second signal ends it at once, with
+// 128 + the signal (what it leaves goes at the next start: its process is gone).
+TEST_F(ProgramX11, SighupEndsTheProgramAndASecondSignalEndsItAtOnce) {
     fs::remove(Folder.Path() + "home/in.mkv");
     Folder.Link(FixturePath("long_20s.mkv"), "home/in.mkv");
-    const std::vector<std::vector<int>> cases = {{SIGHUP}, {SIGTERM, SIGTERM}, {SIGHUP, SIGTERM, SIGINT}};
+    const std::vector<std::vector<int>> cases = {{SIGHUP}, {SIGHUP, SIGTERM}, {SIGTERM, SIGINT}};
     for (const std::vector<int>& signals : cases) {
         SCOPED_TRACE(::testing::PrintToString(signals));
         Start();
@@ -132,8 +132,15 @@ TEST_F(ProgramX11, SighupAndRepeatedSignalsLeaveNoUnfinishedOutput) {
         ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 30000));
         for (int signal : signals)
             kill(Pid, signal);
-        EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
-        EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
+        const std::optional<int> code = ExitCode(QuitMs);
+        if (signals.size() == 1) {
+            EXPECT_EQ(code, std::optional<int>(0));
+            EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
+        } else {
+            // Two kinds of signal are never merged: the second ends it, whichever comes first.
+            ASSERT_TRUE(code.has_value());
+            EXPECT_TRUE(*code == 128 + signals[0] || *code == 128 + signals[1]) << *code;
+        }
     }
 }
 
