@@ -611,25 +611,23 @@ void TCustomZorvexion::FinalNotice() {
 
 void TCustomZorvexion::Stop(bool AWaitFor) {
     const bool wait = AWaitFor && tlsHandlerDepth == 0;
+    // A worker may wait in the kernel for as long as a file does not answer:
+    // a stop that does not wait lets go of one still running StopGraceMs on.
+    bool letGo = false;
     // Held here: a task that ends meanwhile hands its engine over to be freed.
     std::vector<std::shared_ptr<TTaskEngine>> running;
     {
         std::lock_guard lock(FTerminateLock);
         FPendingTasks = 0;
         if (FWorking && !FTerminated) {
-            // A worker may wait in the kernel for as long as a file does not
-            // answer: a stop that does not wait lets it go at once.
-            const bool letGo = !AWaitFor && FThreadMode;
+            letGo = !AWaitFor && FThreadMode;
             for (int i = 0; i < FFFmpegList.Count(); ++i) {
                 TFFmpeg& task = FFFmpegList.Item(i);
                 if (task.RunState == TFFmpeg::TRunState::rsIdle) {
                     task.RunIndex = i;
                     TaskEnded(task, {i, false, false, std::string()});
                 } else if (task.RunState == TFFmpeg::TRunState::rsStarted && task.HasEngine()) {
-                    if (letGo)
-                        LetGo(i);
-                    else
-                        running.push_back(task.SharedEngine());
+                    running.push_back(task.SharedEngine());
                 }
             }
         }
@@ -640,8 +638,25 @@ void TCustomZorvexion::Stop(bool AWaitFor) {
     if (wait)
         for (const std::shared_ptr<TTaskEngine>& engine : running)
             engine->Stop(true);
+    if (letGo && !running.empty()) {
+        // Told, a conversion ends within moments and reports as ever; inside
+        // a handler nothing is waited for.
+        if (tlsHandlerDepth == 0) WaitServingFor([this] { return !AnyTaskRunning(); }, StopGraceMs);
+        std::lock_guard lock(FTerminateLock);
+        for (int i = 0; i < FFFmpegList.Count(); ++i) {
+            const TFFmpeg& task = FFFmpegList.Item(i);
+            if (task.RunState == TFFmpeg::TRunState::rsStarted && task.HasEngine()) LetGo(i);
+        }
+    }
     running.clear(); // the engines that ended meanwhile are freed here
     if (wait) WaitNoticesDelivered();
+}
+
+bool TCustomZorvexion::AnyTaskRunning() const {
+    std::lock_guard lock(FTerminateLock);
+    for (int i = 0; i < FFFmpegList.Count(); ++i)
+        if (FFFmpegList.Item(i).RunState == TFFmpeg::TRunState::rsStarted) return true;
+    return false;
 }
 
 void TCustomZorvexion::Pause() {

@@ -81,13 +81,14 @@ public:
     bool Held();
     // Ends the run: the tasks not started end stopped, the running ones are
     // told to stop. AWaitFor waits for each to end and for every notice
-    // (serving the GUI thread). Without it, in a run on workers, a running
-    // task is let go at once: its notice (stopped, LeftRunning) is queued
-    // now, and its worker, which may wait in the kernel for as long as a file
-    // does not answer, ends on its own, raising nothing further, removing
-    // the outputs it made and freeing its task itself. A new run may start
-    // meanwhile.
+    // (serving the GUI thread). Without it, in a run on workers, a task still
+    // running StopGraceMs later (served meanwhile; at once inside a handler)
+    // is let go: its notice (stopped, LeftRunning) is queued then, and its
+    // worker, which may wait in the kernel for as long as a file does not
+    // answer, ends on its own, raising nothing further, removing the outputs
+    // it made and freeing its task itself. A new run may start meanwhile.
     void Stop(bool AWaitFor);
+    static constexpr int StopGraceMs = 1000;
     // Waits (serving the GUI thread) until every notice queued so far has
     // been delivered; never for a worker.
     void WaitNoticesDelivered();
@@ -193,6 +194,7 @@ private:
     void TaskEnded(TFFmpeg& ATask, const TTerminateInfo& AInfo);
     // A running task let go by a stop (see Stop).
     void LetGo(int AIndex);
+    bool AnyTaskRunning() const;
     // Whether a task was let go, asked where its worker's reports reach a
     // handler.
     bool TaskLeft(const TFFmpeg& ATask) const;

@@ -58,14 +58,18 @@ TEST(TQuitSignals, AnEndAtOnceDropsTheDisplayAndSaysWhyWhateverWaitsOnAMount) {
         const char* Reason;
     } cases[] = {
         {"SIGTERM", {SIGTERM}, {128 + SIGTERM}, "did not end within 4 s of the signal"},
-        {"two signals", {SIGTERM, SIGHUP}, {128 + SIGTERM, 128 + SIGHUP}, "a second signal ends the program at once"},
+        {"two signals",
+         {SIGTERM, SIGHUP},
+         {128 + SIGTERM, 128 + SIGHUP},
+         "a second signal ends the program at once"},
         {"the window closing", {}, {1}, "did not end within 4 s of its window closing"},
     };
     TTempFolder folder;
     int serial = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        THungMount mount(folder.Path() + "mnt" + std::to_string(serial++), {{"a.avi", "abc"}, {"b.avi", "abc"}});
+        THungMount mount(folder.Path() + "mnt" + std::to_string(serial++),
+                         {{"a.avi", "abc"}, {"b.avi", "abc"}});
         ASSERT_EQ(mount.Error(), "");
         mount.Hang();
         int display[2];
