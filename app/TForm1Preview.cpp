@@ -4,6 +4,7 @@
 #include "app/TSkinConversionDialogs.h"
 #include "app/conversion/IConversionDialogs.h"
 #include "media/TFFmpegLoader.h"
+#include "platform/sys/LeftThreads.h"
 #include "platform/vcl/TClassRegistry.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TMenu.h"
@@ -240,7 +241,13 @@ void TForm1Preview::Close() {
     if (FForm.Controller().OnPreview) FForm.Controller().OnPreview = nullptr;
     FPanel.OnChange = nullptr;
     FAdapter.BindEvents(nullptr);
-    FPlayer.Stop(true);
+    // The window closes, and the program ends, whatever the player's threads
+    // wait on: one reading a file on a mount that stopped answering is left
+    // as it stands.
+    if (!FPlayer.StopWithin(CloseWaitMs)) {
+        NoteThreadLeft();
+        return;
+    }
     FPlayer.SetHostWindow(nullptr);
 }
 

@@ -32,8 +32,10 @@ public:
     // Once the description is loaded: the screen window over Panel6, the
     // player's events, the row selection and the pictures' mouse handling.
     void Attach();
-    // The window closes: the player's events are detached and it stops.
+    // The window closes: the player's events are detached and it stops,
+    // waited for CloseWaitMs at most.
     void Close();
+    static constexpr int CloseWaitMs = 1000;
 
     // The settings file the snapshot commands read and write (it must outlive this).
     void AttachSettings(TSettings& ASettings);

@@ -5,12 +5,14 @@
 #include "app/startup/TProgramStartup.h"
 #include "app/startup/TQuitSignals.h"
 #include "platform/backend/x11/ChooseWindowBackend.h"
+#include "platform/sys/LeftThreads.h"
 #include "platform/sys/LostDisplay.h"
 #include "platform/vcl/TApplication.h"
 #include "skin/controls/SkinControlsRegistration.h"
 #include "skin/dialogs/SkinDialogsRegistration.h"
 
 #include <iostream>
+#include <unistd.h>
 
 int main() {
     // First: no library and no thread exists yet.
@@ -33,5 +35,14 @@ int main() {
     // not answer) keeps the process, and so the display connection, past its
     // end: dropped now, no window stays behind.
     DropDisplayConnectionAtExit();
+    // Such a thread, given up by a stop or the close, goes on when the kernel
+    // lets it: the process ends as it stands, without tearing down the logs
+    // and codec tables it would use then (nor counting what its stack holds
+    // as lost).
+    if (ThreadsLeftRunning() > 0) {
+        std::cout.flush();
+        std::cerr.flush();
+        _exit(code);
+    }
     return code;
 }

@@ -8,6 +8,8 @@
 #include "platform/sys/MainThread.h"
 #include "platform/win/TNativeChildWindow.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -399,24 +401,36 @@ void TCustomPlayer::EngineExit() {
 }
 
 void TCustomPlayer::Stop(bool AWaitForStop) {
+    StopAndWait(AWaitForStop ? -1 : 0);
+}
+
+bool TCustomPlayer::StopWithin(int ATimeoutMs) {
+    return StopAndWait(std::max(ATimeoutMs, 1));
+}
+
+bool TCustomPlayer::StopAndWait(int ATimeoutMs) {
     // A file still being opened is given up (from any thread, also from a
     // call the GUI thread serves while Open waits); Open clears the flag.
     FCancelOpen = true;
     // From another thread while Open waits, giving the open up is all.
-    if (FWaitingForFile && !IsGuiThread()) return;
-    if (Refused()) return;
-    if (!FPlayThread) return;
+    if (FWaitingForFile && !IsGuiThread()) return true;
+    if (Refused()) return true;
+    if (!FPlayThread) return true;
     // The prober holds a copy; the context is about to close.
     FAVProbe.SetFileHandle(nullptr);
     PostQuitEvent();
-    if (!AWaitForStop) return;
+    if (ATimeoutMs == 0) return true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
     {
         TWaitGuard guard(FInWait);
         // A full SDL queue drops events: the quit is posted again each slice.
-        while (WaitServing(FStopEvent, 100, 10) != TWaitResult::wrSignaled)
+        while (WaitServing(FStopEvent, 100, 10) != TWaitResult::wrSignaled) {
+            if (ATimeoutMs > 0 && std::chrono::steady_clock::now() >= end) return false;
             PostQuitEvent();
+        }
     }
     FinishClose();
+    return true;
 }
 
 void TCustomPlayer::FinishClose() {

@@ -60,6 +60,11 @@ public:
     // psStop has been delivered. While Open waits for its file, Stop may also
     // come from another thread: it gives the open up.
     void Stop(bool AWaitForStop);
+    // Stop(true) for a program about to end, waiting ATimeoutMs at most:
+    // false when a thread of the player has not ended by then (one may wait
+    // in the kernel on a file that does not answer); the player is then left
+    // as it stands, with everything its threads use.
+    bool StopWithin(int ATimeoutMs);
     void Pause();
     void Resume();
     void TogglePause();
@@ -214,6 +219,8 @@ private:
     void EventThreadBody();
     void Deliver(const std::function<void()>& AHandler);
     void EngineExit();
+    // Stop, waiting ATimeoutMs at most (-1: for as long as it takes).
+    bool StopAndWait(int ATimeoutMs);
     // Joins what a stopped file left behind and shuts SDL down.
     void FinishClose();
     void QuitSDL();

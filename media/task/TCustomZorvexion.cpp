@@ -8,6 +8,7 @@
 #include "media/TFFmpegLoader.h"
 #include "media/task/TFFmpegTaskEngine.h"
 #include "platform/base/Exception.h"
+#include "platform/sys/LeftThreads.h"
 #include "platform/sys/MainThread.h"
 
 namespace {
@@ -551,6 +552,7 @@ void TCustomZorvexion::DoTerminate(TFFmpeg* ATask) {
         if (it == FLeft.end()) return;
         gone = std::move(*it);
         FLeft.erase(it);
+        NoteLeftThreadEnded();
         if (FLeft.empty()) FLeftGone.SetEvent();
         return;
     }
@@ -566,6 +568,7 @@ void TCustomZorvexion::LetGo(int AIndex) {
     task.Engine().StopDiscarding();
     task.Left = true;
     FLeft.push_back(FFFmpegList.Shared(AIndex));
+    NoteThreadLeft();
     FLeftGone.ResetEvent();
     TTerminateInfo info{task.RunIndex, false, false, std::string()};
     info.LeftRunning = true;

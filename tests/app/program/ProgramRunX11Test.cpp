@@ -225,7 +225,8 @@ TEST_F(ProgramRunX11, StopServesTheNextClickWhileTheConversionsEnd) {
 // kernel, past every signal: the close box and SIGTERM each take the window
 // off the X server while that thread still holds the process, which ends
 // with no unfinished output once the mount answers. The close
-// waited for the held thread, the window frozen on the screen; after
+// waited for the held thread (the conversion's, then the preview's, which
+// reads the same file), the window frozen on the screen; after
 // SIGTERM the safety net ended everything but that thread, which kept the
 // display connection and so the window.
 TEST_F(ProgramRunX11, TheCloseBoxAndSigtermTakeTheWindowAwayWhileARowWaitsOnAMount) {
@@ -263,10 +264,10 @@ TEST_F(ProgramRunX11, TheCloseBoxAndSigtermTakeTheWindowAwayWhileARowWaitsOnAMou
         int status = 0;
         EXPECT_EQ(waitpid(Pid, &status, WNOHANG), 0) << "the held thread let the process end";
 
-        // It ends once the mount answers (by the safety net where its end
-        // waited on the held thread meanwhile).
+        // It ends once the mount answers, as a clean end: nothing waited on
+        // the held thread until the safety net cut it short.
         mount.Answer();
-        EXPECT_TRUE(ExitCode(QuitMs).has_value());
+        EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
         EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
         KillProgram();
     }
