@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "tests/app/conversion/RealConversionFixture.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/HungMount.h"
 
 namespace {
@@ -23,14 +22,7 @@ protected:
     // A mount of the test's own serving one long clip; false when the case
     // runs elsewhere (its fresh process) or cannot have one.
     bool MountClip() {
-        if (RunCaseInFreshProcess()) return false;
-        if (!FuseAvailable()) {
-            ADD_FAILURE() << "no FUSE here: /dev/fuse and root are needed";
-            return false;
-        }
-        const std::string error = EnterPrivateMountNamespace();
-        EXPECT_EQ(error, "");
-        if (!error.empty()) return false;
+        if (!StartMountCase()) return false;
         Mount = std::make_unique<THungMount>(
             Folder.Path() + "mnt",
             std::vector<TFuseEntry>{{"held.mkv", FileBytes(FixturePath("long_20s.mkv"))}});
