@@ -1,81 +1,117 @@
-// The memory a run of many short rows holds when it ends, one conversion at a
-// time, beside the same figure for a run of one row in the same benchmark:
-// a run's memory should follow the conversions running, not the rows done.
+// The memory a run holds when it has ended, as the system sees it: a run of
+// many short rows one conversion at a time beside a run of one row, and a run
+// of eight conversions at once stopped while all eight convert. A run's
+// memory should follow the conversions running, not the rows done, and what
+// the ended conversions freed should go back to the system.
 //
 // BM_RunMemory: the program, made as its start makes it under the headless
-// window system in a child process nothing else has grown, adds 300
-// one-second clips through its folder dialog and converts them. "held_mb" is
-// its resident memory when the run has ended less that with the rows listed
-// before the start (goal: at most 60), "held_1_row_mb" the same for a run of
-// one row in a second child, "per_row_kb" what each further row added,
-// "listed_mb" the program with its 300 rows listed, "rows" the rows that
-// finished.
+// window system in a child process nothing else has grown, adds its clips
+// through its folder dialog and converts them. "held_mb" is its resident
+// memory when a run of 300 one-second clips has ended less that with the
+// rows listed before the start (goal: at most 60), "held_1_row_mb" the same
+// for a run of one row in a second child, "per_row_kb" what each further row
+// added, "stop_8_mb" the same for eight twenty-second clips converted at once
+// and stopped while each converts, "listed_mb" the program with its 300 rows
+// listed, "rows" the rows that finished. Nothing here gives the heap's free
+// pages back: the figures are the program's own.
 //
 // Run: build/bin/app_run_bench
 
 #include "app/conversion/TConversionController.h"
 #include "bench/app/BenchProgram.h"
-#include "platform/sys/FreeMemory.h"
 #include "platform/sys/MainThread.h"
+#include "platform/sys/TFreeMemoryRelease.h"
 #include "tests/support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-// held_mb, listed_mb, rows finished
+// held_mb, listed_mb, rows ended as the run meant (finished, or stopped)
 using TRunFigures = std::array<double, 3>;
 
-TRunFigures ProgramRunsTheList(const std::string& AFolder) {
+// Whether a thread of this process has the name AName.
+bool ThreadNamed(const std::string& AName) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == AName) return true;
+    }
+    return false;
+}
+
+// Converts the clips of AFolder, AThreads at a time; with AStop set, stops
+// the run once every row converts.
+TRunFigures ProgramRunsTheList(const std::string& AFolder, int AThreads, bool AStop) {
     PrepareBenchProgram("0");
     THeadlessSession session(false);
     TBenchProgram program(session);
     session.Pump();
     TConversionController& controller = program.Main().Controller();
-    program.ListForOneAtATime(AFolder);
+    if (program.AddFolder(AFolder) < 1) throw std::runtime_error("nothing was added");
+    controller.SetThreadCount(AThreads);
     TRunFigures figures{};
-    // Both sides measured alike: the heap's free pages given back first.
-    ReleaseFreeMemory();
     figures[1] = StatusMegabytes("VmRSS:");
+    const auto serveUntil = [&](const std::function<bool()>& ADone) {
+        const bool done = WaitServingFor(
+            [&] {
+                session.Pump();
+                return ADone();
+            },
+            1800000);
+        if (!done) throw std::runtime_error("the run did not get there");
+    };
     program.Main().btnStartClick(nullptr);
-    const bool finished = WaitServingFor(
-        [&] {
-            session.Pump();
-            return controller.State() == TRunState::Finished;
-        },
-        1800000);
-    if (!finished) throw std::runtime_error("the run did not finish");
+    if (AStop) {
+        serveUntil([&] {
+            for (int i = 0; i < controller.Files().Count(); ++i)
+                if (controller.Files().Text(i, fcProgress).empty()) return false;
+            return true;
+        });
+        program.Main().btnStopClick(nullptr);
+    }
+    serveUntil([&] { return controller.State() == TRunState::Finished; });
+    // What the program gives back it gives on a thread of its own, started
+    // at the run's end: the figure is taken once that is done.
+    serveUntil([] { return !ThreadNamed(TFreeMemoryRelease::ThreadName); });
     session.Pump();
+    const char* const ended = AStop ? StoppedProgressText : "100%";
     for (int i = 0; i < controller.Files().Count(); ++i)
-        if (controller.Files().Text(i, fcProgress) == "100%") ++figures[2];
-    ReleaseFreeMemory();
+        if (controller.Files().Text(i, fcProgress) == ended) ++figures[2];
     figures[0] = StatusMegabytes("VmRSS:") - figures[1];
     return figures;
 }
 
 constexpr int kRows = 300;
+constexpr int kAtOnce = 8;
 
 void BM_RunMemory(benchmark::State& state) {
-    TRunFigures one{}, many{};
+    TRunFigures one{}, many{}, stopped{};
     for (auto _ : state) {
-        const auto run = [](int ARows, TRunFigures& AFigures) {
-            const std::string folder = LinkedInputFolder(ARows, "clip_1s.mkv");
-            return FiguresInChild<std::tuple_size_v<TRunFigures>>([&] { return ProgramRunsTheList(folder); },
-                                                                  AFigures) &&
+        const auto run = [](const std::string& AFolder, int AThreads, bool AStop, int ARows,
+                            TRunFigures& AFigures) {
+            return FiguresInChild<std::tuple_size_v<TRunFigures>>(
+                       [&] { return ProgramRunsTheList(AFolder, AThreads, AStop); }, AFigures) &&
                    AFigures[2] == ARows;
         };
-        if (!run(1, one) || !run(kRows, many)) {
-            state.SkipWithError("a run did not finish every row");
+        if (!run(LinkedInputFolder(1, "clip_1s.mkv"), 1, false, 1, one) ||
+            !run(LinkedInputFolder(kRows, "clip_1s.mkv"), 1, false, kRows, many) ||
+            !run(LinkedInputFolder(kAtOnce, "long_20s.mkv"), kAtOnce, true, kAtOnce, stopped)) {
+            state.SkipWithError("a run did not end every row as meant");
             return;
         }
     }
     state.counters["held_mb"] = many[0];
     state.counters["held_1_row_mb"] = one[0];
     state.counters["per_row_kb"] = (many[0] - one[0]) * 1024 / (kRows - 1);
+    state.counters["stop_8_mb"] = stopped[0];
     state.counters["listed_mb"] = many[1];
     state.counters["rows"] = many[2];
 }
