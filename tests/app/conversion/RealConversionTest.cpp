@@ -4,7 +4,9 @@
 
 #include "tests/app/conversion/RealConversionFixture.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST_F(RealConversion, OneProfileOfEveryFamilyMakesWhatItPromises) {
     struct Family {
@@ -158,7 +160,11 @@ TEST_F(RealConversion, WorkersRunUnderTheChosenPriority) {
         int Index; // "CPU利用方式："
         int Policy;
         int Nice;
-    } cases[] = {{0, SCHED_IDLE, 0}, {1, SCHED_OTHER, 15}, {2, SCHED_OTHER, 10}, {3, SCHED_OTHER, 0}};
+    };
+    // "Normal" is the program's own: under `nice` its workers run at its nice.
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    const Case cases[] = {
+        {0, SCHED_IDLE, 0}, {1, SCHED_OTHER, 15}, {2, SCHED_OTHER, 10}, {3, SCHED_OTHER, own}};
     // Slowed, so every run reports its progress a few times.
     Converter.FrameDelayMs = 5;
     Add("clip", 5, 0);
