@@ -6,6 +6,7 @@
 #include "media/TFFmpegLoader.h"
 #include "media/player/PlayerEngine.h"
 #include "media/player/TPlayerOwner.h"
+#include "platform/sys/LeftThreads.h"
 #include "platform/sys/MainThread.h"
 
 #include <chrono>
@@ -20,6 +21,9 @@ constexpr int64_t MIN_AUDIOQ_SIZE = 20 * 16 * 1024;
 constexpr int MIN_FRAMES = 5;
 constexpr int SDL_AUDIO_BUFFER_SIZE = 1024;
 constexpr int AUDIO_DIFF_AVG_NB = 20;
+// How long a reader has to see the time limit or a stop itself before the
+// open is given up without it.
+constexpr int64_t OpenGiveUpGraceUs = 500000;
 
 void SleepMs(int AMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(AMs));
@@ -377,6 +381,7 @@ bool ReadOpen(TVideoState* is) {
     const int err =
         OpenMediaInput(OutParam(opened), is->filename, is->iformat, OutParam(opts), &is->interrupt);
     opts.reset();
+    if (is->Abandoned) return false;
     if (err < 0) {
         const std::string interrupted = InterruptedOpenText(is);
         owner->ReportError(interrupted.empty() ? AVErrorText(is->filename, err) : interrupted, true);
@@ -386,6 +391,7 @@ bool ReadOpen(TVideoState* is) {
     AVFormatContext* ic = is->ic.get();
     if (s.genpts) ic->flags |= AVFMT_FLAG_GENPTS;
     const int found = av::avformat_find_stream_info(ic, nullptr);
+    if (is->Abandoned) return false;
     if (const std::string interrupted = InterruptedOpenText(is); !interrupted.empty()) {
         owner->ReportError(interrupted, true);
         return false;
@@ -405,7 +411,7 @@ bool ReadOpen(TVideoState* is) {
     if (s.start_time != AV_NOPTS_VALUE) {
         int64_t target = s.start_time;
         if (ic->start_time != AV_NOPTS_VALUE) target += ic->start_time;
-        if (av::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0) < 0) {
+        if (av::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0) < 0 && !is->Abandoned) {
             char text[2048];
             std::snprintf(text, sizeof text, "%s: could not seek to position %0.3f", is->filename.c_str(),
                           double(target) / AV_TIME_BASE);
@@ -413,6 +419,13 @@ bool ReadOpen(TVideoState* is) {
         }
     }
 
+    {
+        // The file has answered: from here on the component waits for the
+        // reader, which may open the sound device.
+        std::lock_guard lock(is->OpenLock);
+        if (is->Abandoned) return false;
+        is->StreamsOpening = true;
+    }
     for (unsigned i = 0; i < ic->nb_streams; ++i)
         ic->streams[i]->discard = AVDISCARD_ALL;
     int video = -1, audio = -1, subtitle = -1;
@@ -484,9 +497,9 @@ void ReadThread(TVideoState* is) {
     try {
         ReadThreadBody(is);
     } catch (const std::exception& e) {
-        is->Owner->ReportError(std::string("read thread: ") + e.what(), is->Opened == 0);
+        if (!is->Abandoned) is->Owner->ReportError(std::string("read thread: ") + e.what(), is->Opened == 0);
     } catch (...) {
-        is->Owner->ReportError("read thread: unknown error", is->Opened == 0);
+        if (!is->Abandoned) is->Owner->ReportError("read thread: unknown error", is->Opened == 0);
     }
     if (is->Opened != 1) is->Opened = -1;
     try {
@@ -500,7 +513,32 @@ void ReadThread(TVideoState* is) {
     }
     int failed = -1;
     is->Opened.compare_exchange_strong(failed, -2);
+    bool abandoned;
+    {
+        std::lock_guard lock(is->OpenLock);
+        abandoned = is->Abandoned;
+    }
+    if (abandoned) {
+        delete is;
+        NoteLeftThreadEnded();
+    }
 }
+
+namespace {
+
+// Gives the open up while the reader waits on the file, unless the file has
+// answered meanwhile; the reader is left to end on its own.
+bool AbandonOpen(TVideoState* is) {
+    std::lock_guard lock(is->OpenLock);
+    if (is->StreamsOpening || is->Opened.load() != 0) return false;
+    is->parse_tid.detach();
+    is->Abandoned = true;
+    RequestAbort(is);
+    NoteThreadLeft();
+    return true;
+}
+
+} // namespace
 
 bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const std::string& AFileName,
                 const AVInputFormat* AFormat, bool APaused, std::unique_ptr<TVideoState>& AState) {
@@ -528,7 +566,31 @@ bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const st
         AOwner->ReportError("SDL_CreateThread() failed.", true);
         return false;
     }
-    WaitServingFor([&] { return is->Opened.load() != 0; }, -1, 10);
+    // A reader waiting in the kernel on a file that does not answer (its
+    // mount stopped answering) sees neither the time limit nor a stop: a
+    // moment after either, the wait gives it up itself.
+    int64_t dueSince = 0;
+    const auto overdue = [&] {
+        const int64_t now = av::av_gettime_relative();
+        if (!AOwner->OpenCancelled() && !(is->open_deadline > 0 && now > is->open_deadline)) return false;
+        if (dueSince == 0) dueSince = now;
+        return now - dueSince >= OpenGiveUpGraceUs;
+    };
+    WaitServingFor([&] { return is->Opened.load() != 0 || overdue(); }, -1, 10);
+    if (is->Opened.load() == 0) {
+        const bool cancelled = AOwner->OpenCancelled();
+        if (AbandonOpen(is.get())) {
+            is.release(); // the reader's now
+            // As the reader would have said it.
+            AOwner->ReportError(Format(cancelled ? "%s: opening was stopped."
+                                                 : "%s: the source delivered too little data in time.",
+                                       AFileName),
+                                true);
+            return false;
+        }
+        // The file has answered: the streams open in a moment.
+        WaitServingFor([&] { return is->Opened.load() != 0; }, -1, 10);
+    }
     if (is->Opened == 1) {
         if (APaused && is->video_stream < 0) is->pause_due = true;
         if (is->video_stream < 0 && !ASettings.display_disable) is->show_audio = int(AOwner->ShowAudio());

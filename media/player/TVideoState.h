@@ -206,6 +206,13 @@ struct TVideoState {
     std::atomic<int> Opened{0}; // 0 opening, 1 opened, -1 failed, -2 failed and the reader ended
     int64_t open_deadline = 0;  // relative clock; opening is given up after it (0: never)
     std::atomic<bool> open_timed_out{false};
+    // The component gave the open up while the reader still waited on the
+    // file (in the kernel, where neither the time limit nor a stop reaches
+    // it): the reader then frees this state as it ends, reaching nobody.
+    // Only before the reader opens the streams (OpenLock guards the handover).
+    std::atomic<bool> Abandoned{false};
+    std::mutex OpenLock;
+    bool StreamsOpening = false;
     int64_t StartTime = AV_NOPTS_VALUE;
     int64_t Duration = -1;
     int64_t AudioDuration = -1;
