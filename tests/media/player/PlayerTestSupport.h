@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -24,6 +25,29 @@ inline double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+// Tells a player to stop from another thread, again and again while it
+// lives: Open clears a stop that came before it began to wait for the file.
+class TRepeatedStop {
+public:
+    explicit TRepeatedStop(TCustomPlayer& APlayer)
+        : FThread([this, &APlayer] {
+              while (!FDone) {
+                  APlayer.Stop(false);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~TRepeatedStop() {
+        FDone = true;
+        FThread.join();
+    }
+    TRepeatedStop(const TRepeatedStop&) = delete;
+    TRepeatedStop& operator=(const TRepeatedStop&) = delete;
+
+private:
+    std::atomic<bool> FDone{false};
+    std::thread FThread;
+};
 
 // Every event of a player, with the wall time it arrived.
 struct PlayerRecorder {

@@ -3,7 +3,6 @@
 
 #include "tests/media/player/PlayerTestSupport.h"
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -40,18 +39,10 @@ TEST_F(TCustomPlayerHeldMountTest, OpeningAFileThatDoesNotAnswerGivesUpAndTheNex
     {
         THungMountWatchdog watchdog(mount);
         player.SetOpenTimeout(0);
-        // Told again until Open returns: Open clears a stop that came before
-        // it began to wait for the file.
-        std::atomic<bool> returned{false};
-        std::thread stopper([&] {
-            while (!returned) {
-                player.Stop(false);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
-        EXPECT_FALSE(player.Open(held, 0, true));
-        returned = true;
-        stopper.join();
+        {
+            TRepeatedStop stopper(player);
+            EXPECT_FALSE(player.Open(held, 0, true));
+        }
         EXPECT_FALSE(watchdog.Stop()) << "the open waited until the mount answered";
         EXPECT_EQ(player.LastErrMsg(), held + ": opening was stopped.");
     }

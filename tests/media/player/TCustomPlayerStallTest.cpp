@@ -93,21 +93,13 @@ TEST_F(TCustomPlayerStallTest, OpeningASilentSourceEndsAtItsTimeLimitOrOnStop) {
     EXPECT_EQ(player.LastErrMsg(), Fifo + ": the source delivered too little data in time.");
 
     player.SetOpenTimeout(0);
-    // Told again until Open returns: Open clears a stop that came before it
-    // began to wait for the file.
-    std::atomic<bool> returned{false};
-    std::thread stopper([&] {
-        while (!returned) {
-            player.Stop(false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
     start = WallSeconds();
-    EXPECT_FALSE(player.Open(Fifo, 0, false));
-    returned = true;
+    {
+        TRepeatedStop stopper(player);
+        EXPECT_FALSE(player.Open(Fifo, 0, false));
+    }
     EXPECT_LT(WallSeconds() - start, 30.0);
     EXPECT_EQ(player.LastErrMsg(), Fifo + ": opening was stopped.");
-    stopper.join();
     Done = true;
     rescue.join();
 }
