@@ -90,7 +90,10 @@ TEST(TQuitSignals, AnEndAtOnceDropsTheDisplayAndSaysWhyWhateverWaitsOnAMount) {
             if (c.Signals.empty()) TQuitSignals::Arm();
             struct stat st {};
             stat((mount.MountPoint() + "/a.avi").c_str(), &st);
-            _exit(0);
+            // Only the net ends it: a status of 0 from here, once the mount
+            // answers, would race the net's own.
+            for (;;)
+                pause();
         }
         close(display[1]);
         close(errors[1]);
