@@ -41,7 +41,10 @@ protected:
         ASSERT_TRUE(Controller.btnStartClick());
         ASSERT_TRUE(WaitFor([&] { return Converted(0); })) << Controller.Files().Text(0, fcProgress);
         Mount->Hang();
-        ASSERT_TRUE(Mount->WaitUntilHeld()) << Controller.Files().Text(0, fcProgress);
+        // Served meanwhile: the worker may be reporting its progress to this
+        // thread before its next read.
+        ASSERT_TRUE(WaitFor([&] { return Mount->HeldRequests() >= 1; }))
+            << Controller.Files().Text(0, fcProgress);
     }
     void TearDown() override {
         // Its end fails what it holds: the held thread ends before the run's.
