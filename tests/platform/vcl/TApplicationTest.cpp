@@ -55,6 +55,17 @@ protected:
 end
 )");
     }
+    // A shown form whose focused panel adds each character it is given to ATyped.
+    void FocusTypingPanel(std::string& ATyped) {
+        TForm* form = MakeForm(0, 0, 100, 100);
+        auto* panel = new TProbePanel(form);
+        panel->SetParent(form);
+        panel->OnKeyPress = [&ATyped](TObject*, char32_t& Key) { ATyped += static_cast<char>(Key); };
+        form->Show();
+        Session.Pump();
+        panel->SetFocus();
+        Session.Pump();
+    }
 };
 
 } // namespace
@@ -109,15 +120,8 @@ TEST_F(TApplicationFixture, ExceptionsFromHandlersReachHandleException) {
 }
 
 TEST_F(TApplicationFixture, CharactersOfAKeyThatOnMessageTookNeverReachTheFocus) {
-    TForm* form = MakeForm(0, 0, 100, 100);
-    auto* panel = new TProbePanel(form);
-    panel->SetParent(form);
     std::string typed;
-    panel->OnKeyPress = [&](TObject*, char32_t& Key) { typed += static_cast<char>(Key); };
-    form->Show();
-    Session.Pump();
-    panel->SetFocus();
-    Session.Pump();
+    FocusTypingPanel(typed);
     Application->OnMessage = [](TMsg& M, bool& Handled) {
         if (M.message == WM_KEYDOWN && M.wParam == VK_F2) Handled = true;
     };
@@ -134,15 +138,8 @@ TEST_F(TApplicationFixture, CharactersOfAKeyThatOnMessageTookNeverReachTheFocus)
 // A menu that goes on the key it took never hears that key's release (the
 // release acts nowhere): what is typed after the release reaches the focus.
 TEST_F(TApplicationFixture, CharactersTypedAfterTheReleaseOfAKeyThatClosedAMenuReachTheFocus) {
-    TForm* form = MakeForm(0, 0, 100, 100);
-    auto* panel = new TProbePanel(form);
-    panel->SetParent(form);
     std::string typed;
-    panel->OnKeyPress = [&](TObject*, char32_t& Key) { typed += static_cast<char>(Key); };
-    form->Show();
-    Session.Pump();
-    panel->SetFocus();
-    Session.Pump();
+    FocusTypingPanel(typed);
     uint64_t menu = 0;
     menu = Application->AddMessageFilter([&](TMsg& M) {
         if (M.message != WM_KEYDOWN) return false;

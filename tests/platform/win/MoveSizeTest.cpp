@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const std::set<uint32_t> kLoop = {WM_ENTERSIZEMOVE, WM_MOVING, WM_SIZING, WM_WINDOWPOSCHANGED,
@@ -12,6 +14,22 @@ std::vector<uint32_t> Distinct(const std::vector<uint32_t>& v) {
     for (uint32_t m : v)
         if (out.empty() || out.back() != m) out.push_back(m);
     return out;
+}
+
+// Moves AWindow by the keys APress gives: during a drag of its caption from
+// (150, 110) to ADragTo, or else from the system menu's Move.
+void MoveByKeys(THeadlessSession& s, HWND AWindow, bool AByCaption, TPoint ADragTo,
+                const std::function<void()>& APress) {
+    if (AByCaption) {
+        s.MouseDown({150, 110});
+        s.MouseMove(ADragTo);
+    }
+    APress();
+    if (AByCaption)
+        s.Pump();
+    else
+        SendMessage(AWindow, WM_SYSCOMMAND, SC_MOVE, PointToLParam({150, 110}));
+    s.Pump();
 }
 
 } // namespace
@@ -101,17 +119,10 @@ TEST(MoveSizeLoop, TheArrowKeysMoveEnterEndsAndEscapeCancels) {
                                 return false;
                             });
         s.Pump();
-        if (c.ByCaption) {
-            s.MouseDown({150, 110});
-            s.MouseMove({200, 160});
-        }
-        for (int key : c.Keys)
-            s.Key(key);
-        if (c.ByCaption)
-            s.Pump();
-        else
-            SendMessage(w, WM_SYSCOMMAND, SC_MOVE, PointToLParam({150, 110}));
-        s.Pump();
+        MoveByKeys(s, w, c.ByCaption, {200, 160}, [&] {
+            for (int key : c.Keys)
+                s.Key(key);
+        });
         TRect r;
         GetWindowRect(w, r);
         EXPECT_EQ(r, c.Expected);
@@ -232,19 +243,12 @@ TEST(MoveSizeLoop, KeysKeepPartOfTheCaptionOnTheScreen) {
         ClientToScreen(w, client);
         const int captionHeight = client.Y - 100;
         ASSERT_GT(captionHeight, 2);
-        if (c.ByCaption) {
-            s.MouseDown({150, 110});
-            s.MouseMove({160, 120});
-        }
-        for (int i = 0; i < 300; ++i)
-            s.Key(c.Key);
-        if (c.Back) s.Key(c.Back);
-        s.Key(VK_RETURN);
-        if (c.ByCaption)
-            s.Pump();
-        else
-            SendMessage(w, WM_SYSCOMMAND, SC_MOVE, PointToLParam({150, 110}));
-        s.Pump();
+        MoveByKeys(s, w, c.ByCaption, {160, 120}, [&] {
+            for (int i = 0; i < 300; ++i)
+                s.Key(c.Key);
+            if (c.Back) s.Key(c.Back);
+            s.Key(VK_RETURN);
+        });
         TRect r;
         GetWindowRect(w, r);
         EXPECT_EQ(r.TopLeft(),

@@ -4,19 +4,16 @@
 // move ends as the box comes, the box takes the real keyboard and mouse and
 // is answered, and the window then has the keyboard and takes input again.
 
-#include "TWindowManager.h"
-#include "X11Fixture.h"
+#include "DialogX11Fixture.h"
 
 #include "platform/sys/MainThread.h"
 #include "platform/vcl/TApplication.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/dialogs/message/TlxSkinMessage.h"
-#include "tests/support/ChildProcess.h"
 
 #include "tests/skin/dialogs/x11/WindowManagerView.h"
 
-#include <chrono>
 #include <memory>
 #include <ostream>
 
@@ -36,21 +33,14 @@ void PrintTo(const TMoveCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class BoxDuringMoveX11 : public X11Fixture, public ::testing::WithParamInterface<TMoveCase> {
+class BoxDuringMoveX11 : public DialogX11Fixture, public ::testing::WithParamInterface<TMoveCase> {
 protected:
     void SetUp() override {
         X11Fixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         if (GetParam().Manager) {
-            REQUIRE_WINDOW_MANAGER();
-            // After another case in this process the manager at times never
-            // maps the new window.
-            if (RunCaseInFreshProcess()) {
-                Fresh = false;
-                return;
-            }
-            Manager = std::make_unique<TWindowManager>(DisplayName());
-            ASSERT_TRUE(Manager->WaitUntilTakingWindows());
+            StartManagerInFreshProcess();
+            if (IsSkipped() || HasFatalFailure() || !Fresh) return;
         }
         Application->Initialize();
         Main = new TForm(nullptr);
@@ -71,8 +61,6 @@ protected:
         X11Fixture::TearDown();
     }
 
-    bool Fresh = true;
-    std::unique_ptr<TWindowManager> Manager;
     TForm* Main = nullptr;
     int MainKeys = 0;
 };
@@ -97,19 +85,9 @@ TEST_P(BoxDuringMoveX11, TheMoveEndsAndTheBoxIsAnsweredThenTheWindowTakesInputAg
         if (wnd != main || m.Msg != WM_MOVING || queued) return;
         queued = true;
         QueueInMainThread([&] {
-            bool acted = false;
-            const auto start = std::chrono::steady_clock::now();
-            Application->OnIdle = [&](TObject*, bool& Done) {
-                Done = false;
-                Pump();
-                WaitMessage(5);
-                TlxMessageForm* box = nullptr;
-                for (int i = 0; i < Screen->FormCount(); ++i)
-                    if (auto* f = dynamic_cast<TlxMessageForm*>(Screen->Forms(i)); f && f->Visible()) box = f;
-                if (!box) return;
-                const unsigned long w = Backend().WindowOf(box->Handle());
-                if (!acted && WindowViewable(w) && KeyboardFocus(Other()) == w) {
-                    acted = true;
+            ActWhenShown<TlxMessageForm>(
+                ShownForm<TlxMessageForm>,
+                [&](TlxMessageForm* box) {
                     boxHadKeyboard = true;
                     moveEnded = rec.Count(WM_EXITSIZEMOVE) == 1 && GetCapture() == nullptr;
                     if (!c.ByKeys) MouseUp({caption.X + 30, caption.Y + 20}); // the drag's button
@@ -119,10 +97,8 @@ TEST_P(BoxDuringMoveX11, TheMoveEndsAndTheBoxIsAnsweredThenTheWindowTakesInputAg
                     } else {
                         Key(KeySymReturn);
                     }
-                } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
-                    box->SetModalResult(-1); // fails the test instead of hanging
-                }
-            };
+                },
+                [this](unsigned long w) { return KeyboardFocus(Other()) == w; }, 30, -1);
             auto* msg = new TlxSkinMessage(Main);
             result = msg->MessageDlg("The file was deleted", mtWarning, TMsgDlgButtons{mbOK}, 0);
             Application->OnIdle = nullptr;

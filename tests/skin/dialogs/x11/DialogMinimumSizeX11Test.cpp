@@ -2,8 +2,7 @@
 // the least size at which its controls show, and a user's sizing stops
 // there.
 
-#include "TWindowManager.h"
-#include "X11Fixture.h"
+#include "DialogX11Fixture.h"
 
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
@@ -13,10 +12,8 @@
 #include "skin/dialogs/seldir/TlxSkinSelectDirectoryDialog.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "tests/skin/dialogs/x11/WindowManagerView.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/TTempFolder.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -24,7 +21,7 @@
 
 namespace {
 
-class DialogMinimumSizeX11 : public X11Fixture {
+class DialogMinimumSizeX11 : public DialogX11Fixture {
 protected:
     void SetUp() override {
         X11Fixture::SetUp();
@@ -35,10 +32,6 @@ protected:
         env.ConfigHome = Temp.Path() + "config";
         SetShellEnvironment(env);
         Application->Initialize();
-    }
-    void StartManager() {
-        Manager = std::make_unique<TWindowManager>(DisplayName());
-        ASSERT_TRUE(Manager->WaitUntilTakingWindows());
     }
     void TearDown() override {
         Application->OnIdle = nullptr;
@@ -53,27 +46,13 @@ protected:
     // then the form is cancelled. A form never seen fails the test.
     template <class TDialogForm>
     void WhileShown(const std::function<bool()>& AExecute, const std::function<void(TDialogForm*)>& Act) {
-        bool acted = false;
-        const auto start = std::chrono::steady_clock::now();
-        Application->OnIdle = [&](TObject*, bool& Done) {
-            Done = false;
-            Pump();
-            WaitMessage(5);
-            TDialogForm* form = nullptr;
-            for (int i = 0; i < Screen->FormCount(); ++i)
-                if (auto* f = dynamic_cast<TDialogForm*>(Screen->Forms(i)); f && f->Visible()) form = f;
-            if (!form) return;
-            if (!acted && WindowViewable(Backend().WindowOf(form->Handle()))) {
-                acted = true;
-                Act(form);
-                form->SetModalResult(mrCancel);
-            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-                form->SetModalResult(mrCancel);
-            }
-        };
+        const auto acted = ActWhenShown<TDialogForm>(ShownForm<TDialogForm>, [&](TDialogForm* form) {
+            Act(form);
+            form->SetModalResult(mrCancel);
+        });
         AExecute();
         Application->OnIdle = nullptr;
-        EXPECT_TRUE(acted) << "the dialog never showed";
+        EXPECT_TRUE(*acted) << "the dialog never showed";
     }
 
     // The form's window announces its least size; sized smaller by the
@@ -92,16 +71,13 @@ protected:
     }
 
     TTempFolder Temp;
-    std::unique_ptr<TWindowManager> Manager;
 };
 
 } // namespace
 
 TEST_F(DialogMinimumSizeX11, TheOpenDialogAnnouncesTheSizeAtWhichItsControlsShow) {
-    REQUIRE_WINDOW_MANAGER();
-    // (A manager started after another case at times never maps a window.)
-    if (RunCaseInFreshProcess()) return;
-    StartManager();
+    StartManagerInFreshProcess();
+    if (IsSkipped() || HasFatalFailure() || !Fresh) return;
     auto* dialog = new TlxSkinOpenDialog(Application);
     dialog->SetDialogWidth(120);
     dialog->SetDialogHeight(34);
@@ -110,10 +86,8 @@ TEST_F(DialogMinimumSizeX11, TheOpenDialogAnnouncesTheSizeAtWhichItsControlsShow
 }
 
 TEST_F(DialogMinimumSizeX11, TheFolderDialogAnnouncesTheSizeAtWhichItsControlsShow) {
-    REQUIRE_WINDOW_MANAGER();
-    // (A manager started after another case at times never maps a window.)
-    if (RunCaseInFreshProcess()) return;
-    StartManager();
+    StartManagerInFreshProcess();
+    if (IsSkipped() || HasFatalFailure() || !Fresh) return;
     auto* dialog = new TlxSkinSelectDirectoryDialog(Application);
     dialog->SetShowToolBar(true);
     dialog->SetDialogWidth(120);

@@ -4,17 +4,14 @@
 // the keyboard and is answered with Enter; afterwards the keyboard is back
 // on the main window and the tool window on top again.
 
-#include "TWindowManager.h"
-#include "X11Fixture.h"
+#include "DialogX11Fixture.h"
 
 #include "platform/vcl/TApplication.h"
 #include "skin/dialogs/message/TlxSkinMessage.h"
-#include "tests/support/ChildProcess.h"
 
 #include "tests/skin/dialogs/x11/WindowManagerView.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <ostream>
 
@@ -32,24 +29,14 @@ void PrintTo(const TModalCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class ModalOverStayOnTopX11 : public X11Fixture, public ::testing::WithParamInterface<TModalCase> {
+class ModalOverStayOnTopX11 : public DialogX11Fixture, public ::testing::WithParamInterface<TModalCase> {
 protected:
     void SetUp() override {
         X11Fixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         if (GetParam().Manager) {
-            if (!TWindowManager::Installed()) {
-                if (getenv("CI")) FAIL() << "openbox is not installed (scripts/setup-deps installs it)";
-                GTEST_SKIP() << "openbox is not installed";
-            }
-            // After another case in this process the manager at times never
-            // maps the new window.
-            if (RunCaseInFreshProcess()) {
-                Fresh = false;
-                return;
-            }
-            Manager = std::make_unique<TWindowManager>(DisplayName());
-            ASSERT_TRUE(Manager->WaitUntilTakingWindows());
+            StartManagerInFreshProcess();
+            if (IsSkipped() || HasFatalFailure() || !Fresh) return;
         }
         Application->Initialize();
         Application->CreateForm(Main);
@@ -83,28 +70,16 @@ protected:
 
     // Shows the case's modal window; Act runs once it is on the screen.
     void Run(const std::function<void(TCustomForm*)>& Act) {
-        bool acted = false;
         TForm* dialog = nullptr;
-        const auto start = std::chrono::steady_clock::now();
-        Application->OnIdle = [&](TObject*, bool& Done) {
-            Done = false;
-            Pump();
-            WaitMessage(5);
-            TCustomForm* modal = nullptr;
-            for (int i = 0; i < Screen->FormCount(); ++i)
-                if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState().Contains(fsModal))
-                    modal = f;
-            if (!modal) return;
-            const unsigned long w = Backend().WindowOf(modal->Handle());
-            if (!acted && WindowViewable(w) && KeyboardFocus(Other()) == w) {
-                acted = true;
-                Act(modal);
-            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-                if (!acted) Act(modal); // reads what there is, then ends instead of hanging
-                acted = true;
-                modal->SetModalResult(-1);
-            }
-        };
+        ActWhenShown<TCustomForm>(
+            [] {
+                TCustomForm* modal = nullptr;
+                for (int i = 0; i < Screen->FormCount(); ++i)
+                    if (TCustomForm* f = Screen->Forms(i); f->Visible() && f->FormState().Contains(fsModal))
+                        modal = f;
+                return modal;
+            },
+            Act, [this](unsigned long w) { return KeyboardFocus(Other()) == w; }, 60, -1, true);
         if (GetParam().MessageBox) {
             auto* msg = new TlxSkinMessage(Main);
             Result = msg->MessageDlg("A task failed; the end of this text and the button must show",
@@ -124,8 +99,6 @@ protected:
         Application->OnIdle = nullptr;
     }
 
-    bool Fresh = true;
-    std::unique_ptr<TWindowManager> Manager;
     TForm* Main = nullptr;
     TForm* Preview = nullptr;
     int Result = 0;

@@ -1,8 +1,7 @@
 // The message box on a real display: shown over a form, dismissed with a
 // real click and with the Enter key.
 
-#include "TWindowManager.h"
-#include "X11Fixture.h"
+#include "DialogX11Fixture.h"
 #include "XDesktopProbe.h"
 
 #include "platform/vcl/TApplication.h"
@@ -14,13 +13,12 @@
 #include "tests/skin/dialogs/x11/WindowManagerView.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
-class TlxSkinMessageX11 : public X11Fixture {
+class TlxSkinMessageX11 : public DialogX11Fixture {
 protected:
     void SetUp() override {
         X11Fixture::SetUp();
@@ -42,23 +40,7 @@ protected:
 
     // MessageDlg with [OK, Cancel]; Act runs once the box is on the screen.
     int Run(const std::function<void(TlxMessageForm*)>& Act) {
-        bool acted = false;
-        auto start = std::chrono::steady_clock::now();
-        Application->OnIdle = [&](TObject*, bool& Done) {
-            Done = false;
-            Pump();
-            WaitMessage(5);
-            TlxMessageForm* box = nullptr;
-            for (int i = 0; i < Screen->FormCount(); ++i)
-                if (auto* f = dynamic_cast<TlxMessageForm*>(Screen->Forms(i)); f && f->Visible()) box = f;
-            if (!box) return;
-            if (!acted && WindowViewable(Backend().WindowOf(box->Handle()))) {
-                acted = true;
-                Act(box);
-            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-                box->SetModalResult(-1); // fails the test instead of hanging
-            }
-        };
+        ActWhenShown<TlxMessageForm>(ShownForm<TlxMessageForm>, Act, {}, 60, -1);
         int result = Msg->MessageDlg("Shown on a real display", mtInformation, {mbOK, mbCancel}, 0);
         Application->OnIdle = nullptr;
         return result;

@@ -1,7 +1,7 @@
 // The open dialog on a real display: a folder of a temporary tree, three
 // files chosen with real clicks and Ctrl-clicks, and the Open button.
 
-#include "X11Fixture.h"
+#include "DialogX11Fixture.h"
 
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
@@ -12,7 +12,6 @@
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "tests/support/TTempFolder.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@ namespace {
 
 constexpr unsigned long KeySymControlL = 0xffe3;
 
-class TlxSkinOpenDialogX11 : public X11Fixture {
+class TlxSkinOpenDialogX11 : public DialogX11Fixture {
 protected:
     void SetUp() override {
         X11Fixture::SetUp();
@@ -60,21 +59,12 @@ protected:
     // Execute; Act runs once the dialog is on the screen. A dialog still
     // open long after is cancelled, failing the test instead of hanging.
     bool Run(const std::function<void(TlxOpenDlgForm*)>& Act) {
-        bool acted = false;
-        const auto start = std::chrono::steady_clock::now();
-        Application->OnIdle = [&](TObject*, bool& Done) {
-            Done = false;
-            Pump();
-            WaitMessage(5);
-            TlxOpenDlgForm* form = Dialog->Form();
-            if (!form || !form->Visible()) return;
-            if (!acted && WindowViewable(Backend().WindowOf(form->Handle()))) {
-                acted = true;
-                Act(form);
-            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-                form->SetModalResult(mrCancel);
-            }
-        };
+        ActWhenShown<TlxOpenDlgForm>(
+            [this]() -> TlxOpenDlgForm* {
+                TlxOpenDlgForm* form = Dialog->Form();
+                return form && form->Visible() ? form : nullptr;
+            },
+            Act);
         const bool ok = Dialog->Execute();
         Application->OnIdle = nullptr;
         return ok;
