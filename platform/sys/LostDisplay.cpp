@@ -28,6 +28,10 @@ TActions& Actions() {
 std::atomic<int> DisplayFd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<bool> DroppedAtExit{false};
+// An end at once has begun: the connection it drops is no loss of the
+// display, which would end the process with a code of its own first.
+std::atomic<bool> Ending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void SayWhy(const char* AReason) {
     if (!AReason) return;
@@ -76,7 +80,7 @@ void DropDisplayConnectionAtExit() {
 }
 
 void EndOnLostDisplay() {
-    if (DroppedAtExit)
+    if (DroppedAtExit || Ending)
         for (;;)
             pause();
     EndAtOnce(1, "the connection to the X display was lost");
@@ -100,6 +104,7 @@ void EndAtOnce(int AExitCode, const char* AReason) {
             },
             EndActionsMs);
         SayWhy(AReason);
+        Ending = true;
         DropDisplayConnection();
         _exit(AExitCode);
     });
@@ -110,6 +115,7 @@ void EndAtOnce(int AExitCode, const char* AReason) {
 
 void EndAtOnceFromSignal(int AExitCode, const char* AReason) {
     SayWhy(AReason);
+    Ending = true;
     DropDisplayConnection();
     _exit(AExitCode);
 }

@@ -50,5 +50,7 @@ void DropDisplayConnectionAtExit();
 // Async-signal-safe.
 [[noreturn]] void EndAtOnceFromSignal(int AExitCode, const char* AReason);
 
-// EndAtOnce(1). Called by the display backend.
+// EndAtOnce(1). Called by the display backend. A connection dropped by an
+// end at once already begun, or as main returns, is no loss: the thread
+// that sees it waits for the process's end.
 [[noreturn]] void EndOnLostDisplay();
