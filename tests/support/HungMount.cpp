@@ -46,6 +46,9 @@ bool FuseAvailable() {
 }
 
 std::string EnterPrivateMountNamespace() {
+    // The door to the file system's threads end a moment after their last call.
+    for (int i = 0; i < 200 && ThreadCount() != 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (ThreadCount() != 1)
         return "the process already runs other threads, which would stay in the machine's mount namespace";
     if (unshare(CLONE_NEWNS) != 0) return SystemError("unshare(CLONE_NEWNS)");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sys/MountEntries.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <string>
@@ -17,9 +18,6 @@ struct TVolume {
     std::string Label; // UTF-8, for showing
 };
 
-// "\040" and the like back to their bytes; anything else stays as it is.
-std::string DecodeMountEscapes(std::string_view field);
-
 // The volumes in table order; a memory file system (tmpfs, ramfs) is a RAM
 // disk. Left out: the root itself (the computer lists it first on its own),
 // pseudo file systems, snap images, and mounts below the system's own
@@ -29,18 +27,3 @@ std::vector<TVolume> ParseMountTable(std::string_view text);
 
 // The running system's table (empty when unreadable).
 std::vector<TVolume> ReadMountTable();
-
-// Every mount of a table in the same format, none left out: its mount point
-// (decoded) and its type.
-struct TMountEntry {
-    std::string MountPoint;
-    std::string FsType;
-};
-std::vector<TMountEntry> ParseMountEntries(std::string_view text);
-
-// Whether a mount of this type can stop answering, so that a stat, open or
-// read of it waits in the kernel for as long as it hangs: one served from
-// outside the kernel (FUSE, network file systems, an automount that may
-// mount one). The kernel's own disk, memory and pseudo file systems answer
-// or fail.
-bool MayStopAnswering(std::string_view fsType);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/shell/MountTable.h"
 #include "skin/dialogs/shell/TListenerSet.h"
 
@@ -12,20 +13,18 @@
 #include <string_view>
 #include <vector>
 
-// Which mounts answer, for the GUI thread, which never waits on a mount
-// without a bound. A mount that can stop answering (MayStopAnswering: FUSE,
-// network file systems, automounts) is a guarded mount: the GUI thread
-// touches it only through Run, on a thread of its own, waiting at most
-// AnswerMs. A call that did not return in that time leaves its thread
-// waiting in the kernel and marks its mount not answering: nothing touches
-// that mount again, and every call on it fails at once, until the held call
-// returns. The mounts are the kernel's table (reading it never touches a
-// mount) and the volumes the shell views were given. GUI thread only,
-// except where said.
+// Which mounts answer, for the shell views. Every call a view makes goes
+// through the door to the file system (TFileDoor), which waits a bounded
+// time whatever the path and tells which mounts stopped answering. On top of
+// it: a mount that can stop answering (MayStopAnswering: FUSE, network file
+// systems, automounts) is a guarded mount, whose root a view never waits for
+// even that long: it is probed and drawn once it answers. The mounts are the
+// kernel's table (reading it never touches a mount) and the volumes the shell
+// views were given. GUI thread only, except where said.
 class TMountAnswers {
 public:
-    // How long the GUI thread waits for a guarded mount.
-    static constexpr int AnswerMs = 2000;
+    // How long the GUI thread waits for a call.
+    static constexpr int AnswerMs = TFileDoor::AnswerMs;
     using TListenerId = uint64_t;
 
     // What a mount's root holds, by kind, as its probe found it.
@@ -45,17 +44,14 @@ public:
     // The guarded mount points, sorted; valid until the next call here.
     const std::vector<std::string>& GuardedMountPoints();
 
-    // False while a call on the guarded mount has been held past AnswerMs.
-    bool Answering(const std::string& MountPoint) const;
+    // False while a call on the mount has been held past its bound.
+    bool Answering(const std::string& MountPoint) const {
+        return TFileDoor::Instance().Answering(MountPoint);
+    }
 
-    // Job, for Path: run here when no guarded mount holds Path or off the GUI
-    // thread; else on a thread of its own, waited for AnswerMs at most.
-    // Nullopt when it did not run or did not return in time (the mount is
-    // then not answering): Job must own everything it uses.
+    // Job, for Path, through the door (TFileDoor::Run).
     template <class T> std::optional<T> Run(std::string_view Path, std::function<T()> Job) {
-        auto result = std::make_shared<std::optional<T>>();
-        if (!RunJob(Path, [result, Job = std::move(Job)] { *result = Job(); })) return std::nullopt;
-        return std::move(*result);
+        return TFileDoor::Instance().Run<T>(Path, std::move(Job));
     }
 
     // The root of a guarded mount, known once a probe has listed it; else
@@ -76,32 +72,22 @@ public:
     // of a type that may stop answering are guarded too.
     void SetGivenVolumes(const std::vector<TVolume>& Volumes);
 
-    // For tests: every job of a guarded mount passes Gate on its own thread
-    // before it touches the mount, so a test holds it there as the kernel
-    // would (nullptr: none). Any thread.
-    static void SetJobGate(std::function<void(const std::string& MountPoint)> Gate);
+    // For tests: every job passes Gate on its own thread before it touches
+    // a mount (TFileDoor::SetJobGate). Any thread.
+    static void SetJobGate(std::function<void(const std::string& MountPoint)> Gate) {
+        TFileDoor::SetJobGate(std::move(Gate));
+    }
 
 private:
     struct TMount {
-        int Held = 0; // calls given up on that have not returned yet
         bool Probing = false;
         std::optional<TRootContents> Root;
     };
-    struct TJob;
 
-    TMountAnswers() = default;
-    bool RunJob(std::string_view Path, std::function<void()> Job);
-    // Work on a thread of its own; After(Late) runs there once it returns,
-    // Late when its waiter gave it up. Null when no thread can be made.
-    static std::shared_ptr<TJob> StartJob(const std::string& MountPoint, std::function<void()> Work,
-                                          std::function<void(bool Late)> After);
-    void Late(const std::string& MountPoint);
-    void Returned(const std::string& MountPoint);
-    void ProbeAnswered(const std::string& MountPoint, std::optional<TRootContents> Contents, bool WasLate);
+    TMountAnswers();
+    void ProbeAnswered(const std::string& MountPoint, std::optional<TRootContents> Contents);
     void RefreshTable();
 
-    int FTableFd = -1;
-    std::vector<TMountEntry> FKernelMounts;
     std::vector<std::string> FGivenMountPoints;
     std::vector<std::string> FGuarded;
     std::map<std::string, TMount> FMounts;

@@ -66,9 +66,9 @@ TEST_F(TMountAnswersTest, ACallHeldPastTheBoundMarksItsMountNotAnsweringUntilItR
     Listen();
     EXPECT_EQ(Answers.GuardedMountOf(Mount + "/inside/x"), Mount);
     EXPECT_EQ(Answers.GuardedMountOf(Home + "/a"), "");
-    // Elsewhere a call runs here, at once.
+    // Elsewhere too a call goes through the door: no path is known to answer.
     const std::thread::id here = std::this_thread::get_id();
-    EXPECT_EQ(Answers.Run<bool>(Home + "/a", [&] { return std::this_thread::get_id() == here; }), true);
+    EXPECT_EQ(Answers.Run<bool>(Home + "/a", [&] { return std::this_thread::get_id() == here; }), false);
 
     THeldMountGate gate(Mount);
     EXPECT_FALSE(IsExistingDirectory(Mount + "/inside")) << "given up after the bound";
@@ -103,7 +103,10 @@ TEST_F(TMountAnswersTest, AMountsRootIsReadOffTheGuiThreadAndKnownOnceItAnswers)
     EXPECT_TRUE(Answers.Answering(Mount));
     EXPECT_TRUE(Answers.Root(Mount)->Folders);
     EXPECT_FALSE(Answers.Root(Mount)->Files);
-    EXPECT_EQ(Told, (std::vector<std::string>{Mount, Mount}));
+    // Told it was late, that it answers, and what its root holds (the last
+    // two may come as one).
+    EXPECT_GE(Told.size(), 2u);
+    EXPECT_EQ(Told, std::vector<std::string>(Told.size(), Mount));
 
     // Forgotten (a refresh), it is read again.
     WriteFile("hung/file.avi");

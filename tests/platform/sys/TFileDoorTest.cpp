@@ -1,0 +1,148 @@
+// The door to the file system: the window waits a bounded time for every
+// call, whatever way its path leads onto a mount that stopped answering.
+
+#include "platform/sys/TFileDoor.h"
+
+#include "platform/sys/MainThread.h"
+#include "tests/support/HungMount.h"
+#include "tests/support/THungMountWatchdog.h"
+#include "tests/support/TTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::optional<bool> StatThroughDoor(const std::string& Path) {
+    return TFileDoor::Instance().Run<bool>(Path, [Path] {
+        struct stat st {};
+        return stat(Path.c_str(), &st) == 0;
+    });
+}
+
+// Serves the GUI thread's queue until Done holds or a minute passes.
+template <class F> bool ServeUntil(F Done) {
+    for (int i = 0; i < 6000 && !Done(); ++i)
+        CheckSynchronize(10);
+    return Done();
+}
+
+struct TSpelling {
+    const char* Name;
+    // The path that leads onto the mount at Mount from Home, links made there.
+    std::string (*Make)(const std::string& Home, const std::string& Mount);
+};
+
+const TSpelling kSpellings[] = {
+    {"the mount's own path", [](const std::string&, const std::string& M) { return M + "/videos"; }},
+    {"a link",
+     [](const std::string& H, const std::string& M) {
+         symlink(M.c_str(), (H + "/nas").c_str());
+         return H + "/nas/videos";
+     }},
+    {"a chain of two links",
+     [](const std::string& H, const std::string& M) {
+         symlink((M + "/videos").c_str(), (H + "/b").c_str());
+         symlink("b", (H + "/a").c_str());
+         return H + "/a";
+     }},
+    {"a link to the mount's parent",
+     [](const std::string& H, const std::string& M) {
+         symlink(M.substr(0, M.rfind('/')).c_str(), (H + "/alias").c_str());
+         return H + "/alias" + M.substr(M.rfind('/')) + "/videos";
+     }},
+    {"doubled slashes and a '..'",
+     [](const std::string& H, const std::string& M) {
+         symlink(M.c_str(), (H + "/nas").c_str());
+         return H + "//nas/../nas//videos/";
+     }},
+};
+
+} // namespace
+
+// Each spelling: the first call waits its bound and silences the mount; the
+// next one fails at once without reaching it; other folders still answer;
+// once the mount answers, so does the path.
+TEST(TFileDoor, EveryWayOntoAMountThatStoppedAnsweringWaitsItsBoundOnceThenFailsAtOnce) {
+    if (!StartMountCase()) return;
+    for (const TSpelling& spelling : kSpellings) {
+        SCOPED_TRACE(spelling.Name);
+        TTempFolder home;
+        THungMount mount(home.Path() + "share", {{"videos", "", true}, {"videos/a.avi", "abc"}});
+        ASSERT_EQ(mount.Error(), "");
+        const std::string path =
+            spelling.Make(home.Path().substr(0, home.Path().size() - 1), mount.MountPoint());
+        ASSERT_EQ(StatThroughDoor(path), std::optional<bool>(true));
+
+        mount.Hang();
+        THungMountWatchdog watchdog(mount);
+        EXPECT_EQ(StatThroughDoor(path), std::nullopt);
+        EXPECT_FALSE(TFileDoor::Instance().Answering(mount.MountPoint()));
+        const int held = mount.HeldRequests();
+        EXPECT_EQ(StatThroughDoor(path), std::nullopt);
+        EXPECT_EQ(mount.HeldRequests(), held) << "a silent mount was asked again";
+        EXPECT_EQ(StatThroughDoor(home.Path()), std::optional<bool>(true))
+            << "a healthy folder stopped answering";
+        EXPECT_FALSE(watchdog.Stop()) << "the door waited until the mount answered";
+
+        mount.Answer();
+        EXPECT_TRUE(ServeUntil([&] { return TFileDoor::Instance().Answering(mount.MountPoint()); }));
+        EXPECT_EQ(StatThroughDoor(path), std::optional<bool>(true));
+    }
+}
+
+// A listing of a healthy folder that holds a link into the mount: the
+// listing visits the link, so the hold there silences the mount, not the
+// folder being listed.
+TEST(TFileDoor, AHoldInsideAVisitSilencesTheMountVisitedNotTheFolderListed) {
+    if (!StartMountCase()) return;
+    TTempFolder home;
+    THungMount mount(home.Path() + "share", {{"a.avi", "abc"}});
+    ASSERT_EQ(mount.Error(), "");
+    const std::string folder = home.Path() + "list";
+    mkdir(folder.c_str(), 0755);
+    symlink(mount.MountPoint().c_str(), (folder + "/nas").c_str());
+    mount.Hang();
+    THungMountWatchdog watchdog(mount);
+    EXPECT_EQ(TFileDoor::Instance().Run<int>(folder,
+                                             [folder] {
+                                                 TFileDoor::Visit(folder + "/nas", [&] {
+                                                     struct stat st {};
+                                                     stat((folder + "/nas").c_str(), &st);
+                                                 });
+                                                 return 1;
+                                             }),
+              std::nullopt);
+    EXPECT_FALSE(TFileDoor::Instance().Answering(mount.MountPoint()));
+    EXPECT_TRUE(TFileDoor::Instance().Answering(TFileDoor::Instance().MountOf(folder)));
+    // The same listing again skips the silent link and answers.
+    int visited = 0;
+    EXPECT_EQ(
+        TFileDoor::Instance().Run<bool>(
+            folder, [folder, &visited] { return TFileDoor::Visit(folder + "/nas", [&] { ++visited; }); }),
+        std::optional<bool>(false));
+    EXPECT_EQ(visited, 0);
+    EXPECT_FALSE(watchdog.Stop());
+    mount.Answer();
+}
+
+TEST(TFileDoor, AJobsResultAndErrorReachTheCallerAndOtherThreadsRunInline) {
+    TFileDoor& door = TFileDoor::Instance();
+    EXPECT_EQ(door.Run<int>("/", [] { return 7; }), std::optional<int>(7));
+    EXPECT_THROW(door.Run<int>("/", []() -> int { throw std::runtime_error("no"); }), std::runtime_error);
+    const pid_t gui = gettid();
+    pid_t ranOn = 0;
+    EXPECT_EQ(door.Run<int>("/", [&] { return ranOn = gettid(), 1; }), std::optional<int>(1));
+    EXPECT_NE(ranOn, gui) << "the GUI thread's call ran on the GUI thread";
+    std::thread([&] {
+        pid_t worker = gettid();
+        EXPECT_EQ(door.Run<int>("/", [&] { return ranOn = gettid(), 1; }), std::optional<int>(1));
+        EXPECT_EQ(ranOn, worker) << "a worker's call hopped threads";
+        EXPECT_EQ(door.RunBounded<int>("/", [&] { return ranOn = gettid(), 1; }), std::optional<int>(1));
+        EXPECT_NE(ranOn, worker) << "a bounded call ran unbounded";
+    }).join();
+}
