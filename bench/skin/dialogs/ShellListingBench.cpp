@@ -1,8 +1,11 @@
 // Listing a folder of 20,000 entries as the shell views do (read, stat, sort
 // folders first in natural order), against a bare readdir of the same folder
-// measured in the same run. The folder is made in a temporary place and
-// removed afterwards.
+// measured in the same run; and a folder of 50,000 listed by the window,
+// through the door to the file system, against the same listing made
+// directly on a thread of its own. The folders are made in a temporary place
+// and removed afterwards.
 
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellSort.h"
 
@@ -10,23 +13,27 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include <dirent.h>
 
 namespace {
 
 constexpr int kEntries = 20000;
+constexpr int kDoorEntries = 50000;
 
 class TBigFolder {
 public:
-    TBigFolder() {
+    explicit TBigFolder(int Entries = kEntries) {
         std::string pattern = (std::filesystem::temp_directory_path() / "duva-bench-XXXXXX").string();
         FPath = mkdtemp(pattern.data()) ? pattern : std::string();
-        for (int i = 0; i < kEntries; ++i) {
-            std::string name = (i % 20 == 0 ? "Folder " : "clip ") + std::to_string(kEntries - i);
+        for (int i = 0; i < Entries; ++i) {
+            std::string name = (i % 20 == 0 ? "Folder " : "clip ") + std::to_string(Entries - i);
             if (i % 20 == 0)
                 std::filesystem::create_directory(FPath + "/" + name);
             else
@@ -90,8 +97,48 @@ void BM_SortBySize20000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
+// The processor time the whole process spent on Work: on a busy machine the
+// listing's own cost, wherever its thread ran.
+double CpuSeconds(const std::function<void()>& Work) {
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec / 1e9;
+    };
+    const double t0 = now();
+    Work();
+    return now() - t0;
+}
+
+// The window's listing (on the GUI thread, through the door) against the
+// same listing made directly off it, in turns, the best of each.
+void BM_DoorListing50000(benchmark::State& state) {
+    static TBigFolder folder(kDoorEntries);
+    const TShellObjectTypes types{otFolders, otNonFolders};
+    double direct = 1e9, door = 1e9;
+    size_t count = 0;
+    for (auto _ : state) {
+        std::thread([&] {
+            direct = std::min(direct,
+                              CpuSeconds([&] { count = ListDirectory(folder.Path(), types).Items.size(); }));
+        }).join();
+        door = std::min(door, CpuSeconds([&] {
+                            count = TFileDoor::Instance()
+                                        .Run<size_t>(
+                                            folder.Path(),
+                                            [&] { return ListDirectory(folder.Path(), types).Items.size(); })
+                                        .value_or(0);
+                        }));
+        if (count != static_cast<size_t>(kDoorEntries)) state.SkipWithError("wrong entry count");
+    }
+    state.counters["direct_cpu_ms"] = direct * 1000;
+    state.counters["door_cpu_ms"] = door * 1000;
+    state.counters["door_vs_direct"] = door / direct;
+}
+
 } // namespace
 
+BENCHMARK(BM_DoorListing50000)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_ListAndSort20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortBySize20000)->Unit(benchmark::kMillisecond);
 
