@@ -129,10 +129,6 @@ void EndMoveSizeLoop() {
     if (loop->Started && IsWindow(loop->Wnd)) SendMessage(loop->Wnd, WM_EXITSIZEMOVE);
 }
 
-void EnterModalLoop() {
-    if (WSOrNull()) EndMoveSizeLoop();
-}
-
 void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start) {
     auto& ws = WS();
     TWindow* w = W(wnd);
