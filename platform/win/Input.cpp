@@ -344,6 +344,35 @@ bool ConvertRawInput(const TRawInput& in, TMsg& out) {
     return false;
 }
 
+void KeepStateOfTakenInput(const TRawInput& in) {
+    auto& ws = WS();
+    switch (in.Kind) {
+    case TRawInputKind::riMouseMove:
+    case TRawInputKind::riWheel:
+        ws.FCursorPos = in.Pos;
+        break;
+    case TRawInputKind::riButtonDown:
+    case TRawInputKind::riButtonUp:
+        ws.FCursorPos = in.Pos;
+        ws.FMenuKeyAlone = false;
+        SetKey(ButtonVKey(in.Button), in.Kind == TRawInputKind::riButtonDown);
+        break;
+    case TRawInputKind::riKeyDown:
+    case TRawInputKind::riKeyUp:
+    case TRawInputKind::riKeyReleasedElsewhere: {
+        const bool down = in.Kind == TRawInputKind::riKeyDown;
+        ws.FMenuKeyAlone = false;
+        SetKey(in.VKey, down);
+        ws.FKeyPress[in.VKey & 0xFF] = {};
+        // Characters the backend made of a taken key go with it.
+        ws.FDropKeyChars = down;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void QueueRawInput(const TRawInput& input) {
     auto* ws = WSOrNull();
     if (!ws) return;

@@ -21,13 +21,20 @@ bool NextInput(const TMoveSizeLoop& loop, TRawInput& in) {
     auto& ws = WS();
     for (;;) {
         if (loop.Ended || GetCapture() != loop.Wnd) return false;
+        bool took = false;
         {
             std::lock_guard lock(ws.FQueueLock);
             if (!ws.FInput.empty()) {
                 in = ws.FInput.front();
                 ws.FInput.pop_front();
-                return true;
+                took = true;
             }
+        }
+        if (took) {
+            // Taken by the loop, yet its keys and buttons go down and up as
+            // ever (the Return that chose Move is let go here).
+            KeepStateOfTakenInput(in);
+            return true;
         }
         TMsg m;
         if (PeekMessage(m, PM_REMOVE | PM_NOINPUT)) {
@@ -172,7 +179,6 @@ void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start) {
     TPoint keyed{0, 0};     // what the arrow keys added
     TRawInput in;
     while (IsWindow(wnd) && NextInput(loop, in)) {
-        if (in.Kind == TRawInputKind::riMouseMove) ws.FCursorPos = in.Pos;
         if (in.Kind == TRawInputKind::riKeyDown && in.VKey == VK_ESCAPE) {
             if (loop.Started)
                 SetWindowPos(wnd, nullptr, original.Left + toParent.X, original.Top + toParent.Y,
@@ -180,10 +186,7 @@ void RunMoveSizeLoop(HWND wnd, WPARAM command, TPoint start) {
             break;
         }
         if (in.Kind == TRawInputKind::riKeyDown && in.VKey == VK_RETURN) break;
-        if (in.Kind == TRawInputKind::riButtonUp || (byKeys && in.Kind == TRawInputKind::riButtonDown)) {
-            ws.FCursorPos = in.Pos;
-            break;
-        }
+        if (in.Kind == TRawInputKind::riButtonUp || (byKeys && in.Kind == TRawInputKind::riButtonDown)) break;
         TPoint step;
         if (in.Kind == TRawInputKind::riKeyDown && !sizing && ArrowKey(in.VKey, step)) {
             keyed = {keyed.X + step.X, keyed.Y + step.Y};

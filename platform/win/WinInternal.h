@@ -28,6 +28,11 @@ void ForgetInputState(TWindow* w);
 
 // Input and the queue
 bool ConvertRawInput(const TRawInput& in, TMsg& out);
+// Input a loop of the window system's takes for itself (a move or size)
+// reaches no window, yet its keys and buttons are pressed and let go all the
+// same: a key whose release the loop took is up after it, and a key pressed
+// there belongs to no window, its repeats and release included.
+void KeepStateOfTakenInput(const TRawInput& in);
 bool NextPaintMessage(TMsg& out);
 bool NextTimerMessage(TMsg& out);
 void KillTimersOf(HWND wnd);

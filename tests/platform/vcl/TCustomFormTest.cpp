@@ -330,16 +330,21 @@ TEST_F(TCustomFormFixture, AModalFormIsAboveTheStayOnTopFormsWhichStayAboveTheOt
 // A box raised by queued work while the user drags a window's caption or
 // moves it by keys (a failed conversion's box during a move): the move ends
 // as the box comes, the box takes the keys and the mouse, and afterwards the
-// window takes input again.
+// window takes input again. A Move chosen by Return from the system menu has
+// the Return's release taken by the move: the box's Return is a press of its
+// own all the same.
 TEST_F(TCustomFormFixture, AModalFormRaisedDuringAMoveEndsTheMoveAndTakesTheInput) {
     struct TCase {
         const char* Name;
         bool ByKeys; // a move chosen from the system menu, else a caption drag
         bool Click;  // the box answered by a click, else by Return
+        bool ByMenu; // the move chosen in the menu by Alt+Space and Return
     };
-    for (const TCase& c :
-         {TCase{"caption drag, Return", false, false}, TCase{"caption drag, click", false, true},
-          TCase{"keyboard move, Return", true, false}, TCase{"keyboard move, click", true, true}}) {
+    for (const TCase& c : {TCase{"caption drag, Return", false, false, false},
+                           TCase{"caption drag, click", false, true, false},
+                           TCase{"keyboard move, Return", true, false, false},
+                           TCase{"keyboard move, click", true, true, false},
+                           TCase{"keyboard move chosen by Return, Return", true, false, true}}) {
         SCOPED_TRACE(c.Name);
         TForm* main = MakeForm(100, 100, 300, 200);
         main->SetBorderStyle(bsSingle);
@@ -362,7 +367,9 @@ TEST_F(TCustomFormFixture, AModalFormRaisedDuringAMoveEndsTheMoveAndTakesTheInpu
             queued = true;
             QueueInMainThread([&] {
                 int idles = 0;
-                Application->OnIdle = [&](TObject*, bool&) {
+                // Idle again and again, so a box that never got the input is closed.
+                Application->OnIdle = [&](TObject*, bool& Done) {
+                    Done = false;
                     if (++idles == 1) {
                         moveEndedWhileUp = rec.Count(WM_EXITSIZEMOVE) == 1;
                         captureFreeWhileUp = GetCapture() == nullptr;
@@ -379,7 +386,13 @@ TEST_F(TCustomFormFixture, AModalFormRaisedDuringAMoveEndsTheMoveAndTakesTheInpu
                 Application->OnIdle = nullptr;
             });
         });
-        if (c.ByKeys) {
+        if (c.ByMenu) {
+            Session.KeyDown(VK_MENU);
+            Session.Key(VK_SPACE);
+            Session.KeyUp(VK_MENU);
+            Session.Key(VK_RETURN);
+            Session.Key(VK_RIGHT);
+        } else if (c.ByKeys) {
             Session.Key(VK_RIGHT);
             SendMessage(main->Handle(), WM_SYSCOMMAND, SC_MOVE, PointToLParam(caption));
         } else {

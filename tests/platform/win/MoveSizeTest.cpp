@@ -57,6 +57,7 @@ TEST(MoveSizeLoop, CaptionDragMovesAndHandlerCanPinX) {
     GetWindowRect(w, r);
     EXPECT_EQ(r, Bounds(100, 150, 200, 150));
     EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_GE(GetKeyState(VK_LBUTTON), 0) << "the button let go during the drag is still held";
 
     pinX = false;
     s.Drag({150, 160}, {250, 210});
@@ -256,5 +257,44 @@ TEST(MoveSizeLoop, KeysKeepPartOfTheCaptionOnTheScreen) {
         TRect seen;
         EXPECT_TRUE(IntersectRect(seen, Rect(r.Left, r.Top, r.Right, r.Top + captionHeight), screen));
         EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
+// A move chosen from the system menu by Return: the Return's release comes
+// during the move, which takes it, so the key is up afterwards and the next
+// Return is a press of its own that reaches the window. The keys the move
+// took (the arrows, the Esc or Return that ended it) reach nothing, their
+// releases after it included.
+TEST(MoveSizeLoop, TheReturnAfterAMoveChosenByReturnIsANewPress) {
+    for (const int end : {VK_ESCAPE, VK_RETURN}) {
+        SCOPED_TRACE(end == VK_ESCAPE ? "ended by Esc" : "ended by Return");
+        THeadlessSession s;
+        HWND w = MakeWindow(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(100, 100, 200, 150));
+        s.Pump();
+        TMessageRecorder rec({w}, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_KEYDOWN, WM_KEYUP});
+        // Alt+Space opens the system menu with Move lit; Return chooses it.
+        s.KeyDown(VK_MENU);
+        s.Key(VK_SPACE);
+        s.KeyUp(VK_MENU);
+        s.Key(VK_RETURN);
+        s.Key(VK_RIGHT);
+        s.Key(VK_DOWN);
+        s.KeyDown(end);
+        s.Pump();
+        EXPECT_EQ(rec.Msgs(), (std::vector<uint32_t>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+        TRect r;
+        GetWindowRect(w, r);
+        EXPECT_EQ(r.TopLeft(), (end == VK_ESCAPE ? TPoint{100, 100} : TPoint{108, 108}));
+        for (const int key : {VK_RETURN, VK_RIGHT, VK_DOWN})
+            if (key != end)
+                EXPECT_GE(GetKeyState(key), 0) << "key " << key << " let go during the move is held";
+        EXPECT_LT(GetKeyState(end), 0);
+        rec.Clear();
+        s.KeyUp(end);
+        s.Key(VK_RETURN);
+        s.Pump();
+        ASSERT_EQ(rec.Msgs(), (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYUP}));
+        EXPECT_EQ(rec.Messages()[0].WParam, static_cast<WPARAM>(VK_RETURN));
+        EXPECT_FALSE(rec.Messages()[0].LParam & KEYDATA_WAS_DOWN) << "the Return was taken for a repeat";
     }
 }

@@ -1,8 +1,9 @@
 // A box raised by queued work while the user moves a window, on a real
 // display alone and under a window manager: by a caption drag (the button
-// still held when the box comes) or by keys after the system menu's Move. The
-// move ends as the box comes, the box takes the real keyboard and mouse and
-// is answered, and the window then has the keyboard and takes input again.
+// still held when the box comes) or by keys after the system menu's Move,
+// also chosen there by Alt+Space and Return. The move ends as the box comes,
+// the box takes the real keyboard and mouse and is answered, and the window
+// then has the keyboard and takes input again.
 
 #include "DialogX11Fixture.h"
 
@@ -21,12 +22,14 @@ namespace {
 
 constexpr unsigned long KeySymRight = 0xff53;
 constexpr unsigned long KeySymSpace = 0x0020;
+constexpr unsigned long KeySymAlt = 0xffe9;
 
 struct TMoveCase {
     const char* Name;
     bool Manager;
     bool ByKeys; // a move by keys from the system menu, else a caption drag
     bool Click;  // the box answered by a click on its button, else by Enter
+    bool ByMenu; // the Move chosen in the system menu by Alt+Space and Return
 };
 
 void PrintTo(const TMoveCase& Case, std::ostream* Out) {
@@ -106,7 +109,13 @@ TEST_P(BoxDuringMoveX11, TheMoveEndsAndTheBoxIsAnsweredThenTheWindowTakesInputAg
     });
     // Every input the move needs before the box comes is given at once: the
     // loops it starts wait for it.
-    if (c.ByKeys) {
+    if (c.ByMenu) {
+        KeyDown(KeySymAlt);
+        Key(KeySymSpace);
+        KeyUp(KeySymAlt);
+        Key(KeySymReturn);
+        Key(KeySymRight);
+    } else if (c.ByKeys) {
         PostMessage(main, WM_SYSCOMMAND, SC_MOVE, PointToLParam(caption)); // the system menu's Move
         Key(KeySymRight);
     } else {
@@ -134,10 +143,11 @@ TEST_P(BoxDuringMoveX11, TheMoveEndsAndTheBoxIsAnsweredThenTheWindowTakesInputAg
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoxDuringMoveX11,
-                         ::testing::Values(TMoveCase{"DragAlone", false, false, false},
-                                           TMoveCase{"DragAloneByClick", false, false, true},
-                                           TMoveCase{"KeysAlone", false, true, false},
-                                           TMoveCase{"DragUnderAManager", true, false, false},
-                                           TMoveCase{"KeysUnderAManager", true, true, false},
-                                           TMoveCase{"KeysUnderAManagerByClick", true, true, true}),
+                         ::testing::Values(TMoveCase{"DragAlone", false, false, false, false},
+                                           TMoveCase{"DragAloneByClick", false, false, true, false},
+                                           TMoveCase{"KeysAlone", false, true, false, false},
+                                           TMoveCase{"KeysChosenByReturnAlone", false, true, false, true},
+                                           TMoveCase{"DragUnderAManager", true, false, false, false},
+                                           TMoveCase{"KeysUnderAManager", true, true, false, false},
+                                           TMoveCase{"KeysUnderAManagerByClick", true, true, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
