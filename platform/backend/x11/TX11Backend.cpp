@@ -621,12 +621,14 @@ void TX11Backend::HandleKey(XEvent& ev, TX11Surface* s) {
     if (ev.type == KeyRelease) {
         // A server that cannot report a held key's repeats as presses only
         // sends each as a release and a press of the same moment: that
-        // release is no release, and the press is a repeat.
+        // release is no release, and the press is a repeat. Where the server
+        // does report them so, such a pair is two presses given within one
+        // millisecond.
         if (k.keycode && XEventsQueued(FDisplay, QueuedAfterReading) > 0) {
             XEvent next;
             XPeekEvent(FDisplay, &next);
             if (next.type == KeyPress && next.xkey.keycode == k.keycode && next.xkey.time == k.time &&
-                next.xkey.window == k.window)
+                next.xkey.window == k.window && !RepeatsArePressesOnly())
                 return;
         }
         FKeysDown.erase(k.keycode);
@@ -675,6 +677,12 @@ void TX11Backend::HandleKey(XEvent& ev, TX11Surface* s) {
         in.Char = cp;
         QueueRawInput(in);
     }
+}
+
+bool TX11Backend::RepeatsArePressesOnly() {
+    // Asked when needed (a rare pair), so the answer is the server's of now.
+    Bool supported = False;
+    return XkbGetDetectableAutoRepeat(FDisplay, &supported) && supported;
 }
 
 void TX11Backend::CheckFocus() {

@@ -102,6 +102,9 @@ private:
     void StackOwnedAbove(TX11Surface* owner);
     void Reparented(TX11Surface* s, unsigned long parent);
     void HandleKey(_XEvent& ev, TX11Surface* s);
+    // Whether the server reports a held key's repeats to this connection as
+    // presses only (detectable auto-repeat), sending no release between them.
+    bool RepeatsArePressesOnly();
     void Focus(TX11Surface* s);
     // A surface was mapped: it takes the focus if it was waiting for that.
     void SurfaceMapped(TX11Surface* s);

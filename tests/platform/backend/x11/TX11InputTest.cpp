@@ -2,9 +2,14 @@
 
 #include "X11Fixture.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -311,6 +316,9 @@ TEST_F(TX11Input, RepeatsSentAsReleaseAndPressPairsAreRepeats) {
     Pump();
     SetFocus(form);
     Pump();
+    // The server then reports repeats to the program as such a server does.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(Backend().Display(), False, &supported);
     TMessageRecorder rec({form}, {WM_KEYDOWN, WM_KEYUP});
     Display* dpy = Other();
     const Window target = Backend().WindowOf(form);
@@ -338,4 +346,50 @@ TEST_F(TX11Input, RepeatsSentAsReleaseAndPressPairsAreRepeats) {
     EXPECT_FALSE(rec.Messages()[0].LParam & KEYDATA_WAS_DOWN);
     EXPECT_TRUE(rec.Messages()[1].LParam & KEYDATA_WAS_DOWN);
     EXPECT_TRUE(rec.Messages()[2].LParam & KEYDATA_WAS_DOWN);
+}
+
+// Where the server reports a held key's repeats as presses only, a release
+// and a press of the same moment are two presses given within one
+// millisecond (xdotool's "key --delay 0 space space"): both reach the
+// window, neither as a repeat.
+TEST_F(TX11Input, TwoPressesInOneMillisecondAreTwoPresses) {
+    HWND form = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 300, 300));
+    Pump();
+    SetFocus(form);
+    Pump();
+    Display* dpy = Other();
+    const Window target = Backend().WindowOf(form);
+    const unsigned code = XKeysymToKeycode(dpy, XK_space);
+    // This connection sees the key events too, with the server's time stamps:
+    // the presses are given again until the server stamped the first release
+    // and the second press alike.
+    XSelectInput(dpy, target, KeyPressMask | KeyReleaseMask);
+    XSync(dpy, False);
+    bool sameMoment = false;
+    for (int attempt = 0; attempt < 50 && !sameMoment; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        TMessageRecorder rec({form}, {WM_KEYDOWN, WM_KEYUP});
+        for (const Bool press : {True, False, True, False})
+            XTestFakeKeyEvent(dpy, code, press, CurrentTime);
+        XFlush(dpy);
+        std::vector<Time> times;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (times.size() < 4 && std::chrono::steady_clock::now() < end) {
+            if (!XPending(dpy)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if ((ev.type == KeyPress || ev.type == KeyRelease) && ev.xkey.window == target)
+                times.push_back(ev.xkey.time);
+        }
+        ASSERT_EQ(times.size(), 4u);
+        sameMoment = times[1] == times[2];
+        Pump();
+        ASSERT_EQ(rec.Msgs(), (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP}));
+        EXPECT_FALSE(rec.Messages()[2].LParam & KEYDATA_WAS_DOWN)
+            << "the second press was taken for a repeat";
+    }
+    EXPECT_TRUE(sameMoment) << "the server never gave the two presses one time stamp";
 }
