@@ -373,23 +373,57 @@ void TFileDoor::Returned(const std::string& MountPoint) {
     if (last) Tell(MountPoint);
 }
 
-bool TFileDoor::RunJob(std::string_view Path, std::function<void()> Job, int BoundMs, bool Always) {
+bool TFileDoor::RunJob(std::string_view Path, std::function<void()> Job, int BoundMs, bool Always,
+                       const std::function<bool()>* GiveUp) {
     if (tCall || (!Always && !IsGuiThread())) {
         Job();
         return true;
     }
     std::shared_ptr<TCall> call = Enqueue(Path, std::move(Job));
     if (!call) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
     std::unique_lock<std::mutex> lock(call->Lock);
-    if (call->Ended.wait_for(lock, std::chrono::milliseconds(BoundMs), [&] { return call->Finished; })) {
-        if (call->Error) std::rethrow_exception(call->Error);
-        return call->Ran;
+    for (;;) {
+        auto until = deadline;
+        if (GiveUp)
+            until =
+                std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(GiveUpSliceMs));
+        if (call->Ended.wait_until(lock, until, [&] { return call->Finished; })) {
+            if (call->Error) std::rethrow_exception(call->Error);
+            return call->Ran;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        lock.unlock();
+        const bool leave = (*GiveUp)();
+        if (leave) {
+            // The bound still tells whether the mount holds it.
+            Watch(call, deadline);
+            return false;
+        }
+        lock.lock();
     }
     call->GivenUp = true;
     const std::string where = call->Where;
     lock.unlock();
     Held(where);
     return false;
+}
+
+void TFileDoor::Watch(const std::shared_ptr<TCall>& Call, std::chrono::steady_clock::time_point Deadline) {
+    try {
+        std::thread([this, Call, Deadline] {
+            std::unique_lock<std::mutex> lock(Call->Lock);
+            if (Call->Ended.wait_until(lock, Deadline, [&] { return Call->Finished; })) return;
+            Call->GivenUp = true;
+            std::function<void(bool)> done = std::move(Call->Done);
+            const std::string where = Call->Where;
+            lock.unlock();
+            Held(where);
+            if (done) QueueInMainThread([done] { done(false); });
+        }).detach();
+    } catch (const std::system_error&) {
+        // Unwatched, it is still told when it ends.
+    }
 }
 
 void TFileDoor::Start(std::string_view Path, std::function<void()> Job,
@@ -399,23 +433,8 @@ void TFileDoor::Start(std::string_view Path, std::function<void()> Job,
         QueueInMainThread([Done] { Done(false); });
         return;
     }
-    try {
-        // Nobody waits for it: a thread of its own gives it up at the bound.
-        std::thread([this, call, BoundMs] {
-            std::unique_lock<std::mutex> lock(call->Lock);
-            if (call->Ended.wait_for(lock, std::chrono::milliseconds(BoundMs),
-                                     [&] { return call->Finished; }))
-                return;
-            call->GivenUp = true;
-            std::function<void(bool)> done = std::move(call->Done);
-            const std::string where = call->Where;
-            lock.unlock();
-            Held(where);
-            if (done) QueueInMainThread([done] { done(false); });
-        }).detach();
-    } catch (const std::system_error&) {
-        // Unwatched, it is still told when it ends.
-    }
+    // Nobody waits for it: a thread of its own gives it up at the bound.
+    Watch(call, std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs));
 }
 
 // ---- listeners

@@ -2,6 +2,7 @@
 
 #include "platform/sys/MountEntries.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -63,6 +64,16 @@ public:
     std::optional<T> RunBounded(std::string_view Path, std::function<T()> Job, int BoundMs = AnswerMs) {
         return Through<T>(Path, std::move(Job), BoundMs, true);
     }
+    // As RunBounded, and the wait also ends, within GiveUpSliceMs, once
+    // GiveUp (asked on the waiting thread) turns true: a reader told to stop
+    // goes at once. The job is then left to end on its own, and its mount is
+    // still taken as held if it has not ended by BoundMs.
+    template <class T>
+    std::optional<T> RunBoundedUnless(std::string_view Path, std::function<T()> Job,
+                                      const std::function<bool()>& GiveUp, int BoundMs = AnswerMs) {
+        return Through<T>(Path, std::move(Job), BoundMs, true, &GiveUp);
+    }
+    static constexpr int GiveUpSliceMs = 10;
     // Job on a door thread; nobody waits. Done(Answered) runs once on the
     // GUI thread: true when the job ended within BoundMs, false at the bound
     // or when it never ran (a silent mount, no thread).
@@ -107,14 +118,19 @@ private:
     TFileDoor() = default;
 
     template <class T>
-    std::optional<T> Through(std::string_view Path, std::function<T()> Job, int BoundMs, bool Always) {
+    std::optional<T> Through(std::string_view Path, std::function<T()> Job, int BoundMs, bool Always,
+                             const std::function<bool()>* GiveUp = nullptr) {
         auto result = std::make_shared<std::optional<T>>();
         if (!RunJob(
-                Path, [result, Job = std::move(Job)] { *result = Job(); }, BoundMs, Always))
+                Path, [result, Job = std::move(Job)] { *result = Job(); }, BoundMs, Always, GiveUp))
             return std::nullopt;
         return std::move(*result);
     }
-    bool RunJob(std::string_view Path, std::function<void()> Job, int BoundMs, bool Always);
+    bool RunJob(std::string_view Path, std::function<void()> Job, int BoundMs, bool Always,
+                const std::function<bool()>* GiveUp);
+    // Gives Call up at Deadline unless it has ended by then, on a thread of
+    // its own: nobody waits for it.
+    void Watch(const std::shared_ptr<TCall>& Call, std::chrono::steady_clock::time_point Deadline);
     std::shared_ptr<TCall> Enqueue(std::string_view Path, std::function<void()> Job,
                                    std::function<void(bool Answered)> Done = nullptr);
     void ServeCalls();

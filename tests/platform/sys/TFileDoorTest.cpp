@@ -4,15 +4,20 @@
 #include "platform/sys/TFileDoor.h"
 
 #include "platform/sys/MainThread.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <dirent.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -128,6 +133,43 @@ TEST(TFileDoor, AHoldInsideAVisitSilencesTheMountVisitedNotTheFolderListed) {
     EXPECT_EQ(visited, 0);
     EXPECT_FALSE(watchdog.Stop());
     mount.Answer();
+}
+
+// A bounded wait its caller gives up (a reader told to stop) ends within a
+// slice while the job goes on; the bound still judges the job's mount: held
+// when the job runs past it, untouched when it ends before.
+TEST(TFileDoor, AWaitGivenUpEndsAtOnceAndTheBoundStillJudgesTheMount) {
+    if (RunCaseInFreshProcess()) return;
+    TFileDoor& door = TFileDoor::Instance();
+    TTempFolder folder;
+    const std::string mount = door.MountOf(folder.Path());
+    constexpr int BoundMs = 400;
+    for (const bool endsInTime : {true, false}) {
+        SCOPED_TRACE(endsInTime ? "the job ends before the bound" : "the job runs past the bound");
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        std::atomic<bool> stop{false};
+        std::thread([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            stop = true;
+        }).detach();
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_EQ(door.RunBoundedUnless<int>(
+                      folder.Path(),
+                      [release] {
+                          while (!*release)
+                              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                          return 1;
+                      },
+                      [&stop] { return stop.load(); }, BoundMs),
+                  std::nullopt);
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(BoundMs / 2))
+            << "the wait outlived its giving up";
+        if (endsInTime) *release = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(BoundMs + 100));
+        EXPECT_TRUE(ServeUntil([&] { return door.Answering(mount) == endsInTime; }));
+        *release = true;
+        EXPECT_TRUE(ServeUntil([&] { return door.Answering(mount); }));
+    }
 }
 
 TEST(TFileDoor, AJobsResultAndErrorReachTheCallerAndOtherThreadsRunInline) {
