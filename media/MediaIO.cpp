@@ -1,5 +1,6 @@
 #include "media/MediaIO.h"
 
+#include "media/BoundedFileIO.h"
 #include "media/LibraryHandles.h"
 #include "media/UnicodeFileName.h"
 
@@ -100,9 +101,28 @@ int HookedIOOpen(AVFormatContext* s, AVIOContext** pb, const char* url, int flag
     return fallback ? fallback(s, pb, url, flags, options) : AVERROR(ENOSYS);
 }
 
+// A local name: one our backends read.
+bool IsLocalName(std::string_view url) {
+    return url.substr(0, UnicodePrefix.size()) == UnicodePrefix || url.substr(0, 5) == "file:" ||
+           url.find(':') == std::string_view::npos;
+}
+
+// For a bounded input: the local files a demuxer opens itself are read
+// through the door too.
+int HookedBoundedIOOpen(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
+                        AVDictionary** options) {
+    if (url && !(flags & AVIO_FLAG_WRITE) && IsLocalName(url))
+        return OpenBoundedFileIO(pb, PathOf(url), &s->interrupt_callback);
+    return HookedIOOpen(s, pb, url, flags, options);
+}
+
 int HookedIOClose(AVFormatContext* s, AVIOContext* pb) {
     if (IsFileIO(pb)) {
         CloseFileIO(&pb);
+        return 0;
+    }
+    if (IsBoundedFileIO(pb)) {
+        CloseBoundedFileIO(&pb);
         return 0;
     }
     TIOClose fallback = DefaultIOClose.load();
@@ -178,7 +198,7 @@ void InstallIOHooks(AVFormatContext* s) {
 }
 
 int OpenMediaInput(AVFormatContext** ic, std::string_view fileName, const AVInputFormat* fmt,
-                   AVDictionary** options, const AVIOInterruptCB* interrupt) {
+                   AVDictionary** options, const AVIOInterruptCB* interrupt, TInputReads reads) {
     const std::string url = FileNameToURL(fileName);
     // Not opened yet: closing it only frees it.
     TInputFormatHandle owned(*ic ? *ic : av::avformat_alloc_context());
@@ -186,16 +206,23 @@ int OpenMediaInput(AVFormatContext** ic, std::string_view fileName, const AVInpu
     if (!owned) return AVERROR(ENOMEM);
     if (interrupt) owned->interrupt_callback = *interrupt;
     InstallIOHooks(owned.get());
+    const bool bounded = reads == TInputReads::Bounded;
+    if (bounded) owned->io_open = HookedBoundedIOOpen;
     AVIOContext* own = nullptr;
-    if (!owned->pb && UsesFileIO(url)) {
-        int r = OpenFileIO(&own, url, AVIO_FLAG_READ, &owned->interrupt_callback);
+    if (!owned->pb && (bounded ? IsLocalName(url) : UsesFileIO(url))) {
+        int r = bounded ? OpenBoundedFileIO(&own, PathOf(url), &owned->interrupt_callback)
+                        : OpenFileIO(&own, url, AVIO_FLAG_READ, &owned->interrupt_callback);
         if (r < 0) return r;
         owned->pb = own; // avformat_open_input marks it AVFMT_FLAG_CUSTOM_IO
     }
     AVFormatContext* ctx = owned.release(); // freed by a failed open
     int r = av::avformat_open_input(&ctx, url.c_str(), fmt, options);
     if (r < 0) {
-        CloseFileIO(&own); // the context itself was freed by the library
+        // The context itself was freed by the library.
+        if (IsBoundedFileIO(own))
+            CloseBoundedFileIO(&own);
+        else
+            CloseFileIO(&own);
         return r;
     }
     *ic = ctx;
@@ -205,9 +232,12 @@ int OpenMediaInput(AVFormatContext** ic, std::string_view fileName, const AVInpu
 void CloseMediaInput(AVFormatContext** ic) {
     if (!ic || !*ic) return;
     AVIOContext* pb = (*ic)->pb;
-    const bool own = IsFileIO(pb) && ((*ic)->flags & AVFMT_FLAG_CUSTOM_IO);
+    const bool custom = ((*ic)->flags & AVFMT_FLAG_CUSTOM_IO) != 0;
+    const bool own = IsFileIO(pb) && custom;
+    const bool bounded = IsBoundedFileIO(pb) && custom;
     av::avformat_close_input(ic);
     if (own) CloseFileIO(&pb);
+    if (bounded) CloseBoundedFileIO(&pb);
 }
 
 int CheckMediaOutput(AVFormatContext* oc, std::string_view fileName, const AVIOInterruptCB* interrupt) {

@@ -28,13 +28,20 @@ bool IsFileIO(const AVIOContext* pb);
 // through our backend when they need it; others go to the library's default.
 void InstallIOHooks(AVFormatContext* s);
 
+// How an input's local files are read: on the calling thread, or through
+// the file door, each call waited for a bounded time (BoundedFileIO.h), for
+// a reader that must not wait on a mount that stopped answering.
+enum class TInputReads { Direct, Bounded };
+
 // The one routine that opens inputs for the engine, the prober and the player.
 // fileName is the user's name (converted with FileNameToURL here). *ic may be
 // a context the caller allocated (options set on it) or null. The interrupt
 // callback, when given, becomes the context's. On failure *ic is freed and
-// null, as avformat_open_input does.
+// null, as avformat_open_input does. Bounded also reads the local files the
+// demuxer opens itself that way.
 int OpenMediaInput(AVFormatContext** ic, std::string_view fileName, const AVInputFormat* fmt,
-                   AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr);
+                   AVDictionary** options, const AVIOInterruptCB* interrupt = nullptr,
+                   TInputReads reads = TInputReads::Direct);
 // Closes an input opened by OpenMediaInput, freeing our own I/O context.
 // TInputFormatHandle (LibraryHandles.h) closes its context with it.
 void CloseMediaInput(AVFormatContext** ic);

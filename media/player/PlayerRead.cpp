@@ -1,6 +1,7 @@
 // The reading half of the player engine: opening the file and its streams,
 // the reading thread, seeking and pausing.
 
+#include "media/BoundedFileIO.h"
 #include "media/MediaIO.h"
 #include "media/MediaUtils.h"
 #include "media/TFFmpegLoader.h"
@@ -331,6 +332,13 @@ void ReadLoop(TVideoState* is) {
                 SleepMs(10);
                 continue;
             }
+            if (ic->pb && ic->pb->error == FileDoesNotAnswer) {
+                // Its mount stopped answering: no read of it will answer now.
+                owner->ReportError(Format("%s: the file does not answer.", is->filename), true);
+                owner->PictEvent().SetEvent(); // no picture will come
+                PostQuitEvent();
+                break;
+            }
             if (!is->ErrorEOF && !is->IsImage2) {
                 is->ErrorEOF = true;
                 if (ret == AVERROR_EOF)
@@ -378,13 +386,18 @@ bool ReadOpen(TVideoState* is) {
         if (const char* name = av::av_get_pix_fmt_name(AVPixelFormat(s.frame_pix_fmt)))
             av::av_dict_set(OutParam(opts), "pixel_format", name, 0);
     }
-    const int err =
-        OpenMediaInput(OutParam(opened), is->filename, is->iformat, OutParam(opts), &is->interrupt);
+    // Every read of the file is waited for a bounded time: a mount that
+    // stops answering ends the playback instead of holding its threads.
+    const int err = OpenMediaInput(OutParam(opened), is->filename, is->iformat, OutParam(opts),
+                                   &is->interrupt, TInputReads::Bounded);
     opts.reset();
     if (is->Abandoned) return false;
     if (err < 0) {
-        const std::string interrupted = InterruptedOpenText(is);
-        owner->ReportError(interrupted.empty() ? AVErrorText(is->filename, err) : interrupted, true);
+        std::string text = InterruptedOpenText(is);
+        if (text.empty())
+            text = err == FileDoesNotAnswer ? Format("%s: the file does not answer.", is->filename)
+                                            : AVErrorText(is->filename, err);
+        owner->ReportError(text, true);
         return false;
     }
     is->ic = std::move(opened);

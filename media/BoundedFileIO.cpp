@@ -1,0 +1,213 @@
+#include "media/BoundedFileIO.h"
+
+#include "media/LibraryHandles.h"
+#include "media/MediaIO.h"
+#include "platform/sys/TFileDoor.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Fewer, larger reads: each one is a call through the door.
+constexpr int BufferSize = 256 * 1024;
+
+// The descriptor, shared by the context and each call that uses it: a call
+// left behind keeps it open until it returns.
+struct TDescriptor {
+    int Fd = -1;
+    ~TDescriptor() {
+        if (Fd >= 0) close(Fd);
+    }
+};
+
+// What a read writes into: the call's own, so a read left behind writes
+// into nothing the context still uses.
+using TReadBuffer = std::vector<uint8_t>;
+
+struct TBoundedIO {
+    std::shared_ptr<TDescriptor> File;
+    // The mount the file was found on: each call waits on it.
+    std::string Mount;
+    std::shared_ptr<TReadBuffer> Buffer = std::make_shared<TReadBuffer>();
+    int64_t Position = 0;
+    int Lost = 0; // FileDoesNotAnswer once a call did not answer
+    AVIOInterruptCB Interrupt{nullptr, nullptr};
+};
+
+bool Interrupted(const AVIOInterruptCB& AInterrupt) {
+    return AInterrupt.callback && AInterrupt.callback(AInterrupt.opaque);
+}
+
+// Job through the door on Mount, given up when Interrupt fires. Nullopt,
+// with the reason in AError, when it did not run or answer.
+template <class T>
+std::optional<T> ThroughDoor(const std::string& AMount, std::function<T()> AJob,
+                             const AVIOInterruptCB& AInterrupt, int& AError) {
+    const std::function<bool()> giveUp = [&AInterrupt] { return Interrupted(AInterrupt); };
+    std::optional<T> r =
+        TFileDoor::Instance().RunBoundedUnless<T>(AMount, std::move(AJob), giveUp, BoundedReadMs);
+    if (!r) AError = Interrupted(AInterrupt) ? AVERROR_EXIT : FileDoesNotAnswer;
+    return r;
+}
+
+int64_t FileSize(TBoundedIO& io) {
+    int error = 0;
+    const std::shared_ptr<TDescriptor> file = io.File;
+    const std::optional<int64_t> size = ThroughDoor<int64_t>(
+        io.Mount,
+        [file]() -> int64_t {
+            struct stat st {};
+            return fstat(file->Fd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+        },
+        io.Interrupt, error);
+    if (!size && error == FileDoesNotAnswer) io.Lost = error;
+    return size ? *size : error;
+}
+
+int BoundedRead(void* opaque, uint8_t* buf, int size) {
+    auto& io = *static_cast<TBoundedIO*>(opaque);
+    if (io.Lost) return io.Lost;
+    if (io.Buffer->size() < size_t(size)) io.Buffer->resize(size_t(size));
+    const std::shared_ptr<TDescriptor> file = io.File;
+    const std::shared_ptr<TReadBuffer> buffer = io.Buffer;
+    const int64_t at = io.Position;
+    int error = 0;
+    const std::optional<ssize_t> n = ThroughDoor<ssize_t>(
+        io.Mount,
+        [file, buffer, size, at]() -> ssize_t {
+            ssize_t r;
+            do {
+                r = pread(file->Fd, buffer->data(), size_t(size), off_t(at));
+            } while (r < 0 && errno == EINTR);
+            return r < 0 ? AVERROR(errno) : r;
+        },
+        io.Interrupt, error);
+    if (!n) {
+        // The read goes on in the kernel into the buffer it was given.
+        io.Buffer = std::make_shared<TReadBuffer>();
+        if (error == FileDoesNotAnswer) io.Lost = error;
+        return error;
+    }
+    if (*n < 0) return int(*n);
+    if (*n == 0) return AVERROR_EOF;
+    std::memcpy(buf, buffer->data(), size_t(*n));
+    io.Position += *n;
+    return int(*n);
+}
+
+int64_t BoundedSeek(void* opaque, int64_t offset, int whence) {
+    auto& io = *static_cast<TBoundedIO*>(opaque);
+    if (io.Lost) return io.Lost;
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE) return FileSize(io);
+    int64_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = io.Position;
+    } else if (whence == SEEK_END) {
+        base = FileSize(io);
+        if (base < 0) return base;
+    } else if (whence != SEEK_SET) {
+        return AVERROR(EINVAL);
+    }
+    if ((offset > 0 && base > INT64_MAX - offset) || base + offset < 0) return AVERROR(EINVAL);
+    io.Position = base + offset;
+    return io.Position;
+}
+
+// Closing a file of a mount that stopped answering waits there too: the
+// context's reference goes on a door thread, waited for a moment at most.
+void LetGo(TBoundedIO& io) {
+    TFileDoor::Instance().RunBoundedUnless<bool>(
+        io.Mount, [file = std::move(io.File)]() mutable { return file.reset(), true; }, [] { return true; });
+}
+
+// What the open hands back: the descriptor (closed with the last owner,
+// also when the open answers too late for anyone to take it).
+struct TOpened {
+    std::shared_ptr<TDescriptor> File;
+    std::string Mount;
+    int Error = 0;
+    bool Fifo = false;
+};
+
+} // namespace
+
+int OpenBoundedFileIO(AVIOContext** pb, const std::string& path, const AVIOInterruptCB* interrupt) {
+    *pb = nullptr;
+    std::string absolute = path;
+    if (!absolute.starts_with('/')) {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return AVERROR(errno);
+        absolute = std::string(cwd) + "/" + absolute;
+    }
+    const AVIOInterruptCB noInterrupt{nullptr, nullptr};
+    const AVIOInterruptCB& watched = interrupt ? *interrupt : noInterrupt;
+    int error = 0;
+    const std::optional<TOpened> opened = ThroughDoor<TOpened>(
+        absolute,
+        [absolute]() {
+            TOpened o;
+            struct stat st {};
+            if (stat(absolute.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+                o.Fifo = true;
+                return o;
+            }
+            int fd;
+            do {
+                fd = open(absolute.c_str(), O_RDONLY | O_CLOEXEC);
+            } while (fd < 0 && errno == EINTR);
+            if (fd < 0) {
+                o.Error = AVERROR(errno);
+                return o;
+            }
+            o.File = std::make_shared<TDescriptor>();
+            o.File->Fd = fd;
+            const std::string here = TFileDoor::Here();
+            o.Mount = TFileDoor::Instance().MountOf(here.empty() ? absolute : here);
+            return o;
+        },
+        watched, error);
+    if (!opened) return error;
+    if (opened->Fifo) return OpenFileIO(pb, path, AVIO_FLAG_READ, interrupt);
+    if (opened->Error < 0) return opened->Error;
+
+    auto io = std::make_unique<TBoundedIO>();
+    io->File = opened->File;
+    io->Mount = opened->Mount;
+    io->Interrupt = watched;
+    TLibraryMemory<unsigned char> buffer(static_cast<unsigned char*>(av::av_malloc(BufferSize)));
+    TIOContextHandle ctx(buffer ? av::avio_alloc_context(buffer.get(), BufferSize, 0, io.get(), BoundedRead,
+                                                         nullptr, BoundedSeek)
+                                : nullptr);
+    if (!ctx) {
+        LetGo(*io);
+        return AVERROR(ENOMEM);
+    }
+    buffer.release(); // the context's now
+    io.release();     // the context's now
+    ctx->seekable = AVIO_SEEKABLE_NORMAL;
+    *pb = ctx.release();
+    return 0;
+}
+
+void CloseBoundedFileIO(AVIOContext** pb) {
+    if (!pb || !*pb) return;
+    TIOContextHandle ctx(std::exchange(*pb, nullptr));
+    std::unique_ptr<TBoundedIO> io(static_cast<TBoundedIO*>(ctx->opaque));
+    if (io) LetGo(*io);
+}
+
+bool IsBoundedFileIO(const AVIOContext* pb) {
+    return pb && pb->read_packet == BoundedRead;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "media/AVBindings.h"
+
+#include <string>
+
+// An AVIOContext reading a local file through the file door
+// (platform/sys/TFileDoor.h), for a reader that must never wait on a mount
+// without a bound (the preview's): the open, each read, the size and the
+// close run on a door thread, waited for BoundedReadMs at most.
+//
+// A read that does not answer in time (its mount stopped answering) fails
+// with FileDoesNotAnswer, and so does every later one: the held read is left
+// in the kernel with a buffer of its own. The interrupt callback, when given,
+// is asked while a call waits: once it fires the wait ends (AVERROR_EXIT)
+// and the call is left to end on its own. Reads are positioned (pread), so a
+// read left behind moves nothing. The descriptor closes on a door thread,
+// never holding the closing one.
+
+inline constexpr int BoundedReadMs = 2000;
+inline constexpr int FileDoesNotAnswer = AVERROR(ETIMEDOUT);
+
+// Opens path (a local name) for reading. A FIFO is read by the plain backend
+// (MediaIO.h), which waits on it in slices. 0 or a negative AVERROR
+// (FileDoesNotAnswer when the open itself did not answer).
+int OpenBoundedFileIO(AVIOContext** pb, const std::string& path, const AVIOInterruptCB* interrupt = nullptr);
+// Frees the context; *pb becomes null.
+void CloseBoundedFileIO(AVIOContext** pb);
+bool IsBoundedFileIO(const AVIOContext* pb);
