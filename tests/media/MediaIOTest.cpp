@@ -1,5 +1,6 @@
 #include "media/MediaIO.h"
 #include "media/AVBindings.h"
+#include "media/BoundedFileIO.h"
 #include "media/TFFmpegLoader.h"
 #include "media/UnicodeFileName.h"
 #include "tests/support/FixturePath.h"
@@ -212,6 +213,46 @@ TEST_F(MediaIOTest, NamesTheLibraryOpensItselfGoThroughTheBackend) {
     EXPECT_EQ(av::avio_size(pb), 3);
     s->io_close2(s, pb);
     av::avformat_free_context(s);
+}
+
+// A bounded input reads every local name through the door, the names the
+// demuxer opens itself too: what it reads, seeks to and sizes is the file's,
+// and a missing file gives the library's "no such file" code.
+TEST_F(MediaIOTest, ABoundedInputReadsItsFilesThroughTheDoor) {
+    const std::string chinese = Dir.Path() + "音频 文件:第一.wav";
+    fs::copy_file(FixturePath("tone_s16_mono_22050.wav"), chinese);
+    for (const std::string& name : {FixturePath("tone_s16_mono_22050.wav"), chinese}) {
+        SCOPED_TRACE(name);
+        AVFormatContext* ic = nullptr;
+        ASSERT_EQ(OpenMediaInput(&ic, name, nullptr, nullptr, nullptr, TInputReads::Bounded), 0);
+        EXPECT_TRUE(IsBoundedFileIO(ic->pb));
+        ASSERT_EQ(ic->nb_streams, 1u);
+        EXPECT_EQ(ic->streams[0]->codecpar->sample_rate, 22050);
+        EXPECT_EQ(av::avio_size(ic->pb), FileSize(name));
+        AVPacket* pkt = av::av_packet_alloc();
+        EXPECT_EQ(av::av_read_frame(ic, pkt), 0);
+        av::av_packet_free(&pkt);
+        CloseMediaInput(&ic);
+    }
+    AVFormatContext* ic = nullptr;
+    EXPECT_EQ(OpenMediaInput(&ic, Dir.Path() + "没有.wav", nullptr, nullptr, nullptr, TInputReads::Bounded),
+              AVERROR(ENOENT));
+
+    const std::string nested = Dir.Write("plain.bin", std::string(300000, 'x') + "TAIL");
+    ASSERT_EQ(OpenMediaInput(&ic, FixturePath("tone_s16_mono_22050.wav"), nullptr, nullptr, nullptr,
+                             TInputReads::Bounded),
+              0);
+    AVIOContext* pb = nullptr;
+    ASSERT_EQ(ic->io_open(ic, &pb, nested.c_str(), AVIO_FLAG_READ, nullptr), 0);
+    EXPECT_TRUE(IsBoundedFileIO(pb));
+    EXPECT_EQ(av::avio_size(pb), 300004);
+    EXPECT_EQ(av::avio_seek(pb, 300000, SEEK_SET), 300000);
+    unsigned char tail[4];
+    EXPECT_EQ(av::avio_read(pb, tail, 4), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(tail), 4), "TAIL");
+    EXPECT_EQ(av::avio_read(pb, tail, 4), AVERROR_EOF);
+    EXPECT_EQ(ic->io_close2(ic, pb), 0);
+    CloseMediaInput(&ic);
 }
 
 TEST_F(MediaIOTest, OutputsAreWrittenThroughTheBackend) {
