@@ -1,7 +1,9 @@
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TCustomForm.h"
 #include "platform/win/WinConst.h"
+#include "skin/controls/TlxSkinButton.h"
 
 TShellLabelEditor::TShellLabelEditor(TWinControl* View) : TCustomEdit(View), FView(View) {
     SetVisible(false);
@@ -31,6 +33,18 @@ void TShellLabelEditor::Finish(bool Accept, bool Refocus) {
     if (Accept && commit && !FreePending()) commit(edit);
 }
 
+bool TShellLabelEditor::GivenUp(HWND To) const {
+    // The focus goes with the windows of a program told to quit, and of a
+    // dialog that closes (its close box, Alt+F4).
+    if (Application && Application->Terminated()) return true;
+    const TCustomForm* form = GetParentForm(this);
+    if (form && (form->ModalResult() != mrNone || !form->Visible())) return true;
+    // A press on the dialog's cancel button takes the focus before its click
+    // closes the dialog.
+    const auto* button = dynamic_cast<const TlxSkinButton*>(TWinControl::FindControl(To));
+    return button && (button->Cancel() || button->ModalResult() == mrCancel);
+}
+
 void TShellLabelEditor::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_GETDLGCODE:
@@ -40,9 +54,16 @@ void TShellLabelEditor::WndProc(TMessage& Message) {
     case WM_KILLFOCUS: {
         TKeepAlive alive(this);
         TCustomEdit::WndProc(Message);
-        // The focus goes with the windows of a program told to quit.
-        const bool quitting = Application && Application->Terminated();
-        if (!FreePending()) Finish(!quitting, false);
+        if (FreePending()) return;
+        if (!FEditing) return;
+        const HWND to = WParamToHwnd(Message.WParam);
+        Finish(!GivenUp(to), false);
+        // Hiding the editor moved the focus on to the next control; it goes
+        // where it was going, so a button pressed keeps its press.
+        const HWND now = GetFocus();
+        if (!FreePending() && to && now != to && now != WindowHandle() && IsWindow(to) &&
+            IsWindowVisible(to) && IsWindowEnabled(to))
+            ::SetFocus(to);
         return;
     }
     default:

@@ -17,7 +17,8 @@ struct TLabelEdit {
 
 // The in-place editor of an item's label in the shell views. Enter commits,
 // Escape cancels, and losing the focus commits, but not to a program that is
-// quitting: a rename never confirmed is not carried out. It keeps Enter and
+// quitting, a dialog that closes or the dialog's cancel button: a rename never
+// confirmed is not carried out. It keeps Enter and
 // Escape for itself, so while it is open a dialog's default and cancel
 // buttons never see them. It lives as a hidden child of its view between edits.
 class TShellLabelEditor : public TCustomEdit {
@@ -40,6 +41,8 @@ protected:
 
 private:
     void Finish(bool Accept, bool Refocus);
+    // Whether the focus, going to To, leaves with the edit given up.
+    bool GivenUp(HWND To) const;
 
     TWinControl* FView;
     bool FEditing = false;

@@ -23,6 +23,7 @@
 #include "skin/engine/SkinData.h"
 #include "skin/windows/TlxLumivex.h"
 #include "skin/windows/TlxSkinMenu.h"
+#include "skin/windows/TlxSkinStdButtonObject.h"
 #include "tests/skin/dialogs/DialogTestSkin.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
@@ -531,6 +532,58 @@ TEST_F(TlxSkinOpenDialogTest, EnterAndEscapeInALabelEditorStayTheEditors) {
 // The name a showing starts with stands for its own bytes, though the edit
 // shows what is no UTF-8 as replacement characters; once changed, the
 // edit's text is taken as typed.
+// 取消, the close box and Alt+F4 while a rename is typed give the rename up
+// and close the dialog at once, as it always closes on them.
+TEST_F(TlxSkinOpenDialogTest, CancelTheCloseBoxAndAltF4WhileRenamingGiveTheRenameUpAndClose) {
+    auto closeBox = [](TlxOpenDlgForm* F) {
+        TRect window;
+        GetWindowRect(F->Handle(), window);
+        for (int i = 0; i < F->LVX->ObjectCount(); ++i)
+            if (auto* b = dynamic_cast<TlxSkinStdButtonObject*>(F->LVX->Objects(i));
+                b && b->Command == cmClose)
+                return TPoint{window.Left + (b->ObjectRect.Left + b->ObjectRect.Right) / 2,
+                              window.Top + (b->ObjectRect.Top + b->ObjectRect.Bottom) / 2};
+        ADD_FAILURE() << "no close box";
+        return TPoint{};
+    };
+    const std::pair<const char*, std::function<void(TlxOpenDlgForm*)>> closes[] = {
+        {"取消", [&](TlxOpenDlgForm* f) { Session.Click(Centre(f->CancelButton)); }},
+        {"the close box", [&](TlxOpenDlgForm* f) { Session.Click(closeBox(f)); }},
+        {"Alt+F4",
+         [&](TlxOpenDlgForm*) {
+             Session.KeyDown(VK_MENU);
+             Session.Key(VK_F4);
+             Session.KeyUp(VK_MENU);
+         }},
+    };
+    for (const auto& [how, close] : closes) {
+        SCOPED_TRACE(how);
+        MakeDir("r");
+        const std::string name = WriteFile("r/given.avi");
+        Dialog->SetFileName(Home + "/r/");
+        Events.clear();
+        bool closedAtOnce = false;
+        const bool ok = Run([&](TlxOpenDlgForm* f) {
+            f->FileListView->SetFocus();
+            f->FileListView->SetItemIndex(Row(f->FileListView, "given.avi"));
+            Session.Key(VK_F2);
+            Session.Pump();
+            ASSERT_TRUE(f->FileListView->LabelEditor()->Editing());
+            Session.Type("typed.avi");
+            close(f);
+            Session.Pump();
+            closedAtOnce = f->ModalResult() == mrCancel;
+        });
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(closedAtOnce);
+        EXPECT_EQ(Events, (std::vector<std::string>{"show", "close"}));
+        EXPECT_TRUE(IsExistingFile(name));
+        EXPECT_TRUE(Errors.empty());
+        unlink(name.c_str());
+        if (unlink((Home + "/r/typed.avi").c_str()) == 0) ADD_FAILURE() << "renamed";
+    }
+}
+
 TEST_F(TlxSkinOpenDialogTest, ANameOfAnyBytesGivenToTheDialogIsConfirmedFromTheEdit) {
     const std::string file = WriteFile("a/\xFF\xFE.avi");
     for (bool edited : {true, false}) {
