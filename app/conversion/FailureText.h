@@ -2,10 +2,11 @@
 
 #include <string>
 
-// A failure of the media libraries as the user reads it: the common cause
-// (file missing, permission denied, disk full, damaged or unsupported input,
-// encoder not available) in Chinese, the library's own text after it in
-// brackets for the log. A text of no known cause is kept as it is.
+// A failure of the media libraries or the system as the user reads it: its
+// cause (file missing, permission denied, disk full, damaged or unsupported
+// input, encoder not available, any errno value's, a library's code) in
+// Chinese, the library's own text after it in brackets. A text of no known
+// cause and no system's or library's code is kept as it is.
 std::string ReadableFailure(const std::string& ALibraryText);
 
 // The same for a failure while an input was read: a folder at its name is

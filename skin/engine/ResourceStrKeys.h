@@ -183,6 +183,14 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_ERR_LINKLOOP=%s",
     // A mount that stopped answering: "%s" is its name.
     "MSG_NOTANSWERING=%s (not answering)",
+    // More of the system's reasons, and any other errno value's.
+    "MSG_ERR_NOTSUPPORTED=%s",
+    "MSG_ERR_CROSSDEVICE=%s",
+    "MSG_ERR_NOMEMORY=%s",
+    "MSG_ERR_TIMEDOUT=%s",
+    "MSG_ERR_UNREACHABLE=%s",
+    "MSG_ERR_TOOLARGE=%s",
+    "MSG_ERR_SYSTEM=%s",
 };
 
 // A key of the string table, checked against the default table when the

@@ -20,6 +20,7 @@ struct TSystemReason {
 constexpr TSystemReason SystemReasons[] = {
     {EEXIST, "MSG_ERR_EXISTS"},
     {ENOTEMPTY, "MSG_ERR_EXISTS"},
+    {EISDIR, "MSG_ERR_EXISTS"},  // a folder where a file should go
     {ENOTDIR, "MSG_ERR_EXISTS"}, // a file where a folder should be
     {ENOENT, "MSG_ERR_NOTFOUND"},
     {EACCES, "MSG_ERR_ACCESS"},
@@ -32,13 +33,50 @@ constexpr TSystemReason SystemReasons[] = {
     {ENAMETOOLONG, "MSG_ERR_NAMETOOLONG"},
     {EBUSY, "MSG_ERR_BUSY"},
     {ETXTBSY, "MSG_ERR_BUSY"},
+    {EAGAIN, "MSG_ERR_BUSY"},
     {EIO, "MSG_ERR_IO"},
-    {ENOTCONN, "MSG_ERR_DISCONNECTED"}, // a network or removable disk gone while in use
+    {EREMOTEIO, "MSG_ERR_IO"},
+    {EUCLEAN, "MSG_ERR_IO"}, // a file system that needs checking
+    // A network or removable disk gone while in use.
+    {ENOTCONN, "MSG_ERR_DISCONNECTED"},
     {ESTALE, "MSG_ERR_DISCONNECTED"},
+    {ENODEV, "MSG_ERR_DISCONNECTED"},
+    {ENXIO, "MSG_ERR_DISCONNECTED"},
+    {ENOMEDIUM, "MSG_ERR_DISCONNECTED"},
+    {ECONNRESET, "MSG_ERR_DISCONNECTED"},
+    {ECONNABORTED, "MSG_ERR_DISCONNECTED"},
+    {EPIPE, "MSG_ERR_DISCONNECTED"},
+    {ESHUTDOWN, "MSG_ERR_DISCONNECTED"},
+    {ETIMEDOUT, "MSG_ERR_TIMEDOUT"},
+    {EHOSTDOWN, "MSG_ERR_UNREACHABLE"},
+    {EHOSTUNREACH, "MSG_ERR_UNREACHABLE"},
+    {ENETDOWN, "MSG_ERR_UNREACHABLE"},
+    {ENETUNREACH, "MSG_ERR_UNREACHABLE"},
+    {ECONNREFUSED, "MSG_ERR_UNREACHABLE"},
     {EMFILE, "MSG_ERR_TOOMANYFILES"},
     {ENFILE, "MSG_ERR_TOOMANYFILES"},
     {ELOOP, "MSG_ERR_LINKLOOP"},
+    {ENOSYS, "MSG_ERR_NOTSUPPORTED"},
+    {EOPNOTSUPP, "MSG_ERR_NOTSUPPORTED"},
+    {ENOTTY, "MSG_ERR_NOTSUPPORTED"},
+    {EXDEV, "MSG_ERR_CROSSDEVICE"},
+    {ENOMEM, "MSG_ERR_NOMEMORY"},
+    {ENOBUFS, "MSG_ERR_NOMEMORY"},
+    {EFBIG, "MSG_ERR_TOOLARGE"},
+    {EOVERFLOW, "MSG_ERR_TOOLARGE"},
 };
+
+// The highest errno value whose text is told as the system's.
+constexpr int LastErrno = 200;
+
+// Whether Text is the system's for an errno value, known to the C library or
+// not ("Unknown error 531").
+bool IsSystemText(const std::string& Text) {
+    if (Text.starts_with("Unknown error ")) return true;
+    for (int e = 1; e <= LastErrno; ++e)
+        if (const char* known = strerrordesc_np(e); known && Text == known) return true;
+    return false;
+}
 
 } // namespace
 
@@ -66,8 +104,9 @@ std::string FillShellText(std::string Text, std::initializer_list<std::string_vi
 
 std::string SystemReasonText(TlxSkinData* Skin, const std::string& SystemText) {
     for (const TSystemReason& reason : SystemReasons)
-        if (SystemText == std::strerror(reason.Errno))
+        if (SystemText == strerrordesc_np(reason.Errno))
             return FillShellText(ShellText(Skin, reason.Key), {SystemText});
+    if (IsSystemText(SystemText)) return FillShellText(ShellText(Skin, "MSG_ERR_SYSTEM"), {SystemText});
     return SystemText;
 }
 

@@ -22,7 +22,8 @@ std::string ShellCaption(const TShellItem& Item, TlxSkinData* Skin);
 std::string FillShellText(std::string Text, std::initializer_list<std::string_view> Values);
 // A reason the system gave (its text for an errno value, "File exists") in
 // the words of Skin's table: a common cause in the table's own words with the
-// system's text kept in it; any other text as it is.
+// system's text kept in it, any other errno value's in the table's words for
+// a system's error; a text that is no errno value's as it is.
 std::string SystemReasonText(TlxSkinData* Skin, const std::string& SystemText);
 // Why an item did not go to the trash (Result not Ok), for "MSG_TRASHFAILED":
 // a trash folder that is a link says so, any other reason as

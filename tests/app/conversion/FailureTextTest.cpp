@@ -2,6 +2,10 @@
 
 #include "app/conversion/FailureText.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 TEST(FailureText, CommonCausesReadInChineseWithTheLibrarysTextKept) {
     const struct {
         const char* Library;
@@ -70,4 +74,66 @@ TEST(FailureText, SystemCausesReadInChineseForInputsAndOutputs) {
         EXPECT_EQ(ReadableReadFailure(library), c.Input + std::string("（") + library + "）");
         EXPECT_EQ(ReadableInputFailure(library), c.Input + std::string("（") + library + "）");
     }
+}
+
+// Every errno value's text reads with a Chinese cause before it, whatever
+// routine reports it; the values a user meets most have their own words, the
+// rest a general one, as has a library's code it has no text for.
+TEST(FailureText, EverySystemErrorReadsWithAChineseCause) {
+    const struct {
+        int Errno;
+        const char* Cause;
+    } own[] = {
+        {ENOSYS, "系统不支持此操作"},
+        {EOPNOTSUPP, "系统不支持此操作"},
+        {EXDEV, "不能在两个磁盘之间直接移动"},
+        {EROFS, "磁盘为只读，无法写入"},
+        {ENOSPC, "磁盘空间不足"},
+        {EDQUOT, "磁盘空间不足"},
+        {EIO, "读写文件时出错"},
+        {ENAMETOOLONG, "文件名或路径太长"},
+        {ELOOP, "路径中的符号链接形成了循环"},
+        {ENOTDIR, "路径中有一项不是文件夹"},
+        {EBUSY, "文件或设备正在被使用"},
+        {ETXTBSY, "文件正在被使用"},
+        {EMFILE, "同时打开的文件太多"},
+        {ENFILE, "同时打开的文件太多"},
+        {ENOMEM, "内存不足"},
+        {EFBIG, "文件超出磁盘允许的大小"},
+        {EEXIST, "已有同名的文件"},
+        {ENOTEMPTY, "文件夹不是空的"},
+        {ETIMEDOUT, "磁盘或网络位置没有响应"},
+        {EHOSTDOWN, "无法连接网络位置"},
+        {ECONNREFUSED, "无法连接网络位置"},
+        {ENOTCONN, "磁盘或网络位置已断开"},
+        {ESTALE, "磁盘或网络位置已断开"},
+        {EINVAL, "参数无效"},
+        {ECHRNG, "系统错误"},
+        {EKEYREVOKED, "系统错误"},
+    };
+    for (const auto& c : own) {
+        for (const std::string& library :
+             {std::string("/out/a.mp4: ") + std::strerror(c.Errno),
+              "Error number -" + std::to_string(c.Errno) + " occurred (" + std::strerror(c.Errno) + ")"}) {
+            EXPECT_EQ(ReadableFailure(library), c.Cause + std::string("（") + library + "）");
+            EXPECT_EQ(ReadableReadFailure(library), c.Cause + std::string("（") + library + "）")
+                << "a read failure";
+        }
+    }
+    for (int e = 1; e < 134; ++e) {
+        const std::string library = std::string("/out/a.mp4: ") + std::strerror(e);
+        const std::string shown = ReadableFailure(library);
+        EXPECT_TRUE(shown.ends_with("（" + library + "）") && static_cast<unsigned char>(shown[0]) >= 0x80)
+            << shown;
+    }
+    for (const char* library :
+         {"/out/a.mp4: Unknown error 531", "av_write_trailer(): Error number -1094995529 occurred"}) {
+        const std::string shown = ReadableFailure(library);
+        EXPECT_TRUE(shown.ends_with("（" + std::string(library) + "）") &&
+                    static_cast<unsigned char>(shown[0]) >= 0x80)
+            << shown;
+    }
+    // Words that only hold an errno value's text in longer words are no
+    // system's reason.
+    EXPECT_EQ(ReadableFailure("Encoder failed: Broken pipeline"), "Encoder failed: Broken pipeline");
 }

@@ -11,8 +11,9 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     const TStringList& lines = table.ResStrings();
     // The table's own 131 lines, then the texts the dialogs had shown
     // without a key, then the system's reasons, then the shell views' menu
-    // and sizes and the trash's own reason, then three more system reasons.
-    ASSERT_EQ(lines.Count(), 170);
+    // and sizes and the trash's own reason, then three more system reasons,
+    // a mount that does not answer, and the last system reasons.
+    ASSERT_EQ(lines.Count(), 177);
     EXPECT_EQ(lines[0], "MI_MINCAPTION=Mi&nimize");
     EXPECT_EQ(lines[12], "RESTORE_HINT=Restore");
     EXPECT_EQ(lines[13], "EDIT_UNDO=Undo");
@@ -36,6 +37,8 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     EXPECT_EQ(lines[165], "MSG_ERR_TRASHLINK=The trash folder is a symbolic link (%s)");
     EXPECT_EQ(lines[168], "MSG_ERR_LINKLOOP=%s");
     EXPECT_EQ(lines[169], "MSG_NOTANSWERING=%s (not answering)");
+    EXPECT_EQ(lines[170], "MSG_ERR_NOTSUPPORTED=%s");
+    EXPECT_EQ(lines[176], "MSG_ERR_SYSTEM=%s");
     EXPECT_EQ(table.CharSet(), 1);
     // Every line is a key and a text.
     for (int i = 0; i < lines.Count(); ++i)

@@ -42,3 +42,43 @@ TEST(ShellTexts, TheSystemsCommonReasonsInTheTablesWords) {
     EXPECT_EQ(SystemReasonText(skin, std::strerror(EXDEV)), std::strerror(EXDEV));
     EXPECT_EQ(SystemReasonText(skin, "The trash cannot be used"), "The trash cannot be used");
 }
+
+// Every errno value's text reads in the table's words: the common ones each
+// in their own, any other in the words for a system's error.
+TEST(ShellTexts, EverySystemReasonInTheTablesWords) {
+    TComponent owner(nullptr);
+    auto* skin = new TlxSkinData(&owner);
+    auto* strings = new TlxResourceStrData(&owner);
+    for (const char* line :
+         {"MSG_ERR_EXISTS=已存在（%s）", "MSG_ERR_NOTFOUND=找不到（%s）", "MSG_ERR_ACCESS=没有权限（%s）",
+          "MSG_ERR_READONLY=只读（%s）", "MSG_ERR_NOSPACE=空间不足（%s）", "MSG_ERR_BADNAME=名称无效（%s）",
+          "MSG_ERR_NAMETOOLONG=名称太长（%s）", "MSG_ERR_BUSY=正在使用（%s）", "MSG_ERR_IO=读写出错（%s）",
+          "MSG_ERR_DISCONNECTED=已断开（%s）", "MSG_ERR_TOOMANYFILES=文件太多（%s）",
+          "MSG_ERR_LINKLOOP=链接循环（%s）", "MSG_ERR_NOTSUPPORTED=不支持（%s）",
+          "MSG_ERR_CROSSDEVICE=跨磁盘（%s）", "MSG_ERR_NOMEMORY=内存不足（%s）",
+          "MSG_ERR_TIMEDOUT=没有响应（%s）", "MSG_ERR_UNREACHABLE=无法连接（%s）",
+          "MSG_ERR_TOOLARGE=太大（%s）", "MSG_ERR_SYSTEM=系统错误（%s）"})
+        strings->ResStrings().Insert(0, line);
+    skin->SetResourceStrData(strings);
+    const struct {
+        int Errno;
+        const char* Words;
+    } cases[] = {
+        {ENOSYS, "不支持"},         {EOPNOTSUPP, "不支持"},  {EXDEV, "跨磁盘"},
+        {ENOMEM, "内存不足"},       {ETIMEDOUT, "没有响应"}, {EHOSTDOWN, "无法连接"},
+        {ECONNREFUSED, "无法连接"}, {EFBIG, "太大"},         {EISDIR, "已存在"},
+        {ENODEV, "已断开"},         {ECHRNG, "系统错误"},    {EKEYREVOKED, "系统错误"},
+    };
+    for (const auto& c : cases) {
+        const std::string system = std::strerror(c.Errno);
+        EXPECT_EQ(SystemReasonText(skin, system), std::string(c.Words) + "（" + system + "）") << system;
+    }
+    for (int e = 1; e < 134; ++e) {
+        const std::string system = std::strerror(e);
+        const std::string shown = SystemReasonText(skin, system);
+        EXPECT_TRUE(shown.ends_with("（" + system + "）") && static_cast<unsigned char>(shown[0]) >= 0x80)
+            << shown;
+    }
+    EXPECT_EQ(SystemReasonText(skin, "Unknown error 531"), "系统错误（Unknown error 531）");
+    EXPECT_EQ(SystemReasonText(skin, "The trash cannot be used"), "The trash cannot be used");
+}
