@@ -1,6 +1,7 @@
 #include "app/conversion/PartialOutput.h"
 
 #include "app/catalogue/OutputFileName.h"
+#include "platform/sys/CommitNewFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -81,16 +82,14 @@ bool CommitPartialOutput(int AFolder, const std::string& APartial, const std::st
         AError = errno;
         return false;
     }
-    if (renameat2(AFolder, APartial.c_str(), AT_FDCWD, AFinal.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) {
-        AError = errno;
-        return false;
-    }
-    // A file system without the flag: a hard link fails on an existing name too.
-    if (linkat(AFolder, APartial.c_str(), AT_FDCWD, AFinal.c_str(), 0) == 0) {
-        unlinkat(AFolder, APartial.c_str(), 0);
+    switch (CommitNewFile(AFolder, APartial, AT_FDCWD, AFinal, AError)) {
+    case TCommitResult::Done:
         return true;
+    case TCommitResult::Taken:
+        AError = EEXIST;
+        return false;
+    case TCommitResult::Failed:
+        break;
     }
-    AError = errno;
     return false;
 }

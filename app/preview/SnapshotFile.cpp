@@ -5,6 +5,7 @@
 #include "platform/gdi/ImageCodecs.h"
 #include "platform/gdi/TBitmap.h"
 #include "platform/gdi/TPicture.h"
+#include "platform/sys/CommitNewFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -43,16 +44,17 @@ bool WriteAll(int AFd, std::string_view AData) {
 // Gives the complete temporary file the name, unless something holds it:
 // 1 done, 0 the name is taken, -1 failed (errno set).
 int TakeName(const std::string& ATemp, const std::string& AName) {
-    if (::renameat2(AT_FDCWD, ATemp.c_str(), AT_FDCWD, AName.c_str(), RENAME_NOREPLACE) == 0) return 1;
-    if (errno == EEXIST) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // A file system that cannot rename without replacing: a hard link fails
-    // on an existing name as well.
-    if (::link(ATemp.c_str(), AName.c_str()) == 0) {
-        ::unlink(ATemp.c_str());
+    int error = 0;
+    switch (CommitNewFile(AT_FDCWD, ATemp, AT_FDCWD, AName, error)) {
+    case TCommitResult::Done:
         return 1;
+    case TCommitResult::Taken:
+        return 0;
+    case TCommitResult::Failed:
+        break;
     }
-    return errno == EEXIST ? 0 : -1;
+    errno = error;
+    return -1;
 }
 
 } // namespace

@@ -28,7 +28,8 @@ const char* PayloadText(const std::vector<char>& request, size_t skip = 0) {
 
 } // namespace
 
-TFuseServer::TFuseServer(int fuseFd, const std::vector<TFuseEntry>& entries) : FFuseFd(fuseFd) {
+TFuseServer::TFuseServer(int fuseFd, const std::vector<TFuseEntry>& entries, TFuseOptions options)
+    : FFuseFd(fuseFd), FOptions(options) {
     FNodes[FUSE_ROOT_ID] = TNode{0, "", true, "", false};
     for (const TFuseEntry& entry : entries) {
         uint64_t parent = FUSE_ROOT_ID;
@@ -217,6 +218,9 @@ void TFuseServer::Handle(const std::vector<char>& request) {
     case FUSE_RENAME:
     case FUSE_RENAME2: {
         size_t skip = in.opcode == FUSE_RENAME ? sizeof(fuse_rename_in) : sizeof(fuse_rename2_in);
+        if (in.opcode == FUSE_RENAME2 && Payload<fuse_rename2_in>(request).flags != 0 &&
+            FOptions.RefusesNoReplaceRenameAndLinks)
+            return Reply(in.unique, EPERM);
         uint64_t newParent = Payload<fuse_rename_in>(request).newdir;
         std::string from = PayloadText(request, skip);
         std::string to = PayloadText(request, skip + from.size() + 1);
@@ -227,6 +231,8 @@ void TFuseServer::Handle(const std::vector<char>& request) {
         FNodes[child].Name = to;
         return Reply(in.unique, 0);
     }
+    case FUSE_LINK:
+        return Reply(in.unique, FOptions.RefusesNoReplaceRenameAndLinks ? EPERM : ENOSYS);
     case FUSE_STATFS: {
         fuse_statfs_out out{};
         out.st.blocks = out.st.bfree = out.st.bavail = 1 << 20;

@@ -14,6 +14,13 @@ struct TFuseEntry {
     bool Folder = false;
 };
 
+// What the file system refuses, as some shares do: a share mounted by a
+// desktop's file manager may refuse a rename that must not replace, and hard
+// links, with EPERM.
+struct TFuseOptions {
+    bool RefusesNoReplaceRenameAndLinks = false;
+};
+
 // Serves one FUSE connection (an open /dev/fuse that a mount names) from a
 // tree held in memory: lookups, attributes, listing, reading, and writing
 // files the client creates. Nothing is cached by the kernel, so every stat,
@@ -25,7 +32,7 @@ struct TFuseEntry {
 // the connection goes.
 class TFuseServer {
 public:
-    TFuseServer(int fuseFd, const std::vector<TFuseEntry>& entries);
+    TFuseServer(int fuseFd, const std::vector<TFuseEntry>& entries, TFuseOptions options = {});
 
     // Serves until the control socket closes or the connection ends. The
     // control socket takes one byte a command: 'H' holds from now on, 'A'
@@ -50,6 +57,7 @@ private:
     bool Control(int controlFd);
 
     int FFuseFd;
+    TFuseOptions FOptions;
     std::map<uint64_t, TNode> FNodes;
     uint64_t FNextNode = 2;
     bool FHolding = false;

@@ -68,7 +68,7 @@ bool StartMountCase() {
     return error.empty();
 }
 
-THungMount::THungMount(std::string mountPoint, const std::vector<TFuseEntry>& entries)
+THungMount::THungMount(std::string mountPoint, const std::vector<TFuseEntry>& entries, TFuseOptions serving)
     : FMountPoint(std::move(mountPoint)) {
     int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fuse < 0) {
@@ -99,7 +99,7 @@ THungMount::THungMount(std::string mountPoint, const std::vector<TFuseEntry>& en
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(0);
         close(control[0]);
-        TFuseServer(fuse, entries).Serve(control[1]);
+        TFuseServer(fuse, entries, serving).Serve(control[1]);
         _exit(0);
     }
     close(fuse);

@@ -37,7 +37,8 @@ bool StartMountCase();
 // the test's own (EnterPrivateMountNamespace).
 class THungMount {
 public:
-    explicit THungMount(std::string mountPoint, const std::vector<TFuseEntry>& entries = {});
+    explicit THungMount(std::string mountPoint, const std::vector<TFuseEntry>& entries = {},
+                        TFuseOptions serving = {});
     ~THungMount();
     THungMount(const THungMount&) = delete;
     THungMount& operator=(const THungMount&) = delete;

@@ -5,6 +5,7 @@
 #include "platform/gdi/ImageCodecs.h"
 #include "platform/gdi/TBitmap.h"
 #include "tests/support/FixtureFrames.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -147,3 +148,20 @@ TEST(SnapshotFile, EveryTypeDecodesToTheFrameWithinItsFormatsLoss) {
 }
 
 } // namespace
+
+// A share whose file system refuses a rename that does not replace and hard
+// links (as one mounted by a desktop's file manager): each snapshot still
+// takes the next free name, none replaced. It failed with EPERM and kept
+// nothing.
+TEST(SnapshotFile, SnapshotsTakeFreshNamesOnAShareRefusingNoReplaceRenamesAndLinks) {
+    if (!StartMountCase()) return;
+    TTempFolder temp;
+    THungMount share(temp.Path() + "share", {}, {.RefusesNoReplaceRenameAndLinks = true});
+    ASSERT_EQ(share.Error(), "");
+    const std::string folder = share.MountPoint() + "/";
+    EXPECT_EQ(WriteNewSnapshotFile(folder, "clip", ".png", "one"), folder + "clip_1.png");
+    EXPECT_EQ(WriteNewSnapshotFile(folder, "clip", ".png", "two"), folder + "clip_2.png");
+    EXPECT_EQ(ReadText(folder + "clip_1.png"), "one");
+    EXPECT_EQ(ReadText(folder + "clip_2.png"), "two");
+    EXPECT_EQ(Names(folder), "clip_1.png clip_2.png");
+}

@@ -1,0 +1,76 @@
+#include "platform/sys/CommitNewFile.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool SameFile(const struct stat& A, const struct stat& B) {
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
+
+// The whole of From written into the open reservation To.
+bool CopyInto(int FromDir, const std::string& From, int To) {
+    const int from = openat(FromDir, From.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (from < 0) return false;
+    struct stat st {};
+    bool ok = fstat(from, &st) == 0;
+    for (off_t done = 0; ok && done < st.st_size;) {
+        const ssize_t n = sendfile(To, from, &done, static_cast<size_t>(st.st_size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO; // the file shrank meanwhile
+            ok = false;
+        }
+    }
+    const int error = errno;
+    close(from);
+    ok = ok && fsync(To) == 0;
+    if (!ok) errno = error;
+    return ok;
+}
+
+} // namespace
+
+TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, const std::string& To,
+                            int& Error) {
+    Error = 0;
+    if (renameat2(FromDir, From.c_str(), ToDir, To.c_str(), RENAME_NOREPLACE) == 0)
+        return TCommitResult::Done;
+    if (errno == EEXIST) return TCommitResult::Taken;
+    // A hard link fails on an existing name as well.
+    if (linkat(FromDir, From.c_str(), ToDir, To.c_str(), 0) == 0) {
+        unlinkat(FromDir, From.c_str(), 0);
+        return TCommitResult::Done;
+    }
+    if (errno == EEXIST) return TCommitResult::Taken;
+    // The name reserved: what holds it from now on is ours.
+    const int reserved =
+        openat(ToDir, To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (reserved < 0) {
+        if (errno == EEXIST) return TCommitResult::Taken;
+        Error = errno;
+        return TCommitResult::Failed;
+    }
+    struct stat ours {};
+    fstat(reserved, &ours);
+    bool done = renameat(FromDir, From.c_str(), ToDir, To.c_str()) == 0;
+    if (!done && CopyInto(FromDir, From, reserved)) {
+        unlinkat(FromDir, From.c_str(), 0);
+        done = true;
+    }
+    if (!done) {
+        Error = errno;
+        // Only our own reservation goes: a file put there meanwhile stays.
+        struct stat now {};
+        if (fstatat(ToDir, To.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, ours))
+            unlinkat(ToDir, To.c_str(), 0);
+    }
+    close(reserved);
+    return done ? TCommitResult::Done : TCommitResult::Failed;
+}
