@@ -52,6 +52,10 @@ bool TlxSkinMenuItem::Selectable() const {
     return MenuItem->Enabled() && !IsSeparator();
 }
 
+bool TlxSkinMenuItem::Lightable() const {
+    return !IsSeparator() && !IsHeader();
+}
+
 bool TlxSkinMenuItem::HasChildren() const {
     return MenuItem->Count() > 0;
 }

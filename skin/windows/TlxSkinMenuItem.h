@@ -41,8 +41,11 @@ public:
     // A separator ("-"), a header (a disabled "-word-"), an ordinary row.
     bool IsSeparator() const;
     bool IsHeader() const;
-    // Enabled and not a separator: the rows the mouse and keys select.
+    // Enabled and not a separator: the rows the mouse and arrow keys select.
     bool Selectable() const;
+    // Not a separator or a header, enabled or not: the rows a menu may light
+    // on opening.
+    bool Lightable() const;
     bool HasChildren() const;
     // The height the row takes in its window.
     int Height() const;

@@ -191,8 +191,9 @@ void TlxSkinMenuItem::CreateItemImage(TBitmap& B, const TRect& Rect, bool Active
     TRect t = MI->TextRct;
     t.Right = w - (RectWidth(FSkinRect) - MI->TextRct.Right);
     SetMenuItemFont(*c->Font(), MI, Parent->ParentMenu);
+    // A disabled row lit on opening keeps its disabled text.
     const TColor colour =
-        ActiveState ? MI->ActiveFontColor : (MenuItem->Enabled() ? MI->FontColor : MI->UnEnabledFontColor);
+        !MenuItem->Enabled() ? MI->UnEnabledFontColor : (ActiveState ? MI->ActiveFontColor : MI->FontColor);
     c->Font()->SetColor(colour);
     c->Brush()->SetStyle(bsClear);
     if (MenuItem->OnDrawItem) {
@@ -326,8 +327,10 @@ void TlxSkinMenuItem::DefaultDraw(TCanvas* Cnvs) {
         c->FillRect({0, 0, g, h});
         c->Brush()->SetColor(clWindow);
         c->FillRect({g, 0, w, h});
-        if (!MenuItem->Enabled()) text = clBtnShadow;
     }
+    // A disabled row lit on opening keeps disabled text, darker on the lit
+    // fill so it still reads.
+    if (!MenuItem->Enabled()) text = hot ? clGrayText : clBtnShadow;
     if (IsSeparator()) {
         SetPenColor(c, clBtnShadow);
         Line(c, g, h / 2, w, h / 2);

@@ -304,10 +304,13 @@ void TlxSkinPopupWindow::ShowAt(bool Layered) {
         OMY = rest.Y;
     }
     MouseTimer->SetEnabled(true);
+    // The first row is lit even when disabled, as the platform's menus do:
+    // Enter then does nothing there, rather than run whichever enabled row
+    // comes first, however far down.
     ActiveItem = -1;
     for (int i = 0; i < ItemCount(); ++i) {
         TlxSkinMenuItem* row = FItems[i].get();
-        if (!row->Selectable()) continue;
+        if (!row->Lightable()) continue;
         row->WaitCommand = true;
         ActiveItem = i;
         row->MouseEnter(true);
@@ -523,11 +526,13 @@ void TlxSkinPopupWindow::TrackPoint(int X, int Y) {
         TlxSkinMenuItem* row = FItems[ActiveItem].get();
         if (row->WaitCommand) {
             row->WaitCommand = false;
-            if (row->HasChildren()) row->MouseEnter(false);
+            if (row->HasChildren() && row->Selectable()) row->MouseEnter(false);
         }
         return;
     }
-    if (OldActiveItem >= 0 && OldActiveItem < ItemCount() && FItems[OldActiveItem]->Selectable())
+    // A disabled row is left too when it was lit on opening.
+    if (OldActiveItem >= 0 && OldActiveItem < ItemCount() &&
+        (FItems[OldActiveItem]->Selectable() || FItems[OldActiveItem]->Active))
         FItems[OldActiveItem]->MouseLeave();
     if (FreePending()) return;
     if (ActiveItem >= 0 && FItems[ActiveItem]->Selectable()) FItems[ActiveItem]->MouseEnter(false);

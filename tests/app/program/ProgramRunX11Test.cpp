@@ -1,5 +1,6 @@
 // The run of the started program where its inputs or its conversions wait:
-// an input that became a pipe, and a stop while every conversion is held.
+// an input that became a pipe, a stop while every conversion is held, and
+// the menu keys while a run goes on.
 
 #include <algorithm>
 #include <csignal>
@@ -104,10 +105,14 @@ protected:
     // Holds the conversions while the window still answers. A wait in the
     // kernel holds no lock, but a thread held at any point may be inside
     // one the window needs (a queue's, the allocator's): then the hold is
-    // let go, the window settled, and the hold taken again.
-    bool HoldConversions(XPoint AClient) {
+    // let go, the window settled, and the hold taken again. AFirstOnly holds
+    // only the first row's thread: the codec threads it started bear its
+    // name and may wait on it for good, where no file access comes.
+    bool HoldConversions(XPoint AClient, bool AFirstOnly = false) {
         for (int attempt = 0; attempt < 5; ++attempt) {
-            if (!Hold(Threads("conversion"))) return false;
+            std::vector<pid_t> threads = Threads("conversion");
+            if (AFirstOnly && !threads.empty()) threads = {*std::min_element(threads.begin(), threads.end())};
+            if (!Hold(threads)) return false;
             if (SkinDialogAnswers(AClient, 10000)) return true;
             Release();
             // The click waiting in the window's queue is served now.
@@ -219,6 +224,46 @@ TEST_F(ProgramRunX11, StopServesTheNextClickWhileTheConversionsEnd) {
     kill(Pid, SIGTERM);
     EXPECT_EQ(ExitCodeOfHeld(QuitMs), std::optional<int>(0));
     EXPECT_EQ(PartialOutputsBelow(Folder.Path() + "home"), std::vector<std::string>{});
+}
+
+// Alt, Down, Enter while a run goes on: 文件 opens with its add rows
+// disabled, its first row is lit all the same, and Enter there does
+// nothing. The menu lit the first enabled row, 退出, and Enter ended the
+// program and its conversions without asking.
+TEST_F(ProgramRunX11, AltDownEnterDuringARunLeavesTheProgramAndTheRunGoingOn) {
+    Folder.Link(FixturePath("long_20s.mkv"), "home/long.mkv");
+    Start();
+    XPoint client{};
+    ASSERT_NE(WaitForMainWindow(client), 0u) << "the main window never mapped";
+    AddFileWithOpenDialog(client, "long.mkv");
+    if (HasFatalFailure()) return;
+    const XPoint start = StartButton(client);
+    Click(start.x, start.y);
+    ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 60000))
+        << "the row never converted";
+    // Held, the run cannot end before the keys are read.
+    ASSERT_TRUE(HoldConversions(client, true)) << "cannot hold the conversion: " << std::strerror(errno);
+
+    const std::vector<Window> before = MappedWindows();
+    Key(XK_Alt_L);
+    Key(XK_Down);
+    // 文件's menu drops below the bar at the client's top.
+    ASSERT_TRUE(WaitFor([&] { return NewWindowAt(before, client.x + 20, client.y + 22 + 10) != 0; }, 30000))
+        << "文件 did not open";
+    Key(XK_Return);
+    Key(XK_Escape);
+    Key(XK_Escape);
+    // Served after the keys: the program still runs and answers.
+    EXPECT_TRUE(SkinDialogAnswers(client, 30000)) << "the program did not answer after Enter";
+    ASSERT_EQ(ExitCodeOfHeld(0), std::nullopt) << "Enter ended the program";
+    EXPECT_FALSE(PartialOutputsBelow(Folder.Path() + "home").empty()) << "the run was stopped";
+
+    Release();
+    ASSERT_TRUE(WaitFor([&] { return !OpenedText().empty(); }, 120000)) << "the run never ended";
+    const std::string folder = OpenedText().substr(0, OpenedText().find('\n'));
+    EXPECT_TRUE(fs::exists(folder + "/long.mp4"));
+    kill(Pid, SIGTERM);
+    EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
 }
 
 // A row reads a clip on a mount that stops answering, its thread held in the

@@ -54,7 +54,8 @@ TEST_F(TlxLumivexMenusTest, EnterRunsTheSelectedCommandAfterTheMenuIsGone) {
     Session.Pump();
     ASSERT_TRUE(Lumivex->SkinMenu()->Visible());
     // Everything but Select All is disabled for an unselected text with an
-    // empty clipboard: opening selected it.
+    // empty clipboard: opening lights the disabled first row, Down reaches it.
+    Session.Key(VK_DOWN);
     Session.Key(VK_RETURN);
     Session.Pump();
     EXPECT_FALSE(Lumivex->SkinMenu()->Visible());

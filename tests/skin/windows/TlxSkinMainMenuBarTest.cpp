@@ -278,6 +278,37 @@ TEST_F(TlxSkinMainMenuBarTest, AMenuOpenedByKeysLightsItsFirstRowWhereverThePoin
     EXPECT_EQ(Log, (std::vector<std::string>{"File one"}));
 }
 
+// A menu whose first rows are disabled lights its first row all the same,
+// opened by keys or by a click, and Enter there runs nothing: it ran the
+// first enabled row further down, however far.
+TEST_F(TlxSkinMainMenuBarTest, AMenuLightsItsDisabledFirstRowAndEnterThereRunsNothing) {
+    TMenuItem* file = Menu->Items()->Items(0);
+    file->Items(0)->SetEnabled(false);
+    file->Items(1)->SetEnabled(false);
+    Item(file, "-");
+    Item(file, "File quit");
+    for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick ? "opened by a click" : "opened by Alt, Down");
+        if (byClick) {
+            Session.Click(Centre(0));
+            Session.Pump();
+        } else {
+            Press(VK_MENU);
+            Press(VK_DOWN);
+        }
+        ASSERT_EQ(OpenRows(), (std::vector<std::string>{"File one", "File two", "-", "File quit"}));
+        TlxSkinPopupWindow* w = Lumivex->SkinMenu()->Windows(0);
+        EXPECT_EQ(w->ActiveItem, 0);
+        EXPECT_TRUE(w->Items(0)->Active);
+        Press(VK_RETURN);
+        EXPECT_TRUE(Log.empty());
+        EXPECT_TRUE(Lumivex->SkinMenu()->Visible()) << "Enter on a disabled row closes nothing";
+        Press(VK_ESCAPE);
+        Press(VK_ESCAPE);
+        ASSERT_FALSE(Lumivex->InMainMenu());
+    }
+}
+
 TEST_F(TlxSkinMainMenuBarTest, F10AltAndAltWithALetterReachTheBar) {
     // F10 alone enters menu mode like Alt; Alt again leaves it.
     Press(VK_F10);

@@ -134,7 +134,7 @@ TEST_F(TlxSkinMenuTest, KeyboardMovesOverSelectableRowsOnly) {
     m->Items()->Items(4)->SetEnabled(false);
     Open(m, {100, 100});
     TlxSkinPopupWindow* w = Window();
-    EXPECT_EQ(w->ActiveItem, 0) << "opening selects the first selectable row";
+    EXPECT_EQ(w->ActiveItem, 0) << "opening lights the first row";
     struct Step {
         int Key;
         int Active;
@@ -151,14 +151,17 @@ TEST_F(TlxSkinMenuTest, KeyboardMovesOverSelectableRowsOnly) {
     EXPECT_TRUE(w->Items(2)->Active);
     EXPECT_FALSE(w->Items(0)->Active);
 
-    // Down on the last row wraps to the first enabled row.
+    // Opening lights a disabled first row; Down leaves it for the next
+    // enabled row, and on the last row wraps to the first enabled row.
     TPopupMenu* m2 = Menu({"X", "A", "B"});
     m2->Items()->Items(0)->SetEnabled(false);
     Open(m2, {100, 100});
-    Window()->PopupKeyDown(VK_DOWN);
-    EXPECT_EQ(Window()->ActiveItem, 2);
-    Window()->PopupKeyDown(VK_DOWN);
-    EXPECT_EQ(Window()->ActiveItem, 1);
+    EXPECT_EQ(Window()->ActiveItem, 0);
+    for (int active : {1, 2, 1}) {
+        Window()->PopupKeyDown(VK_DOWN);
+        EXPECT_EQ(Window()->ActiveItem, active);
+    }
+    EXPECT_FALSE(Window()->Items(0)->Active);
 }
 
 TEST_F(TlxSkinMenuTest, EscapeClosesOneLevelAndTheRootTellsTheOpenerOnce) {
@@ -257,6 +260,43 @@ TEST_F(TlxSkinMenuTest, TheFirstRowWithChildrenOpensWhenTheMouseReachesIt) {
     Session.MouseMove(RowPoint(Window(), 0));
     Session.Advance(600);
     EXPECT_EQ(Engine->WindowCount(), 2);
+}
+
+// A disabled first row is lit on opening, as the platform's menus light it,
+// but never runs or opens its sub-menu, by keys or by the pointer resting
+// on it; the pointer leaving it puts its light out, and the pointer alone
+// still lights no disabled row. A header is never lit.
+TEST_F(TlxSkinMenuTest, ADisabledFirstRowIsLitButNeverRunsOrOpens) {
+    TPopupMenu* m = Menu({"Parent", "Two"});
+    m->Items()->Items(0)->SetEnabled(false);
+    Item(m->Items()->Items(0), "Inner");
+    Open(m, {100, 100});
+    TlxSkinPopupWindow* w = Window();
+    EXPECT_EQ(w->ActiveItem, 0);
+    EXPECT_TRUE(w->Items(0)->Active);
+    Session.MouseMove(RowPoint(w, 0));
+    Session.Advance(600);
+    for (int key : {VK_RETURN, VK_RIGHT})
+        w->PopupKeyDown(key);
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(Engine->WindowCount(), 1);
+    EXPECT_TRUE(Engine->Visible());
+
+    Session.MouseMove(RowPoint(w, 1));
+    Session.Advance(50);
+    EXPECT_EQ(w->ActiveItem, 1);
+    EXPECT_TRUE(w->Items(1)->Active);
+    EXPECT_FALSE(w->Items(0)->Active) << "the row lit on opening stays lit";
+    Session.MouseMove(RowPoint(w, 0));
+    Session.Advance(50);
+    EXPECT_FALSE(w->Items(0)->Active);
+    EXPECT_FALSE(w->Items(1)->Active);
+    Engine->Hide();
+
+    TPopupMenu* headed = Menu({"-Head-", "A"});
+    headed->Items()->Items(0)->SetEnabled(false);
+    Open(headed, {100, 100});
+    EXPECT_EQ(Window()->ActiveItem, 1);
 }
 
 TEST_F(TlxSkinMenuTest, OpeningAgainTellsThePreviousOpenerAndANewOneOnlyAtItsClose) {
