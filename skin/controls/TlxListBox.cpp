@@ -164,7 +164,10 @@ void TlxListBox::WndProc(TMessage& Message) {
         break;
     }
     TListBox::WndProc(Message);
-    if (FreePending() || !FSkinListBox) return;
+    if (FreePending()) return;
+    // The mark of a list with no row selected comes and goes with the focus.
+    if ((Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) && ItemIndex() < 0) Invalidate();
+    if (!FSkinListBox) return;
     switch (Message.Msg) {
     case WM_ERASEBKGND:
     case LB_ADDSTRING:
@@ -219,6 +222,22 @@ void TlxListBox::Paint() {
         bottom = std::max(bottom, r.Bottom);
     }
     if (Columns() <= 0 && bottom < Height()) PaintListBackground(c, {0, bottom, Width(), Height()});
+    DrawNoRowFocusMark(c);
+}
+
+void TlxListBox::DrawNoRowFocusMark(TCanvas& C) const {
+    // With no row selected no row shows the focus, so the rows' area does,
+    // as a list view's client does; otherwise Tab seems to go nowhere.
+    if (ItemIndex() >= 0 || !Focused()) return;
+    const TRect all{0, 0, Width(), Height()};
+    TlxSkinCustomListBox* frame = FSkinListBox;
+    if (frame && frame->IsSkinned()) {
+        C.Font()->SetColor(frame->Skin().FontColor);
+        DrawSkinFocusRect(&C, all);
+        return;
+    }
+    C.Brush()->SetStyle(bsSolid);
+    C.DrawFocusRect(all);
 }
 
 void TlxListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {

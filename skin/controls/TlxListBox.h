@@ -54,6 +54,8 @@ protected:
     TlxSkinCustomListBox* FSkinListBox = nullptr;
 
 private:
+    // The focus mark over the rows' area while no row is selected.
+    void DrawNoRowFocusMark(TCanvas& C) const;
     void DrawDefaultItem(TCanvas& C, int Index, int W, int H, TOwnerDrawState State);
     void DrawSkinItem(TCanvas& C, int Index, int W, int H, TOwnerDrawState State);
     void DrawSkinItemFixed(TCanvas& C, int Index, int W, int H, TOwnerDrawState State);

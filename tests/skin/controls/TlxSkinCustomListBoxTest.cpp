@@ -30,6 +30,14 @@ protected:
         Session.Pump();
         return l;
     }
+    // The control's pixels as drawn now.
+    std::vector<uint32_t> Pixels(TControl* C) {
+        const TBitmap b = Shot(C);
+        std::vector<uint32_t> out;
+        for (int y = 0; y < b.Height(); ++y)
+            out.insert(out.end(), b.ScanLine(y), b.ScanLine(y) + b.Width());
+        return out;
+    }
     // The main bar's range, page and position, or "none".
     static std::string Bar(TlxSkinScrollBar* B) {
         if (!B) return "none";
@@ -278,13 +286,7 @@ TEST_F(TlxSkinCustomListBoxTest, ASkinChangeThatMakesTheItemsFitFreesTheBarInThe
 // list that draws the rows: its selected row shows the focus mark, as when
 // Tab brings the focus there.
 TEST_F(TlxSkinCustomListBoxTest, FocusFromCodeShowsTheMarkThatTabShows) {
-    auto pixels = [&](TControl* C) {
-        const TBitmap b = Shot(C);
-        std::vector<uint32_t> out;
-        for (int y = 0; y < b.Height(); ++y)
-            out.insert(out.end(), b.ScanLine(y), b.ScanLine(y) + b.Width());
-        return out;
-    };
+    auto pixels = [&](TControl* C) { return Pixels(C); };
     auto* before = Make<TEdit>(200, 10, 80, 24);
     auto* l = List(3, true);
     l->SetItemIndex(1);
@@ -300,4 +302,38 @@ TEST_F(TlxSkinCustomListBoxTest, FocusFromCodeShowsTheMarkThatTabShows) {
     l->SetFocus();
     EXPECT_TRUE(l->ListBox()->Focused());
     EXPECT_TRUE(pixels(l) == byTab) << "the list does not show what Tab shows";
+}
+
+// With no row selected the focused list marks its rows' area, as a list view
+// with no focused row marks its client, in either look and when empty too:
+// by Tab and from code alike, and the mark goes with the focus. It showed
+// nothing, so Tab seemed to have gone nowhere.
+TEST_F(TlxSkinCustomListBoxTest, WithNoRowSelectedTheFocusedListShowsAMark) {
+    struct Case {
+        const char* Name;
+        int Rows;
+        bool Skinned;
+    } cases[] = {{"built-in", 3, false}, {"skinned", 3, true}, {"skinned, empty", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* before = Make<TEdit>(200, 10, 80, 24);
+        auto* l = List(c.Rows, c.Skinned);
+        ASSERT_EQ(l->ItemIndex(), -1);
+        before->SetFocus();
+        Session.Pump();
+        const std::vector<uint32_t> unfocused = Pixels(l);
+        Session.Key(VK_TAB);
+        Session.Pump();
+        ASSERT_TRUE(l->ListBox()->Focused());
+        const std::vector<uint32_t> byTab = Pixels(l);
+        EXPECT_TRUE(byTab != unfocused) << "Tab shows no focus mark";
+        before->SetFocus();
+        Session.Pump();
+        EXPECT_TRUE(Pixels(l) == unfocused) << "the mark stayed without the focus";
+        l->SetFocus();
+        Session.Pump();
+        EXPECT_TRUE(Pixels(l) == byTab) << "the list does not show what Tab shows";
+        l->Free();
+        before->Free();
+    }
 }
