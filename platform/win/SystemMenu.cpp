@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -66,6 +67,13 @@ void TrackSystemMenu(HWND wnd, TPoint at) {
     EnterModalLoop();
     int hot = 0;
     const int height = 2 * Border + static_cast<int>(Items.size()) * RowHeight;
+    // A window moved by keys to an edge has its corner off the screen: the
+    // menu is kept inside the work area of the monitor nearest its point.
+    if (TMonitorInfo info; GetMonitorInfo(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), info)) {
+        const TRect& wa = info.rcWork;
+        at.X = std::max(std::min(at.X, wa.Right - MenuWidth), wa.Left);
+        at.Y = std::max(std::min(at.Y, wa.Bottom - height), wa.Top);
+    }
     HWND menu =
         CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "#SystemMenu", "", WS_POPUP, at.X,
                        at.Y, MenuWidth, height, wnd, 0, [&hot](HWND h, TMessage& m, const TCallNext& next) {
