@@ -524,6 +524,15 @@ void TX11Backend::HandleEvent(XEvent& ev) {
     case FocusIn:
     case FocusOut:
         if (ev.xfocus.detail != NotifyPointer) FFocusSeen = true;
+        // The keyboard came to another window of ours, even if it is back
+        // where it was by the time the batch is read: the manager may have
+        // raised that window on the way. (Those details name the window
+        // that has it, not one it passed through.)
+        if (ev.type == FocusIn && (ev.xfocus.mode == NotifyNormal || ev.xfocus.mode == NotifyWhileGrabbed) &&
+            (ev.xfocus.detail == NotifyAncestor || ev.xfocus.detail == NotifyInferior ||
+             ev.xfocus.detail == NotifyNonlinear) &&
+            ev.xfocus.window != FFocusWindow)
+            FFocusMoved = true;
         break;
     case ClientMessage:
         if (s && ev.xclient.message_type == FAtoms->WM_PROTOCOLS &&
@@ -702,8 +711,9 @@ void TX11Backend::CheckFocus() {
     // The manager gave the keyboard to another window of ours (Alt+Tab) and
     // raised it in its layer: a stay-on-top window the order puts under
     // another (a preview under a box) is put back under it.
-    if (ours && focus != FFocusWindow) LowerCoveredTopmosts();
+    if (ours && (focus != FFocusWindow || FFocusMoved)) LowerCoveredTopmosts();
     FFocusWindow = focus;
+    FFocusMoved = false;
     // The program has the keyboard: no window of it asks to be looked at.
     if (ours) {
         FKeyboardElsewhere = false;

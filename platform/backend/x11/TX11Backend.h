@@ -148,6 +148,7 @@ private:
     bool FFocusSeen = false;           // a focus event came in this batch
     bool FHaveFocus = false;           // the X input focus is in one of our windows
     unsigned long FFocusWindow = 0;    // the X window that had it at the last look
+    bool FFocusMoved = false;          // since then it came to another window of ours
     bool FKeyboardElsewhere = false;   // another program took it; the user has not turned back
     std::map<unsigned, int> FKeysDown; // key code -> virtual key, pressed in our windows
     bool FPointerKnown = false;

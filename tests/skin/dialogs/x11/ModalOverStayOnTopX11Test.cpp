@@ -12,8 +12,10 @@
 #include "tests/skin/dialogs/x11/WindowManagerView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -189,6 +191,44 @@ TEST_P(ModalAltTabX11, TheModalWindowPickedAgainByAltTabIsAboveThePreview) {
     EXPECT_TRUE(above) << "the modal window is under the preview";
     EXPECT_EQ(Result, mrOk) << "Enter did not answer it";
 }
+
+// The manager may give the preview the keyboard, raise it and give the
+// keyboard back to the box before the program reads a word of it (Alt+Tab
+// twice on a busy machine): the program still puts the preview back under
+// the box.
+class ModalFocusTripX11 : public ModalOverStayOnTopX11 {};
+
+TEST_P(ModalFocusTripX11, TheModalWindowIsAboveAPreviewRaisedAndLeftBeforeTheProgramLooked) {
+    if (!Fresh) return;
+    const unsigned long preview = Backend().WindowOf(Preview->Handle());
+    bool raised = false, back = false, above = false;
+    // Waits on the server alone: the program reads nothing meanwhile.
+    auto settle = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    Run([&](TCustomForm* modal) {
+        const unsigned long w = Backend().WindowOf(modal->Handle());
+        PumpUntil([&] { return StackedAbove(Other(), w, preview); });
+        ActivateAsTaskBar(Other(), preview);
+        raised =
+            settle([&] { return KeyboardFocus(Other()) == preview && StackedAbove(Other(), preview, w); });
+        ActivateAsTaskBar(Other(), w);
+        back = settle([&] { return KeyboardFocus(Other()) == w; });
+        above = PumpUntil([&] { return StackedAbove(Other(), w, preview); });
+        Key(KeySymReturn);
+    });
+    EXPECT_TRUE(raised) << "the manager did not raise the preview";
+    EXPECT_TRUE(back) << "the manager did not give the box the keyboard again";
+    EXPECT_TRUE(above) << "the modal window stays under the preview";
+    EXPECT_EQ(Result, mrOk) << "Enter did not answer it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModalFocusTripX11,
+                         ::testing::Values(TModalCase{"DialogUnderAManager", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModalAltTabX11,
                          ::testing::Values(TModalCase{"BoxUnderAManager", true, true, true},

@@ -84,6 +84,18 @@ void GiveFocus(_XDisplay* Dpy, unsigned long W) {
     XSync(Dpy, False);
 }
 
+void ActivateAsTaskBar(_XDisplay* Dpy, unsigned long W) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = W;
+    ev.xclient.message_type = XInternAtom(Dpy, "_NET_ACTIVE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 2; // a pager's request: the user's own
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSync(Dpy, False);
+}
+
 std::pair<int, int> MinSizeHint(_XDisplay* Dpy, unsigned long W) {
     XSizeHints size{};
     long supplied = 0;

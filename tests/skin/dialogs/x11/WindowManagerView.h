@@ -28,6 +28,10 @@ unsigned long MapOtherWindow(_XDisplay* Dpy, int X, int Y, int Width, int Height
 // Gives the window the keyboard, as a program does without a window manager.
 void GiveFocus(_XDisplay* Dpy, unsigned long Window);
 
+// Asks the window manager to give the window the keyboard and raise it, as
+// a task bar asks for the window the user picked in it.
+void ActivateAsTaskBar(_XDisplay* Dpy, unsigned long Window);
+
 // The least size a window announces in its WM_NORMAL_HINTS ({0, 0}: none).
 std::pair<int, int> MinSizeHint(_XDisplay* Dpy, unsigned long Window);
 // Asks for Window to be sized to Width x Height, as a window manager's user
