@@ -219,10 +219,14 @@ bool TCustomZorvexion::OpenTaskInput(TFFmpeg& ATask, int AIndex, const std::stri
             AWhy = engine.LastErrMsg();
             return false;
         }
-        {
+        // Read before the run lock is taken: reading what was opened may wait
+        // on the file or on the codec lock (another task building its
+        // encoder), and the GUI thread takes the run lock.
+        std::unique_ptr<TAVProbe> probe = ATask.ProbeInput(AIndex);
+        if (probe) {
             // The task's probers may be asked for from the GUI thread meanwhile.
             std::lock_guard lock(FTerminateLock);
-            ATask.AdoptInput(AIndex);
+            probe = ATask.AdoptInput(AIndex, std::move(probe));
         }
         return true;
     } catch (const Exception& e) {
@@ -584,9 +588,7 @@ void TCustomZorvexion::TaskEnded(TFFmpeg& ATask, const TTerminateInfo& AInfo) {
     ATask.RunState = TFFmpeg::TRunState::rsEnded;
     // A run's memory follows the conversions running, not the tasks done; a
     // task let go keeps everything for its worker.
-    if (!ATask.Left)
-        if (std::shared_ptr<TTaskEngine> engine = ATask.ReleaseEngine())
-            FEndedEngines.push_back(std::move(engine));
+    if (!ATask.Left && ATask.HasEngine()) FEndedEngines.push_back(ATask.ReleaseEngine());
     QueueNotice(AInfo);
     ++FCompleteTasks;
     if (FPendingTasks < 1) {
@@ -597,7 +599,7 @@ void TCustomZorvexion::TaskEnded(TFFmpeg& ATask, const TTerminateInfo& AInfo) {
 }
 
 void TCustomZorvexion::FreeEndedEngines() {
-    std::vector<std::shared_ptr<TTaskEngine>> ended;
+    std::vector<TFFmpeg::TEnded> ended;
     {
         std::lock_guard lock(FTerminateLock);
         ended.swap(FEndedEngines);

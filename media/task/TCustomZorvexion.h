@@ -236,8 +236,13 @@ private:
 
     // The run lock: guards the task list while a run may touch it, the run
     // counters, the tasks' run states and the starting of tasks. Recursive: a
-    // task that fails to start ends inside StartNextTask. Never held while
-    // waiting for a worker or for the GUI thread, nor while a file is opened.
+    // task that fails to start ends inside StartNextTask. The GUI thread
+    // takes it (Stop, and the grace that follows, ask it), so it is never
+    // held while waiting for a worker or for the GUI thread, nor over work
+    // that may wait: opening or reading a file, the codec lock (a codec
+    // opened or freed, a prober made or freed). Such work is done outside
+    // and only its result put in under it; the engines and probers of
+    // ended tasks are freed outside it (FreeEndedEngines).
     mutable TCriticalSection FTerminateLock;
     TAVProbe FAVProbe;
     TFFmpegList FFFmpegList;
@@ -251,8 +256,9 @@ private:
     // Pause came and no Resume since: a task that starts meanwhile (in the
     // place of one that ended) starts held too.
     bool FPaused = false;
-    // The engines of the tasks that have ended, waiting to be freed.
-    std::vector<std::shared_ptr<TTaskEngine>> FEndedEngines;
+    // The engines and probers of the tasks that have ended, waiting to be
+    // freed outside the run lock.
+    std::vector<TFFmpeg::TEnded> FEndedEngines;
     // The tasks let go whose workers have not ended: each is kept here for
     // its worker, which takes it out as it ends and frees it on its own
     // thread. FLeftGone is set while the list is empty.

@@ -58,13 +58,15 @@ TFFmpeg::~TFFmpeg() {
     FEngine.reset();
 }
 
-std::shared_ptr<TTaskEngine> TFFmpeg::ReleaseEngine() {
-    // The probers hold snapshots of inputs the engine has closed by now.
+TFFmpeg::TEnded TFFmpeg::ReleaseEngine() {
+    TEnded ended;
+    ended.Probes = std::move(FAVProbes);
     FAVProbes.clear();
     FInputOptions.clear();
     FOutputOptions.clear();
     PendingFiles.clear();
-    return std::exchange(FEngine, nullptr);
+    ended.Engine = std::exchange(FEngine, nullptr);
+    return ended;
 }
 
 int TFFmpeg::PendingCount(bool AOutput) const {
@@ -72,22 +74,22 @@ int TFFmpeg::PendingCount(bool AOutput) const {
                                           [AOutput](const TPendingFile& f) { return f.Output == AOutput; }));
 }
 
-TAVProbe* TFFmpeg::GetAVProbe(int AIndex) {
-    if (AIndex < 0 || AIndex >= MaxFiles()) return nullptr;
-    std::unique_ptr<TAVProbe>& probe = Slot(FAVProbes, AIndex, MaxFiles());
-    if (!probe) probe = std::make_unique<TAVProbe>();
-    return probe.get();
-}
-
 TAVProbe* TFFmpeg::FindAVProbe(int AIndex) const {
     if (AIndex < 0 || AIndex >= static_cast<int>(FAVProbes.size())) return nullptr;
     return FAVProbes[AIndex].get();
 }
 
-void TFFmpeg::AdoptInput(int AIndex) {
+std::unique_ptr<TAVProbe> TFFmpeg::ProbeInput(int AIndex) const {
     AVFormatContext* context = FEngine->InputContext(AIndex);
-    if (!context) return;
-    if (TAVProbe* probe = GetAVProbe(AIndex)) probe->SetFileHandle(context);
+    if (!context) return nullptr;
+    auto probe = std::make_unique<TAVProbe>();
+    probe->SetFileHandle(context);
+    return probe;
+}
+
+std::unique_ptr<TAVProbe> TFFmpeg::AdoptInput(int AIndex, std::unique_ptr<TAVProbe> AProbe) {
+    if (AIndex < 0 || AIndex >= MaxFiles()) return AProbe;
+    return std::exchange(Slot(FAVProbes, AIndex, MaxFiles()), std::move(AProbe));
 }
 
 const TInputOptions* TFFmpeg::InputOptions(int AIndex) const {

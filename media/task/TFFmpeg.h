@@ -30,18 +30,28 @@ public:
     // Shared, so that a stop that reached the engine keeps it while it asks it.
     std::shared_ptr<TTaskEngine> SharedEngine() const { return FEngine; }
     int MaxFiles() const { return FMaxFiles; }
+    // What an ended task held: freed by whoever holds it, the probers first
+    // (they were made from what the engine opened). Freeing either may wait
+    // on the codec lock.
+    struct TEnded {
+        std::shared_ptr<TTaskEngine> Engine;
+        std::vector<std::unique_ptr<TAVProbe>> Probes;
+    };
     // The task has ended: what its conversion held goes now, not when the
-    // list is cleared. The probers and records go at once; the engine is
-    // handed back, to be freed on a thread that is not its own worker.
-    std::shared_ptr<TTaskEngine> ReleaseEngine();
+    // list is cleared. The records go at once; the engine and the probers
+    // are handed back, to be freed outside the run lock on a thread that is
+    // not the task's own worker.
+    TEnded ReleaseEngine();
 
-    // The prober of an input index, created on first use; null for an index
-    // out of range.
-    TAVProbe* GetAVProbe(int AIndex);
     // The prober of an input that has one already (null otherwise).
     TAVProbe* FindAVProbe(int AIndex) const;
-    // Lets the prober of an input read the context the engine opened for it.
-    void AdoptInput(int AIndex);
+    // A prober of the context the engine opened for input AIndex, read now
+    // (null when the engine has none): it may wait on the file and on the
+    // codec lock, so it is made before the task's lock is taken.
+    std::unique_ptr<TAVProbe> ProbeInput(int AIndex) const;
+    // Makes AProbe the prober of input AIndex; returns the one it replaces,
+    // for the caller to free outside the lock.
+    std::unique_ptr<TAVProbe> AdoptInput(int AIndex, std::unique_ptr<TAVProbe> AProbe);
 
     const TInputOptions* InputOptions(int AIndex) const;
     const TOutputOptions* OutputOptions(int AIndex) const;

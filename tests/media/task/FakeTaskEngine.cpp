@@ -42,6 +42,12 @@ void FakeTaskEngine::SetOption(const std::string& n, const std::string& v) {
     if (fails) throw Exception("Invalid value \"" + v + "\" for option \"" + n + "\"");
 }
 
+AVFormatContext* FakeTaskEngine::InputContext(int AIndex) const {
+    if (AIndex < 0 || AIndex >= FInputs) return nullptr;
+    ++FLog->InputContextsAsked;
+    return FLog->InputContext;
+}
+
 int FakeTaskEngine::OpenInputFile(const std::string& AFileName) {
     Log("OpenInputFile(" + AFileName + ")");
     bool missing;

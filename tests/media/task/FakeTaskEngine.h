@@ -37,6 +37,10 @@ struct TFakeLog {
     std::shared_ptr<TEvent> StopGate;
     std::atomic<int> HeldStops{0};
     std::atomic<int> HeldAtPause{0}; // workers waiting at a pause
+    // The context each opened input reports as its own (a real one, opened
+    // by the test), and how often one was asked for.
+    AVFormatContext* InputContext = nullptr;
+    std::atomic<int> InputContextsAsked{0};
 
     void Add(std::string ACall) {
         std::lock_guard lock(Lock);
@@ -117,6 +121,7 @@ public:
         Log("AddMetadataPair(" + k + "," + v + ")");
     }
 
+    AVFormatContext* InputContext(int AIndex) const override;
     int OpenInputFile(const std::string& AFileName) override;
     int OpenOutputFile(const std::string& AFileName, bool AJoin) override;
 

@@ -8,6 +8,7 @@
 #include "FakeTaskEngine.h"
 #include "media/TFFmpegLoader.h"
 #include "media/engine/TCustomFFmpeg.h"
+#include "media/prober/TAVProbe.h"
 #include "platform/base/Exception.h"
 #include "platform/base/MemoryStream.h"
 #include "platform/sys/MainThread.h"
@@ -693,4 +694,48 @@ TEST(TCustomZorvexion, AStopThatDoesNotWaitLetsGoOfAWorkerThatCannotEnd) {
     ASSERT_TRUE(WaitServingFor([&] { return r.C->LeftRunning() == 0 && r.Log->Destroyed == 3; }, 30000));
     EXPECT_FALSE(r.C->InputHeld("in0.avi"));
     EXPECT_EQ(r.Snapshot().size(), 2u);
+}
+
+// The GUI thread takes the run lock (停止, and the grace after it), so no
+// task holds it over work that may wait. Here a task reading what it opened
+// waits for the codec lock, as it does while another conversion builds its
+// encoder: the stop is answered meanwhile and lets the task go.
+TEST(TCustomZorvexion, AStopIsAnsweredWhileATaskReadingItsInputWaitsForTheCodecLock) {
+    TAVProbe opened; // outlives the component: the tasks' probers read its context
+    ASSERT_TRUE(FFLoader.Load(ComponentLibraries)) << FFLoader.LastErrMsg();
+    ASSERT_TRUE(opened.LoadFile(FixturePath("clip.mkv"))) << opened.LastErrMsg();
+    Rig r({100000, 5, ""});
+    r.Log->InputContext = opened.FileHandle();
+    r.C->SetOpenFilesOnStart(true);
+    r.AddTasks(1);
+
+    TEvent release(true, false);
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+    std::thread encoder([&] {
+        std::lock_guard lock(CodecLock);
+        held = true;
+        // Long enough that only a stop held by the codec lock sees it end.
+        release.WaitFor(20000);
+        released = true;
+    });
+    struct TJoin {
+        TEvent& Release;
+        std::thread& Thread;
+        ~TJoin() {
+            Release.SetEvent();
+            Thread.join();
+        }
+    } join{release, encoder};
+    ASSERT_TRUE(WaitServingFor([&] { return held.load(); }, 10000));
+
+    r.C->Start(1);
+    ASSERT_TRUE(WaitServingFor([&] { return r.Log->InputContextsAsked > 0; }, 10000));
+    r.C->Stop(false);
+    EXPECT_FALSE(released) << "the stop waited for the codec lock";
+    EXPECT_EQ(r.C->LeftRunning(), 1);
+
+    release.SetEvent();
+    ASSERT_TRUE(r.WaitFinal());
+    ASSERT_TRUE(WaitServingFor([&] { return r.C->LeftRunning() == 0; }, 30000));
 }
