@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ class IDesktopServices {
 public:
     virtual ~IDesktopServices() = default;
     virtual bool OpenFolder(const std::string& AFolder) = 0;
+    // Opens the folder without waiting for the program that shows it (the
+    // run's end holds no window for it); AFailed runs on the GUI thread,
+    // later perhaps, when none could be started.
+    virtual void OpenFolderInBackground(const std::string& AFolder, std::function<void()> AFailed) {
+        if (!OpenFolder(AFolder) && AFailed) AFailed();
+    }
     // A file with the desktop's program for it (the help file).
     virtual bool OpenDocument(const std::string& AFileName) = 0;
     // Never forced; the platform's power-off only logs when DUVA_NO_POWEROFF is set.
@@ -46,6 +53,7 @@ public:
 class TPlatformDesktopServices : public IDesktopServices {
 public:
     bool OpenFolder(const std::string& AFolder) override;
+    void OpenFolderInBackground(const std::string& AFolder, std::function<void()> AFailed) override;
     bool OpenDocument(const std::string& AFileName) override;
     bool PowerOff() override;
 };

@@ -440,7 +440,12 @@ void TConversionController::Changed() {
 }
 
 void TConversionController::Button20Click() {
-    if (!FDesktop.OpenFolder(OutputFolder())) FLog.Add("Cannot open the output folder " + OutputFolder());
+    // Never waited for: the failure is logged once it is known, if the
+    // controller is still there.
+    const std::string folder = OutputFolder();
+    FDesktop.OpenFolderInBackground(folder, [alive = std::weak_ptr<bool>(FAlive), &log = FLog, folder] {
+        if (alive.lock()) log.Add("Cannot open the output folder " + folder);
+    });
 }
 
 void TConversionController::Button25Click() {

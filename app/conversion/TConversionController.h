@@ -249,6 +249,8 @@ private:
     TOutputNaming FNaming{FFiles};
     TRunState FState = TRunState::Empty;
     TConversionLog FLog;
+    // Expires with the controller, for what is told to it later.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     std::string FStatusText;
     std::vector<std::string> FHeldNotices;
     bool FNoticesShown = false;

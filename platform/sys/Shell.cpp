@@ -1,5 +1,7 @@
 #include "platform/sys/Shell.h"
 
+#include "platform/sys/LeftThreads.h"
+#include "platform/sys/MainThread.h"
 #include "platform/sys/RunWithin.h"
 
 #include <atomic>
@@ -11,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -53,7 +57,12 @@ bool PowerOff() {
         return true;
     }
     log("Powering off");
-    bool ok = handler ? handler() : StartDetached({"systemctl", "poweroff"});
+    if (!handler) {
+        // Asked for at a run's end: the window does not wait for the start.
+        StartDetachedInBackground({"systemctl", "poweroff"}, [log] { log("Power-off failed"); });
+        return true;
+    }
+    const bool ok = handler();
     if (!ok) log("Power-off failed");
     return ok;
 }
@@ -135,4 +144,40 @@ bool StartDetached(const std::vector<std::string>& Argv) {
     auto started = std::make_shared<std::atomic<bool>>(false);
     const bool ended = RunWithin([Argv, started] { *started = ForkAndExec(Argv); }, StartWaitMs);
     return !ended || *started;
+}
+
+void StartDetachedInBackground(std::vector<std::string> Argv, std::function<void()> AFailed) {
+    const auto failed = [AFailed] {
+        if (AFailed) QueueInMainThread(AFailed);
+    };
+    if (Argv.empty()) {
+        failed();
+        return;
+    }
+    // Counted as a thread nobody waits for: the program never tears down
+    // what it uses while it may still be held.
+    NoteThreadLeft();
+    try {
+        std::thread([Argv, failed] {
+            if (!ForkAndExec(Argv)) failed();
+            NoteLeftThreadEnded();
+        }).detach();
+    } catch (const std::system_error&) {
+        NoteLeftThreadEnded();
+        // No thread to be had: the bounded wait, as before.
+        if (!StartDetached(Argv)) failed();
+    }
+}
+
+void ShellOpenInBackground(const std::string& Target, std::function<void()> AFailed) {
+    TShellOpener opener;
+    {
+        std::lock_guard guard(gSeamLock);
+        opener = gOpener;
+    }
+    if (!opener) {
+        StartDetachedInBackground({"xdg-open", Target}, std::move(AFailed));
+        return;
+    }
+    if (!opener(Target) && AFailed) QueueInMainThread(std::move(AFailed));
 }

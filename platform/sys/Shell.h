@@ -15,7 +15,8 @@ bool ShellOpen(const std::string& Target);
 // Installs Opener (an empty one restores the default); returns the previous one.
 TShellOpener SetShellOpener(TShellOpener Opener);
 
-// Powers the computer off ("systemctl poweroff", not forced). When the
+// Powers the computer off ("systemctl poweroff", not forced, started in the
+// background: a start that fails is logged later, from the GUI thread). When the
 // environment variable DUVA_NO_POWEROFF is set it only logs, before any
 // handler is consulted: every test and CI run sets it, so no installed
 // handler can power a test machine off. The action and the log are
@@ -33,3 +34,13 @@ TPowerOffLog SetPowerOffLog(TPowerOffLog Log);
 // answering) counts as started.
 inline constexpr int StartWaitMs = 2000;
 bool StartDetached(const std::vector<std::string>& Argv);
+
+// For the window: starts Argv as StartDetached does, on a thread of its own,
+// and returns at once; AFailed, when given, is queued to the GUI thread if
+// the program could not be started. Forking a large process and its child's
+// exec take a while on a busy machine, and a descriptor the child closes may
+// wait on a mount: the window waits for none of it.
+void StartDetachedInBackground(std::vector<std::string> Argv, std::function<void()> AFailed);
+// ShellOpen for the window: an installed opener is asked at once (AFailed
+// queued when it refuses), the default one starts in the background.
+void ShellOpenInBackground(const std::string& Target, std::function<void()> AFailed);

@@ -1,5 +1,6 @@
 #include "app/conversion/OpenDialogFilter.h"
 #include "app/settings/TSettings.h"
+#include "platform/sys/MainThread.h"
 #include "tests/app/conversion/ControllerFixture.h"
 
 class OutputFolder : public ControllerFixture {
@@ -126,4 +127,27 @@ TEST_F(OutputFolder, AStoredFolderThatCannotBeMadeIsToldAtStartUp) {
     EXPECT_EQ(Dialogs.Failures, (std::vector<std::string>{"无法创建输出目录 " + impossible +
                                                           "：路径中有一项不是文件夹（Not a directory）"}));
     EXPECT_EQ(controller.StatusText(), "");
+}
+
+// Opening the output folder (a run's end does it) waits for no program's
+// start: one that cannot be started is logged later, once the GUI thread is
+// served, and not by a controller gone by then.
+TEST_F(OutputFolder, OpeningItWaitsForNoProgramAndLogsOneThatCouldNotStartLater) {
+    const TTempFolder noPrograms;
+    setenv("PATH", noPrograms.Path().c_str(), 1);
+    TPlatformDesktopServices desktop;
+    auto road = std::make_unique<TFreshRoad>(Dir / "out", desktop);
+    const auto logged = [&] {
+        for (const std::string& line : road->Controller.Log().Lines())
+            if (line.starts_with("Cannot open the output folder ")) return true;
+        return false;
+    };
+    road->Controller.Button20Click();
+    EXPECT_FALSE(logged()) << "the click waited for the opener's start";
+    EXPECT_TRUE(WaitServingFor(logged, 10000));
+
+    // This failure comes after the controller has gone: it finds nobody.
+    road->Controller.Button20Click();
+    road.reset();
+    WaitServingFor([] { return false; }, 300);
 }
