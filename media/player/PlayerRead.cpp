@@ -368,13 +368,29 @@ void ReadLoop(TVideoState* is) {
     }
 }
 
+// Whether the component gave the open up (the reader then tells nobody).
+bool GivenUp(TVideoState* is) {
+    std::lock_guard lock(is->OpenLock);
+    return is->Abandoned;
+}
+
+// The reader is about to tell the component something: false when the open
+// was given up, else from here on the component waits for the reader and
+// gives the open up no more, so the one it tells is still there.
+bool Answering(TVideoState* is) {
+    std::lock_guard lock(is->OpenLock);
+    if (is->Abandoned) return false;
+    is->Answered = true;
+    return true;
+}
+
 // Opens the file and its streams; false with LastErrMsg set.
 bool ReadOpen(TVideoState* is) {
     TPlayerOwner* owner = is->Owner;
     const TPlayerSettings& s = is->Settings;
     TInputFormatHandle opened(av::avformat_alloc_context());
     if (!opened) {
-        owner->ReportError("av_mallocz() failed.", true);
+        if (Answering(is)) owner->ReportError("av_mallocz() failed.", true);
         return false;
     }
     opened->interrupt_callback = is->interrupt;
@@ -391,8 +407,8 @@ bool ReadOpen(TVideoState* is) {
     const int err = OpenMediaInput(OutParam(opened), is->filename, is->iformat, OutParam(opts),
                                    &is->interrupt, TInputReads::Bounded);
     opts.reset();
-    if (is->Abandoned) return false;
     if (err < 0) {
+        if (!Answering(is)) return false;
         std::string text = InterruptedOpenText(is);
         if (text.empty())
             text = err == FileDoesNotAnswer ? Format("%s: the file does not answer.", is->filename)
@@ -400,16 +416,17 @@ bool ReadOpen(TVideoState* is) {
         owner->ReportError(text, true);
         return false;
     }
+    if (GivenUp(is)) return false;
     is->ic = std::move(opened);
     AVFormatContext* ic = is->ic.get();
     if (s.genpts) ic->flags |= AVFMT_FLAG_GENPTS;
     const int found = av::avformat_find_stream_info(ic, nullptr);
-    if (is->Abandoned) return false;
     if (const std::string interrupted = InterruptedOpenText(is); !interrupted.empty()) {
-        owner->ReportError(interrupted, true);
+        if (Answering(is)) owner->ReportError(interrupted, true);
         return false;
     }
     if (found < 0) {
+        if (!Answering(is)) return false;
         owner->ReportError(Format("%s: could not find codec parameters", is->filename), true);
         return false;
     }
@@ -424,7 +441,7 @@ bool ReadOpen(TVideoState* is) {
     if (s.start_time != AV_NOPTS_VALUE) {
         int64_t target = s.start_time;
         if (ic->start_time != AV_NOPTS_VALUE) target += ic->start_time;
-        if (av::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0) < 0 && !is->Abandoned) {
+        if (av::avformat_seek_file(ic, -1, INT64_MIN, target, INT64_MAX, 0) < 0 && Answering(is)) {
             char text[2048];
             std::snprintf(text, sizeof text, "%s: could not seek to position %0.3f", is->filename.c_str(),
                           double(target) / AV_TIME_BASE);
@@ -432,13 +449,9 @@ bool ReadOpen(TVideoState* is) {
         }
     }
 
-    {
-        // The file has answered: from here on the component waits for the
-        // reader, which may open the sound device.
-        std::lock_guard lock(is->OpenLock);
-        if (is->Abandoned) return false;
-        is->StreamsOpening = true;
-    }
+    // The file has answered: from here on the component waits for the
+    // reader, which may open the sound device.
+    if (!Answering(is)) return false;
     for (unsigned i = 0; i < ic->nb_streams; ++i)
         ic->streams[i]->discard = AVDISCARD_ALL;
     int video = -1, audio = -1, subtitle = -1;
@@ -510,9 +523,9 @@ void ReadThread(TVideoState* is) {
     try {
         ReadThreadBody(is);
     } catch (const std::exception& e) {
-        if (!is->Abandoned) is->Owner->ReportError(std::string("read thread: ") + e.what(), is->Opened == 0);
+        if (Answering(is)) is->Owner->ReportError(std::string("read thread: ") + e.what(), is->Opened == 0);
     } catch (...) {
-        if (!is->Abandoned) is->Owner->ReportError("read thread: unknown error", is->Opened == 0);
+        if (Answering(is)) is->Owner->ReportError("read thread: unknown error", is->Opened == 0);
     }
     if (is->Opened != 1) is->Opened = -1;
     try {
@@ -526,12 +539,7 @@ void ReadThread(TVideoState* is) {
     }
     int failed = -1;
     is->Opened.compare_exchange_strong(failed, -2);
-    bool abandoned;
-    {
-        std::lock_guard lock(is->OpenLock);
-        abandoned = is->Abandoned;
-    }
-    if (abandoned) {
+    if (GivenUp(is)) {
         delete is;
         NoteLeftThreadEnded();
     }
@@ -543,7 +551,7 @@ namespace {
 // answered meanwhile; the reader is left to end on its own.
 bool AbandonOpen(TVideoState* is) {
     std::lock_guard lock(is->OpenLock);
-    if (is->StreamsOpening || is->Opened.load() != 0) return false;
+    if (is->Answered || is->Opened.load() != 0) return false;
     is->parse_tid.detach();
     is->Abandoned = true;
     RequestAbort(is);

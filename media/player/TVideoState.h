@@ -209,10 +209,14 @@ struct TVideoState {
     // The component gave the open up while the reader still waited on the
     // file (in the kernel, where neither the time limit nor a stop reaches
     // it): the reader then frees this state as it ends, reaching nobody.
-    // Only before the reader opens the streams (OpenLock guards the handover).
-    std::atomic<bool> Abandoned{false};
+    // Only until the reader has something to tell (Answered: an error, or
+    // the file has answered and the streams open); from then on the
+    // component waits for it. Both under OpenLock, which the reader holds
+    // from its look at Abandoned to setting Answered, so it never tells a
+    // component that gave up meanwhile.
     std::mutex OpenLock;
-    bool StreamsOpening = false;
+    bool Abandoned = false;
+    bool Answered = false;
     int64_t StartTime = AV_NOPTS_VALUE;
     int64_t Duration = -1;
     int64_t AudioDuration = -1;
