@@ -589,11 +589,9 @@ void TConversionRun::Finish() {
             " 个文件转换失败" +
             (incomplete > 0 ? "，" + std::to_string(incomplete) + " 个文件不完整" : std::string()) + "。");
     }
-    // Every task has ended and freed what it held, most of it in the heaps
-    // of its worker threads, which would keep it for later: it goes back to
-    // the system, whether the run ended by itself or was stopped (not as the
-    // program closes), without holding the window meanwhile.
-    if (!FClosing) FFreeMemory.Start();
+    // What the tasks freed has gone back to the system as they freed it
+    // (MapLargeBlocksApart): no heap is walked here, whose locks the window
+    // would wait for.
     // Only a run that ended by itself goes on to the chosen action.
     if (FStopRequested || FClosing) return;
     switch (c.RunSettings().AfterConversion) {

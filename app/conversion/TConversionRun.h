@@ -14,7 +14,6 @@
 #include "app/conversion/TRunRows.h"
 #include "media/task/TaskEventInfo.h"
 #include "platform/sys/LostDisplay.h"
-#include "platform/sys/TFreeMemoryRelease.h"
 
 // The run of the conversion road, owned by its host; the controller calls it
 // from the handlers the window knows (`btnStartClick`, `btnStopClick`,
@@ -159,8 +158,6 @@ private:
     // Cleared on destruction, so a report queued to the GUI thread after
     // that finds nobody to call.
     std::shared_ptr<TConversionRun*> FAlive;
-    // Gives what the ended tasks freed back to the system at the run's end.
-    TFreeMemoryRelease FFreeMemory;
 
     // Every temporary output of the last rebuild, for a display lost while
     // they are written: they are removed as the program ends, from whichever

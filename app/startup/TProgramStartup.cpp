@@ -8,13 +8,18 @@
 #include "app/startup/TForm6.h"
 #include "app/startup/TForm7.h"
 #include "app/startup/TQuitSignals.h"
+#include "platform/sys/FreeMemory.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TTimer.h"
 #include "skin/dialogs/message/TlxSkinMessage.h"
 
 #include <iostream>
 
-TProgramStartup::TProgramStartup() : FPreviousSettings(InstalledProgramSettings()) {}
+TProgramStartup::TProgramStartup() : FPreviousSettings(InstalledProgramSettings()) {
+    // Before the first conversion: what a run's conversions free goes back
+    // to the system as it is freed, not at the run's end.
+    MapLargeBlocksApart();
+}
 
 TProgramStartup::~TProgramStartup() {
     if (FSplash) FSplash->Free();
