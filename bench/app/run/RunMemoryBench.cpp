@@ -15,17 +15,26 @@
 // listed, "rows" the rows that finished. Nothing here gives the heap's free
 // pages back: the figures are the program's own.
 //
-// Run: build/bin/app_run_bench
+// The run of 300 rows also gives "peak_mb", the largest resident memory
+// while it ran less that with the rows listed (goal: at most 60), and
+// "end_block_ms", the longest the GUI thread left its queue unserved from
+// the last row's start until half a second after the run's end, when the
+// output folder was opened (its opener a program that does nothing), beside
+// "idle_block_ms", the same of the window idle for as long right after
+// (goal: end_block_ms at most 100).
+//
+// Run: build/bin/app_run_bench --benchmark_filter=RunMemory
 
 #include "app/conversion/TConversionController.h"
 #include "bench/app/BenchProgram.h"
+#include "bench/app/run/GuiBlockWatch.h"
 #include "platform/sys/MainThread.h"
-#include "platform/sys/TFreeMemoryRelease.h"
 #include "tests/support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,17 +43,18 @@
 
 namespace {
 
-// held_mb, listed_mb, rows ended as the run meant (finished, or stopped)
-using TRunFigures = std::array<double, 3>;
+// held_mb, listed_mb, rows ended as the run meant (finished, or stopped),
+// peak_mb, end_block_ms, idle_block_ms
+using TRunFigures = std::array<double, 6>;
 
-// Whether a thread of this process has the name AName.
-bool ThreadNamed(const std::string& AName) {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name) && name == AName) return true;
-    }
-    return false;
+// An opener of folders that does nothing, first in the search path: the
+// program starts it as it would the desktop's.
+void QuietOpenerFirstInPath() {
+    static const TTempFolder folder;
+    const std::string opener = folder.Path() + "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    setenv("PATH", (folder.Path() + ":" + std::getenv("PATH")).c_str(), 1);
 }
 
 // Converts the clips of AFolder, AThreads at a time; with AStop set, stops
@@ -57,8 +67,15 @@ TRunFigures ProgramRunsTheList(const std::string& AFolder, int AThreads, bool AS
     TConversionController& controller = program.Main().Controller();
     if (program.AddFolder(AFolder) < 1) throw std::runtime_error("nothing was added");
     controller.SetThreadCount(AThreads);
+    if (!AStop) {
+        QuietOpenerFirstInPath();
+        controller.SetAfterConversion(TAfterConversion::OpenOutputFolder);
+    }
+    TGuiBlockWatch watch;
     TRunFigures figures{};
     figures[1] = StatusMegabytes("VmRSS:");
+    // The peak from here on.
+    std::ofstream("/proc/self/clear_refs") << "5";
     const auto serveUntil = [&](const std::function<bool()>& ADone) {
         const bool done = WaitServingFor(
             [&] {
@@ -77,11 +94,20 @@ TRunFigures ProgramRunsTheList(const std::string& AFolder, int AThreads, bool AS
         });
         program.Main().btnStopClick(nullptr);
     }
+    const int last = controller.Files().Count() - 1;
+    serveUntil([&] { return !controller.Files().Text(last, fcProgress).empty(); });
+    watch.Begin();
     serveUntil([&] { return controller.State() == TRunState::Finished; });
-    // What the program gives back it gives on a thread of its own, started
-    // at the run's end: the figure is taken once that is done.
-    serveUntil([] { return !ThreadNamed(TFreeMemoryRelease::ThreadName); });
+    WaitServingFor(
+        [&] {
+            session.Pump();
+            return false;
+        },
+        500, 1);
+    figures[4] = watch.End();
+    figures[5] = watch.IdleLikeTheLast([&] { session.Pump(); });
     session.Pump();
+    figures[3] = StatusMegabytes("VmHWM:") - figures[1];
     const char* const ended = AStop ? StoppedProgressText : "100%";
     for (int i = 0; i < controller.Files().Count(); ++i)
         if (controller.Files().Text(i, fcProgress) == ended) ++figures[2];
@@ -114,6 +140,9 @@ void BM_RunMemory(benchmark::State& state) {
     state.counters["stop_8_mb"] = stopped[0];
     state.counters["listed_mb"] = many[1];
     state.counters["rows"] = many[2];
+    state.counters["peak_mb"] = many[3];
+    state.counters["end_block_ms"] = many[4];
+    state.counters["idle_block_ms"] = many[5];
 }
 BENCHMARK(BM_RunMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -1,0 +1,133 @@
+// 停止 moments after 开始转换: sixteen rows of a full-HD clip, eight at once,
+// stopped 0, 100, 300 and 600 ms after the start, while the first eight
+// open their files and build their encoders.
+//
+// BM_StopAfterStart/D: the program, made as its start makes it under the
+// headless window system in a child process of its own, adds the rows
+// through its folder dialog, starts them and clicks 停止 D ms later.
+// "stop_block_ms" is the longest the GUI thread left its queue unserved from
+// the click on 停止 until the run had ended and 300 ms more (goal: at most
+// 200), beside "idle_block_ms", the same of the window idle for as long
+// right after.
+//
+// Run: build/bin/app_run_bench --benchmark_filter=StopAfterStart
+
+#include "app/conversion/TConversionController.h"
+#include "bench/app/BenchProgram.h"
+#include "bench/app/run/GuiBlockWatch.h"
+#include "media/TFFmpegLoader.h"
+#include "media/engine/TCustomFFmpeg.h"
+#include "platform/sys/MainThread.h"
+#include "tests/support/FixturePath.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int kFullHdRows = 16;
+constexpr int kFullHdAtOnce = 8;
+
+// A 6 s full-HD clip made from the 20 s test clip, once, in a child so the
+// measured processes start alike; its path.
+const std::string& FullHdClip() {
+    static const TTempFolder folder;
+    static const std::string file = [] {
+        const std::string made = folder.Path() + "fullhd.mkv";
+        std::array<double, 1> ok{};
+        const bool converted = FiguresInChild<1>(
+            [&] {
+                if (!FFLoader.Load(ComponentLibraries)) throw std::runtime_error(FFLoader.LastErrMsg());
+                auto e = std::make_unique<TCustomFFmpeg>(1);
+                e->Reset();
+                e->SetVerbose(0);
+                if (!e->OpenInputFile(FixturePath("long_20s.mkv"))) throw std::runtime_error(e->LastErrMsg());
+                for (const auto& [name, value] : {std::pair{"t", "6"},
+                                                  {"s", "1920x1080"},
+                                                  {"vcodec", "mpeg4"},
+                                                  {"qscale", "3"},
+                                                  {"acodec", "mp2"}})
+                    e->SetOption(name, value);
+                if (e->OpenOutputFile(made, false) <= 0) throw std::runtime_error(e->LastErrMsg());
+                e->StartConvert(false);
+                if (e->FatalException()) throw std::runtime_error(e->FatalMessage());
+                return std::array<double, 1>{1};
+            },
+            ok);
+        if (!converted) throw std::runtime_error("the full-HD clip could not be made");
+        return made;
+    }();
+    return file;
+}
+
+// stop_block_ms, idle_block_ms
+using TStopFigures = std::array<double, 2>;
+
+TStopFigures ProgramStopsAfterStart(const std::string& AFolder, int ADelayMs) {
+    PrepareBenchProgram("0");
+    THeadlessSession session(false);
+    TBenchProgram program(session);
+    session.Pump();
+    TConversionController& controller = program.Main().Controller();
+    if (program.AddFolder(AFolder) != kFullHdRows) throw std::runtime_error("the rows were not added");
+    controller.SetThreadCount(kFullHdAtOnce);
+    TGuiBlockWatch watch;
+    TStopFigures figures{};
+    program.Main().btnStartClick(nullptr);
+    const auto serveFor = [&](int AMs) {
+        WaitServingFor(
+            [&] {
+                session.Pump();
+                return false;
+            },
+            AMs, 1);
+    };
+    if (ADelayMs > 0) serveFor(ADelayMs);
+    watch.Begin();
+    program.Main().btnStopClick(nullptr);
+    const bool ended = WaitServingFor(
+        [&] {
+            session.Pump();
+            return controller.State() == TRunState::Finished;
+        },
+        120000, 1);
+    if (!ended) throw std::runtime_error("the stopped run did not end");
+    serveFor(300);
+    figures[0] = watch.End();
+    figures[1] = watch.IdleLikeTheLast([&] { session.Pump(); });
+    return figures;
+}
+
+void BM_StopAfterStart(benchmark::State& state) {
+    static const TTempFolder links;
+    static const std::string folder = [] {
+        for (int i = 0; i < kFullHdRows; ++i)
+            links.Link(FullHdClip(), "file" + std::to_string(100 + i) + ".mkv");
+        return links.Path();
+    }();
+    TStopFigures figures{};
+    for (auto _ : state)
+        if (!FiguresInChild<std::tuple_size_v<TStopFigures>>(
+                [&] { return ProgramStopsAfterStart(folder, static_cast<int>(state.range(0))); }, figures)) {
+            state.SkipWithError("the stop did not end the run");
+            return;
+        }
+    state.counters["stop_block_ms"] = figures[0];
+    state.counters["idle_block_ms"] = figures[1];
+}
+BENCHMARK(BM_StopAfterStart)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(600)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+} // namespace
