@@ -76,9 +76,11 @@ void Enable(TMenuItem* AItem, bool AEnabled) {
 }
 
 // The notice, once, when a change to the settings could not be saved: which
-// file, and why; an unreadable file that could not be kept aside is said to
-// be left as it was.
+// file, and why; an unreadable file that could not be kept aside, or one
+// that does not answer, is said to be left as it was.
 std::string SettingsCannotBeSaved(const TSettings& ASettings) {
+    if (ASettings.NotAnswering())
+        return "设置文件 " + ASettings.FileName() + "（无响应）已原样保留，更改的设置只在本次运行中有效";
     std::string why;
     if (const int error = ASettings.CannotSaveError()) why = "：" + ReadableFailure(std::strerror(error));
     if (ASettings.LeftUnreadable())

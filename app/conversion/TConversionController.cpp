@@ -14,6 +14,7 @@
 #include "app/settings/TSettings.h"
 #include "platform/sys/FreeMemory.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/sys/TFileDoor.h"
 
 namespace {
 
@@ -113,9 +114,14 @@ void TConversionController::SetPreview(bool APreview) {
 
 void TConversionController::N15Click() {
     const std::string help = GetExePath() + HelpFileName;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(help, error) || !FDesktop.OpenDocument(help))
-        FDialogs.ShowInformation(NoHelpText);
+    const bool there = TFileDoor::Instance()
+                           .Run<bool>(help,
+                                      [help] {
+                                          std::error_code error;
+                                          return std::filesystem::is_regular_file(help, error);
+                                      })
+                           .value_or(false);
+    if (!there || !FDesktop.OpenDocument(help)) FDialogs.ShowInformation(NoHelpText);
 }
 
 TConversionController::TWindowCall::TWindowCall(TConversionController& AOwner) : Owner(AOwner) {
@@ -141,9 +147,15 @@ void TConversionController::Button17Click() {
     FNaming.SetFolder(FSettings->ReadOutputFolder());
     if (!FSettings->LastErrMsg().empty()) FLog.Add(FSettings->LastErrMsg());
     // Still the output folder (the user may make it or choose another), but
-    // the user hears at once that it cannot be made.
-    if (const std::string cause = MakeOutputFolder(OutputFolder()); !cause.empty())
-        AddNotice("无法创建输出目录 " + OutputFolder() + "：" + cause);
+    // the user hears at once that it cannot be made, or does not answer (a
+    // share that went away): the start does not wait on it.
+    const std::string folder = OutputFolder();
+    const auto cause =
+        TFileDoor::Instance().Run<std::string>(folder, [folder] { return MakeOutputFolder(folder); });
+    if (!cause)
+        AddNotice("输出目录 " + folder + "（无响应）");
+    else if (!cause->empty())
+        AddNotice("无法创建输出目录 " + folder + "：" + *cause);
 }
 
 void TConversionController::AddNotice(const std::string& ANotice) {
@@ -173,8 +185,14 @@ void TConversionController::lxSkinButton5Click() {
     if (!Commands().Settings) return;
     // Cancel, or a folder that is gone, changes nothing.
     const auto folder = FDialogs.SelectOutputDirectory(OutputFolder());
-    std::error_code ec;
-    if (!folder || folder->empty() || !std::filesystem::is_directory(*folder, ec)) return;
+    if (!folder || folder->empty()) return;
+    const std::string chosen = *folder;
+    const auto isFolder = TFileDoor::Instance().Run<bool>(chosen, [chosen] {
+        std::error_code ec;
+        return std::filesystem::is_directory(chosen, ec);
+    });
+    if (!isFolder) FStatusText = "输出目录 " + chosen + "（无响应）";
+    if (!isFolder || !*isFolder) return;
     SetOutputFolder(*folder);
     Button16Click();
 }

@@ -9,25 +9,93 @@
 #include "app/conversion/AddableFile.h"
 #include "app/conversion/FailureText.h"
 #include "app/conversion/PartialOutput.h"
+#include "platform/sys/TFileDoor.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
 
 namespace {
 
 const char* const EmptyFolderText = "在该目录没有发现可以用的视频或音频文件！";
 const char* const AddingText = "正在添加文件：";
+const char* const NotAnsweringText = "无响应";
 
-// The files of a folder, not its subfolders, by name.
-std::vector<std::string> GetFilenames(const std::string& AFolder) {
-    std::vector<std::string> files;
+// The rows' checks of one batch, filled on a door thread as they are made:
+// shared, so the files checked before a mount stopped answering count.
+struct TBatchChecks {
+    std::mutex Lock;
+    bool Folder = false;               // the folder asked for is one
+    std::vector<std::string> Files;    // a folder's files, when it was listed
+    std::vector<std::string> Problems; // each file's, "" when it may be added
+};
+
+// Whether a folder's entry may lead off its folder's mount: a link, or a
+// mount point (looking at it asks the mount mounted there).
+bool MayLeadElsewhere(const std::filesystem::directory_entry& AEntry) {
+    std::error_code ec;
+    return AEntry.is_symlink(ec) || ec || TFileDoor::Instance().IsMountPoint(AEntry.path().string());
+}
+
+// Runs ALook on APath: through Visit where it may lie on another mount than
+// the job's (a mount that does not answer is then not asked again); false
+// when it was not looked at.
+bool Look(const std::string& APath, bool AElsewhere, const std::function<void()>& ALook) {
+    if (!AElsewhere) {
+        ALook();
+        return true;
+    }
+    return TFileDoor::Visit(APath, ALook);
+}
+
+// Why each file cannot be added, in order, into AChecks. AInFolder: the
+// files are entries of the job's folder, which only a link or a mount point
+// leads off (ALeadsOff, by entry); any file elsewhere may lie on any mount.
+void CheckEach(const std::vector<std::string>& AFiles, TBatchChecks& AChecks,
+               const std::vector<bool>* ALeadsOff = nullptr) {
+    for (std::size_t i = 0; i < AFiles.size(); ++i) {
+        const std::string& file = AFiles[i];
+        std::string problem = NotAnsweringText;
+        Look(file, !ALeadsOff || (*ALeadsOff)[i], [&] { problem = AddableFileProblem(file); });
+        std::lock_guard<std::mutex> lock(AChecks.Lock);
+        AChecks.Problems.push_back(std::move(problem));
+    }
+}
+
+// The files of a folder, not its subfolders, by name; ALeadsOff tells which
+// may lead off the folder's mount.
+std::vector<std::string> GetFilenames(const std::string& AFolder, std::vector<bool>& ALeadsOff) {
+    std::vector<std::pair<std::string, bool>> files;
     std::error_code ec;
     std::filesystem::directory_iterator it(AFolder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
         // Another run's unfinished outputs are no files of the user's.
-        if (!it->is_directory(typeError) && !IsPartialOutputName(it->path().filename().string()))
-            files.push_back(it->path().string());
+        if (IsPartialOutputName(it->path().filename().string())) continue;
+        const bool elsewhere = MayLeadElsewhere(*it);
+        bool folder = false;
+        // One that does not answer is left for the checks to name.
+        Look(it->path().string(), elsewhere, [&] {
+            std::error_code typeError;
+            folder = it->is_directory(typeError);
+        });
+        if (!folder) files.emplace_back(it->path().string(), elsewhere);
     }
     std::sort(files.begin(), files.end());
-    return files;
+    std::vector<std::string> names;
+    ALeadsOff.clear();
+    for (auto& [name, elsewhere] : files) {
+        names.push_back(std::move(name));
+        ALeadsOff.push_back(elsewhere);
+    }
+    return names;
+}
+
+// Every file's problem: those the door gave up on do not answer.
+std::vector<std::string> ProblemsOf(TBatchChecks& AChecks, std::size_t ACount) {
+    std::lock_guard<std::mutex> lock(AChecks.Lock);
+    std::vector<std::string> problems = AChecks.Problems;
+    problems.resize(ACount, NotAnsweringText);
+    return problems;
 }
 
 } // namespace
@@ -48,15 +116,27 @@ bool TFileAdder::PrepareAdd() {
     return false;
 }
 
-TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, std::string& AReason) {
+std::vector<std::string> TFileAdder::CheckFiles(const std::vector<std::string>& AFiles) {
+    auto checks = std::make_shared<TBatchChecks>();
+    if (AFiles.empty()) return {};
+    // One call for the batch, however long: its files' folder is where it waits first.
+    TFileDoor::Instance().Run<bool>(AFiles.front(), [AFiles, checks] {
+        CheckEach(AFiles, *checks);
+        return true;
+    });
+    return ProblemsOf(*checks, AFiles.size());
+}
+
+TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, const std::string& AProblem,
+                                          std::string& AReason) {
     IProber& prober = FHost.Prober();
     TConversionLog& log = FHost.Log();
     if (FHost.RowCount() >= TFileList::MaxRows) {
         AReason = "列表已满（最多 " + std::to_string(TFileList::MaxRows) + " 个文件）";
         return TAddResult::Fatal;
     }
-    if (const std::string problem = AddableFileProblem(AFileName); !problem.empty()) {
-        AReason = problem;
+    if (!AProblem.empty()) {
+        AReason = AProblem;
         return TAddResult::Skipped;
     }
     if (!prober.LoadFile(AFileName)) {
@@ -115,7 +195,7 @@ void TFileAdder::AddFile() {
     if (!file) return;
     RememberAddFolder(*file);
     std::string reason;
-    if (AddOne(*file, reason) != TAddResult::Added) {
+    if (AddOne(*file, CheckFiles({*file}).front(), reason) != TAddResult::Added) {
         ShowAddFailure(*file, reason);
         return;
     }
@@ -133,7 +213,7 @@ void TFileAdder::AddFiles() {
     const auto files = FHost.Dialogs().OpenFiles();
     if (!files || files->empty()) return;
     RememberAddFolder(files->front());
-    AddMany(*files, false);
+    AddMany(*files, CheckFiles(*files), false);
 }
 
 void TFileAdder::AddFolder() {
@@ -141,16 +221,44 @@ void TFileAdder::AddFolder() {
     // Cancel does nothing, whatever folder was chosen before.
     const auto folder = FHost.Dialogs().SelectDirectory(FLastAddFolder);
     if (!folder || folder->empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(*folder, ec)) {
-        FHost.SetStatusText("目录不存在：" + *folder);
+    // The folder, its listing and its files' checks in one call.
+    auto checks = std::make_shared<TBatchChecks>();
+    const std::string chosen = *folder;
+    const bool answered = TFileDoor::Instance()
+                              .Run<bool>(chosen,
+                                         [chosen, checks] {
+                                             std::error_code ec;
+                                             if (!std::filesystem::is_directory(chosen, ec)) return true;
+                                             std::vector<bool> leadsOff;
+                                             std::vector<std::string> files = GetFilenames(chosen, leadsOff);
+                                             {
+                                                 std::lock_guard<std::mutex> lock(checks->Lock);
+                                                 checks->Folder = true;
+                                                 checks->Files = files;
+                                             }
+                                             CheckEach(files, *checks, &leadsOff);
+                                             return true;
+                                         })
+                              .has_value();
+    std::vector<std::string> files;
+    {
+        std::lock_guard<std::mutex> lock(checks->Lock);
+        if (checks->Folder) files = checks->Files;
+    }
+    if (!answered && files.empty()) {
+        FHost.SetStatusText("目录 " + chosen + "（无响应）");
         return;
     }
-    FLastAddFolder = *folder;
-    AddMany(GetFilenames(*folder), true);
+    if (answered && files.empty() && !checks->Folder) {
+        FHost.SetStatusText("目录不存在：" + chosen);
+        return;
+    }
+    FLastAddFolder = chosen;
+    AddMany(files, ProblemsOf(*checks, files.size()), true);
 }
 
-void TFileAdder::AddMany(const std::vector<std::string>& AFiles, bool AFolder) {
+void TFileAdder::AddMany(const std::vector<std::string>& AFiles, const std::vector<std::string>& AProblems,
+                         bool AFolder) {
     const int before = FHost.RowCount();
     const int total = static_cast<int>(AFiles.size());
     std::vector<std::string> skipped;
@@ -167,7 +275,8 @@ void TFileAdder::AddMany(const std::vector<std::string>& AFiles, bool AFolder) {
             }
         }
         std::string reason;
-        const TAddResult result = AddOne(*it, reason);
+        const TAddResult result =
+            AddOne(*it, AProblems[static_cast<std::size_t>(AFiles.rend() - it - 1)], reason);
         if (result == TAddResult::Skipped) skipped.push_back(FileNameOfPath(*it) + "（" + reason + "）");
         if (result == TAddResult::Fatal) {
             fatal = "无法添加文件 " + FileNameOfPath(*it) + "：" + reason;

@@ -29,8 +29,13 @@ private:
     bool PrepareAdd();
     // The folder of a file the user chose to add: where "添加整个目录" opens next.
     void RememberAddFolder(const std::string& AFile);
-    TAddResult AddOne(const std::string& AFileName, std::string& AReason);
-    void AddMany(const std::vector<std::string>& AFiles, bool AFolder);
+    // The rows' checks of a batch (AddableFileProblem), through the file door
+    // in one call: each file's problem, "无响应" for those it did not answer.
+    std::vector<std::string> CheckFiles(const std::vector<std::string>& AFiles);
+    // AProblem: the file's check, "" when it may be added.
+    TAddResult AddOne(const std::string& AFileName, const std::string& AProblem, std::string& AReason);
+    void AddMany(const std::vector<std::string>& AFiles, const std::vector<std::string>& AProblems,
+                 bool AFolder);
     void ShowAddFailure(const std::string& AFileName, const std::string& AReason);
 
     IFileAdderHost& FHost;

@@ -7,6 +7,7 @@
 #include "platform/base/Directories.h"
 #include "platform/base/Exception.h"
 #include "platform/base/SysUtils.h"
+#include "platform/sys/TFileDoor.h"
 
 #include <algorithm>
 #include <array>
@@ -100,7 +101,11 @@ bool TSettings::Update(const TSettingsFile::TChange& change) {
     }
     if (FFile.KeptUnsaved()) {
         if (FFile.LeftUnreadable()) FLeftUnreadable = true;
-        FLastErrMsg = FFile.LeftUnreadable()
+        FLastErrMsg = FFile.NotAnswering()
+                          ? "The settings file \"" + FFile.FileName() +
+                                "\" does not answer; it was left as it is, and the settings hold until the "
+                                "program ends."
+                      : FFile.LeftUnreadable()
                           ? "The settings file \"" + FFile.FileName() +
                                 "\" could not be read and cannot be kept aside where it lies; it was left as "
                                 "it is, and the default settings hold until the program ends."
@@ -133,15 +138,28 @@ std::string TSettings::ReadFolder(const char* section, const char* key, const st
         folder = ReadKey(ini, section, key, FolderValueText(defaultFolder), FolderFromValueText, changed);
         return changed;
     });
-    std::string error;
-    if (!ForceDirectories(folder, &error))
-        FLastErrMsg = FLastErrMsg.empty() ? error : FLastErrMsg + " " + error;
+    // Through the door: the folder may lie on a mount that stopped answering.
+    const auto made = TFileDoor::Instance().Run<std::string>(folder, [folder] {
+        std::string error;
+        ForceDirectories(folder, &error);
+        return error;
+    });
+    const std::string error = made ? *made : "The folder \"" + folder + "\" does not answer.";
+    if (!error.empty()) FLastErrMsg = FLastErrMsg.empty() ? error : FLastErrMsg + " " + error;
     return folder;
 }
 
 bool TSettings::WriteFolder(const char* section, const char* key, const std::string& folder) {
     FLastErrMsg.clear();
-    if (folder.empty() || folder[0] != '/' || !DirectoryExists(folder)) {
+    const std::optional<bool> exists =
+        folder.empty() || folder[0] != '/'
+            ? false
+            : TFileDoor::Instance().Run<bool>(folder, [folder] { return DirectoryExists(folder); });
+    if (!exists) {
+        FLastErrMsg = "The folder \"" + folder + "\" does not answer; the setting was kept.";
+        return false;
+    }
+    if (!*exists) {
         FLastErrMsg = "The folder \"" + folder + "\" does not exist; the setting was kept.";
         return false;
     }

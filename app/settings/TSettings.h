@@ -65,10 +65,13 @@ public:
     // Whether the file could not be read and, this user unable to keep it
     // aside where it lies, was left as it is (the defaults hold for the run).
     bool LeftUnreadable() const { return FLeftUnreadable; }
+    // Whether the file did not answer in time (its mount stopped answering):
+    // it is left as it is and the settings hold for this run only.
+    bool NotAnswering() const { return FFile.NotAnswering(); }
 
     // [OutPath] OutPath: the stored folder, or the default written back; the
-    // folder is created with its parents. A folder that cannot be created is
-    // still the setting (LastErrMsg says why it is missing).
+    // folder is created with its parents. A folder that cannot be created, or
+    // does not answer, is still the setting (LastErrMsg says why it is missing).
     std::string ReadOutputFolder();
     // Writes folder only when it exists and the file can hold its name as it
     // is (no line break, no blanks at either end); false and nothing written otherwise.

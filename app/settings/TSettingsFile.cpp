@@ -2,11 +2,15 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/FileStream.h"
+#include "platform/sys/TFileDoor.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -105,29 +109,40 @@ bool IsReadOnly(const std::string& fileName) {
            (errno == EACCES || errno == EPERM || errno == EROFS);
 }
 
-// Why a file cannot be made or replaced in fileName's folder, or the folder
-// made where it is missing (the errno value, EACCES or EROFS); 0 when it can.
+// Why a file cannot be made or replaced in fileName's folder (the errno
+// value, EACCES or EROFS); 0 when it can. A missing folder gives ENOENT where
+// it could be made (a link's target in a folder not there yet): no write
+// makes it, so none could be saved; else the reason its nearest existing
+// parent gives.
 int FolderWriteError(const std::string& fileName) {
     std::string folder = FolderOf(fileName);
-    // A missing folder would be made where its nearest existing parent is.
-    for (;;) {
-        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+    for (bool missing = false;; missing = true) {
+        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return missing ? ENOENT : 0;
         if (errno != ENOENT || folder == "/" || folder.empty()) return errno;
         auto up = folder.rfind('/');
         folder = up == std::string::npos ? "." : up == 0 ? "/" : folder.substr(0, up);
     }
 }
 
-// Whether name is what WriteFileAtomic's temporary file of fileName is
-// called: "<file>.tmp-" and the six letters or digits mkstemp puts in.
-bool IsTemporaryName(std::string_view name, std::string_view file) {
-    constexpr std::string_view Infix = ".tmp-";
-    if (name.size() != file.size() + Infix.size() + 6 || name.substr(0, file.size()) != file ||
-        name.substr(file.size(), Infix.size()) != Infix)
-        return false;
-    for (char c : name.substr(file.size() + Infix.size()))
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    return true;
+constexpr std::string_view TemporaryInfix = ".tmp-";
+constexpr std::string_view TokenLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr size_t TokenLength = 12;
+constexpr size_t CheckLength = 8;
+
+// The check a temporary name carries after its token: a user's backup name
+// carries it only by a chance of one in 36^8.
+std::string TokenCheck(std::string_view token) {
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (char c : std::string_view("duvavudezaruvove settings write "))
+        hash = (hash ^ uint8_t(c)) * 1099511628211ull;
+    for (char c : token)
+        hash = (hash ^ uint8_t(c)) * 1099511628211ull;
+    std::string check(CheckLength, '0');
+    for (char& c : check) {
+        c = TokenLetters[hash % TokenLetters.size()];
+        hash /= TokenLetters.size();
+    }
+    return check;
 }
 
 // Removes the temporary files a write of fileName left when it was cut
@@ -142,7 +157,7 @@ void RemoveLeftoverTemporaries(const std::string& fileName) {
     if (!dir) return;
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryName(entry->d_name, file)) continue;
+        if (!TSettingsFile::IsTemporaryName(entry->d_name, file)) continue;
         struct stat st;
         if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             st.st_uid == ::geteuid() && st.st_nlink == 1 && st.st_size <= TSettingsFile::MaxFileSize)
@@ -184,6 +199,64 @@ std::optional<std::string> SetAside(const std::string& fileName) {
     }
 }
 
+// What an access found, under the folder's lock, which it holds until the
+// write (or the end of the access) lets it go.
+struct TOpened {
+    std::shared_ptr<TFolderLock> Lock;
+    std::string Target; // the file a write replaces
+    TReadResult Read = TReadResult::Read;
+    std::string Text;
+    int CannotWrite = 0;  // why it cannot be written (an errno value), 0 when it can
+    std::string SetAside; // where an unreadable file was kept, or empty
+};
+
+// The reading half of an access, on a door thread: everything it uses is its own.
+TOpened OpenSettings(const std::string& fileName, bool tidy) {
+    TOpened o;
+    // A link is written through to its file, beside that file; the lock is
+    // that folder's, which every writer of the file shares, whatever link it
+    // came through.
+    o.Target = FinalTarget(fileName);
+    o.Lock = std::make_shared<TFolderLock>(o.Target);
+    if (tidy) {
+        // Under the lock, so no write of another object is under way.
+        RemoveLeftoverTemporaries(o.Target);
+        if (o.Target != fileName) RemoveLeftoverTemporaries(fileName);
+    }
+    o.Read = ReadSettingsText(fileName, o.Text);
+    const bool existed = o.Read != TReadResult::Missing;
+    o.CannotWrite = existed && IsReadOnly(o.Target) ? errno : 0;
+    // Nor is a file made or replaced in a folder this user may not write (a
+    // read-only program folder and home), or one that is not there.
+    if (!o.CannotWrite) o.CannotWrite = FolderWriteError(o.Target);
+    if (o.Read == TReadResult::Broken && !o.CannotWrite) {
+        // The file itself goes aside, beside itself, before anything is
+        // written: behind a link that is the link's target (the link stays
+        // and names the defaults written next). A link to what is no file (a
+        // folder, a device, a FIFO) goes aside itself: what it names is not
+        // the settings file's to move.
+        struct stat st;
+        const bool file = ::lstat(o.Target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        const std::string& unreadable = file ? o.Target : fileName;
+        std::optional<std::string> aside = SetAside(unreadable);
+        if (!aside) {
+            throw EWriteError("Cannot keep the unreadable settings file \"" + unreadable +
+                              "\" aside; it was left as it is.");
+        }
+        if (!file) o.Target = fileName;
+        o.SetAside = *aside;
+    }
+    return o;
+}
+
+// Lets the folder's lock go on a door thread: closing a folder of a mount
+// that stopped answering may wait.
+void Release(std::shared_ptr<TFolderLock> lock, const std::string& target) {
+    if (!lock) return;
+    TFileDoor::Instance().Start(
+        target, [lock = std::move(lock)]() mutable { lock.reset(); }, [](bool) {});
+}
+
 } // namespace
 
 std::string WithoutNulLines(std::string_view text) {
@@ -204,77 +277,109 @@ std::string WithoutNulLines(std::string_view text) {
 TSettingsFile::TSettingsFile(std::string fileName, std::string defaults)
     : FFileName(std::move(fileName)), FDefaults(std::move(defaults)) {}
 
+std::string TSettingsFile::TemporaryNameFor(const std::string& fileName) {
+    std::random_device random;
+    std::string token(TokenLength, '0');
+    for (char& c : token)
+        c = TokenLetters[random() % TokenLetters.size()];
+    return fileName + std::string(TemporaryInfix) + token + "-" + TokenCheck(token);
+}
+
+bool TSettingsFile::IsTemporaryName(std::string_view name, std::string_view file) {
+    if (name.size() != file.size() + TemporaryInfix.size() + TokenLength + 1 + CheckLength ||
+        !name.starts_with(file) || name.substr(file.size(), TemporaryInfix.size()) != TemporaryInfix)
+        return false;
+    const std::string_view token = name.substr(file.size() + TemporaryInfix.size(), TokenLength);
+    const std::string_view rest = name.substr(name.size() - CheckLength - 1);
+    for (char c : token)
+        if (TokenLetters.find(c) == std::string_view::npos) return false;
+    return rest[0] == '-' && rest.substr(1) == TokenCheck(token);
+}
+
 void TSettingsFile::Update(const TChange& change) {
     FSetAsideName.clear();
     FKeptUnsaved = false;
     FLeftUnreadable = false;
-    // A link is written through to its file, beside that file; the lock is
-    // that folder's, which every writer of the file shares, whatever link it
-    // came through.
-    std::string target = FinalTarget(FFileName);
-    TFolderLock lock(target);
-    if (!FTidied) {
-        // Under the lock, so no write of another object is under way.
-        FTidied = true;
-        RemoveLeftoverTemporaries(target);
-        if (target != FFileName) RemoveLeftoverTemporaries(FFileName);
+    TMemIniFile ini("");
+    if (FSessionText) {
+        // Kept here for the run: the file is not touched again.
+        ini.SetText(*FSessionText);
+        if (change(ini, true)) {
+            FSessionText = ini.Text();
+            FKeptUnsaved = true;
+        }
+        return;
     }
 
-    std::string text;
-    TReadResult read = TReadResult::Read;
-    if (FSessionText)
-        text = *FSessionText;
-    else
-        read = ReadSettingsText(FFileName, text);
-    bool existed = read != TReadResult::Missing;
-    int cannotWrite = existed && IsReadOnly(target) ? errno : 0;
-    // Nor is a file made or replaced in a folder this user may not write (a
-    // read-only program folder and home).
-    if (!cannotWrite && !FSessionText) cannotWrite = FolderWriteError(target);
-    const bool readOnly = FSessionText || cannotWrite != 0;
-    if (cannotWrite) FUnsavedError = cannotWrite;
-    bool dirty = false;
-    TMemIniFile ini("");
-    if (read == TReadResult::Broken && readOnly) {
-        ini.SetText(FDefaults); // the file is not this user's to move
-        FLeftUnreadable = true;
-        dirty = true;
-    } else if (read == TReadResult::Broken) {
-        // The file itself goes aside, beside itself, before anything is
-        // written: behind a link that is the link's target (the link stays
-        // and names the defaults written next). A link to what is no file (a
-        // folder, a device, a FIFO) goes aside itself: what it names is not
-        // the settings file's to move.
-        struct stat st;
-        const bool file = ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        const std::string& unreadable = file ? target : FFileName;
-        std::optional<std::string> aside = SetAside(unreadable);
-        if (!aside) {
-            throw EWriteError("Cannot keep the unreadable settings file \"" + unreadable +
-                              "\" aside; it was left as it is.");
-        }
-        if (!file) target = FFileName;
-        FSetAsideName = *aside;
-        ini.SetText(FDefaults);
-        dirty = true;
-    } else {
-        ini.SetText(text);
-    }
-    if (change(ini, existed)) dirty = true;
-    if (!dirty) return;
-    if (readOnly) {
+    const bool tidy = !FTidied;
+    FTidied = true;
+    std::optional<TOpened> opened = TFileDoor::Instance().Run<TOpened>(
+        FFileName, [fileName = FFileName, tidy] { return OpenSettings(fileName, tidy); });
+    if (!opened) {
+        // Left as it is; what was last seen of it holds here, changed, for
+        // the run, and the caller hears at once that it is not saved.
+        FNotAnswering = true;
+        ini.SetText(FKnownText.value_or(FDefaults));
+        change(ini, true);
         FSessionText = ini.Text();
         FKeptUnsaved = true;
         return;
     }
-    WriteFileAtomic(target, ini.Text(), FBeforeReplace);
+    const bool existed = opened->Read != TReadResult::Missing;
+    const bool readOnly = opened->CannotWrite != 0;
+    if (readOnly) FUnsavedError = opened->CannotWrite;
+    FSetAsideName = opened->SetAside;
+    bool dirty = false;
+    if (opened->Read == TReadResult::Broken) {
+        // Set aside, or, not this user's to move, left as it is.
+        ini.SetText(FDefaults);
+        FLeftUnreadable = readOnly;
+        dirty = true;
+    } else {
+        ini.SetText(opened->Text);
+    }
+    if (change(ini, existed)) dirty = true;
+    if (!dirty || readOnly) {
+        Release(std::move(opened->Lock), opened->Target);
+        if (!dirty) {
+            FKnownText = ini.Text();
+            return;
+        }
+        FSessionText = ini.Text();
+        FKeptUnsaved = true;
+        return;
+    }
+    const std::string text = ini.Text();
+    const std::optional<bool> written = TFileDoor::Instance().Run<bool>(
+        opened->Target,
+        [lock = std::move(opened->Lock), target = opened->Target, text, hook = FBeforeReplace] {
+            WriteFileAtomicVia(target, TemporaryNameFor(target), text, hook);
+            return true;
+        });
+    if (!written) {
+        // Given up, not undone: should the mount answer, the file is
+        // replaced whole by this content, which holds here meanwhile.
+        FNotAnswering = true;
+        FSessionText = text;
+        FKeptUnsaved = true;
+        return;
+    }
+    FKnownText = text;
 }
 
 bool TSettingsFile::CreateWith(std::string_view text) {
-    const std::string target = FinalTarget(FFileName);
-    TFolderLock lock(target);
-    struct stat st;
-    if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) return false;
-    WriteFileAtomic(target, text);
-    return true;
+    const std::optional<bool> created =
+        TFileDoor::Instance().Run<bool>(FFileName, [fileName = FFileName, content = std::string(text)] {
+            const std::string target = FinalTarget(fileName);
+            TFolderLock lock(target);
+            struct stat st;
+            if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) return false;
+            WriteFileAtomicVia(target, TemporaryNameFor(target), content);
+            return true;
+        });
+    if (!created) {
+        FNotAnswering = true;
+        return false;
+    }
+    return *created;
 }

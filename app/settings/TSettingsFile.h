@@ -35,9 +35,22 @@ std::string WithoutNulLines(std::string_view text);
 // A settings file that is a symbolic link is written through: its final
 // target is replaced atomically in the target's own folder, the link stays.
 //
+// A settings file behind a link into a folder that does not exist (a
+// dotfiles folder not yet in place) counts as one that cannot be written:
+// nothing is made there, and the changes are kept here as above.
+//
+// Each access reaches the file through the file door (TFileDoor): on the GUI
+// thread it waits a bounded time, whatever mount the file or a link leads
+// onto. A file that does not answer in time is left as it is: its content as
+// last seen (the defaults when it was never read) is kept here, changed,
+// from then on, as for a file that cannot be written. A write given up waits
+// on in the kernel and, should the mount answer, replaces the file whole.
+//
 // The first access removes the temporary files a write cut short left beside
-// the file (and beside a link's target): "<name>.tmp-" and six letters or
-// digits, regular files of this user only.
+// the file (and beside a link's target): a write names its temporary file
+// "<name>.tmp-", a random token and a check of that token
+// (TemporaryNameFor), so that only this program's own are known as such,
+// never a user's "<name>.tmp-backup"; regular files of this user only.
 class TSettingsFile {
 public:
     static constexpr long MaxFileSize = 1 << 20;
@@ -73,6 +86,15 @@ public:
     // folder gave (EACCES, EROFS, ENOENT, ...); 0 while it is saved.
     int UnsavedError() const { return FUnsavedError; }
 
+    // Whether an access did not answer within the door's bound: the content
+    // is kept only in this object from then on.
+    bool NotAnswering() const { return FNotAnswering; }
+
+    // A new name for the temporary file of a write of fileName, and whether
+    // a name is one (of a file named file, without its folder).
+    static std::string TemporaryNameFor(const std::string& fileName);
+    static bool IsTemporaryName(std::string_view name, std::string_view file);
+
     // Runs once the new content sits complete in its temporary file, just
     // before it replaces the file; an exception from it abandons the write
     // (tests interrupt a write with it).
@@ -87,7 +109,9 @@ private:
     bool FKeptUnsaved = false;
     bool FLeftUnreadable = false;
     bool FTidied = false; // the leftovers of cut-short writes were removed
+    bool FNotAnswering = false;
     int FUnsavedError = 0;
     std::optional<std::string> FSessionText; // the content of a read-only file, as changed here
+    std::optional<std::string> FKnownText;   // the content as the last access that answered left it
     std::function<void(const std::string&)> FBeforeReplace;
 };

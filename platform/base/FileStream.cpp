@@ -88,11 +88,10 @@ bool FileExists(const std::string& fileName) {
     return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void WriteFileAtomic(const std::string& fileName, std::string_view data,
-                     const std::function<void(const std::string& tempName)>& beforeReplace) {
-    std::string tmp = fileName + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + ErrText());
+namespace {
+// Fills the open temporary file fd, named tmp, and renames it over fileName.
+void ReplaceThrough(int fd, const std::string& tmp, const std::string& fileName, std::string_view data,
+                    const std::function<void(const std::string& tempName)>& beforeReplace) {
     size_t done = 0;
     bool ok = true;
     while (done < data.size()) {
@@ -136,6 +135,23 @@ void WriteFileAtomic(const std::string& fileName, std::string_view data,
         ::unlink(tmp.c_str());
         throw EWriteError("Cannot write file \"" + fileName + "\". " + err);
     }
+}
+} // namespace
+
+void WriteFileAtomic(const std::string& fileName, std::string_view data,
+                     const std::function<void(const std::string& tempName)>& beforeReplace) {
+    std::string tmp = fileName + ".tmp-XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + ErrText());
+    ReplaceThrough(fd, tmp, fileName, data, beforeReplace);
+}
+
+void WriteFileAtomicVia(const std::string& fileName, const std::string& tempName, std::string_view data,
+                        const std::function<void(const std::string& tempName)>& beforeReplace) {
+    // Private until complete, as mkstemp's; the permissions follow below.
+    int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + ErrText());
+    ReplaceThrough(fd, tempName, fileName, data, beforeReplace);
 }
 
 std::string ReadFileToString(const std::string& fileName) {

@@ -52,6 +52,11 @@ bool FileExists(const std::string& fileName);
 // exception from it abandons the write like a failure.
 void WriteFileAtomic(const std::string& fileName, std::string_view data,
                      const std::function<void(const std::string& tempName)>& beforeReplace = {});
+// The same through a temporary file of the caller's name, made anew (a name
+// taken raises EFCreateError): a writer that must know its own leftovers
+// names them.
+void WriteFileAtomicVia(const std::string& fileName, const std::string& tempName, std::string_view data,
+                        const std::function<void(const std::string& tempName)>& beforeReplace = {});
 
 // The whole file; raises EFOpenError.
 std::string ReadFileToString(const std::string& fileName);

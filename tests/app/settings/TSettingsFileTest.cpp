@@ -293,7 +293,8 @@ TEST_F(SettingsFile, WhatIsNoFileGoesAsideAndALinkToItGoesInsteadOfIt) {
 
 // A write cut short by the program's end leaves its temporary file; the next
 // start's first access removes such leftovers of its own, beside the file and
-// beside a link's target, and nothing else.
+// beside a link's target, and nothing else: a user's backups named like
+// them ("option.ini.tmp-backup", "-200412") stay.
 TEST_F(SettingsFile, TheFirstAccessRemovesTheTemporaryFilesOfWritesCutShort) {
     namespace fs = std::filesystem;
     fs::create_directories(Home + "/elsewhere");
@@ -314,11 +315,17 @@ TEST_F(SettingsFile, TheFirstAccessRemovesTheTemporaryFilesOfWritesCutShort) {
     fs::rename(Root + "/kept", leftover);
     ASSERT_EQ(leftover.rfind(real + ".tmp-", 0), 0u) << leftover;
 
-    const std::string own[] = {leftover, IniName() + ".tmp-Ab3dE9"};
+    // One cut short while being written: its name alone marks it.
+    const std::string own[] = {leftover, TSettingsFile::TemporaryNameFor(IniName())};
     WriteText(own[1], "[Skin]\r\nSetS");
     // Not the program's: other names, a link, a folder, a file with a second name.
     const std::string users[] = {
         IniName() + ".tmp-mine",
+        IniName() + ".tmp-backup",
+        IniName() + ".tmp-200412",
+        IniName() + ".tmp-Ab3dE9",
+        own[1].substr(0, own[1].size() - 1) + (own[1].back() == 'a' ? "b" : "a"),
+        real + ".tmp-200412",
         IniName() + ".tmp-Ab3dE9~",
         IniName() + ".tmp-Ab3-E9",
         Program + "/other.ini.tmp-Ab3dE9",

@@ -250,6 +250,26 @@ TEST_F(Settings, WithNowhereToWriteTheChangesHoldForTheRunAndAreToldOnce) {
     EXPECT_EQ(FileCount(Program), 0);
 }
 
+// option.ini links into a folder not there yet (a dotfiles folder not yet in
+// place): nothing is made there; the settings hold for the run, from the
+// defaults as a first start's do, as for a file that cannot be written, and
+// the user hears it once.
+TEST_F(Settings, ALinkIntoAMissingFolderHoldsTheSettingsForTheRunAndSaysSo) {
+    fs::create_symlink(Home + "/dotfiles/duva/option.ini", IniName());
+    int told = 0;
+    TSettings settings(IniName());
+    settings.SetOnCannotSave([&] { ++told; });
+    // The start's order: the output folder, then the skin.
+    EXPECT_EQ(settings.ReadOutputFolder(), OutputDefault());
+    EXPECT_EQ(settings.ReadSkinIndex(11), 0) << "the first skin, as a first start has";
+    EXPECT_TRUE(settings.WriteSkinIndex(4));
+    EXPECT_EQ(settings.ReadSkinIndex(11), 4);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(settings.CannotSaveError(), ENOENT);
+    EXPECT_FALSE(fs::exists(Home + "/dotfiles"));
+    EXPECT_TRUE(fs::is_symlink(IniName()));
+}
+
 TEST_F(Settings, AFailedWriteKeepsTheOldFileAndIsReported) {
     WriteText(IniName(), "[Skin]\r\nSetSkin=3\r\n");
     TSettings settings(IniName());
