@@ -1,0 +1,155 @@
+// The start and the settings beside a mount that stops answering (a share
+// whose server went away): the window never waits on it longer than the file
+// door's bound, and the user is told in a box what does not answer.
+
+#include "app/startup/TProgramStartup.h"
+
+#include "app/TForm1.h"
+#include "platform/sys/TFileDoor.h"
+#include "platform/vcl/TApplication.h"
+#include "skin/dialogs/message/TlxMessageForm.h"
+#include "skin/controls/TlxSkinStdLabel.h"
+#include "skin/engine/SkinData.h"
+#include "tests/app/startup/StartupFixture.h"
+#include "tests/support/HungMount.h"
+#include "tests/support/THungMountWatchdog.h"
+#include "tests/support/WithoutBreaks.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a step beside the hung mount may take: the door's bound, once,
+// with room for a loaded machine; a step that waits on the mount takes the
+// watchdog's minute.
+constexpr auto StepBound = std::chrono::milliseconds(TFileDoor::AnswerMs * 4);
+
+class StartupOverAHungMount : public StartupFixture {
+protected:
+    ~StartupOverAHungMount() override {
+        Application->OnIdle = nullptr;
+        for (TCustomForm* form :
+             {static_cast<TCustomForm*>(Startup.Form6), static_cast<TCustomForm*>(Startup.Form5),
+              static_cast<TCustomForm*>(Startup.Form2), static_cast<TCustomForm*>(Startup.Form1)})
+            if (form) form->Free();
+    }
+    // The case's own mount at Folder/mnt, answering, holding AEntries.
+    bool Mount(const std::vector<TFuseEntry>& AEntries = {}) {
+        if (!StartMountCase()) return false;
+        Hung = std::make_unique<THungMount>(Folder.Path() + "mnt", AEntries);
+        EXPECT_EQ(Hung->Error(), "");
+        return Hung->Error().empty();
+    }
+    // Every box shown is read and closed; any other modal form (the skin
+    // dialog) is cancelled.
+    void CloseBoxes() {
+        Application->OnIdle = [this](TObject*, bool& Done) {
+            Done = false;
+            for (int i = 0; i < Screen->FormCount(); ++i) {
+                TCustomForm* form = Screen->Forms(i);
+                if (!form->Visible() || form == Startup.Form1 || form->ModalResult() != mrNone) continue;
+                if (auto* box = dynamic_cast<TlxMessageForm*>(form)) {
+                    Boxes.push_back(WithoutBreaks(box->Message->Caption()));
+                    box->SetModalResult(mrOk);
+                } else if (form->ClassName() != "TForm7") {
+                    form->SetModalResult(mrCancel);
+                }
+            }
+        };
+    }
+    // The start as far as the main window shown, its held notices served.
+    void StartAndShow() {
+        const Clock::time_point begin = Clock::now();
+        ASSERT_TRUE(Startup.CreateForms());
+        EXPECT_LT(Clock::now() - begin, StepBound) << "the start waited on the mount";
+        Session.Advance(TProgramStartup::SplashMs);
+        Startup.Form1->Show();
+        Session.Pump();
+    }
+    static std::string ReadText(const std::string& AName) {
+        std::ifstream in(AName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    TProgramStartup Startup;
+    std::unique_ptr<THungMount> Hung;
+    std::vector<std::string> Boxes;
+};
+
+} // namespace
+
+// The output folder lies on the mount: the window comes up all the same and
+// says in a box that the folder does not answer.
+TEST_F(StartupOverAHungMount, AnOutputFolderThatDoesNotAnswerIsToldAndHoldsNoStart) {
+    if (!Mount()) return;
+    const std::string out = Hung->MountPoint() + "/out";
+    Folder.Write("option.ini", "[OutPath]\nOutPath=" + out + "\n");
+    Hung->Hang();
+    THungMountWatchdog watchdog(*Hung);
+    CloseBoxes();
+    StartAndShow();
+    EXPECT_FALSE(watchdog.Stop()) << "the start waited until the mount answered";
+    EXPECT_EQ(Boxes, std::vector<std::string>{WithoutBreaks("输出目录 " + out + "（无响应）")});
+    EXPECT_EQ(Startup.Form1->Controller().OutputFolder(), out) << "still the setting";
+}
+
+// option.ini is a link onto the mount (the settings kept on a share) that
+// does not answer at the start: the window comes up with the default
+// settings and the first skin for the run, leaves the file as it is and
+// says so.
+TEST_F(StartupOverAHungMount, ASettingsFileThatDoesNotAnswerAtTheStartIsToldAndTheDefaultsHold) {
+    const std::string stored = "[Skin]\r\nSetSkin=2\r\n";
+    if (!Mount({{"option.ini", stored}})) return;
+    const std::string held = Hung->MountPoint() + "/option.ini";
+    fs::remove(IniName);
+    fs::create_symlink(held, IniName);
+    Hung->Hang();
+    THungMountWatchdog watchdog(*Hung);
+    CloseBoxes();
+    StartAndShow();
+    EXPECT_FALSE(watchdog.Stop()) << "the start waited until the mount answered";
+    EXPECT_EQ(Boxes, std::vector<std::string>{WithoutBreaks(
+                         "设置文件 " + IniName + "（无响应）已原样保留，更改的设置只在本次运行中有效")});
+    ASSERT_NE(Startup.Form1->lxSkinData1, nullptr);
+    EXPECT_FALSE(Startup.Form1->lxSkinData1->Empty) << "the first skin, as a first start has";
+    EXPECT_EQ(Startup.Form1->lxSkinData1->SkinIndex(), 0);
+    Hung->Answer();
+    EXPECT_EQ(ReadText(held), stored);
+}
+
+// The share holding option.ini stops answering while the program runs: a
+// skin change gives the window back within the door's bound, says the file
+// does not answer, and the choice holds for the run; the file is left whole.
+TEST_F(StartupOverAHungMount, ASkinChangeWrittenToASettingsFileThatStoppedAnsweringGivesTheWindowBack) {
+    if (!Mount({{"option.ini", "[Skin]\r\nSetSkin=2\r\n"}})) return;
+    const std::string held = Hung->MountPoint() + "/option.ini";
+    fs::remove(IniName);
+    fs::create_symlink(held, IniName);
+    CloseBoxes();
+    StartAndShow();
+    EXPECT_EQ(Startup.Form1->lxSkinData1->SkinIndex(), 2) << "read from the share";
+    EXPECT_EQ(Boxes, std::vector<std::string>{});
+    const std::string before = ReadText(held);
+
+    Hung->Hang();
+    THungMountWatchdog watchdog(*Hung);
+    Startup.Form1->lxSkinData1->SetSkinIndex(4); // as the skin dialog's choice leaves it
+    const Clock::time_point begin = Clock::now();
+    Startup.Form1->N23Click(nullptr);
+    EXPECT_LT(Clock::now() - begin, StepBound) << "the skin change waited on the mount";
+    Session.Pump();
+    EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
+    EXPECT_EQ(Boxes, std::vector<std::string>{WithoutBreaks(
+                         "设置文件 " + IniName + "（无响应）已原样保留，更改的设置只在本次运行中有效")});
+    EXPECT_EQ(Startup.Form1->Settings().ReadSkinIndex(11), 4) << "the choice holds for the run";
+    Hung->Answer();
+    EXPECT_EQ(ReadText(held), before);
+}
