@@ -90,14 +90,6 @@ std::vector<std::string> GetFilenames(const std::string& AFolder, std::vector<bo
     return names;
 }
 
-// Every file's problem: those the door gave up on do not answer.
-std::vector<std::string> ProblemsOf(TBatchChecks& AChecks, std::size_t ACount) {
-    std::lock_guard<std::mutex> lock(AChecks.Lock);
-    std::vector<std::string> problems = AChecks.Problems;
-    problems.resize(ACount, NotAnsweringText);
-    return problems;
-}
-
 } // namespace
 
 TFileAdder::TFileAdder(IFileAdderHost& AHost) : FHost(AHost) {}
@@ -117,14 +109,25 @@ bool TFileAdder::PrepareAdd() {
 }
 
 std::vector<std::string> TFileAdder::CheckFiles(const std::vector<std::string>& AFiles) {
-    auto checks = std::make_shared<TBatchChecks>();
-    if (AFiles.empty()) return {};
-    // One call for the batch, however long: its files' folder is where it waits first.
-    TFileDoor::Instance().Run<bool>(AFiles.front(), [AFiles, checks] {
-        CheckEach(AFiles, *checks);
-        return true;
-    });
-    return ProblemsOf(*checks, AFiles.size());
+    std::vector<std::string> problems;
+    // One call for the batch, however long. A mount that holds it past the
+    // bound is silent from then on: the file it held does not answer, and a
+    // further call checks the rest, passing that mount's files at once.
+    while (problems.size() < AFiles.size()) {
+        const std::vector<std::string> rest(AFiles.begin() + static_cast<std::ptrdiff_t>(problems.size()),
+                                            AFiles.end());
+        // Each call its own: one given up may go on filling it.
+        auto checks = std::make_shared<TBatchChecks>();
+        TFileDoor::Instance().Run<bool>("", [rest, checks] {
+            CheckEach(rest, *checks);
+            return true;
+        });
+        std::lock_guard<std::mutex> lock(checks->Lock);
+        problems.insert(problems.end(), checks->Problems.begin(), checks->Problems.end());
+        if (problems.size() < AFiles.size() && checks->Problems.size() < rest.size())
+            problems.push_back(NotAnsweringText);
+    }
+    return problems;
 }
 
 TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, const std::string& AProblem,
@@ -254,7 +257,21 @@ void TFileAdder::AddFolder() {
         return;
     }
     FLastAddFolder = chosen;
-    AddMany(files, ProblemsOf(*checks, files.size()), true);
+    std::vector<std::string> problems;
+    {
+        std::lock_guard<std::mutex> lock(checks->Lock);
+        problems = checks->Problems;
+    }
+    if (!answered) {
+        // Those after the one it was held on: each by the path it has.
+        problems.push_back(NotAnsweringText);
+        problems.resize(std::min(problems.size(), files.size()));
+        const std::vector<std::string> rest(files.begin() + static_cast<std::ptrdiff_t>(problems.size()),
+                                            files.end());
+        for (std::string& problem : CheckFiles(rest))
+            problems.push_back(std::move(problem));
+    }
+    AddMany(files, problems, true);
 }
 
 void TFileAdder::AddMany(const std::vector<std::string>& AFiles, const std::vector<std::string>& AProblems,

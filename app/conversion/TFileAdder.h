@@ -30,7 +30,8 @@ private:
     // The folder of a file the user chose to add: where "添加整个目录" opens next.
     void RememberAddFolder(const std::string& AFile);
     // The rows' checks of a batch (AddableFileProblem), through the file door
-    // in one call: each file's problem, "无响应" for those it did not answer.
+    // in one call (and one more for each mount that stops answering in it):
+    // each file's problem, "无响应" for those that did not answer.
     std::vector<std::string> CheckFiles(const std::vector<std::string>& AFiles);
     // AProblem: the file's check, "" when it may be added.
     TAddResult AddOne(const std::string& AFileName, const std::string& AProblem, std::string& AReason);

@@ -1,6 +1,33 @@
 #include "app/conversion/TOutputNaming.h"
 
+#include "platform/sys/TFileDoor.h"
+
+#include <memory>
 #include <utility>
+
+namespace {
+
+// What the disk holds at a path, asked through the file door: the output
+// folder may lie on a mount that stopped answering. What does not answer
+// counts as free; the commit finds out what is there.
+TDiskEntryFunc DiskEntryThroughDoor(std::vector<std::string> AInputs) {
+    auto look = std::make_shared<const TDiskEntryFunc>(DiskEntryExcept(std::move(AInputs)));
+    return [look](const std::string& APath) {
+        return TFileDoor::Instance()
+            .Run<TDiskEntry>(APath, [look, APath] { return (*look)(APath); })
+            .value_or(TDiskEntry::None);
+    };
+}
+
+// The folder's name limit, asked through the door; the usual one when it
+// does not answer.
+std::size_t NameLimit(const std::string& AFolder) {
+    return TFileDoor::Instance()
+        .Run<std::size_t>(AFolder, [AFolder] { return FileNameLimit(AFolder); })
+        .value_or(255);
+}
+
+} // namespace
 
 std::string TOutputNaming::Path(const std::string& AName) const {
     if (FFolder.empty()) return AName;
@@ -29,12 +56,12 @@ std::string TOutputNaming::NewRowPath(const TOwnOutputName& AOwn, const std::str
     taken.push_back(AInput);
     std::vector<std::string> inputs = InputPaths();
     inputs.push_back(AInput);
-    return OutputFileName({AOwn.Stem, AOwn.Extension, FFolder, FRenameExisting, FileNameLimit(FFolder), {}},
-                          DiskEntryExcept(std::move(inputs)), taken);
+    return OutputFileName({AOwn.Stem, AOwn.Extension, FFolder, FRenameExisting, NameLimit(FFolder), {}},
+                          DiskEntryThroughDoor(std::move(inputs)), taken);
 }
 
 std::string TOutputNaming::RowName(int ARow, const TOwnOutputName& AOwn, const std::string& ACurrent) const {
-    return NameAgainst(AOwn, ACurrent, TakenPaths(ARow), DiskEntryExcept(InputPaths()));
+    return NameAgainst(AOwn, ACurrent, TakenPaths(ARow), DiskEntryThroughDoor(InputPaths()));
 }
 
 std::string TOutputNaming::NameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
@@ -42,8 +69,7 @@ std::string TOutputNaming::NameAgainst(const TOwnOutputName& AOwn, const std::st
                                        const TDiskEntryFunc& AOnDisk) const {
     if (AOwn.Stem.empty() && AOwn.Extension.empty()) return {};
     const std::string path = OutputFileName(
-        {AOwn.Stem, AOwn.Extension, FFolder, FRenameExisting, FileNameLimit(FFolder), ACurrent}, AOnDisk,
-        ATaken);
+        {AOwn.Stem, AOwn.Extension, FFolder, FRenameExisting, NameLimit(FFolder), ACurrent}, AOnDisk, ATaken);
     return path.empty() ? std::string() : FileNameOfPath(path);
 }
 
@@ -52,7 +78,7 @@ void TOutputNaming::ForEachRowName(
     // Row i's input at 2i, its output at 2i + 1; a row's own output is left
     // out while its name is decided, and counts again as it stands after.
     std::vector<std::string> taken = TakenPaths(-1);
-    const TDiskEntryFunc onDisk = DiskEntryExcept(InputPaths());
+    const TDiskEntryFunc onDisk = DiskEntryThroughDoor(InputPaths());
     for (int i = 0; i < FRows.Count(); ++i) {
         const auto output = static_cast<std::size_t>(2 * i + 1);
         taken[output].clear();
@@ -64,5 +90,5 @@ void TOutputNaming::ForEachRowName(
 }
 
 bool TOutputNaming::MayReplace(const TOwnOutputName& AOwn, const std::string& AName) const {
-    return !FRenameExisting && AName == FitFileName(AOwn.Stem, AOwn.Extension, FileNameLimit(FFolder));
+    return !FRenameExisting && AName == FitFileName(AOwn.Stem, AOwn.Extension, NameLimit(FFolder));
 }

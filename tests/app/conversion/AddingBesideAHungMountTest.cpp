@@ -1,0 +1,81 @@
+// Adding files beside a mount that stopped answering: the rows' checks and
+// the output names look at the disk through the file door, so the window
+// waits no longer than its bound, and what does not answer is named.
+
+#include "platform/sys/TFileDoor.h"
+#include "tests/app/conversion/RealConversionFixture.h"
+#include "tests/support/HungMount.h"
+#include "tests/support/THungMountWatchdog.h"
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The door's bound once, with room for a loaded machine; a call that waits
+// on the mount takes the watchdog's minute.
+constexpr auto StepBound = std::chrono::milliseconds(TFileDoor::AnswerMs * 4);
+
+class AddingBesideAHungMount : public RealConversion {
+protected:
+    bool Mount() {
+        if (!StartMountCase()) return false;
+        Hung = std::make_unique<THungMount>(Folder.Path() + "nas",
+                                            std::vector<TFuseEntry>{{"videos/held.mkv", "not read"}});
+        EXPECT_EQ(Hung->Error(), "");
+        return Hung->Error().empty();
+    }
+    void TearDown() override {
+        Hung.reset();
+        RealConversion::TearDown();
+    }
+    std::unique_ptr<THungMount> Hung;
+};
+
+} // namespace
+
+// The output folder lies on the mount (as the start may have left it): a
+// local clip is added all the same, its output named without the disk's word.
+TEST_F(AddingBesideAHungMount, AFileIsAddedWhileTheOutputFolderDoesNotAnswer) {
+    if (!Mount()) return;
+    Controller.SetOutputFolder(Hung->MountPoint() + "/out");
+    Hung->Hang();
+    THungMountWatchdog watchdog(*Hung);
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        const Clock::time_point begin = Clock::now();
+        Add(name, 0, 0);
+        EXPECT_LT(Clock::now() - begin, StepBound) << "the add waited on the output folder";
+    }
+    EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
+    EXPECT_EQ(Controller.Files().Text(0, fcOutputFile).rfind("first", 0), 0u);
+    EXPECT_EQ(Controller.Files().Text(1, fcOutputFile).rfind("second", 0), 0u);
+}
+
+// Files and a folder on the mount, reached by a link from the home folder as
+// a share is: the local file of a batch is added, the held one named as not
+// answering; a folder there is said not to answer. Each batch asks the door
+// once, so the window waits its bound once at most.
+TEST_F(AddingBesideAHungMount, WhatDoesNotAnswerIsNamedAndTheRestIsAdded) {
+    if (!Mount()) return;
+    const std::string nas = Folder.Link(Hung->MountPoint(), "home-nas");
+    const std::string local = Folder.Link(FixturePath("clip.mkv"), "local.mkv");
+    Hung->Hang();
+    THungMountWatchdog watchdog(*Hung);
+
+    Dialogs.Files = std::vector<std::string>{nas + "/videos/held.mkv", local};
+    Clock::time_point begin = Clock::now();
+    Controller.Button8Click();
+    EXPECT_LT(Clock::now() - begin, StepBound);
+    EXPECT_EQ(Controller.Files().Count(), 1);
+    EXPECT_EQ(Controller.StatusText(), "未能添加的文件：held.mkv（无响应）");
+
+    Dialogs.Directory = nas + "/videos";
+    begin = Clock::now();
+    Controller.Button12Click();
+    EXPECT_LT(Clock::now() - begin, StepBound);
+    EXPECT_EQ(Controller.StatusText(), "目录 " + nas + "/videos（无响应）");
+    EXPECT_EQ(Controller.Files().Count(), 1);
+    EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
+}
