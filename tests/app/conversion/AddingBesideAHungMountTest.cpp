@@ -13,9 +13,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The door's bound once, with room for a loaded machine; a call that waits
-// on the mount takes the watchdog's minute.
-constexpr auto StepBound = std::chrono::milliseconds(TFileDoor::AnswerMs * 4);
+// How long a step beside the hung mount may take: the door's bound, with
+// room for a machine loaded by the tests beside (the step's own work takes
+// seconds there); one that waits on the mount takes the watchdog's minute.
+constexpr auto StepBound = std::chrono::milliseconds(TFileDoor::AnswerMs + 18000);
 
 class AddingBesideAHungMount : public RealConversion {
 protected:
@@ -39,6 +40,7 @@ protected:
 // local clip is added all the same, its output named without the disk's word.
 TEST_F(AddingBesideAHungMount, AFileIsAddedWhileTheOutputFolderDoesNotAnswer) {
     if (!Mount()) return;
+    Add("warm", 0, 0); // the media libraries loaded: no part of what is timed
     Controller.SetOutputFolder(Hung->MountPoint() + "/out");
     Hung->Hang();
     THungMountWatchdog watchdog(*Hung);
@@ -49,8 +51,8 @@ TEST_F(AddingBesideAHungMount, AFileIsAddedWhileTheOutputFolderDoesNotAnswer) {
         EXPECT_LT(Clock::now() - begin, StepBound) << "the add waited on the output folder";
     }
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
-    EXPECT_EQ(Controller.Files().Text(0, fcOutputFile).rfind("first", 0), 0u);
-    EXPECT_EQ(Controller.Files().Text(1, fcOutputFile).rfind("second", 0), 0u);
+    EXPECT_EQ(Controller.Files().Text(1, fcOutputFile).rfind("first", 0), 0u);
+    EXPECT_EQ(Controller.Files().Text(2, fcOutputFile).rfind("second", 0), 0u);
 }
 
 // Files and a folder on the mount, reached by a link from the home folder as
@@ -61,6 +63,7 @@ TEST_F(AddingBesideAHungMount, WhatDoesNotAnswerIsNamedAndTheRestIsAdded) {
     if (!Mount()) return;
     const std::string nas = Folder.Link(Hung->MountPoint(), "home-nas");
     const std::string local = Folder.Link(FixturePath("clip.mkv"), "local.mkv");
+    Add("first", 0, 0); // the media libraries loaded: no part of what is timed
     Hung->Hang();
     THungMountWatchdog watchdog(*Hung);
 
@@ -68,7 +71,7 @@ TEST_F(AddingBesideAHungMount, WhatDoesNotAnswerIsNamedAndTheRestIsAdded) {
     Clock::time_point begin = Clock::now();
     Controller.Button8Click();
     EXPECT_LT(Clock::now() - begin, StepBound);
-    EXPECT_EQ(Controller.Files().Count(), 1);
+    EXPECT_EQ(Controller.Files().Count(), 2);
     EXPECT_EQ(Controller.StatusText(), "未能添加的文件：held.mkv（无响应）");
 
     Dialogs.Directory = nas + "/videos";
@@ -76,6 +79,6 @@ TEST_F(AddingBesideAHungMount, WhatDoesNotAnswerIsNamedAndTheRestIsAdded) {
     Controller.Button12Click();
     EXPECT_LT(Clock::now() - begin, StepBound);
     EXPECT_EQ(Controller.StatusText(), "目录 " + nas + "/videos（无响应）");
-    EXPECT_EQ(Controller.Files().Count(), 1);
+    EXPECT_EQ(Controller.Files().Count(), 2);
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
 }

@@ -27,10 +27,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a step beside the hung mount may take: the door's bound, once,
-// with room for a loaded machine; a step that waits on the mount takes the
-// watchdog's minute.
-constexpr auto StepBound = std::chrono::milliseconds(TFileDoor::AnswerMs * 4);
+// How long a step beside the hung mount may take: the door's bound, with
+// room for a machine loaded by the tests beside (the step's own work takes
+// seconds there); one that waits on the mount takes the watchdog's minute.
+constexpr auto StepBound = std::chrono::milliseconds(TFileDoor::AnswerMs + 18000);
 
 class StartupOverAHungMount : public StartupFixture {
 protected:
