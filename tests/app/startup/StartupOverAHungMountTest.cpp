@@ -14,6 +14,7 @@
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
 #include "tests/support/WithoutBreaks.h"
+#include "tests/support/guifilecalls/GuiFileCalls.h"
 
 #include <chrono>
 #include <filesystem>
@@ -152,4 +153,20 @@ TEST_F(StartupOverAHungMount, ASkinChangeWrittenToASettingsFileThatStoppedAnswer
     EXPECT_EQ(Startup.Form1->Settings().ReadSkinIndex(11), 4) << "the choice holds for the run";
     Hung->Answer();
     EXPECT_EQ(ReadText(held), before);
+}
+
+// On a healthy disk too, the start reaches the settings file, the output
+// folder and the snapshot folder only through the door.
+TEST_F(StartupOverAHungMount, TheStartReachesItsFilesOnlyThroughTheDoor) {
+    Folder.Write("option.ini", "[OutPath]\nOutPath=" + Folder.Path() + "out\n");
+    CloseBoxes();
+    WatchGuiFileCalls(Folder.Path());
+    StartAndShow();
+    std::vector<std::string> calls = TakeGuiFileCalls();
+    StopWatchingGuiFileCalls();
+    // The font library reads its own configuration below HOME as the first
+    // font is made: not a call of this program's.
+    std::erase_if(calls, [](const std::string& call) { return call.find("font") != std::string::npos; });
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    EXPECT_EQ(Boxes, std::vector<std::string>{});
 }
