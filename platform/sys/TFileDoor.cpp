@@ -152,6 +152,15 @@ bool TFileDoor::IsMountPoint(std::string_view Path) {
     return MountOf(Path) == Path;
 }
 
+std::vector<std::string> TFileDoor::MountPointsIn(std::string_view Folder) {
+    std::lock_guard<std::mutex> lock(FLock);
+    MountOfLocked("/"); // the table as it stands
+    std::vector<std::string> out;
+    for (const std::string& m : FMountPoints)
+        if (m != "/" && Parent(m) == Folder) out.push_back(m);
+    return out;
+}
+
 bool TFileDoor::SilentLocked(const std::string& MountPoint) const {
     return FHeld.count(MountPoint) > 0;
 }
@@ -167,6 +176,14 @@ std::vector<std::string> TFileDoor::SilentMounts() {
     for (const auto& [mount, held] : FHeld)
         out.push_back(mount);
     return out;
+}
+
+void TFileDoor::ReopenMountTable() {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FTableFd >= 0) close(FTableFd);
+    FTableFd = -1;
+    FKernelMounts.clear();
+    FMountPoints.clear();
 }
 
 void TFileDoor::SetGivenMountPoints(std::vector<std::string> MountPoints) {

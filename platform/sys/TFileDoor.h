@@ -92,12 +92,20 @@ public:
     // touches it), "/" at the least.
     std::string MountOf(std::string_view Path);
     bool IsMountPoint(std::string_view Path);
+    // The mount points right inside Folder, by its text (none touched),
+    // sorted: the entries a listing of Folder must not look at.
+    std::vector<std::string> MountPointsIn(std::string_view Folder);
     // The kernel's mount table as it stands.
     std::vector<TMountEntry> KernelMounts();
     // False while a call on the mount at MountPoint is held past its bound.
     bool Answering(const std::string& MountPoint);
     // The mount points not answering now, sorted.
     std::vector<std::string> SilentMounts();
+
+    // Reads the kernel's mount table afresh at the next call: for a process
+    // that moved into a mount namespace of its own (the table once opened
+    // shows the namespace it was opened in).
+    void ReopenMountTable();
 
     // Folders that count as mount points beside the kernel's (the volumes a
     // view was given; a test's are no real mounts).

@@ -191,6 +191,11 @@ inline constexpr const char* kDefaultResLines[] = {
     "MSG_ERR_UNREACHABLE=%s",
     "MSG_ERR_TOOLARGE=%s",
     "MSG_ERR_SYSTEM=%s",
+    // A folder or file where the file system does not answer.
+    "MSG_FOLDERNOTANSWERING=The folder does not answer: the disk or network place holding it does not "
+    "respond. Try again later.",
+    "MSG_FILENOTANSWERING=The file does not answer: the disk or network place holding it does not respond. "
+    "Try again later.",
 };
 
 // A key of the string table, checked against the default table when the

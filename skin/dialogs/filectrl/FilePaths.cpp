@@ -1,6 +1,7 @@
 #include "skin/dialogs/filectrl/FilePaths.h"
 
 #include "platform/gdi/TCanvas.h"
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
@@ -84,6 +85,18 @@ bool IsAccessDenied(const std::string& path, bool forReading) {
     return TMountAnswers::Instance()
         .Run<bool>(path, [path, forReading] { return IsAccessDeniedNow(path, forReading); })
         .value_or(false);
+}
+
+bool IsPathAnswering(const std::string& path) {
+    if (path.empty()) return true;
+    return TFileDoor::Instance()
+        .Run<bool>(path,
+                   [path] {
+                       struct stat st {};
+                       stat(path.c_str(), &st);
+                       return true;
+                   })
+        .has_value();
 }
 
 std::string HomeFolder() {

@@ -33,6 +33,11 @@ bool IsExistingFile(const std::string& path);
 // file that may not be read. A missing path is not refused.
 bool IsAccessDenied(const std::string& path, bool forReading = true);
 
+// False when path lies where the file system does not answer: on a mount a
+// call was held on past the door's bound (TFileDoor), known at once, or one
+// that holds a look at path now, known at that bound.
+bool IsPathAnswering(const std::string& path);
+
 // The user's home folder: HOME when it names an existing folder, else "/".
 // Where the file controls start, never the program's folder.
 std::string HomeFolder();

@@ -1,5 +1,7 @@
 #include "skin/dialogs/filectrl/TlxSkinFileListBox.h"
 
+#include "platform/sys/TFileDoor.h"
+
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/SysUtils.h"
 #include "platform/vcl/TCustomEdit.h"
@@ -11,7 +13,9 @@
 #include "skin/dialogs/filectrl/TlxSkinFilterComboBox.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -44,21 +48,56 @@ unsigned AttributeWord(TlxFileType Type) {
     return word;
 }
 
-unsigned AttributesOf(const std::string& Dir, const std::string& Name) {
+unsigned AttributesOf(const struct stat* St, const std::string& Name) {
     unsigned attr = 0;
     if (Name.starts_with('.') && Name != "." && Name != "..") attr |= faHidden;
-    const std::string path = JoinPath(Dir, Name);
-    struct stat st {};
     // A link counts as what it points at; a broken one is a system entry.
-    if (stat(path.c_str(), &st) != 0) return attr | faSysFile;
-    if (S_ISDIR(st.st_mode))
+    if (!St) return attr | faSysFile;
+    if (S_ISDIR(St->st_mode))
         attr |= faDirectory;
-    else if (S_ISREG(st.st_mode))
+    else if (S_ISREG(St->st_mode))
         attr |= faArchive;
     else
         attr |= faSysFile;
-    if (!(st.st_mode & S_IWUSR)) attr |= faReadOnly;
+    if (!(St->st_mode & S_IWUSR)) attr |= faReadOnly;
     return attr;
+}
+
+struct TFoundEntry {
+    std::string Name;
+    unsigned Attr = 0;
+};
+
+// Dir's entries that match Mask, with their attributes: one door call. A
+// mount point is taken for a folder without asking its mount; a link is
+// followed as a visit of the door (it may lead onto a mount that does not
+// answer, and is then a system entry).
+std::vector<TFoundEntry> ReadEntries(const std::string& Dir, const std::string& Mask) {
+    std::vector<TFoundEntry> found;
+    std::string here = TFileDoor::Here();
+    if (here.empty()) here = Dir;
+    const std::vector<std::string> mounts = TFileDoor::Instance().MountPointsIn(here);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(Dir.c_str()), closedir);
+    while (dir) {
+        const dirent* e = readdir(dir.get());
+        if (!e) break;
+        const std::string name = e->d_name;
+        // An entry matching several masks is listed once.
+        if (!MatchesMaskList(name, Mask)) continue;
+        struct stat st {};
+        bool ok = false;
+        if (std::binary_search(mounts.begin(), mounts.end(), JoinPath(here, name))) {
+            st.st_mode = S_IFDIR | S_IWUSR;
+            ok = true;
+        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            TFileDoor::Visit(JoinPath(here, name),
+                             [&] { ok = fstatat(dirfd(dir.get()), name.c_str(), &st, 0) == 0; });
+        } else {
+            ok = fstatat(dirfd(dir.get()), name.c_str(), &st, 0) == 0;
+        }
+        found.push_back({name, AttributesOf(ok ? &st : nullptr, name)});
+    }
+    return found;
 }
 
 // "~" and "~/..." name the home folder.
@@ -106,14 +145,12 @@ void TlxSkinFileListBox::FillFileList() {
             if (Screen) Screen->SetCursor(cursor);
         });
         Items()->BeginUpdate();
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(FDirectory.c_str()), closedir);
-        while (dir) {
-            const dirent* e = readdir(dir.get());
-            if (!e) break;
-            const std::string name = e->d_name;
-            // An entry matching several masks is listed once.
-            if (!MatchesMaskList(name, FMask)) continue;
-            const unsigned attr = AttributesOf(FDirectory, name);
+        const std::string folder = FDirectory, mask = FMask;
+        const std::vector<TFoundEntry> found =
+            TFileDoor::Instance()
+                .Run<std::vector<TFoundEntry>>(folder, [folder, mask] { return ReadEntries(folder, mask); })
+                .value_or(std::vector<TFoundEntry>());
+        for (const auto& [name, attr] : found) {
             // Hidden, system and folder entries are found only when asked for.
             if ((attr & (faHidden | faSysFile | faDirectory) & ~word) != 0) continue;
             if (!normal && (attr & word) == 0) continue;

@@ -2,6 +2,7 @@
 
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/Shell.h"
+#include "platform/sys/TFileDoor.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/windows/TlxLumivex.h"
 
@@ -53,6 +54,14 @@ std::string ExistingHelpFile(const std::string& HelpFile) {
     if (HelpFile.empty()) return {};
     std::filesystem::path p(HelpFile);
     if (p.is_relative()) p = std::filesystem::path(GetExePath()) / p;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec) ? p.string() : std::string();
+    const std::string path = p.string();
+    // Asked through the door: the file may lie on a mount that does not answer.
+    const bool file = TFileDoor::Instance()
+                          .Run<bool>(path,
+                                     [path] {
+                                         std::error_code ec;
+                                         return std::filesystem::is_regular_file(path, ec);
+                                     })
+                          .value_or(false);
+    return file ? path : std::string();
 }

@@ -41,6 +41,7 @@ TOkDecision Refuse(TOkAction Action, const std::string& Path) {
 
 // Why an existing name cannot be opened, or okAccept when it can.
 TOkAction OpenableAs(const std::string& Path) {
+    if (!IsPathAnswering(Path)) return okSilent;
     if (IsAccessDenied(Path)) return okDenied;
     if (IsExistingFile(Path)) return okAccept;
     return IsOtherThing(Path) ? okNotAFile : okMissing;
@@ -116,6 +117,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
                                   [&](const std::string& f) { return NamesFile(text, f); });
         if (named != R.Selected.end()) {
             if (R.SaveMode) {
+                if (!IsPathAnswering(*named)) return Refuse(okSilent, *named);
                 if (IsAccessDenied(*named, false)) return Refuse(okDenied, *named);
                 if (IsOtherThing(*named)) return Refuse(okNotAFile, *named);
                 d.Action = R.OverwritePrompt && IsExistingFile(*named) ? okAsk : okAccept;
@@ -129,6 +131,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
     const std::string path = TypedPath(R);
     if (path.empty()) // places and the computer hold no files
         return R.SaveMode ? d : Refuse(okMissing, text);
+    if (!IsPathAnswering(path)) return Refuse(okSilent, path);
     if (IsAccessDenied(path, !R.SaveMode)) return Refuse(okDenied, path);
     // A folder opens however it is spelt ("..", "~/Videos/..", "a/./b").
     if (IsExistingDirectory(path)) {

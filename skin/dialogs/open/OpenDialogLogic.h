@@ -41,6 +41,7 @@ enum class TOkAction {
     okMissing,  // Path names nothing (a broken link included): the user is told; the dialog stays
     okNotAFile, // Path is a pipe, socket or device: the user is told; the dialog stays
     okDenied,   // Path may not be read, or lies in a folder that may not be entered: the user is told
+    okSilent,   // Path lies where the file system does not answer: the user is told
 };
 using enum TOkAction;
 
@@ -63,7 +64,8 @@ struct TOkDecision {
 // refused for its first entry; a typed folder is entered;
 // "~/..." and absolute paths are taken as they stand; a relative name is
 // refused while a virtual folder is listed. A file or folder the system
-// will not let the user read or enter is refused as such, not as missing. In open mode a missing name is
+// will not let the user read or enter is refused as such, not as missing, and
+// one where the file system does not answer as that. In open mode a missing name is
 // tried with the completion extension (DefaultExt, else the filter's); in
 // save mode the name returned and checked for overwriting is the completed
 // one.

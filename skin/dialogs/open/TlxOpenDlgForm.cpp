@@ -457,6 +457,7 @@ void TlxOpenDlgForm::Act(const TOkDecision& Decision) {
     case okMissing:
     case okNotAFile:
     case okDenied:
+    case okSilent:
         Tell(Decision.Action, Decision.Path);
         return;
     case okNavigate:
@@ -482,8 +483,9 @@ void TlxOpenDlgForm::Tell(TOkAction Why, const std::string& Name) {
     const std::string text =
         Why == okMissing
             ? SkinResourceTextOr(CtrlSD, "MSG_FILENOTFOUND", "File not found. Check the name and try again.")
-        : Why == okDenied
-            ? SkinResourceTextOr(CtrlSD, "MSG_ACCESSDENIED", "Access denied.")
+        : Why == okDenied ? SkinResourceTextOr(CtrlSD, "MSG_ACCESSDENIED", "Access denied.")
+        : Why == okSilent
+            ? ShellText(CtrlSD, "MSG_FILENOTANSWERING")
             : SkinResourceTextOr(CtrlSD, "MSG_NOTAFILE",
                                  "This is a pipe, socket or device, not a file that can be opened.");
     ShowPathWarning(LVX->SkinData(), CtrlSD, Name, text);

@@ -4,10 +4,13 @@
 #include "platform/gdi/ImageCodecs.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/gdi/TPicture.h"
+#include "platform/sys/TFileDoor.h"
 
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,28 +50,56 @@ bool ReadUpTo(int Fd, std::string& Data, size_t Count) {
 
 } // namespace
 
-TPreviewResult LoadPicturePreview(const std::string& FileName, TPicture& Picture, TSize Box) {
+namespace {
+
+// What the preview read of a file: Data holds it all when Result is prShown.
+struct TPreviewRead {
+    TPreviewResult Result = prNoPicture;
+    std::string Data;
+    TImageFormat Format = ifUnknown;
+    TMetafileKind Metafile = mkNone;
+};
+
+TPreviewRead ReadPreviewFile(const std::string& FileName) {
+    TPreviewRead read;
     // Opened without waiting for a writer: the check below refuses whatever
     // is no regular file.
     TFd fd(open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return prNoPicture;
-    if (st.st_size <= 0) return prNoPicture;
-    std::string data;
+    if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return read;
+    if (st.st_size <= 0) return read;
     // Enough for every signature: the enhanced metafile's lies 40 bytes in.
     constexpr size_t SignatureBytes = 88;
-    if (!ReadUpTo(fd.Get(), data, SignatureBytes)) return prNoPicture;
-    const TImageFormat format = DetectImageFormat(data);
-    const TMetafileKind metafile = format == ifUnknown ? DetectMetafile(data) : mkNone;
-    if (format == ifUnknown && metafile == mkNone) return prNoPicture;
-    if (st.st_size > kMaxPreviewFileBytes) return prDamaged;
+    if (!ReadUpTo(fd.Get(), read.Data, SignatureBytes)) return read;
+    read.Format = DetectImageFormat(read.Data);
+    read.Metafile = read.Format == ifUnknown ? DetectMetafile(read.Data) : mkNone;
+    if (read.Format == ifUnknown && read.Metafile == mkNone) return read;
+    read.Result = prDamaged;
+    if (st.st_size > kMaxPreviewFileBytes) return read;
     try {
-        if (!ReadUpTo(fd.Get(), data, static_cast<size_t>(st.st_size))) return prDamaged;
-        std::unique_ptr<TBitmap> graphic = NewGraphicFor(format);
-        if (metafile != mkNone)
-            RenderMetafile(data, Box, *graphic);
+        if (!ReadUpTo(fd.Get(), read.Data, static_cast<size_t>(st.st_size))) return read;
+    } catch (const std::bad_alloc&) {
+        return read;
+    }
+    read.Result = prShown;
+    return read;
+}
+
+} // namespace
+
+TPreviewResult LoadPicturePreview(const std::string& FileName, TPicture& Picture, TSize Box) {
+    // The file is read through the door (its mount may not answer: then
+    // there is no preview); the picture is made here.
+    std::optional<TPreviewRead> read =
+        TFileDoor::Instance().Run<TPreviewRead>(FileName, [FileName] { return ReadPreviewFile(FileName); });
+    if (!read) return prNoPicture;
+    if (read->Result != prShown) return read->Result;
+    try {
+        std::unique_ptr<TBitmap> graphic = NewGraphicFor(read->Format);
+        if (read->Metafile != mkNone)
+            RenderMetafile(read->Data, Box, *graphic);
         else
-            DecodeImage(data, *graphic);
+            DecodeImage(read->Data, *graphic);
         Picture.SetGraphic(std::move(graphic));
         return prShown;
     } catch (const Exception&) {

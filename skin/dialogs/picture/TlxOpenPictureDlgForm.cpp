@@ -1,5 +1,6 @@
 #include "skin/dialogs/picture/TlxOpenPictureDlgForm.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TImage.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
@@ -114,15 +115,32 @@ void TlxOpenPictureDlgForm::FitPicture() {
     ScrollBox->UpDateScrollRange();
 }
 
+namespace {
+
+// What the file is now, asked through the door: nullopt when it is missing
+// or does not answer.
+std::optional<struct stat> StatOf(const std::string& Name) {
+    return TFileDoor::Instance()
+        .Run<std::optional<struct stat>>(
+            Name,
+            [Name]() -> std::optional<struct stat> {
+                struct stat st {};
+                if (stat(Name.c_str(), &st) != 0) return std::nullopt;
+                return st;
+            })
+        .value_or(std::nullopt);
+}
+
+} // namespace
+
 void TlxOpenPictureDlgForm::PreviewFile(const std::string& Name) {
-    struct stat st {};
     // A metafile is drawn for the box: a box of another size draws it anew.
     const TSize box{ScrollBox->ClientWidth(), ScrollBox->ClientHeight()};
-    const std::string key = stat(Name.c_str(), &st) != 0
-                                ? std::string()
-                                : Name + '\n' + std::to_string(st.st_size) + '\n' +
-                                      std::to_string(st.st_mtim.tv_sec) + '.' +
-                                      std::to_string(st.st_mtim.tv_nsec) + '\n' + std::to_string(box.cx) +
+    const std::optional<struct stat> st = StatOf(Name);
+    const std::string key = !st ? std::string()
+                                : Name + '\n' + std::to_string(st->st_size) + '\n' +
+                                      std::to_string(st->st_mtim.tv_sec) + '.' +
+                                      std::to_string(st->st_mtim.tv_nsec) + '\n' + std::to_string(box.cx) +
                                       'x' + std::to_string(box.cy);
     TPreviewResult result = FPreviewResult;
     if (key.empty() || key != FPreviewKey) {

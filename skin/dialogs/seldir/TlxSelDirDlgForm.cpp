@@ -216,9 +216,31 @@ void TlxSelDirDlgForm::DirEditKeyPress(TObject* Sender, char32_t& Key) {
     if (Key != 13) return;
     Key = 0;
     const std::string folder = TypedFolder();
-    if (folder.empty()) return;
+    if (folder.empty()) {
+        // A folder that does not answer is said so; one that does not
+        // exist the user sees not entered.
+        const std::string path = TypedPathItem();
+        if (!path.empty() && !IsPathAnswering(path)) TellNoFolder(path);
+        return;
+    }
     TKeepAlive alive(this);
     DirTreeView->SetPath(folder);
+}
+
+std::string TlxSelDirDlgForm::TypedPathItem() const {
+    std::string path = TypedFullPath();
+    if (path.empty()) path = TypedPath();
+    if (const std::optional<TShellItem> item = ShellItemOfPath(path); item && !item->IsVirtual())
+        path = item->Path;
+    return path;
+}
+
+void TlxSelDirDlgForm::TellNoFolder(const std::string& Path) {
+    ShowPathWarning(LVX->SkinData(), CtrlSD, Path,
+                    IsPathAnswering(Path)
+                        ? SkinResourceTextOr(CtrlSD, "MSG_FOLDERNOTFOUND",
+                                             "Folder not found. Check the path and try again.")
+                        : ShellText(CtrlSD, "MSG_FOLDERNOTANSWERING"));
 }
 
 void TlxSelDirDlgForm::DirTreeViewChange(TObject* Sender, TTreeNode* Node) {
@@ -245,13 +267,7 @@ void TlxSelDirDlgForm::OkButtonClick(TObject* Sender) {
         if (selected && selected->Path == folder) return;
     }
     SetModalResult(mrNone);
-    std::string path = TypedFullPath();
-    if (path.empty()) path = TypedPath();
-    if (const std::optional<TShellItem> item = ShellItemOfPath(path); item && !item->IsVirtual())
-        path = item->Path;
-    ShowPathWarning(
-        LVX->SkinData(), CtrlSD, path,
-        SkinResourceTextOr(CtrlSD, "MSG_FOLDERNOTFOUND", "Folder not found. Check the path and try again."));
+    TellNoFolder(TypedPathItem());
 }
 
 void TlxSelDirDlgForm::Back() {

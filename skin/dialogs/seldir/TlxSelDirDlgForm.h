@@ -35,6 +35,10 @@ public:
 
     // The folder the path edit's text names, empty when none (or when it is
     // the selected folder already).
+    // The typed path as the namespace names it (the text where it names nothing).
+    std::string TypedPathItem() const;
+    // Tells the user Path is no folder to go to: missing, or not answering.
+    void TellNoFolder(const std::string& Path);
     std::string TypedFolder() const;
     // The path edit's text, or the bytes of the selected folder's path while
     // it shows them unchanged.

@@ -1,8 +1,7 @@
 #include "skin/dialogs/shell/ShellEnumeration.h"
 
-#include "platform/sys/MainThread.h"
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
-#include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TShellNamespace.h"
 
 #include <algorithm>
@@ -21,27 +20,19 @@ struct TDirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
-// Where a link in folder points, by text (one link: a chain of them is
-// followed by stat).
-std::string LinkTarget(int folder, const char* name, const std::string& path) {
-    char target[4096];
-    const ssize_t n = readlinkat(folder, name, target, sizeof target);
-    if (n <= 0 || n == static_cast<ssize_t>(sizeof target)) return {};
-    return NormalizePath(std::string_view(target, static_cast<size_t>(n)), path);
-}
-
-bool OnOneOf(const std::string& path, const std::vector<std::string>& mounts) {
-    return std::any_of(mounts.begin(), mounts.end(),
-                       [&](const std::string& m) { return IsPathBelowOrSame(path, m); });
-}
-
-// The listing itself. Guarded (the GUI thread's) names the mount points
-// that may stop answering: an entry that is one is never stat'ed (its kind
-// is what its folder says of it), and a link into one is followed only as
-// long as its mount answers.
-TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types,
-                               const std::vector<std::string>* guarded) {
+// The listing itself, in one door job (or on a worker). An entry that is a
+// mount point is never stat'ed: looking at it asks its mount, which may not
+// answer, so its kind is what its folder says of it. A link is followed as
+// a visit of the door: a link onto a mount that does not answer holds that
+// mount, not the folder's, and once the mount is known not to answer the
+// link is listed unread.
+TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types) {
     TShellListing listing;
+    // Where the folder lies with its links followed: its entries are known
+    // as mount points by that.
+    std::string here = TFileDoor::Here();
+    if (here.empty()) here = path;
+    const std::vector<std::string> mountPoints = TFileDoor::Instance().MountPointsIn(here);
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         listing.Error = std::strerror(errno);
@@ -65,28 +56,34 @@ TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types,
         if (name[0] == '.' && !types.Contains(otHidden)) continue;
         TShellItem item;
         item.Path = JoinPath(path, name);
-        struct stat st {};
-        bool isLink = entry->d_type == DT_LNK;
-        bool ok = false;
-        if (guarded && std::binary_search(guarded->begin(), guarded->end(), item.Path)) {
+        item.DisplayName = DisplayNameOfBytes(name);
+        if (!mountPoints.empty() &&
+            std::binary_search(mountPoints.begin(), mountPoints.end(), JoinPath(here, name))) {
             const bool folder = entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN;
             if (folder ? !types.Contains(otFolders) : !types.Contains(otNonFolders)) continue;
             item.Kind = folder ? ikDirectory : ikFile;
-            item.DisplayName = DisplayNameOfBytes(name);
             listing.Items.push_back(std::move(item));
             continue;
         }
-        if (std::string target; guarded && isLink && !(target = LinkTarget(fd, name, path)).empty() &&
-                                OnOneOf(target, *guarded)) {
-            const std::string at = item.Path;
-            const std::optional<struct stat> followed =
-                TMountAnswers::Instance().Run<struct stat>(target, [at] {
-                    struct stat s {};
-                    if (::stat(at.c_str(), &s) != 0) s.st_mode = 0;
-                    return s;
-                });
-            ok = followed && followed->st_mode != 0;
-            if (ok) st = *followed;
+        struct stat st {};
+        bool isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN) {
+            // The link's own stat, in this folder: only a link leads elsewhere.
+            isLink = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        }
+        bool ok = false;
+        if (isLink) {
+            const bool reached =
+                TFileDoor::Visit(JoinPath(here, name), [&] { ok = fstatat(fd, name, &st, 0) == 0; });
+            if (!reached) {
+                // Onto a mount that does not answer: nothing is known of it
+                // but that it is a link, most often to a folder.
+                if (!types.Contains(otFolders)) continue;
+                item.Kind = ikDirectory;
+                item.Stat.IsLink = true;
+                listing.Items.push_back(std::move(item));
+                continue;
+            }
         } else {
             ok = fstatat(fd, name, &st, 0) == 0;
         }
@@ -94,14 +91,10 @@ TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types,
             // A broken link (or a name gone meanwhile): the link's own stat.
             ok = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
             isLink = ok && S_ISLNK(st.st_mode);
-        } else if (entry->d_type == DT_UNKNOWN) {
-            struct stat lst {};
-            isLink = fstatat(fd, name, &lst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(lst.st_mode);
         }
         bool folder = ok && S_ISDIR(st.st_mode);
         if (folder ? !types.Contains(otFolders) : !types.Contains(otNonFolders)) continue;
         item.Kind = folder ? ikDirectory : ikFile;
-        item.DisplayName = DisplayNameOfBytes(name);
         if (ok) item.Stat = ShellStatOf(st, isLink);
         listing.Items.push_back(std::move(item));
     }
@@ -111,13 +104,14 @@ TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types,
 } // namespace
 
 TShellListing ListDirectory(const std::string& path, TShellObjectTypes types) {
-    if (!IsGuiThread()) return ListDirectoryNow(path, types, nullptr);
-    TMountAnswers& answers = TMountAnswers::Instance();
-    if (answers.GuardedMountOf(path).empty())
-        return ListDirectoryNow(path, types, &answers.GuardedMountPoints());
-    // A folder on a mount that may stop answering is read on a thread of its own.
-    std::optional<TShellListing> listing =
-        answers.Run<TShellListing>(path, [path, types] { return ListDirectoryNow(path, types, nullptr); });
+    // One door call for the whole listing.
+    const std::function<TShellListing()> list = [path, types] { return ListDirectoryNow(path, types); };
+    TFileDoor& door = TFileDoor::Instance();
+    std::optional<TShellListing> listing = door.Run<TShellListing>(path, list);
+    // Late: the call held either the folder's mount or one a link of it led
+    // onto. Either is known not to answer now, so a second call fails at once
+    // or lists the folder without that link.
+    if (!listing) listing = door.Run<TShellListing>(path, list);
     if (listing) return std::move(*listing);
     TShellListing silent;
     silent.Error = std::strerror(ETIMEDOUT);

@@ -5,6 +5,7 @@
 #include "skin/dialogs/shell/ShellTypes.h"
 
 #include "platform/sys/Shell.h"
+#include "platform/sys/TFileDoor.h"
 
 #include <cerrno>
 #include <climits>
@@ -54,21 +55,41 @@ EShellFileError::EShellFileError(TResKey AKey, std::string AName, std::string AR
 
 bool CanRenameShellItem(const TShellItem& item) {
     if (item.IsVirtual() || item.Path.empty() || item.Path == "/") return false;
-    struct stat self {
-    }, parent{};
-    if (lstat(item.Path.c_str(), &self) != 0) return true; // the rename reports what is wrong
-    if (S_ISDIR(self.st_mode) && stat(ParentOf(item.Path).c_str(), &parent) == 0 &&
-        (parent.st_dev != self.st_dev || parent.st_ino == self.st_ino))
-        return false; // a mount point
-    return true;
+    const std::string path = item.Path;
+    return TFileDoor::Instance()
+        .Run<bool>(path,
+                   [path] {
+                       struct stat self {
+                       }, parent{};
+                       if (lstat(path.c_str(), &self) != 0) return true; // the rename reports what is wrong
+                       if (S_ISDIR(self.st_mode) && stat(ParentOf(path).c_str(), &parent) == 0 &&
+                           (parent.st_dev != self.st_dev || parent.st_ino == self.st_ino))
+                           return false; // a mount point
+                       return true;
+                   })
+        .value_or(false);
+}
+
+bool CheckRenameShellItem(const TShellItem& item, TResKey key) {
+    if (CanRenameShellItem(item)) return true;
+    if (!item.IsVirtual() && !item.Path.empty() && !IsPathAnswering(item.Path))
+        throw EShellFileError(key, item.DisplayName, std::strerror(ETIMEDOUT));
+    return false;
 }
 
 bool RenameShellItem(TShellItem& item, std::string_view newName) {
-    if (!CanRenameShellItem(item)) return false;
+    if (!CanRenameShellItem(item)) {
+        if (!IsPathAnswering(item.Path)) Fail(newName, ETIMEDOUT);
+        return false;
+    }
     if (int error = NameError(newName)) Fail(newName, error);
     std::string target = JoinPath(ParentOf(item.Path), newName);
     if (target == item.Path) return true;
-    if (int error = RenameNoReplace(item.Path, target)) Fail(newName, error);
+    const std::string from = item.Path;
+    if (int error = TFileDoor::Instance()
+                        .Run<int>(from, [from, target] { return RenameNoReplace(from, target); })
+                        .value_or(ETIMEDOUT))
+        Fail(newName, error);
     item.Path = target;
     item.DisplayName = DisplayNameOfBytes(newName);
     return true;
@@ -87,16 +108,30 @@ bool RenameShellItemAsEdited(TShellItem& item, std::string_view given,
 }
 
 TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName) {
-    for (int n = 1; n <= 10000; ++n) {
-        std::string name(baseName);
-        if (n > 1) name += "(" + std::to_string(n) + ")";
-        std::string path = JoinPath(parent, name);
-        if (mkdir(path.c_str(), 0777) == 0) return ItemForPath(path);
-        if (errno != EEXIST)
-            throw EShellFileError("MSG_NEWFOLDERFAILED", DisplayNameOfBytes(path), std::strerror(errno));
-    }
-    throw EShellFileError("MSG_NEWFOLDERFAILED", DisplayNameOfBytes(JoinPath(parent, baseName)),
-                          std::strerror(EEXIST));
+    struct TMade {
+        std::string Path; // the folder made, or the name refused
+        int Error = 0;
+    };
+    const std::string base(baseName);
+    // The names are tried in one call: a folder that stops answering holds
+    // the first, and the user hears of it once.
+    const TMade made = TFileDoor::Instance()
+                           .Run<TMade>(parent,
+                                       [parent, base] {
+                                           for (int n = 1; n <= 10000; ++n) {
+                                               std::string name = base;
+                                               if (n > 1) name += "(" + std::to_string(n) + ")";
+                                               std::string path = JoinPath(parent, name);
+                                               if (mkdir(path.c_str(), 0777) == 0) return TMade{path, 0};
+                                               if (errno != EEXIST) return TMade{path, errno};
+                                           }
+                                           return TMade{JoinPath(parent, base), EEXIST};
+                                       })
+                           .value_or(TMade{JoinPath(parent, base), ETIMEDOUT});
+    if (made.Error != 0)
+        throw EShellFileError("MSG_NEWFOLDERFAILED", DisplayNameOfBytes(made.Path),
+                              std::strerror(made.Error));
+    return ItemForPath(made.Path);
 }
 
 bool ExecuteDefault(const TShellItem& item) {

@@ -21,14 +21,18 @@ public:
 };
 
 // Whether an item may be renamed: not a place, the computer, the root or a
-// mount point.
+// mount point, nor where the file system does not answer.
 bool CanRenameShellItem(const TShellItem& item);
+// As CanRenameShellItem, but where the file system does not answer it raises
+// EShellFileError with key (two "%s": the item's name, the reason), so that
+// the user learns why nothing happens.
+bool CheckRenameShellItem(const TShellItem& item, TResKey key);
 
 // Renames item inside its folder and updates it. False, with nothing changed,
 // for an item that cannot be renamed. Never replaces an existing name.
 // Raises EShellFileError "Rename to <name> failed: <system text>" for a refused
 // name (empty, ".", "..", holding "/" or over 255 bytes) or a refusal of the
-// file system; the item then stays as it was.
+// file system, or where it does not answer; the item then stays as it was.
 bool RenameShellItem(TShellItem& item, std::string_view newName);
 
 // What a label editor is given for item: the name's own bytes where the

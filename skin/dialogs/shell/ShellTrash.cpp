@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/ShellTrash.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 
@@ -126,25 +127,29 @@ std::string EscapeTrashPath(const std::string& Path) {
     return out;
 }
 
-TTrashResult MoveToTrash(const std::string& Path, const std::string& DataHome) {
+namespace {
+
+// The move itself, in a door job: Path's folder, the trash and the home
+// trash's folders may each stop answering.
+TTrashResult MoveToTrashNow(const std::string& Path, const std::string& dataHome) {
     TTrashResult result;
     struct stat item {};
     if (Path.empty() || Path == "/" || lstat(Path.c_str(), &item) != 0) {
         result.Error = std::strerror(Path.empty() || Path == "/" ? EINVAL : errno);
         return result;
     }
-    std::string dataHome = DataHome;
-    if (dataHome.empty()) {
-        const char* env = std::getenv("XDG_DATA_HOME");
-        dataHome = env && env[0] == '/' ? std::string(env)
-                                        : JoinPath(ShellNamespace().Environment().Home, ".local/share");
-    }
     const std::string homeTrash = JoinPath(dataHome, "Trash");
     // The home trash's volume is that of its nearest existing folder.
     std::string probe = homeTrash;
     struct stat home {};
-    while (stat(probe.c_str(), &home) != 0 && probe != "/")
-        probe = ParentOf(probe);
+    const bool homeAnswers = TFileDoor::Visit(homeTrash, [&] {
+        while (stat(probe.c_str(), &home) != 0 && probe != "/")
+            probe = ParentOf(probe);
+    });
+    if (!homeAnswers) {
+        result.Error = std::strerror(ETIMEDOUT);
+        return result;
+    }
     if (home.st_dev == item.st_dev) {
         if (PrepareTrash(homeTrash, true)) return MoveInto(homeTrash, Path, Path);
         result.TrashIsLink = errno == ELOOP;
@@ -167,4 +172,21 @@ TTrashResult MoveToTrash(const std::string& Path, const std::string& DataHome) {
     result.TrashIsLink = errno == ELOOP;
     result.Error = std::strerror(errno);
     return result;
+}
+
+} // namespace
+
+TTrashResult MoveToTrash(const std::string& Path, const std::string& DataHome) {
+    std::string dataHome = DataHome;
+    if (dataHome.empty()) {
+        const char* env = std::getenv("XDG_DATA_HOME");
+        dataHome = env && env[0] == '/' ? std::string(env)
+                                        : JoinPath(ShellNamespace().Environment().Home, ".local/share");
+    }
+    std::optional<TTrashResult> result = TFileDoor::Instance().Run<TTrashResult>(
+        Path, [Path, dataHome] { return MoveToTrashNow(Path, dataHome); });
+    if (result) return std::move(*result);
+    TTrashResult late;
+    late.Error = std::strerror(ETIMEDOUT);
+    return late;
 }

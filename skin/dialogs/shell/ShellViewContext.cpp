@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/ShellViewContext.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/shell/TMimeDatabase.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
@@ -156,8 +157,10 @@ bool ShellFolderExists(const TShellItem& Item) {
 }
 
 bool IsSilentMountPoint(const std::string& Path) {
-    TMountAnswers& answers = TMountAnswers::Instance();
-    return answers.IsGuardedMountPoint(Path) && !answers.Answering(Path);
+    // Any mount the door found not answering, one mounted since the view
+    // was made included.
+    TFileDoor& door = TFileDoor::Instance();
+    return !Path.empty() && door.IsMountPoint(Path) && !door.Answering(Path);
 }
 
 bool SameShellRoot(const std::string& A, const std::string& B) {

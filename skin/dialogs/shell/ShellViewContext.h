@@ -61,7 +61,7 @@ TShellItem NearestExistingFolder(const TShellItem& Item);
 // still mounted) always; a directory while it exists.
 bool ShellFolderExists(const TShellItem& Item);
 
-// Path is the mount point of a mount that does not answer (TMountAnswers).
+// Path is the mount point of a mount that does not answer (TFileDoor).
 bool IsSilentMountPoint(const std::string& Path);
 
 // Root names and paths compare without case.

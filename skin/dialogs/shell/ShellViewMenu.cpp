@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TMenu.h"
 #include "platform/win/WinConst.h"
+#include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/TShellItem.h"
@@ -98,7 +99,10 @@ void UpdateShellViewMenu(TPopupMenu* Menu, const TShellItem* Item, const TShellI
                                             {"ShellTrash", "MSG_MI_TRASH"}};
     for (const auto& [name, key] : captions)
         if (TMenuItem* i = Find(Menu, name)) i->SetCaption(ShellText(Skin, key));
-    const bool changeable = Item && CanRenameShellItem(*Item);
+    // Where the file system does not answer they stay on: chosen, they tell
+    // the user why nothing changes.
+    const bool changeable =
+        Item && (CanRenameShellItem(*Item) || (!Item->IsVirtual() && !IsPathAnswering(Item->Path)));
     if (TMenuItem* i = Find(Menu, "ShellOpen")) i->SetEnabled(Item != nullptr);
     if (TMenuItem* i = Find(Menu, "ShellRename")) i->SetEnabled(changeable);
     if (TMenuItem* i = Find(Menu, "ShellTrash")) i->SetEnabled(changeable);

@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/TMimeDatabase.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FileMasks.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/SplitText.h"
@@ -15,7 +16,7 @@ namespace {
 // The database's files are a few hundred kilobytes; more is not a database.
 constexpr std::streamsize kMaxFileBytes = 8 << 20;
 
-std::string ReadLimited(const std::string& path) {
+std::string ReadLimitedNow(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     std::string text;
@@ -26,6 +27,12 @@ std::string ReadLimited(const std::string& path) {
     }
     if (static_cast<std::streamsize>(text.size()) > kMaxFileBytes) text.resize(kMaxFileBytes);
     return text;
+}
+
+// The data folders may lie on a mount that does not answer (a home on a
+// share): read through the door, and taken as missing then.
+std::string ReadLimited(const std::string& path) {
+    return TFileDoor::Instance().Run<std::string>(path, [path] { return ReadLimitedNow(path); }).value_or("");
 }
 
 // "media/subtype" of letters, digits and ".+-_" only: the type names a file

@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/TShellWatchHub.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -77,34 +79,71 @@ void TShellWatchHub::CloseIfIdle() {
     FWatches.clear();
 }
 
-int TShellWatchHub::AddWatch(const std::string& path, TSubscription* s) {
-    int wd = inotify_add_watch(FInotify, path.c_str(), kWatchMask);
-    if (wd < 0) return -1;
-    // The same folder by another path gives the same descriptor: one watch,
-    // counted. The latest path is kept (a folder moved inside a watched tree).
-    TWatch& w = FWatches[wd];
-    w.Path = path;
-    w.Subscribers.insert(s);
-    s->FWds.insert(wd);
-    return wd;
-}
+namespace {
 
-void TShellWatchHub::AddSubTree(const std::string& path, TSubscription* s) {
-    // Breadth first over real folders only (links are not followed).
-    std::vector<std::string> queue{path};
-    for (size_t i = 0; i < queue.size() && s->FWds.size() < kMaxSubTreeWatches; ++i) {
-        std::unique_ptr<DIR, TDirCloser> dir(opendir(queue[i].c_str()));
+// The kernel watches for Path and, with SubTree, its real sub-folders
+// breadth first (links not followed, other mounts not entered), Room at
+// most: each descriptor with its path, Path's first (none when it cannot be
+// watched). Adding a watch looks its path up, which waits for as long as
+// the mount hangs, so this runs as one door call; Inotify is its own
+// duplicate of the hub's descriptor, closed here, so that a call that
+// outlives the hub's never touches a descriptor reused meanwhile.
+std::vector<std::pair<int, std::string>> WatchFolders(int Inotify, const std::string& Path, bool SubTree,
+                                                      size_t Room) {
+    std::vector<std::pair<int, std::string>> added;
+    std::string here = TFileDoor::Here();
+    if (here.empty()) here = Path;
+    // Each folder's path, and where it lies with the links on the way followed.
+    std::vector<std::pair<std::string, std::string>> queue;
+    const int root = inotify_add_watch(Inotify, Path.c_str(), kWatchMask);
+    if (root >= 0) {
+        added.emplace_back(root, Path);
+        if (SubTree) queue.emplace_back(Path, here);
+    }
+    for (size_t i = 0; i < queue.size() && added.size() < Room; ++i) {
+        const auto [folder, real] = queue[i];
+        const std::vector<std::string> mounts = TFileDoor::Instance().MountPointsIn(real);
+        std::unique_ptr<DIR, TDirCloser> dir(opendir(folder.c_str()));
         if (!dir) continue;
         while (dirent* e = readdir(dir.get())) {
             if (e->d_type != DT_DIR || !std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
                 continue;
-            std::string sub = JoinPath(queue[i], e->d_name);
-            // A mount that may stop answering is never looked into from here.
-            if (TMountAnswers::Instance().IsGuardedMountPoint(sub)) continue;
-            if (AddWatch(sub, s) >= 0) queue.push_back(sub);
-            if (s->FWds.size() >= kMaxSubTreeWatches) break;
+            const std::string sub = JoinPath(real, e->d_name);
+            if (std::binary_search(mounts.begin(), mounts.end(), sub)) continue;
+            const std::string path = JoinPath(folder, e->d_name);
+            const int wd = inotify_add_watch(Inotify, path.c_str(), kWatchMask);
+            if (wd >= 0) {
+                added.emplace_back(wd, path);
+                queue.emplace_back(path, sub);
+            }
+            if (added.size() >= Room) break;
         }
     }
+    close(Inotify);
+    return added;
+}
+
+} // namespace
+
+bool TShellWatchHub::AddWatches(const std::string& path, bool subTree, TSubscription* s) {
+    const int inotify = fcntl(FInotify, F_DUPFD_CLOEXEC, 0);
+    if (inotify < 0) return false;
+    const size_t room = kMaxSubTreeWatches > s->FWds.size() ? kMaxSubTreeWatches - s->FWds.size() : 0;
+    const std::optional<std::vector<std::pair<int, std::string>>> added =
+        TFileDoor::Instance().Run<std::vector<std::pair<int, std::string>>>(
+            path, [inotify, path, subTree, room] { return WatchFolders(inotify, path, subTree, room); });
+    if (!added || added->empty()) return false;
+    for (const auto& [wd, watched] : *added) {
+        // The same folder by another path gives the same descriptor: one
+        // watch, counted. The latest path is kept (a folder moved inside a
+        // watched tree).
+        TWatch& w = FWatches[wd];
+        w.Path = watched;
+        w.Subscribers.insert(s);
+        s->FWds.insert(wd);
+    }
+    if (s->FRootWd < 0) s->FRootWd = added->front().first;
+    return true;
 }
 
 void TShellWatchHub::ReleaseWatch(int wd, TSubscription* s) {
@@ -121,8 +160,9 @@ void TShellWatchHub::ReleaseWatch(int wd, TSubscription* s) {
 std::unique_ptr<TShellWatchHub::TSubscription> TShellWatchHub::Subscribe(const std::string& folder,
                                                                          bool subTree, TNotifyFilters filters,
                                                                          std::function<void()> onChange) {
-    // A folder on a mount that may stop answering is not watched: adding the
-    // watch looks the path up, which waits for as long as the mount hangs.
+    // A folder on a mount that may stop answering is not watched: a watch
+    // there would hold a door thread for as long as the mount hangs, and the
+    // kernel sees none of the changes made from elsewhere anyway.
     if (!folder.starts_with('/') || !TMountAnswers::Instance().GuardedMountOf(folder).empty() ||
         !IsExistingDirectory(folder) || !Open())
         return nullptr;
@@ -132,9 +172,7 @@ std::unique_ptr<TShellWatchHub::TSubscription> TShellWatchHub::Subscribe(const s
     s->FSubTree = subTree;
     s->FOnChange = std::move(onChange);
     FSubscriptions.insert(s.get());
-    s->FRootWd = AddWatch(folder, s.get());
-    if (s->FRootWd < 0) return nullptr; // the destructor unsubscribes
-    if (subTree) AddSubTree(folder, s.get());
+    if (!AddWatches(folder, subTree, s.get())) return nullptr; // the destructor unsubscribes
     return s;
 }
 
@@ -197,9 +235,8 @@ void TShellWatchHub::ReadEvents() {
                 if (!s->FActive) continue;
                 if (s->FSubTree && (e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_MOVED_TO)) &&
                     e->len > 0 && s->FWds.size() < kMaxSubTreeWatches) {
-                    std::string sub = JoinPath(path, e->name);
-                    if (!TMountAnswers::Instance().IsGuardedMountPoint(sub) && AddWatch(sub, s) >= 0)
-                        AddSubTree(sub, s);
+                    const std::string sub = JoinPath(path, e->name);
+                    if (!TMountAnswers::Instance().IsGuardedMountPoint(sub)) AddWatches(sub, true, s);
                 }
                 if (Wanted(e->mask, s->FFilters)) Touch(s);
             }

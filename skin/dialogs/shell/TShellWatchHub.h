@@ -78,8 +78,9 @@ private:
     TShellWatchHub() = default;
     bool Open();
     void CloseIfIdle();
-    int AddWatch(const std::string& path, TSubscription* s);
-    void AddSubTree(const std::string& path, TSubscription* s);
+    // Watches path (and with subTree its sub-folders) for s, through the
+    // door; false when path is not watched.
+    bool AddWatches(const std::string& path, bool subTree, TSubscription* s);
     void ReleaseWatch(int wd, TSubscription* s);
     void Unsubscribe(TSubscription* s);
     void Deactivate(TSubscription* s);

@@ -505,7 +505,12 @@ void TlxCustomShellListView::RenameSelected() {
 
 void TlxCustomShellListView::StartEditing(int Index) {
     const TShellItem* item = FolderAt(Index);
-    if (!item || !CanRenameShellItem(*item)) return;
+    try {
+        if (!item || !CheckRenameShellItem(*item, "MSG_RENAMEFAILED")) return;
+    } catch (const EInvalidPath& e) {
+        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
+        return;
+    }
     MakeItemVisible(Index, false);
     TRect r = ItemRect(Index, drLabel);
     r.Right = std::max(r.Right + 40, r.Left + 120);
@@ -550,7 +555,12 @@ void TlxCustomShellListView::TrashSelected() {
     std::vector<TShellItem> items = SelectedItems();
     if (items.empty()) return;
     for (const TShellItem& item : items) {
-        if (!CanRenameShellItem(item)) continue;
+        try {
+            if (!CheckRenameShellItem(item, "MSG_TRASHFAILED")) continue;
+        } catch (const EInvalidPath& e) {
+            ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
+            continue;
+        }
         TTrashResult result = MoveToTrash(item.Path);
         if (!result.Ok)
             ReportShellError(this, SkinData(),

@@ -451,7 +451,12 @@ void TlxCustomShellTreeView::RenameSelected() {
 
 void TlxCustomShellTreeView::StartEditing(TTreeNode* Node) {
     const TShellItem* item = FolderOf(Node);
-    if (!item || !CanRenameShellItem(*item)) return;
+    try {
+        if (!item || !CheckRenameShellItem(*item, "MSG_RENAMEFAILED")) return;
+    } catch (const EInvalidPath& e) {
+        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
+        return;
+    }
     Node->MakeVisible();
     TRect r = Node->DisplayRect(true);
     r.Right = std::max(r.Right + 40, ClientWidth() - 2);
@@ -509,7 +514,12 @@ void TlxCustomShellTreeView::NewFolder() {
 void TlxCustomShellTreeView::TrashSelected() {
     TTreeNode* node = Selected();
     const TShellItem* item = FolderOf(node);
-    if (!item || !node->Parent() || !CanRenameShellItem(*item)) return;
+    try {
+        if (!item || !node->Parent() || !CheckRenameShellItem(*item, "MSG_TRASHFAILED")) return;
+    } catch (const EInvalidPath& e) {
+        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
+        return;
+    }
     TTrashResult result = MoveToTrash(item->Path);
     if (!result.Ok) {
         ReportShellError(this, SkinData(),

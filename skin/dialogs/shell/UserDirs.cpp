@@ -1,9 +1,11 @@
 #include "skin/dialogs/shell/UserDirs.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/SplitText.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -55,13 +57,29 @@ std::vector<TUserDir> ParseUserDirs(std::string_view text, const std::string& ho
     return dirs;
 }
 
+namespace {
+
+std::optional<std::string> ReadWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
 std::vector<TUserDir> ReadUserDirs(const std::string& configHome, const std::string& home) {
-    std::ifstream in(JoinPath(configHome, "user-dirs.dirs"), std::ios::binary);
+    // The settings folder may lie on a mount that does not answer: read
+    // through the door, and taken as missing then.
+    const std::string file = JoinPath(configHome, "user-dirs.dirs");
+    const std::optional<std::string> text =
+        TFileDoor::Instance()
+            .Run<std::optional<std::string>>(file, [file] { return ReadWhole(file); })
+            .value_or(std::nullopt);
     std::vector<TUserDir> dirs;
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        dirs = ParseUserDirs(text.str(), home);
+    if (text) {
+        dirs = ParseUserDirs(*text, home);
     } else {
         dirs.push_back({"DESKTOP", JoinPath(home, "Desktop")});
     }

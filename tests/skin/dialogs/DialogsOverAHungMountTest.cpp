@@ -1,18 +1,27 @@
 // A FUSE mount that stops answering, beside the folders the user works in
 // and in the mount table the dialogs are given: the folder dialog and the
 // open dialog go to a folder typed outside home and OK answers, while the
-// mount's root is looked at only off the GUI thread. Each case runs in a
+// mount's root is looked at only off the GUI thread; links from home lead
+// onto it; a folder shown of it stops answering under the user's hand. In
+// every case the GUI thread comes back while the mount still holds its
+// request, and the user is told in the program's words. Each case runs in a
 // process and mount namespace of its own.
 
+#include "platform/sys/TFileDoor.h"
+#include "platform/vcl/TMenu.h"
 #include "platform/win/WinConst.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
+#include "skin/controls/TlxSkinStdLabel.h"
+#include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
 #include "skin/dialogs/seldir/TlxSkinSelectDirectoryDialog.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
+#include "skin/engine/ResourceStrData.h"
+#include "skin/engine/SkinData.h"
 #include "tests/skin/dialogs/message/MessageBoxDriver.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
@@ -20,6 +29,9 @@
 #include "tests/support/THungMountWatchdog.h"
 
 #include <memory>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,20 +40,53 @@ protected:
     // In the case's own process: a private mount namespace, a FUSE mount at
     // Root/mnt that holds every request, a folder of the user's at Root/own
     // (outside home), and a mount table holding the mount.
-    bool Prepare() {
+    bool Prepare(bool Hang = true) {
         if (!StartMountCase()) return false;
+        TFileDoor::Instance().ReopenMountTable();
         mkdir((Root + "/own").c_str(), 0755);
         Temp.Write("own/clip.avi", "x");
-        Mount = std::make_unique<THungMount>(Root + "/mnt", std::vector<TFuseEntry>{{"inside", "", true}});
+        Mount = std::make_unique<THungMount>(Root + "/mnt", std::vector<TFuseEntry>{{"inside", "", true},
+                                                                                    {"inside/clip.avi", "x"},
+                                                                                    {"videos", "", true},
+                                                                                    {"sub", "", true}});
         EXPECT_EQ(Mount->Error(), "");
         if (!Mount->Error().empty()) return false;
         TShellEnvironment env = ShellNamespace().Environment();
         env.Volumes = ParseMountTable("duva-test " + Root + "/mnt fuse.duva-test rw 0 0\n");
         SetShellEnvironment(env);
-        Mount->Hang();
+        if (Hang) Mount->Hang();
         return true;
     }
     static TPoint Centre(TControl* C) { return C->ClientToScreen({C->Width() / 2, C->Height() / 2}); }
+    // Links made in home: name, target.
+    void Link(const std::vector<std::pair<std::string, std::string>>& Links) const {
+        for (const auto& [name, target] : Links)
+            EXPECT_EQ(symlink(target.c_str(), (Home + "/" + name).c_str()), 0) << name;
+    }
+    // The program's own words for what the dialogs say of a place that does
+    // not answer, and the texts around them.
+    TlxSkinData* ChineseSkin() {
+        auto* strings = new TlxResourceStrData(Form);
+        for (const char* line : {
+                 "MSG_FOLDERNOTANSWERING=文件夹无响应。它所在的磁盘或网络位置没有应答，请稍后重试。",
+                 "MSG_FILENOTANSWERING=文件无响应。它所在的磁盘或网络位置没有应答，请稍后重试。",
+                 "MSG_ERR_TIMEDOUT=磁盘或网络位置没有响应（%s）",
+                 "MSG_FOLDERNOTFOUND=找不到文件夹。请检查路径是否正确，然后重试。",
+                 "MSG_FILENOTFOUND=找不到文件。请检查文件名是否正确，然后重试。",
+                 "MSG_RENAMEFAILED=无法重命名为“%s”：%s",
+                 "MSG_NEWFOLDERFAILED=无法创建文件夹“%s”：%s",
+                 "MSG_TRASHFAILED=无法将“%s”移到回收站：%s",
+                 "MSG_MI_OPEN=打开",
+                 "MSG_NOTANSWERING=%s（无响应）",
+             })
+            strings->ResStrings().Insert(0, line);
+        auto* skin = new TlxSkinData(Form);
+        skin->SetResourceStrData(strings);
+        return skin;
+    }
+    static bool SaysItDoesNotAnswer(const std::string& Text) {
+        return Text.find("无响应") != std::string::npos || Text.find("没有响应") != std::string::npos;
+    }
 
     std::unique_ptr<THungMount> Mount;
 };
@@ -97,4 +142,347 @@ TEST_F(TDialogsOverAHungMountTest, TheOpenDialogListsTheFolderHoldingTheMountAnd
     EXPECT_TRUE(ok);
     EXPECT_EQ(dialog->FileName(), Root + "/own/clip.avi");
     EXPECT_EQ(shown, (std::vector<std::string>{"config", "data", "home", "mnt", "own"}));
+}
+
+namespace {
+
+// Links in home that lead onto the mount by ways its path's text does not
+// show, and what the user types.
+struct TLinkCase {
+    const char* Name;
+    // Made in home: name, then target (relative to the case's root).
+    std::vector<std::pair<std::string, std::string>> Links;
+    // Typed ("~" is home; "@" stands for the root of the case).
+    std::string Typed;
+    // The folder chosen, relative to home; empty where the user is told the
+    // folder does not answer.
+    std::string Chosen;
+};
+
+const TLinkCase LinkCases[] = {
+    {"ASingleLink", {{"nas", "@/mnt"}}, "~/nas/videos", ""},
+    {"AChainOfTwo", {{"far", "@/home/near"}, {"near", "@/mnt/sub"}}, "~/far", ""},
+    {"ALinkToTheMountsParent", {{"alias", "@"}}, "@/home/z", "z"},
+    {"DoubledSlashes", {{"alias", "@"}}, "@//home//alias//mnt//videos", ""},
+};
+
+class TLinksIntoAHungMountTest : public TDialogsOverAHungMountTest,
+                                 public ::testing::WithParamInterface<TLinkCase> {
+protected:
+    std::string Spelt(std::string Text) const {
+        for (size_t at; (at = Text.find('@')) != std::string::npos;)
+            Text.replace(at, 1, Root);
+        return Text;
+    }
+    void MakeLinks() const {
+        std::vector<std::pair<std::string, std::string>> links;
+        for (const auto& [name, target] : GetParam().Links)
+            links.emplace_back(name, Spelt(target));
+        Link(links);
+    }
+};
+
+void PrintTo(const TLinkCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+std::string LinkCaseName(const ::testing::TestParamInfo<TLinkCase>& Info) {
+    return Info.param.Name;
+}
+
+} // namespace
+
+// The folder dialog on home, its tree showing the links, takes a typed path
+// through them: onto the mount the user is told it does not answer; beside
+// it the folder is taken.
+TEST_P(TLinksIntoAHungMountTest, TheFolderDialogTakesATypedPath) {
+    if (!Prepare()) return;
+    MakeLinks();
+    auto* dialog = new TlxSkinSelectDirectoryDialog(Form);
+    dialog->SetCtrlSkinData(ChineseSkin());
+    dialog->SetShowToolBar(true);
+    dialog->SetDirectory(Home);
+    THungMountWatchdog watchdog(*Mount);
+    std::string told;
+    bool stayed = false;
+    const bool ok = RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); },
+        {OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+             f->DirEdit->SetFocus();
+             f->DirEdit->SetText(Spelt(GetParam().Typed));
+             Session.Click(Centre(f->OkButton));
+         }),
+         OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+             told = m->Message->Caption();
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+             stayed = f->ModalResult() == mrNone;
+             Session.Click(Centre(f->CancelButton));
+         })},
+        Form);
+    EXPECT_FALSE(watchdog.Stop()) << "the GUI thread waited on the mount that does not answer";
+    if (GetParam().Chosen.empty()) {
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(SaysItDoesNotAnswer(told)) << told;
+    } else {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(dialog->Directory(), Home + "/" + GetParam().Chosen);
+        EXPECT_EQ(told, "");
+    }
+}
+
+// The open dialog shows home with the links, and a path typed through them
+// onto the mount is told not to answer; beside it the folder is entered.
+TEST_P(TLinksIntoAHungMountTest, TheOpenDialogShowsAndTakesATypedPath) {
+    if (!Prepare()) return;
+    MakeLinks();
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetCtrlSkinData(ChineseSkin());
+    dialog->SetInitialDir(Home);
+    THungMountWatchdog watchdog(*Mount);
+    std::vector<std::string> shown;
+    std::string told, entered;
+    const bool ok = RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); },
+        {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+             for (const TShellItem& item : f->FileListView->Folders())
+                 shown.push_back(item.DisplayName);
+             f->FileNameEdit->SetText(Spelt(GetParam().Typed));
+             f->FileNameEdit->SetFocus();
+             Session.Key(VK_RETURN);
+             Session.Pump();
+             if (const TShellItem* folder = f->FileListView->RootFolder()) entered = folder->Path;
+         }),
+         OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+             told = m->Message->Caption();
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) { Session.Click(Centre(f->CancelButton)); })},
+        Form);
+    EXPECT_FALSE(watchdog.Stop()) << "the GUI thread waited on the mount that does not answer";
+    EXPECT_FALSE(ok);
+    for (const auto& [name, target] : GetParam().Links)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name << " is listed";
+    if (GetParam().Chosen.empty())
+        EXPECT_TRUE(SaysItDoesNotAnswer(told)) << told;
+    else
+        EXPECT_EQ(entered, Home + "/" + GetParam().Chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, TLinksIntoAHungMountTest, ::testing::ValuesIn(LinkCases), LinkCaseName);
+
+namespace {
+
+// What the user does in the open dialog on a folder of the mount, its files
+// listed, once the mount has stopped answering.
+struct TShownFolderCase {
+    const char* Name;
+    // Acts on the list with clip.avi selected.
+    std::function<void(THeadlessSession&, TlxCustomShellListView*)> Act;
+    // The user is told (else: the menu shows, in the table's words).
+    bool Told;
+};
+
+void ClickShellMenu(TlxCustomShellListView* L, const char* Name) {
+    TMenuItem* items = L->ContextMenu()->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        if (items->Items(i)->Name() == Name) return items->Items(i)->Click();
+    ADD_FAILURE() << Name;
+}
+
+const TShownFolderCase ShownFolderCases[] = {
+    {"RightClick", nullptr, false},
+    {"RenameByF2ThenEnter",
+     [](THeadlessSession& S, TlxCustomShellListView*) {
+         S.Key(VK_F2);
+         S.Pump();
+         S.Key(VK_END);
+         S.Type("x");
+         S.Key(VK_RETURN);
+     },
+     true},
+    {"MoveToTrash", [](THeadlessSession&, TlxCustomShellListView* L) { ClickShellMenu(L, "ShellTrash"); },
+     true},
+    {"NewFolder", [](THeadlessSession&, TlxCustomShellListView* L) { ClickShellMenu(L, "ShellNewFolder"); },
+     true},
+};
+
+class TShownFolderStopsAnsweringTest : public TDialogsOverAHungMountTest,
+                                       public ::testing::WithParamInterface<TShownFolderCase> {};
+
+void PrintTo(const TShownFolderCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+std::string ShownFolderCaseName(const ::testing::TestParamInfo<TShownFolderCase>& Info) {
+    return Info.param.Name;
+}
+
+} // namespace
+
+TEST_P(TShownFolderStopsAnsweringTest, TheWindowAnswers) {
+    if (!Prepare(false)) return;
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetCtrlSkinData(ChineseSkin());
+    dialog->SetInitialDir(Root + "/mnt/inside");
+    std::vector<std::string> shown;
+    std::string menuOpen;
+    std::unique_ptr<THungMountWatchdog> watchdog;
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            for (const TShellItem& item : l->Folders())
+                shown.push_back(item.DisplayName);
+            if (l->Folders().size() != 1) return Session.Click(Centre(f->CancelButton));
+            const TRect r = l->ItemRect(0, drLabel);
+            const TPoint row = l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2});
+            Session.Click(row);
+            Session.Pump();
+            Mount->Hang();
+            watchdog = std::make_unique<THungMountWatchdog>(*Mount);
+            Session.Click(row, TMouseButton::mbRight);
+            Session.Pump();
+            menuOpen = l->ContextMenu()->Items()->Items(0)->Caption();
+            Session.Key(VK_ESCAPE);
+            Session.Pump();
+            if (GetParam().Act) GetParam().Act(Session, l);
+            Session.Pump();
+            Session.Click(Centre(f->CancelButton));
+        })},
+        Form);
+    ASSERT_EQ(shown, (std::vector<std::string>{"clip.avi"}));
+    ASSERT_TRUE(watchdog);
+    EXPECT_FALSE(watchdog->Stop()) << "the GUI thread waited on the mount that does not answer";
+    EXPECT_EQ(menuOpen, "打开");
+    if (GetParam().Told) {
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_TRUE(SaysItDoesNotAnswer(Errors[0])) << Errors[0];
+    } else {
+        EXPECT_EQ(Errors, std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownFolder, TShownFolderStopsAnsweringTest, ::testing::ValuesIn(ShownFolderCases),
+                         ShownFolderCaseName);
+
+// A file or folder on the mount, opened: the user is told it does not
+// answer, not that it is missing.
+TEST_F(TDialogsOverAHungMountTest, WhatDoesNotAnswerIsSaidSoWhenOpened) {
+    if (!Prepare()) return;
+    THungMountWatchdog watchdog(*Mount);
+    auto* folders = new TlxSkinSelectDirectoryDialog(Form);
+    folders->SetCtrlSkinData(ChineseSkin());
+    folders->SetShowToolBar(true);
+    folders->SetDirectory(Root + "/own");
+    std::string folderTold, fileTold;
+    RunDialog<bool>(
+        Session, [&] { return folders->Execute(); },
+        {OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+             f->DirEdit->SetText(Root + "/mnt/inside");
+             Session.Click(Centre(f->OkButton));
+         }),
+         OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+             folderTold = m->Message->Caption();
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) { Session.Click(Centre(f->CancelButton)); })},
+        Form);
+    auto* files = new TlxSkinOpenDialog(Form);
+    files->SetCtrlSkinData(ChineseSkin());
+    files->SetInitialDir(Root + "/own");
+    RunDialog<bool>(
+        Session, [&] { return files->Execute(); },
+        {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+             f->FileNameEdit->SetText(Root + "/mnt/inside/clip.avi");
+             Session.Click(Centre(f->OpenButton));
+         }),
+         OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+             fileTold = m->Message->Caption();
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) { Session.Click(Centre(f->CancelButton)); })},
+        Form);
+    EXPECT_FALSE(watchdog.Stop()) << "the GUI thread waited on the mount that does not answer";
+    EXPECT_NE(folderTold.find("文件夹无响应"), std::string::npos) << folderTold;
+    EXPECT_NE(fileTold.find("文件无响应"), std::string::npos) << fileTold;
+}
+
+// A folder below the mount's root typed and entered by Enter, once the
+// mount whose root answered stops answering: the user is told.
+TEST_F(TDialogsOverAHungMountTest, ASubFolderThatDoesNotAnswerTypedIsToldOfByEnter) {
+    if (!Prepare(false)) return;
+    auto* dialog = new TlxSkinSelectDirectoryDialog(Form);
+    dialog->SetCtrlSkinData(ChineseSkin());
+    dialog->SetShowToolBar(true);
+    dialog->SetDirectory(Root + "/mnt");
+    std::unique_ptr<THungMountWatchdog> watchdog;
+    std::string told;
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); },
+        {OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+             Mount->Hang();
+             watchdog = std::make_unique<THungMountWatchdog>(*Mount);
+             f->DirEdit->SetFocus();
+             f->DirEdit->SetText(Root + "/mnt/videos");
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+             told = m->Message->Caption();
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) { Session.Click(Centre(f->CancelButton)); })},
+        Form);
+    ASSERT_TRUE(watchdog);
+    EXPECT_FALSE(watchdog->Stop()) << "the GUI thread waited on the mount that does not answer";
+    EXPECT_NE(told.find("文件夹无响应"), std::string::npos) << told;
+}
+
+// A mount made while the folder dialog shows the folder holding it, which
+// then stops answering: its row is marked as not answering.
+TEST_F(TDialogsOverAHungMountTest, AMountMadeWhileTheDialogShowsIsMarkedWhenItStopsAnswering) {
+    if (!StartMountCase()) return;
+    TFileDoor::Instance().ReopenMountTable();
+    mkdir((Root + "/mnt").c_str(), 0755);
+    auto* dialog = new TlxSkinSelectDirectoryDialog(Form);
+    dialog->SetCtrlSkinData(ChineseSkin());
+    dialog->SetShowToolBar(true);
+    dialog->SetDirectory(Root);
+    std::unique_ptr<THungMountWatchdog> watchdog;
+    std::string before, after, told;
+    auto row = [&](TlxSelDirDlgForm* f) {
+        TShellItem mount;
+        mount.Path = Root + "/mnt";
+        TTreeNode* n = f->DirTreeView->FindNodeByID(mount, f->DirTreeView->Items()->GetFirstNode());
+        return n ? n->Text() : std::string("(none)");
+    };
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); },
+        {OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+             before = row(f);
+             Mount =
+                 std::make_unique<THungMount>(Root + "/mnt", std::vector<TFuseEntry>{{"inside", "", true}});
+             Mount->Hang();
+             watchdog = std::make_unique<THungMountWatchdog>(*Mount);
+             f->DirEdit->SetFocus();
+             f->DirEdit->SetText(Root + "/mnt/inside");
+             Session.Click(Centre(f->OkButton));
+         }),
+         OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+             told = m->Message->Caption();
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+             Session.Pump();
+             after = row(f);
+             Session.Click(Centre(f->CancelButton));
+         })},
+        Form);
+    ASSERT_TRUE(Mount && Mount->Error().empty());
+    ASSERT_TRUE(watchdog);
+    EXPECT_FALSE(watchdog->Stop()) << "the GUI thread waited on the mount that does not answer";
+    EXPECT_EQ(before, "mnt");
+    EXPECT_EQ(after, "mnt（无响应）");
+    EXPECT_TRUE(SaysItDoesNotAnswer(told)) << told;
 }

@@ -12,8 +12,9 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     // The table's own 131 lines, then the texts the dialogs had shown
     // without a key, then the system's reasons, then the shell views' menu
     // and sizes and the trash's own reason, then three more system reasons,
-    // a mount that does not answer, and the last system reasons.
-    ASSERT_EQ(lines.Count(), 177);
+    // a mount that does not answer, the last system reasons, and a folder
+    // or file that does not answer.
+    ASSERT_EQ(lines.Count(), 179);
     EXPECT_EQ(lines[0], "MI_MINCAPTION=Mi&nimize");
     EXPECT_EQ(lines[12], "RESTORE_HINT=Restore");
     EXPECT_EQ(lines[13], "EDIT_UNDO=Undo");
@@ -39,6 +40,9 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     EXPECT_EQ(lines[169], "MSG_NOTANSWERING=%s (not answering)");
     EXPECT_EQ(lines[170], "MSG_ERR_NOTSUPPORTED=%s");
     EXPECT_EQ(lines[176], "MSG_ERR_SYSTEM=%s");
+    EXPECT_EQ(lines[178],
+              "MSG_FILENOTANSWERING=The file does not answer: the disk or network place holding it "
+              "does not respond. Try again later.");
     EXPECT_EQ(table.CharSet(), 1);
     // Every line is a key and a text.
     for (int i = 0; i < lines.Count(); ++i)
