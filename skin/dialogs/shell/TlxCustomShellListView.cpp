@@ -486,6 +486,14 @@ void TlxCustomShellListView::OpenSelected() {
 }
 
 void TlxCustomShellListView::EnterFolder(const TShellItem& Folder) {
+    // A folder where the file system does not answer is not entered: it
+    // would show as empty.
+    if (Folder.Kind == ikDirectory && !IsPathAnswering(Folder.Path)) {
+        ReportShellError(this, SkinData(),
+                         DisplayNameOfBytes(Folder.Path) + "\n" +
+                             ShellText(SkinData(), "MSG_FOLDERNOTANSWERING"));
+        return;
+    }
     if (!ShellFolderExists(Folder)) {
         Refresh();
         return;

@@ -486,3 +486,34 @@ TEST_F(TDialogsOverAHungMountTest, AMountMadeWhileTheDialogShowsIsMarkedWhenItSt
     EXPECT_EQ(after, "mnt（无响应）");
     EXPECT_TRUE(SaysItDoesNotAnswer(told)) << told;
 }
+
+// The mount's row opened by a double-click in the open dialog: the user is
+// told it does not answer, and the list stays where it was.
+TEST_F(TDialogsOverAHungMountTest, AFolderThatDoesNotAnswerOpenedInTheListIsSaidSo) {
+    if (!Prepare()) return;
+    THungMountWatchdog watchdog(*Mount);
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetCtrlSkinData(ChineseSkin());
+    dialog->SetInitialDir(Root);
+    std::string listed;
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); },
+        {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            for (size_t i = 0; i < l->Folders().size(); ++i)
+                if (l->Folders()[i].DisplayName == "mnt") {
+                    const TRect r = l->ItemRect(static_cast<int>(i), drLabel);
+                    const TPoint row = l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2});
+                    Session.Click(row);
+                    Session.Click(row);
+                    Session.Pump();
+                }
+            if (const TShellItem* folder = l->RootFolder()) listed = folder->Path;
+            Session.Click(Centre(f->CancelButton));
+        })},
+        Form);
+    EXPECT_FALSE(watchdog.Stop()) << "the GUI thread waited on the mount that does not answer";
+    EXPECT_EQ(listed, Root);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("文件夹无响应"), std::string::npos) << Errors[0];
+}
