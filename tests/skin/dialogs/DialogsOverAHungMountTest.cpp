@@ -27,6 +27,7 @@
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
+#include "tests/support/guifilecalls/GuiFileCalls.h"
 
 #include <memory>
 #include <utility>
@@ -55,13 +56,25 @@ protected:
         env.Volumes = ParseMountTable("duva-test " + Root + "/mnt fuse.duva-test rw 0 0\n");
         SetShellEnvironment(env);
         if (Hang) Mount->Hang();
+        // From here on the GUI thread reaches the case's folders only
+        // through the door.
+        WatchGuiFileCalls(Root);
+        Watching = true;
         return true;
+    }
+    void TearDown() override {
+        if (Watching) {
+            EXPECT_EQ(TakeGuiFileCalls(), std::vector<std::string>{}) << "made by the GUI thread itself";
+            StopWatchingGuiFileCalls();
+        }
+        TShellViewTest::TearDown();
     }
     static TPoint Centre(TControl* C) { return C->ClientToScreen({C->Width() / 2, C->Height() / 2}); }
     // Links made in home: name, target.
     void Link(const std::vector<std::pair<std::string, std::string>>& Links) const {
         for (const auto& [name, target] : Links)
             EXPECT_EQ(symlink(target.c_str(), (Home + "/" + name).c_str()), 0) << name;
+        TakeGuiFileCalls(); // the test's own
     }
     // The program's own words for what the dialogs say of a place that does
     // not answer, and the texts around them.
@@ -89,6 +102,7 @@ protected:
     }
 
     std::unique_ptr<THungMount> Mount;
+    bool Watching = false;
 };
 
 } // namespace
@@ -497,8 +511,7 @@ TEST_F(TDialogsOverAHungMountTest, AFolderThatDoesNotAnswerOpenedInTheListIsSaid
     dialog->SetInitialDir(Root);
     std::string listed;
     RunDialog<bool>(
-        Session, [&] { return dialog->Execute(); },
-        {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
             TlxCustomShellListView* l = f->FileListView;
             for (size_t i = 0; i < l->Folders().size(); ++i)
                 if (l->Folders()[i].DisplayName == "mnt") {
