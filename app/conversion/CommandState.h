@@ -29,7 +29,8 @@ struct TCommandStates {
 
 // The one table of command states. Finished keeps the start commands as
 // they were: off after a run that ended by itself, the skinned button on
-// after a stop (AAfterStop).
+// after a stop or once a row left waiting for its file may be converted
+// again (AAfterStop).
 TCommandStates CommandStates(TRunState AState, bool AAfterStop = false);
 
 const char* RunStateName(TRunState AState);

@@ -11,16 +11,16 @@
 // input's full path; the hidden columns 8 to 24 carry the row's settings as
 // text until the run rebuilds its task from them.
 enum TFileRowColumn : int {
-    fcInputFile,        // full path of the input
-    fcDuration,         // "HH:MM:SS" or "N/A"
-    fcFileSize,         // "1.5MB"
-    fcOutputFile,       // output name without folder
-    fcProgress,         // "45%", "N/A", "100%", "失败", "已停止", "已暂停" or "不完整"
-    fcFPS,              // frames per second while converting
-    fcCurrentTime,      // converted time "HH:MM:SS"
-    fcCurrentSize,      // converted size "MB"
-    fcTaskNumber,       // task index plus 1
-    fcProfileCode,      // `RowProfileCode`
+    fcInputFile,   // full path of the input
+    fcDuration,    // "HH:MM:SS" or "N/A"
+    fcFileSize,    // "1.5MB"
+    fcOutputFile,  // output name without folder
+    fcProgress,    // "45%", "N/A", "100%", "失败", "已停止", "等待文件", "已暂停" or "不完整"
+    fcFPS,         // frames per second while converting
+    fcCurrentTime, // converted time "HH:MM:SS"
+    fcCurrentSize, // converted size "MB"
+    fcTaskNumber,  // task index plus 1
+    fcProfileCode, // `RowProfileCode`
     fcParameterIndexes, // `RowParameterIndexes`
     fcVideoCodec,
     fcAudioCodec,
@@ -51,10 +51,12 @@ std::span<const TFileRowColumnInfo> FileRowColumns();
 using TFileRowTexts = std::array<std::string, FileRowColumnCount>;
 
 // Texts of the progress column besides the percentage: a row that failed,
-// one whose conversion was stopped, one converting while the run is paused,
-// and one whose output ended well short of its input.
+// one whose conversion was stopped, one stopped whose conversion still waits
+// for its file (a mount that does not answer), one converting while the run
+// is paused, and one whose output ended well short of its input.
 inline constexpr const char* FailedProgressText = "失败";
 inline constexpr const char* StoppedProgressText = "已停止";
+inline constexpr const char* HeldProgressText = "等待文件";
 inline constexpr const char* PausedProgressText = "已暂停";
 inline constexpr const char* IncompleteProgressText = "不完整";
 

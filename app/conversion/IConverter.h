@@ -16,6 +16,9 @@ public:
     // May be called on any thread (a threaded run raises the termination
     // reports on threads of its own).
     using TTerminateHandler = std::function<void(const TTerminateInfo&)>;
+    // A conversion let go (LeftRunning) has ended: its input may be converted
+    // again. May be called on any thread.
+    using TLeftEndedHandler = std::function<void()>;
 
     virtual ~IConverter() = default;
 
@@ -47,6 +50,8 @@ public:
 
     virtual void SetOnProgress(TProgressHandler AHandler) = 0;
     virtual void SetOnTerminate(TTerminateHandler AHandler) = 0;
+    // Told once for each conversion let go, after InputHeld stops counting it.
+    virtual void SetOnLeftEnded(TLeftEndedHandler AHandler) = 0;
 };
 
 // What adding a file needs of the prober.

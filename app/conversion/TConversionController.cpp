@@ -53,12 +53,14 @@ TConversionController::TConversionController(IConverter& AConverter, IProber& AP
         Changed();
     });
     FConverter.SetOnTerminate([this](const TTerminateInfo& AInfo) { FRun.Terminate(AInfo); });
+    FConverter.SetOnLeftEnded(FRun.LeftEndedHandler());
 }
 
 TConversionController::~TConversionController() {
     if (FSettings) FSettings->RemoveOptionsListener(FSettingsListener);
     FConverter.SetOnProgress(nullptr);
     FConverter.SetOnTerminate(nullptr);
+    FConverter.SetOnLeftEnded(nullptr);
 }
 
 void TConversionController::AttachSettings(TSettings& ASettings) {

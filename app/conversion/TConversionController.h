@@ -48,8 +48,8 @@ class TSettings;
 // its preview, priority and thread count. The window learns of every change
 // through OnChange.
 //
-// Everything runs on the GUI thread except the converter's termination
-// handler, which may be called from any thread.
+// Everything runs on the GUI thread except the converter's termination and
+// let-go-ended handlers, which may be called from any thread.
 class TConversionController final : private IConversionRunHost, private IFileAdderHost {
 public:
     TConversionController(IConverter& AConverter, IProber& AProber, IConversionDialogs& ADialogs,
@@ -61,7 +61,7 @@ public:
     // State shown by the window.
     const TFileList& Files() const { return FFiles; }
     TRunState State() const override { return FState; }
-    TCommandStates Commands() const { return CommandStates(FState, FRun.StopRequested()); }
+    TCommandStates Commands() const { return CommandStates(FState, FRun.StartsAgain()); }
     const TConversionLog& Log() const { return FLog; }
     TConversionLog& Log() override { return FLog; }
     const std::string& StatusText() const { return FStatusText; }

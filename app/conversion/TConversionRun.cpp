@@ -100,10 +100,10 @@ void TConversionRun::Rebuild() {
         }
         const std::string input = FRows.Text(i, fcInputFile);
         if (c.Converter().InputHeld(input)) {
-            // Started again, it would wait for the same file: it stays stopped.
-            c.Log().Add(FileNameOfPath(input) +
-                        ": not converted again: its last conversion still waits for the file");
-            FRuns[static_cast<std::size_t>(i)].Outcome = TRowOutcome::Stopped;
+            // Started again, it would wait for the same file: it waits for
+            // that conversion's end (HeldEnded).
+            c.Log().Add(FileNameOfPath(input) + "：文件无响应，上次的转换仍在等待它，本次不转换");
+            FRuns[static_cast<std::size_t>(i)].Outcome = TRowOutcome::Held;
             FRows.SetText(i, fcTaskNumber, "");
             return;
         }
@@ -212,9 +212,10 @@ void TConversionRun::Start() {
             for (int column = fcProgress; column <= fcCurrentSize; ++column)
                 FRows.SetText(i, static_cast<TFileRowColumn>(column), "");
         // A row whose last conversion still waits for its file is not started.
-        if (outcome == TRowOutcome::Stopped) FRows.SetText(i, fcProgress, StoppedProgressText);
+        if (outcome == TRowOutcome::Held) FRows.SetText(i, fcProgress, HeldProgressText);
     }
     FStopRequested = false;
+    FHeldRowFreed = false;
     c.SetStatusText({});
     c.EnterState(TRunState::Converting);
     // The rows that could not be set up fail at once; the others run.
@@ -356,9 +357,37 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
             LeavePartial(row);
         else
             RemovePartial(row);
-        run.Outcome = TRowOutcome::Stopped;
-        files.SetText(row, fcProgress, StoppedProgressText);
+        // Let go but ended by now: its end was told before this report and
+        // found no row waiting.
+        const bool held = AInfo.LeftRunning && FHost.Converter().InputHeld(files.Text(row, fcInputFile));
+        run.Outcome = held ? TRowOutcome::Held : TRowOutcome::Stopped;
+        files.SetText(row, fcProgress, held ? HeldProgressText : StoppedProgressText);
     }
+}
+
+IConverter::TLeftEndedHandler TConversionRun::LeftEndedHandler() {
+    std::weak_ptr<TConversionRun*> alive = FAlive;
+    return [alive] {
+        QueueInMainThread([alive] {
+            if (auto self = alive.lock()) (*self)->HeldEnded();
+        });
+    };
+}
+
+void TConversionRun::HeldEnded() {
+    bool freed = false;
+    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FRows.Count()); ++i) {
+        const int row = static_cast<int>(i);
+        if (FRuns[i].Outcome != TRowOutcome::Held ||
+            FHost.Converter().InputHeld(FRows.Text(row, fcInputFile)))
+            continue;
+        FRuns[i].Outcome = TRowOutcome::Stopped;
+        FRows.SetText(row, fcProgress, StoppedProgressText);
+        freed = true;
+    }
+    if (!freed) return;
+    FHeldRowFreed = true;
+    FHost.AnnounceChange();
 }
 
 std::string TConversionRun::CommitOutput(int ARow) {
@@ -525,6 +554,7 @@ void TConversionRun::Clear() {
         FFolder = TOutputFolderHandle();
     }
     FStopRequested = false;
+    FHeldRowFreed = false;
 }
 
 void TConversionRun::Close() {

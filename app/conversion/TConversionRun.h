@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/conversion/IConversionRunHost.h"
+#include "app/conversion/IConverter.h"
 #include "app/conversion/TOutputFolderHandle.h"
 #include "app/conversion/TOutputNaming.h"
 #include "app/conversion/TRunRows.h"
@@ -22,8 +23,8 @@
 // stopped, its progress and termination reports, the outputs committed under
 // their final names, the failure boxes and the run's end.
 //
-// Everything runs on the GUI thread except Terminate, which the converter may
-// call from any thread.
+// Everything runs on the GUI thread except Terminate and LeftEndedHandler's
+// handler, which the converter may call from any thread.
 class TConversionRun {
 public:
     // The run sees the rows through ARows and names their outputs by ANaming
@@ -77,10 +78,18 @@ public:
     void Terminate(const TTerminateInfo& AInfo);
 
     bool StopRequested() const { return FStopRequested; }
+    // Whether the skinned start button comes back at the run's end: after a
+    // stop, or once a row left waiting for its file may be converted again.
+    bool StartsAgain() const { return FStopRequested || FHeldRowFreed; }
+    // What the converter tells, on any thread, as a conversion let go ends:
+    // the rows waiting for their files are looked at again on the GUI
+    // thread (HeldEnded), unless the run is gone by then.
+    IConverter::TLeftEndedHandler LeftEndedHandler();
     bool Closing() const { return FClosing; }
 
 private:
-    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped };
+    // Held: stopped while its conversion, let go, still waits for the file.
+    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped, Held };
     // What the run knows of one row.
     struct TRowRun {
         TRowOutcome Outcome = TRowOutcome::Pending;
@@ -125,6 +134,9 @@ private:
     // system's cause (a link loop, a mount gone).
     std::string OutputFolderProblem() const;
     void RowFailed(int ARow, const std::string& AMessage);
+    // The rows waiting for a file no conversion let go still reads are
+    // stopped ones again, and may be converted.
+    void HeldEnded();
     // Runs a step on the GUI thread later, unless the run is gone by then.
     void Later(void (TConversionRun::*AStep)());
     // The row of a task of the run; -1 for the run's end, -2 for none. Under FReportsLock.
@@ -138,6 +150,7 @@ private:
     // start; set on the GUI thread under FLiveLock.
     TOutputFolderHandle FFolder;
     bool FStopRequested = false;
+    bool FHeldRowFreed = false;     // since the start, a row waiting for its file was freed
     std::string FFolderMakeFailure; // why the output folder could not be made at the start
     bool FClosing = false;
     // By row, from the start of a run until the list is cleared.

@@ -12,6 +12,7 @@ TZorvexionConverter::~TZorvexionConverter() {
     FZorvex.SetInputCheck(nullptr);
     FZorvex.SetOnProgress(nullptr);
     FZorvex.SetOnTerminate(nullptr);
+    FZorvex.SetOnLeftEnded(nullptr);
 }
 
 int TZorvexionConverter::AddTask(const std::string& AFileName, TInputOptions* AOptions) {
@@ -44,6 +45,14 @@ void TZorvexionConverter::SetOnTerminate(TTerminateHandler AHandler) {
         return;
     }
     FZorvex.SetOnTerminate([AHandler](TCustomZorvexion*, const TTerminateInfo& AInfo) { AHandler(AInfo); });
+}
+
+void TZorvexionConverter::SetOnLeftEnded(TLeftEndedHandler AHandler) {
+    if (!AHandler) {
+        FZorvex.SetOnLeftEnded(nullptr);
+        return;
+    }
+    FZorvex.SetOnLeftEnded([AHandler](TCustomZorvexion*, const TLeftEndedInfo&) { AHandler(); });
 }
 
 bool TZorvexionProber::LoadFile(const std::string& AFileName) {

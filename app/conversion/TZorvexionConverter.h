@@ -28,6 +28,7 @@ public:
     bool InputHeld(const std::string& AFileName) override { return FZorvex.InputHeld(AFileName); }
     void SetOnProgress(TProgressHandler AHandler) override;
     void SetOnTerminate(TTerminateHandler AHandler) override;
+    void SetOnLeftEnded(TLeftEndedHandler AHandler) override;
 
 private:
     TCustomZorvexion& FZorvex;

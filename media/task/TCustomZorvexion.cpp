@@ -171,6 +171,16 @@ void TCustomZorvexion::SetOnCustomHook(TCustomHookEvent AEvent) {
     FOnCustomHook = std::move(AEvent);
 }
 
+TCustomZorvexion::TLeftEndedEvent TCustomZorvexion::OnLeftEnded() const {
+    std::lock_guard lock(FHandlerLock);
+    return FOnLeftEnded;
+}
+
+void TCustomZorvexion::SetOnLeftEnded(TLeftEndedEvent AEvent) {
+    std::lock_guard lock(FHandlerLock);
+    FOnLeftEnded = std::move(AEvent);
+}
+
 // ---- libraries -------------------------------------------------------------
 
 bool TCustomZorvexion::LoadAVLib(const std::string& APath) {
@@ -557,6 +567,9 @@ void TCustomZorvexion::DoTerminate(TFFmpeg* ATask) {
         gone = std::move(*it);
         FLeft.erase(it);
         NoteLeftThreadEnded();
+        // Told on the notice thread, as the task's end was: no handler runs
+        // on a worker let go.
+        QueueNotice(TLeftEndedInfo{gone->InputNames});
         if (FLeft.empty()) FLeftGone.SetEvent();
         return;
     }
@@ -610,7 +623,7 @@ void TCustomZorvexion::FreeEndedEngines() {
 
 void TCustomZorvexion::FinalNotice() {
     if (FTerminated) return;
-    QueueNotice({-1, true, false, std::string()});
+    QueueNotice(TTerminateInfo{-1, true, false, std::string()});
     FTerminated = true;
 }
 
@@ -695,33 +708,39 @@ void TCustomZorvexion::Resume() {
 
 // ---- notices ---------------------------------------------------------------
 
-void TCustomZorvexion::QueueNotice(const TTerminateInfo& AInfo) {
+void TCustomZorvexion::QueueNotice(TNotice ANotice) {
     {
         std::lock_guard lock(FNoticeLock);
-        FNotices.push_back(AInfo);
+        FNotices.push_back(std::move(ANotice));
         FNoticesIdle.ResetEvent();
     }
     FNoticeCond.notify_all();
 }
 
-void TCustomZorvexion::DeliverNotice(const TTerminateInfo& AInfo) {
-    const TTerminateEvent handler = OnTerminate();
-    if (!handler) return;
+void TCustomZorvexion::DeliverNotice(const TNotice& ANotice) {
+    const TTerminateInfo* ended = std::get_if<TTerminateInfo>(&ANotice);
+    const TTerminateEvent onTerminate = ended ? OnTerminate() : nullptr;
+    const TLeftEndedEvent onLeftEnded = ended ? nullptr : OnLeftEnded();
+    if (!onTerminate && !onLeftEnded) return;
+    const char* const name = ended ? "OnTerminate" : "OnLeftEnded";
     THandlerScope scope;
     // A failing handler must not end the delivery of the others.
     try {
-        handler(this, AInfo);
+        if (ended)
+            onTerminate(this, *ended);
+        else
+            onLeftEnded(this, std::get<TLeftEndedInfo>(ANotice));
     } catch (const std::exception& e) {
-        GetFFLogger()->Log(this, llError, "OnTerminate handler failed: %s", e.what());
+        GetFFLogger()->Log(this, llError, "%s handler failed: %s", name, e.what());
     } catch (...) {
-        GetFFLogger()->Log(this, llError, "OnTerminate handler failed");
+        GetFFLogger()->Log(this, llError, "%s handler failed", name);
     }
 }
 
 // Takes the oldest notice and delivers it on the calling thread: the thread
 // running Start(0) during such a run (AInline), else the notice thread.
 bool TCustomZorvexion::DeliverOneNotice(bool AInline) {
-    TTerminateInfo info;
+    TNotice info;
     {
         std::lock_guard lock(FNoticeLock);
         if (FNotices.empty() || AInline != FInlineDelivery) return false;

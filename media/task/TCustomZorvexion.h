@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "media/task/TFFmpegList.h"
@@ -30,6 +31,9 @@ class TStream;
 // OnTerminate, in a threaded run, on the component's notice thread: one
 // notice at a time, in the order the tasks ended, the final notice
 // (TaskIndex -1) last; in a run inside Start, on the thread that called Start.
+// OnLeftEnded is delivered as a notice too, in its turn among them: once for
+// each worker a stop let go, after it has ended and is off the list
+// (LeftRunning and InputHeld no longer count it).
 class TCustomZorvexion {
 public:
     // The engine has event types of the same names; these are the component's.
@@ -39,6 +43,7 @@ public:
     using TPreviewBitmapEvent =
         std::function<void(TCustomZorvexion* Sender, const TPreviewInfo& APreviewInfo)>;
     using TCustomHookEvent = std::function<void(TCustomZorvexion* Sender, PHookInfo AHookInfo)>;
+    using TLeftEndedEvent = std::function<void(TCustomZorvexion* Sender, const TLeftEndedInfo& AInfo)>;
     using TEngineFactory = std::function<std::unique_ptr<TTaskEngine>(int AMaxFiles)>;
     // Why a file kept for a task's start must not be opened (a pipe, a
     // device); empty when it may.
@@ -85,8 +90,9 @@ public:
     // running StopGraceMs later (served meanwhile; at once inside a handler)
     // is let go: its notice (stopped, LeftRunning) is queued then, and its
     // worker, which may wait in the kernel for as long as a file does not
-    // answer, ends on its own, raising nothing further, removing the outputs
-    // it made and freeing its task itself. A new run may start meanwhile.
+    // answer, ends on its own, removing the outputs it made and freeing its
+    // task itself, raising nothing further but OnLeftEnded once it has
+    // ended. A new run may start meanwhile.
     void Stop(bool AWaitFor);
     static constexpr int StopGraceMs = 1000;
     // Waits (serving the GUI thread) until every notice queued so far has
@@ -146,6 +152,8 @@ public:
     void SetOnPreviewBitmap(TPreviewBitmapEvent AEvent);
     TCustomHookEvent OnCustomHook() const;
     void SetOnCustomHook(TCustomHookEvent AEvent);
+    TLeftEndedEvent OnLeftEnded() const;
+    void SetOnLeftEnded(TLeftEndedEvent AEvent);
 
     // Asked on the converting thread, just before an input kept for a task's
     // start is opened: a reason ends the task failed with it, unopened.
@@ -204,9 +212,11 @@ private:
     void FreeEndedEngines();
     int ConversionsAtOnce() const;
     void FinalNotice();
-    void QueueNotice(const TTerminateInfo& AInfo);
+    // A task's end, or the end of a worker let go.
+    using TNotice = std::variant<TTerminateInfo, TLeftEndedInfo>;
+    void QueueNotice(TNotice ANotice);
 
-    void DeliverNotice(const TTerminateInfo& AInfo);
+    void DeliverNotice(const TNotice& ANotice);
     bool DeliverOneNotice(bool AInline);
     void NoticeLoop();
     void EnsureNoticeThread();
@@ -225,7 +235,7 @@ private:
     std::atomic<int> FVerbose{1};
     TEngineFactory FEngineFactory;
 
-    // Guards the four handlers and the input check; held only while one is
+    // Guards the five handlers and the input check; held only while one is
     // copied or replaced.
     mutable std::mutex FHandlerLock;
     TInputCheck FInputCheck;
@@ -233,6 +243,7 @@ private:
     TTerminateEvent FOnTerminate;
     TPreviewBitmapEvent FOnPreviewBitmap;
     TCustomHookEvent FOnCustomHook;
+    TLeftEndedEvent FOnLeftEnded;
 
     // The run lock: guards the task list while a run may touch it, the run
     // counters, the tasks' run states and the starting of tasks. Recursive: a
@@ -265,11 +276,12 @@ private:
     std::vector<std::shared_ptr<TFFmpeg>> FLeft;
     TEvent FLeftGone{true, true};
 
-    // Termination notices waiting for delivery, in the order the tasks ended.
-    // FNoticeLock is taken inside FTerminateLock, never the other way round.
+    // Notices waiting for delivery, in the order the tasks (or workers let
+    // go) ended. FNoticeLock is taken inside FTerminateLock, never the other
+    // way round.
     std::mutex FNoticeLock;
     std::condition_variable FNoticeCond;
-    std::deque<TTerminateInfo> FNotices;
+    std::deque<TNotice> FNotices;
     bool FInlineDelivery = false; // Start(0) delivers on its own thread
     bool FNoticeQuit = false;
     bool FDelivering = false;

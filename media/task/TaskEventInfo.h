@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TBitmap;
 
@@ -29,6 +30,12 @@ struct TTerminateInfo {
     // that waits in the kernel for a file that does not answer): it removes
     // the outputs it made as it ends, whenever that is.
     bool LeftRunning = false;
+};
+
+// The worker of a task a stop let go (LeftRunning) has ended: its inputs are
+// no longer read, and a new task of them waits for nothing of it.
+struct TLeftEndedInfo {
+    std::vector<std::string> InputNames; // as the task was given them
 };
 
 // One frame offered to the custom hook; the handler may change the bitmap and

@@ -564,6 +564,56 @@ TEST_F(ConversionRun, StartAfterAStopConvertsWhatIsNotDoneUnderTheNamesShown) {
     EXPECT_EQ(Controller.StatusText().rfind("所有视频转换完成！", 0), 0u) << Controller.StatusText();
 }
 
+// A row stopped while its conversion, let go, still waits for its file says
+// so, and the next start leaves it alone; once that conversion has ended,
+// whether during that start's run or after it, the row reads stopped and
+// the skinned start button converts it. The run that left it alone ended
+// with the start button off for good.
+TEST_F(ConversionRun, ARowWaitingForItsFileIsConvertedAgainOnceItsStoppedConversionEnds) {
+    enum TEnd { WhileTheNextRunConverts, AfterTheNextRun };
+    for (TEnd end : {WhileTheNextRunConverts, AfterTheNextRun}) {
+        SCOPED_TRACE(end);
+        const auto out = Dir / ("out" + std::to_string(end));
+        std::filesystem::create_directories(out);
+        TFreshRoad road(out, Desktop);
+        TScriptedConverter& converter = road.Converter;
+        TConversionController& controller = road.Controller;
+        road.Dialogs.Files = std::vector<std::string>{Make("a.avi"), Make("b.avi")};
+        controller.Button8Click();
+        ASSERT_TRUE(controller.btnStartClick());
+        const std::string held = controller.Files().Text(0, fcInputFile);
+        converter.Held = {held};
+        TTerminateInfo leftRunning = TerminateReport(0, false);
+        leftRunning.LeftRunning = true;
+        converter.StopReports = {leftRunning, TerminateReport(1, false), TerminateReport(-1, false)};
+        controller.btnStopClick();
+        Serve();
+        EXPECT_EQ(controller.Files().Text(0, fcProgress), HeldProgressText);
+
+        ASSERT_TRUE(controller.btnStartClick());
+        EXPECT_EQ(converter.Tasks, std::vector<std::string>{controller.Files().Text(1, fcInputFile)});
+        EXPECT_EQ(controller.Files().Text(0, fcProgress), HeldProgressText);
+        const auto& log = controller.Log().Lines();
+        const std::string why = std::filesystem::path(held).filename().string() +
+                                "：文件无响应，上次的转换仍在等待它，本次不转换";
+        EXPECT_NE(std::find(log.begin(), log.end(), why), log.end());
+        if (end == WhileTheNextRunConverts) converter.RaiseLeftEnded(held);
+        converter.RaiseFromWorker(TerminateReport(0, true));
+        converter.RaiseFromWorker(TerminateReport(-1, false));
+        Serve();
+        EXPECT_EQ(controller.Files().Text(1, fcProgress), "100%");
+        if (end == AfterTheNextRun) {
+            EXPECT_EQ(controller.Commands(), CommandStates(TRunState::Finished, false));
+            converter.RaiseLeftEnded(held);
+            Serve();
+        }
+        EXPECT_EQ(controller.Files().Text(0, fcProgress), StoppedProgressText);
+        EXPECT_EQ(controller.Commands(), CommandStates(TRunState::Finished, true));
+        ASSERT_TRUE(controller.btnStartClick());
+        EXPECT_EQ(converter.Tasks, std::vector<std::string>{held});
+    }
+}
+
 // An output folder that is a link loop is not "gone": the row says why the
 // folder could not be made.
 TEST_F(ConversionRun, AnOutputFolderThatIsALinkLoopSaysSo) {

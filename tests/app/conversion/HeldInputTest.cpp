@@ -63,12 +63,14 @@ protected:
 
 } // namespace
 
-// 停止 gives the commands back at once with row 0 marked stopped, though its
-// thread cannot end; 开始转换 then converts the other rows (row 0, whose
-// file still does not answer, is not started again); once the mount
-// answers, the held thread ends and removes its partial output. The stop
+// 停止 gives the commands back at once with row 0 marked as waiting for its
+// file, though its thread cannot end; 开始转换 then converts the other rows
+// (row 0, whose file still does not answer, is not started again and still
+// says it waits); once the mount answers, the held thread ends and removes
+// its partial output, row 0 reads stopped and 开始转换 converts it. The stop
 // waited for that thread: the row kept its percentage and every command
-// stayed off for as long as the mount hung.
+// stayed off for as long as the mount hung; and the run that skipped row 0
+// left 开始转换 off for good, the row stopped with nothing to say why.
 TEST_F(HeldInput, AStopGivesTheCommandsBackWhileARowWaitsOnTheMount) {
     if (!MountClip()) return;
     HoldTheFirstRow();
@@ -78,7 +80,7 @@ TEST_F(HeldInput, AStopGivesTheCommandsBackWhileARowWaitsOnTheMount) {
     ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }))
         << "the stop waits for the held row: " << RunStateName(Controller.State());
     EXPECT_TRUE(Controller.Commands().StartButton);
-    EXPECT_EQ(Controller.Files().Text(0, fcProgress), StoppedProgressText);
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), HeldProgressText);
     EXPECT_GE(Mount->HeldRequests(), 1);
 
     ASSERT_TRUE(Controller.btnStartClick());
@@ -86,16 +88,27 @@ TEST_F(HeldInput, AStopGivesTheCommandsBackWhileARowWaitsOnTheMount) {
         << RunStateName(Controller.State()) << " " << Controller.Files().Text(0, fcProgress) << " "
         << Controller.Files().Text(1, fcProgress) << " " << Controller.Files().Text(2, fcProgress) << " "
         << Controller.StatusText();
-    EXPECT_EQ(Controller.Files().Text(0, fcProgress), StoppedProgressText);
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), HeldProgressText);
     for (int row : {1, 2}) {
         EXPECT_EQ(Controller.Files().Text(row, fcProgress), "100%");
         EXPECT_TRUE(std::filesystem::exists(Output(row))) << Output(row);
     }
     EXPECT_GE(Mount->HeldRequests(), 1);
     EXPECT_EQ(Zorvex.LeftRunning(), 1);
+    EXPECT_FALSE(Controller.Commands().StartButton) << "row 0 would wait for its file again";
 
     Mount->Answer();
     ASSERT_TRUE(WaitFor([&] { return Zorvex.LeftRunning() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return Controller.Commands().StartButton; }))
+        << "开始转换 stays off once the held conversion ended";
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), StoppedProgressText);
+    EXPECT_EQ(PartialsInFolder(), std::vector<std::string>{});
+
+    ASSERT_TRUE(Controller.btnStartClick());
+    ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }))
+        << RunStateName(Controller.State()) << " " << Controller.Files().Text(0, fcProgress);
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), "100%") << Controller.StatusText();
+    EXPECT_TRUE(std::filesystem::exists(Output(0))) << Output(0);
     EXPECT_EQ(PartialsInFolder(), std::vector<std::string>{});
 }
 

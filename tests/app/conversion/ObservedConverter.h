@@ -99,6 +99,7 @@ public:
             AHandler(AInfo);
         });
     }
+    void SetOnLeftEnded(TLeftEndedHandler AHandler) override { FInner.SetOnLeftEnded(std::move(AHandler)); }
     void SetOnProgress(TProgressHandler AHandler) override {
         if (!AHandler) {
             *FAlive = false;

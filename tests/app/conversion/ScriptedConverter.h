@@ -102,22 +102,31 @@ public:
             CheckSynchronize(0);
         if (OnStopWait) OnStopWait(false);
     }
-    bool InputHeld(const std::string&) override { return false; }
+    // Inputs a conversion let go still reads.
+    std::set<std::string> Held;
+    bool InputHeld(const std::string& AFileName) override { return Held.count(AFileName) > 0; }
     // Told when Stop's wait begins (true) and ends (false).
     std::function<void(bool AInside)> OnStopWait;
     void SetOnProgress(TProgressHandler AHandler) override { FOnProgress = std::move(AHandler); }
     void SetOnTerminate(TTerminateHandler AHandler) override { FOnTerminate = std::move(AHandler); }
+    void SetOnLeftEnded(TLeftEndedHandler AHandler) override { FOnLeftEnded = std::move(AHandler); }
 
     void RaiseProgress(const TProgressInfo& AInfo) { FOnProgress(AInfo); }
     // Raised on a short-lived thread of its own, as a threaded run does.
     void RaiseFromWorker(const TTerminateInfo& AInfo) {
         std::thread([this, AInfo] { FOnTerminate(AInfo); }).join();
     }
+    // The conversion let go on AFileName ends: no longer held, told from a thread of its own.
+    void RaiseLeftEnded(const std::string& AFileName) {
+        Held.erase(AFileName);
+        if (FOnLeftEnded) std::thread([this] { FOnLeftEnded(); }).join();
+    }
 
 private:
     std::string FLastErrMsg;
     TProgressHandler FOnProgress;
     TTerminateHandler FOnTerminate;
+    TLeftEndedHandler FOnLeftEnded;
 };
 
 struct TFakeProber : IProber {

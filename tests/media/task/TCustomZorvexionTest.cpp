@@ -644,11 +644,32 @@ TEST(TCustomZorvexion, StopTellsEveryRunningTaskBeforeWaitingForOne) {
 // waits in the kernel on a mount that stopped answering, here a worker held
 // in its stop): its notice says so at once, the run ends, and a new run
 // starts and ends meanwhile. Nothing of the worker reaches a handler once it
-// ends; it frees its own task then. The notices waited for the worker, so
-// the run never ended while it was held.
+// ends; it frees its own task then, and OnLeftEnded tells its end once, on
+// the notice thread, with the worker off the list. The notices waited for
+// the worker, so the run never ended while it was held.
 TEST(TCustomZorvexion, AStopThatDoesNotWaitLetsGoOfAWorkerThatCannotEnd) {
     Rig r({100000, 5, ""});
     r.Log->StopGate = std::make_shared<TEvent>(true, false);
+    struct TLeftEnd {
+        std::vector<std::string> Inputs;
+        bool StillHeld;
+        bool OnGuiThread;
+    };
+    // Shared with the handler: a failed case's workers end after this scope.
+    struct TLeftEnds {
+        std::mutex Lock;
+        std::vector<TLeftEnd> Ends;
+    };
+    const auto leftEnds = std::make_shared<TLeftEnds>();
+    r.C->SetOnLeftEnded([leftEnds](TCustomZorvexion* ASender, const TLeftEndedInfo& AInfo) {
+        const bool held = !AInfo.InputNames.empty() && ASender->InputHeld(AInfo.InputNames[0]);
+        std::lock_guard lock(leftEnds->Lock);
+        leftEnds->Ends.push_back({AInfo.InputNames, held, IsGuiThread()});
+    });
+    const auto leftEndsNow = [leftEnds] {
+        std::lock_guard lock(leftEnds->Lock);
+        return leftEnds->Ends;
+    };
     // Whatever fails, the workers end before the component does.
     struct TOpenAtEnd {
         std::shared_ptr<TEvent> Gate;
@@ -688,12 +709,23 @@ TEST(TCustomZorvexion, AStopThatDoesNotWaitLetsGoOfAWorkerThatCannotEnd) {
     ExpectFinalLastAndAlone(notices, 1);
     EXPECT_TRUE(notices[0].Info.Finished);
     EXPECT_EQ(r.Log->HeldStops, 2);
+    EXPECT_TRUE(leftEndsNow().empty());
 
-    // Let go, they end on their own, freeing their engines, with no notice.
+    // Let go, they end on their own, freeing their engines, with no notice
+    // but the news of their ends.
     r.Log->StopGate->SetEvent();
     ASSERT_TRUE(WaitServingFor([&] { return r.C->LeftRunning() == 0 && r.Log->Destroyed == 3; }, 30000));
     EXPECT_FALSE(r.C->InputHeld("in0.avi"));
+    r.C->WaitNoticesDelivered();
     EXPECT_EQ(r.Snapshot().size(), 2u);
+    const std::vector<TLeftEnd> ends = leftEndsNow();
+    std::multiset<std::vector<std::string>> inputs;
+    for (const TLeftEnd& end : ends) {
+        inputs.insert(end.Inputs);
+        EXPECT_FALSE(end.StillHeld) << end.Inputs[0] << " told while still on the list";
+        EXPECT_FALSE(end.OnGuiThread);
+    }
+    EXPECT_EQ(inputs, (std::multiset<std::vector<std::string>>{{"in0.avi"}, {"in1.avi"}}));
 }
 
 // The GUI thread takes the run lock (停止, and the grace after it), so no
