@@ -80,7 +80,10 @@ struct TFileDoor::TCall {
     bool Ran = false;      // guarded by Lock: the path led onto no silent mount
     bool GivenUp = false;  // guarded by Lock: the waiter went on without it
     std::string Where;     // guarded by Lock: the mount it touches now
-    std::string Resolved;  // the door thread's own
+    // Guarded by Lock: the mount taken as held when it was given up, which
+    // its return releases, wherever the job has gone on to since.
+    std::string HeldAt;
+    std::string Resolved; // the door thread's own
     std::exception_ptr Error;
 };
 
@@ -357,7 +360,7 @@ void TFileDoor::Serve(const std::shared_ptr<TCall>& Call) {
         Call->Finished = true;
         Call->Ran = ran;
         late = Call->GivenUp;
-        where = Call->Where;
+        where = Call->HeldAt;
         if (!late) done = std::move(Call->Done);
         Call->Ended.notify_all();
     }
@@ -420,7 +423,8 @@ bool TFileDoor::RunJob(std::string_view Path, std::function<void()> Job, int Bou
         lock.lock();
     }
     call->GivenUp = true;
-    const std::string where = call->Where;
+    call->HeldAt = call->Where;
+    const std::string where = call->HeldAt;
     lock.unlock();
     Held(where);
     return false;
@@ -432,8 +436,9 @@ void TFileDoor::Watch(const std::shared_ptr<TCall>& Call, std::chrono::steady_cl
             std::unique_lock<std::mutex> lock(Call->Lock);
             if (Call->Ended.wait_until(lock, Deadline, [&] { return Call->Finished; })) return;
             Call->GivenUp = true;
+            Call->HeldAt = Call->Where;
             std::function<void(bool)> done = std::move(Call->Done);
-            const std::string where = Call->Where;
+            const std::string where = Call->HeldAt;
             lock.unlock();
             Held(where);
             if (done) QueueInMainThread([done] { done(false); });

@@ -102,7 +102,7 @@ TEST(TFileDoor, EveryWayOntoAMountThatStoppedAnsweringWaitsItsBoundOnceThenFails
 
 // A listing of a healthy folder that holds a link into the mount: the
 // listing visits the link, so the hold there silences the mount, not the
-// folder being listed.
+// folder being listed, and its return makes that mount answer again.
 TEST(TFileDoor, AHoldInsideAVisitSilencesTheMountVisitedNotTheFolderListed) {
     if (!StartMountCase()) return;
     TTempFolder home;
@@ -132,7 +132,12 @@ TEST(TFileDoor, AHoldInsideAVisitSilencesTheMountVisitedNotTheFolderListed) {
         std::optional<bool>(false));
     EXPECT_EQ(visited, 0);
     EXPECT_FALSE(watchdog.Stop());
+    // Once the held visit returns, the mount it was held in answers again,
+    // though the job had gone back to the folder listed meanwhile.
     mount.Answer();
+    EXPECT_TRUE(ServeUntil([&] { return TFileDoor::Instance().Answering(mount.MountPoint()); }))
+        << "the mount stays silent after it answered";
+    EXPECT_EQ(TFileDoor::Instance().SilentMounts(), std::vector<std::string>{});
 }
 
 // A bounded wait its caller gives up (a reader told to stop) ends within a
