@@ -2,11 +2,12 @@
 // mount namespace of its own, for trying the program by hand and for running
 // the tests on a machine where such a mount exists.
 //
-//   hung-mount [--answering] [--file NAME=HOSTFILE]... MOUNTPOINT -- COMMAND [ARG]...
+//   hung-mount [--answering] [--refusing-links] [--file NAME=HOSTFILE]... MOUNTPOINT -- COMMAND [ARG]...
 //
 // The mount holds every request from the start, or from SIGUSR1 with
-// --answering; SIGUSR2 answers again. It ends with the command, whose status
-// hung-mount exits with.
+// --answering; SIGUSR2 answers again. With --refusing-links it refuses
+// no-replace renames and hard links, as many user-space mounts of shares do. It ends with the command, whose
+// status hung-mount exits with.
 #include "tests/support/HungMount.h"
 
 #include <signal.h>
@@ -21,8 +22,8 @@
 namespace {
 
 int Usage() {
-    std::fprintf(
-        stderr, "usage: hung-mount [--answering] [--file NAME=HOSTFILE]... MOUNTPOINT -- COMMAND [ARG]...\n");
+    std::fprintf(stderr, "usage: hung-mount [--answering] [--refusing-links] [--file NAME=HOSTFILE]... "
+                         "MOUNTPOINT -- COMMAND [ARG]...\n");
     return 2;
 }
 
@@ -30,11 +31,14 @@ int Usage() {
 
 int main(int argc, char** argv) {
     bool answering = false;
+    TFuseOptions serving;
     std::vector<TFuseEntry> entries;
     int i = 1;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0 && argv[i][2] != 0; ++i) {
         if (std::strcmp(argv[i], "--answering") == 0) {
             answering = true;
+        } else if (std::strcmp(argv[i], "--refusing-links") == 0) {
+            serving.RefusesNoReplaceRenameAndLinks = true;
         } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
             std::string served = argv[++i];
             size_t equals = served.find('=');
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hung-mount: %s\n", error.c_str());
         return 2;
     }
-    THungMount mount(mountPoint, entries);
+    THungMount mount(mountPoint, entries, serving);
     if (!mount.Error().empty()) {
         std::fprintf(stderr, "hung-mount: %s\n", mount.Error().c_str());
         return 2;
