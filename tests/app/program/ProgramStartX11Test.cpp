@@ -23,10 +23,22 @@ TEST_F(ProgramStartX11, TheWindowComesUpWithItsOutputFolderOnAMountThatStoppedAn
     Folder.Write("program/option.ini", "[OutPath]\nOutPath=" + mount.MountPoint() + "/videos\n");
     mount.Hang();
     Start();
-    XPoint client{};
-    const Window window = WaitForMainWindow(client);
-    ASSERT_NE(window, 0u) << "the main window never mapped";
-    // The box has the program's title too.
+    // The box takes the keyboard, so the main window is known by its size,
+    // not by the focus: the box has the program's title too.
+    Window window = 0;
+    const auto mainWindow = [&] {
+        for (Window w : MappedWindows()) {
+            XWindowAttributes a;
+            XTextProperty name;
+            if (!XGetWindowAttributes(FConnection, w, &a) || a.width < ClientWidth) continue;
+            if (XGetWMName(FConnection, w, &name) && name.value) {
+                if (reinterpret_cast<const char*>(name.value) == std::string("DuvavudeZaruvove")) window = w;
+                XFree(name.value);
+            }
+        }
+        return window != 0;
+    };
+    ASSERT_TRUE(WaitFor(mainWindow, 30000)) << "the main window never mapped";
     const auto boxes = [&] {
         int count = 0;
         for (Window w : MappedWindows()) {
