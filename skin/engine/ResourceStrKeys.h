@@ -217,9 +217,14 @@ public:
 
     // The key of a default line: the part before its first "=".
     static constexpr std::string_view KeyOf(std::string_view Line) { return Line.substr(0, Line.find('=')); }
+    // A line's length and the "=" after the key are looked at before its
+    // characters: a table of many keys checked in one constant expression
+    // stays within clang's evaluation step limit.
     static constexpr bool IsDefaultKey(std::string_view Key) {
-        for (const char* line : kDefaultResLines)
-            if (KeyOf(line) == Key) return true;
+        for (std::string_view line : kDefaultResLines)
+            if (line.size() > Key.size() && line[Key.size()] == '=' && line.starts_with(Key) &&
+                Key.find('=') == std::string_view::npos)
+                return true;
         return false;
     }
 
