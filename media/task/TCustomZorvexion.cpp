@@ -1,6 +1,7 @@
 #include "media/task/TCustomZorvexion.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 
@@ -8,7 +9,6 @@
 #include "media/TFFmpegLoader.h"
 #include "media/task/TFFmpegTaskEngine.h"
 #include "platform/base/Exception.h"
-#include "platform/sys/LeftThreads.h"
 #include "platform/sys/MainThread.h"
 
 namespace {
@@ -65,9 +65,18 @@ TCustomZorvexion::~TCustomZorvexion() {
 }
 
 void TCustomZorvexion::Shutdown() {
-    Stop(true);
-    // The workers let go use their tasks and this object until they end.
-    WaitServing(FLeftGone, -1, 20);
+    if (FShutDown) return;
+    FShutDown = true;
+    // One bound for the stop's grace and the wait for the workers let go.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(StopGraceMs);
+    // A worker held in the kernel would hold a stop that waits for ever.
+    Stop(false);
+    WaitNoticesDelivered();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    FLink->WaitLeftGone(static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    // Those still held go on with their tasks and the link alone.
+    FLink->Detach();
     {
         std::lock_guard lock(FNoticeLock);
         FNoticeQuit = true;
@@ -85,16 +94,11 @@ void TCustomZorvexion::Shutdown() {
 }
 
 int TCustomZorvexion::LeftRunning() const {
-    std::lock_guard lock(FTerminateLock);
-    return static_cast<int>(FLeft.size());
+    return FLink->LeftCount();
 }
 
 bool TCustomZorvexion::InputHeld(const std::string& AFileName) const {
-    std::lock_guard lock(FTerminateLock);
-    for (const std::shared_ptr<TFFmpeg>& task : FLeft)
-        if (std::find(task->InputNames.begin(), task->InputNames.end(), AFileName) != task->InputNames.end())
-            return true;
-    return false;
+    return FLink->InputHeld(AFileName);
 }
 
 // ---- properties and events -------------------------------------------------
@@ -210,14 +214,17 @@ std::unique_ptr<TFFmpeg> TCustomZorvexion::NewTask() {
     engine.SetVerbose(FVerbose);
     engine.SetPreviewHooks(FPreview, FPreviewBitmap);
     TFFmpeg* t = task.get();
-    engine.SetOnPreviewBitmap([this, t](TBitmap* ABitmap, int AFrameNumber, int64_t APTS) {
-        DoPreviewBitmap(t, ABitmap, AFrameNumber, APTS);
+    // Each event reaches the component through the link: a worker let go
+    // may report after the component has gone.
+    engine.SetOnPreviewBitmap([link = FLink, t](TBitmap* ABitmap, int AFrameNumber, int64_t APTS) {
+        if (TWorkerLink::TCall call{*link}) call->DoPreviewBitmap(t, ABitmap, AFrameNumber, APTS);
     });
     return task;
 }
 
-bool TCustomZorvexion::OpenTaskInput(TFFmpeg& ATask, int AIndex, const std::string& AFileName,
-                                     TInputOptions* AOptions, std::string& AWhy) {
+bool TCustomZorvexion::OpenTaskInput(TWorkerLink& ALink, TFFmpeg& ATask, int AIndex,
+                                     const std::string& AFileName, TInputOptions* AOptions,
+                                     std::string& AWhy) {
     TTaskEngine& engine = ATask.Engine();
     try {
         if (AOptions)
@@ -235,7 +242,7 @@ bool TCustomZorvexion::OpenTaskInput(TFFmpeg& ATask, int AIndex, const std::stri
         std::unique_ptr<TAVProbe> probe = ATask.ProbeInput(AIndex);
         if (probe) {
             // The task's probers may be asked for from the GUI thread meanwhile.
-            std::lock_guard lock(FTerminateLock);
+            std::lock_guard lock(ALink.Lock);
             probe = ATask.AdoptInput(AIndex, std::move(probe));
         }
         return true;
@@ -245,8 +252,9 @@ bool TCustomZorvexion::OpenTaskInput(TFFmpeg& ATask, int AIndex, const std::stri
     }
 }
 
-bool TCustomZorvexion::OpenTaskOutput(TFFmpeg& ATask, int AIndex, const std::string& AFileName,
-                                      TOutputOptions* AOptions, std::string& AWhy) {
+bool TCustomZorvexion::OpenTaskOutput(const std::shared_ptr<TWorkerLink>& ALink, TFFmpeg& ATask, int AIndex,
+                                      const std::string& AFileName, TOutputOptions* AOptions,
+                                      std::string& AWhy) {
     TTaskEngine& engine = ATask.Engine();
     try {
         std::vector<TExtOption> streamOptions;
@@ -255,9 +263,10 @@ bool TCustomZorvexion::OpenTaskOutput(TFFmpeg& ATask, int AIndex, const std::str
             streamOptions = ATask.ApplyOutputRecord(AIndex, *AOptions, AFileName);
             if (AOptions->CustomHook) {
                 TFFmpeg* t = &ATask;
-                engine.SetOnCustomHook([this, t](TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
-                                                 bool& AUpdate, bool& AStopHook) {
-                    DoCustomHook(t, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook);
+                engine.SetOnCustomHook([link = ALink, t](TBitmap* ABitmap, int AFrameNumber, int64_t APTS,
+                                                         bool& AUpdate, bool& AStopHook) {
+                    if (TWorkerLink::TCall call{*link})
+                        call->DoCustomHook(t, ABitmap, AFrameNumber, APTS, AUpdate, AStopHook);
                 });
             }
             join = AOptions->Join;
@@ -277,28 +286,24 @@ bool TCustomZorvexion::OpenTaskOutput(TFFmpeg& ATask, int AIndex, const std::str
     }
 }
 
-bool TCustomZorvexion::OpenPendingFiles(TFFmpeg& ATask, std::string& AWhy) {
+bool TCustomZorvexion::OpenPendingFiles(const std::shared_ptr<TWorkerLink>& ALink, TFFmpeg& ATask,
+                                        const TInputCheck& ACheck, std::string& AWhy) {
     std::vector<TFFmpeg::TPendingFile> files = std::move(ATask.PendingFiles);
     ATask.PendingFiles.clear();
-    TInputCheck check;
-    {
-        std::lock_guard lock(FHandlerLock);
-        check = FInputCheck;
-    }
     int inputs = 0;
     int outputs = 0;
     // What was opened before a failure is closed by the engine as the task
     // ends: a task that cannot start holds nothing.
     for (TFFmpeg::TPendingFile& file : files) {
         if (file.Output) {
-            if (!OpenTaskOutput(ATask, outputs++, file.FileName,
+            if (!OpenTaskOutput(ALink, ATask, outputs++, file.FileName,
                                 file.OutputRecord ? &*file.OutputRecord : nullptr, AWhy))
                 return false;
             continue;
         }
         // What is at the name now, not what was there when it was added.
-        if (check) AWhy = check(file.FileName);
-        if (!AWhy.empty() || !OpenTaskInput(ATask, inputs++, file.FileName,
+        if (ACheck) AWhy = ACheck(file.FileName);
+        if (!AWhy.empty() || !OpenTaskInput(*ALink, ATask, inputs++, file.FileName,
                                             file.InputRecord ? &*file.InputRecord : nullptr, AWhy))
             return false;
     }
@@ -307,7 +312,21 @@ bool TCustomZorvexion::OpenPendingFiles(TFFmpeg& ATask, std::string& AWhy) {
 
 TTaskEngine::TPrepareEvent TCustomZorvexion::PrepareOf(TFFmpeg& ATask) {
     if (ATask.PendingFiles.empty()) return {};
-    return [this, &ATask](std::string& AWhy) { return OpenPendingFiles(ATask, AWhy); };
+    return [link = FLink, &ATask](std::string& AWhy) {
+        TInputCheck check;
+        {
+            TWorkerLink::TCall call(*link);
+            if (!call) return false; // gone: the task was let go, and ends stopped
+            check = call->InputCheck();
+        }
+        // What may wait on a file holds nothing of the component.
+        return OpenPendingFiles(link, ATask, check, AWhy);
+    };
+}
+
+TCustomZorvexion::TInputCheck TCustomZorvexion::InputCheck() const {
+    std::lock_guard lock(FHandlerLock);
+    return FInputCheck;
 }
 
 void TCustomZorvexion::SetInputCheck(TInputCheck ACheck) {
@@ -334,20 +353,34 @@ int TCustomZorvexion::AddTask(const std::string& AFileName, TInputOptions* AOpti
             if (AOptions && AOptions->FileName.empty()) AOptions->FileName = AFileName;
             task->PendingFiles.push_back(
                 {false, AFileName, AOptions ? std::optional(*AOptions) : std::nullopt, std::nullopt});
-        } else if (std::string why; !OpenTaskInput(*task, 0, AFileName, AOptions, why)) {
+        } else if (std::string why; !OpenTaskInput(*FLink, *task, 0, AFileName, AOptions, why)) {
             FLastErrMsg = why;
             return -1;
         }
         task->InputNames.push_back(AFileName);
         TTaskEngine& engine = task->Engine();
         TFFmpeg* t = task.get();
-        engine.SetOnProgress([this, t](int AFileIndex, int AFrameNumber, int AFPS, float AQuality,
-                                       float ABitRate, int64_t ACurrentSize, int64_t ACurrentDuration,
-                                       int64_t ATotalDuration) {
-            DoProgress(t, AFileIndex, AFrameNumber, AFPS, AQuality, ABitRate, ACurrentSize, ACurrentDuration,
-                       ATotalDuration);
+        engine.SetOnProgress([link = FLink, t](int AFileIndex, int AFrameNumber, int AFPS, float AQuality,
+                                               float ABitRate, int64_t ACurrentSize, int64_t ACurrentDuration,
+                                               int64_t ATotalDuration) {
+            if (TWorkerLink::TCall call{*link})
+                call->DoProgress(t, AFileIndex, AFrameNumber, AFPS, AQuality, ABitRate, ACurrentSize,
+                                 ACurrentDuration, ATotalDuration);
         });
-        engine.SetOnTerminate([this, t] { DoTerminate(t); });
+        engine.SetOnTerminate([link = FLink, t] {
+            // Its own: a task let go, and this event with it, may be freed below.
+            const std::shared_ptr<TWorkerLink> keep = link;
+            {
+                TWorkerLink::TCall call(*keep);
+                if (call) {
+                    call->DoTerminate(t);
+                    return;
+                }
+            }
+            // The component has gone, telling nobody: only a worker let go
+            // runs on, and frees its task here.
+            keep->TakeLeft(*t);
+        });
         std::lock_guard lock(FTerminateLock);
         return FFFmpegList.Add(std::move(task));
     } catch (const Exception& e) {
@@ -381,7 +414,7 @@ bool TCustomZorvexion::AddInputFile(int ATaskIndex, const std::string& AFileName
         return true;
     }
     std::string why;
-    if (OpenTaskInput(task, index, AFileName, AOptions, why)) return true;
+    if (OpenTaskInput(*FLink, task, index, AFileName, AOptions, why)) return true;
     FLastErrMsg = why;
     return false;
 }
@@ -407,7 +440,7 @@ bool TCustomZorvexion::SetOutputFile(int ATaskIndex, const std::string& AFileNam
         return true;
     }
     std::string why;
-    if (OpenTaskOutput(task, index, AFileName, AOptions, why)) return true;
+    if (OpenTaskOutput(FLink, task, index, AFileName, AOptions, why)) return true;
     FLastErrMsg = why;
     return false;
 }
@@ -560,17 +593,10 @@ void TCustomZorvexion::DoTerminate(TFFmpeg* ATask) {
         return;
     }
     if (ATask->Left) {
-        // Its notice went out as it was let go; it ends now, after the lock.
-        const auto it = std::find_if(FLeft.begin(), FLeft.end(),
-                                     [ATask](const std::shared_ptr<TFFmpeg>& t) { return t.get() == ATask; });
-        if (it == FLeft.end()) return;
-        gone = std::move(*it);
-        FLeft.erase(it);
-        NoteLeftThreadEnded();
-        // Told on the notice thread, as the task's end was: no handler runs
-        // on a worker let go.
-        QueueNotice(TLeftEndedInfo{gone->InputNames});
-        if (FLeft.empty()) FLeftGone.SetEvent();
+        // Its notice went out as it was let go. Its end is told on the notice
+        // thread, as the task's end was: no handler runs on a worker let go.
+        gone = FLink->TakeLeft(*ATask);
+        if (gone) QueueNotice(TLeftEndedInfo{gone->InputNames});
         return;
     }
     if (ATask->RunState != TFFmpeg::TRunState::rsStarted)
@@ -584,9 +610,7 @@ void TCustomZorvexion::LetGo(int AIndex) {
     // Told before it counts as let go: whenever its worker ends, its outputs go.
     task.Engine().StopDiscarding();
     task.Left = true;
-    FLeft.push_back(FFFmpegList.Shared(AIndex));
-    NoteThreadLeft();
-    FLeftGone.ResetEvent();
+    FLink->AddLeft(FFFmpegList.Shared(AIndex));
     TTerminateInfo info{task.RunIndex, false, false, std::string()};
     info.LeftRunning = true;
     TaskEnded(task, info);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "media/task/TFFmpegList.h"
+#include "media/task/TWorkerLink.h"
 #include "media/task/TaskEventInfo.h"
 #include "platform/sys/TCriticalSection.h"
 #include "platform/sys/TEvent.h"
@@ -32,8 +33,8 @@ class TStream;
 // notice at a time, in the order the tasks ended, the final notice
 // (TaskIndex -1) last; in a run inside Start, on the thread that called Start.
 // OnLeftEnded is delivered as a notice too, in its turn among them: once for
-// each worker a stop let go, after it has ended and is off the list
-// (LeftRunning and InputHeld no longer count it).
+// each worker a stop let go that ends before the component goes, after it
+// has ended and is off the list (LeftRunning and InputHeld no longer count it).
 class TCustomZorvexion {
 public:
     // The engine has event types of the same names; these are the component's.
@@ -50,9 +51,11 @@ public:
     using TInputCheck = std::function<std::string(const std::string& AFileName)>;
 
     explicit TCustomZorvexion(void* AOwner = nullptr);
-    // Stops a run, waits for its notices, then frees the tasks. The workers
-    // of tasks a stop let go are waited for too: what they use is freed only
-    // after them (the program never frees its component while it runs).
+    // Stops a run as Stop(false) does, waits for its notices, then frees the
+    // tasks. It returns StopGraceMs on at most (and the time its handlers
+    // take): a worker let go, by that stop or an earlier one, is waited for
+    // until then and otherwise left running; it keeps its task and, when the
+    // kernel lets it go, ends as Stop says, touching nothing of the component.
     virtual ~TCustomZorvexion();
     TCustomZorvexion(const TCustomZorvexion&) = delete;
     TCustomZorvexion& operator=(const TCustomZorvexion&) = delete;
@@ -92,7 +95,8 @@ public:
     // worker, which may wait in the kernel for as long as a file does not
     // answer, ends on its own, removing the outputs it made and freeing its
     // task itself, raising nothing further but OnLeftEnded once it has
-    // ended. A new run may start meanwhile.
+    // ended. A new run may start meanwhile, and the component may go (see
+    // the destructor).
     void Stop(bool AWaitFor);
     static constexpr int StopGraceMs = 1000;
     // Waits (serving the GUI thread) until every notice queued so far has
@@ -164,9 +168,10 @@ public:
     void SetEngineFactory(TEngineFactory AFactory) { FEngineFactory = std::move(AFactory); }
 
 protected:
-    // Stops the run, waits for its notices and frees the tasks. Each derived
-    // class calls it first in its destructor, so no worker calls a handler
-    // (virtual) while the object is being torn down.
+    // The destructor's work: stops the run, waits for its notices, cuts the
+    // workers off and frees the tasks. Each derived class calls it first in
+    // its destructor, so no worker calls a handler (virtual) while the object
+    // is being torn down; the later calls do nothing.
     void Shutdown();
 
     // The handlers installed into every task's engine.
@@ -176,7 +181,8 @@ protected:
     virtual void DoProgress(TFFmpeg* ATask, int AFileIndex, int AFrameNumber, int AFPS, float AQuality,
                             float ABitRate, int64_t ACurrentSize, int64_t ACurrentDuration,
                             int64_t ATotalDuration);
-    // A task's engine has ended its conversion.
+    // A task's engine has ended its conversion, or the worker of a task let
+    // go has ended while the component lives.
     virtual void DoTerminate(TFFmpeg* ATask);
 
 private:
@@ -184,17 +190,21 @@ private:
 
     void CheckNotWorking(const char* AName) const;
     std::unique_ptr<TFFmpeg> NewTask();
-    // Open input or output AIndex of a task now; false with the reason.
-    bool OpenTaskInput(TFFmpeg& ATask, int AIndex, const std::string& AFileName, TInputOptions* AOptions,
-                       std::string& AWhy);
-    bool OpenTaskOutput(TFFmpeg& ATask, int AIndex, const std::string& AFileName, TOutputOptions* AOptions,
-                        std::string& AWhy);
-    // Opens the files a task kept for its start; false with the reason. On
-    // the task's converting thread.
-    bool OpenPendingFiles(TFFmpeg& ATask, std::string& AWhy);
+    // Open input or output AIndex of a task now; false with the reason. They
+    // reach the component through ALink only: on a task's worker they may
+    // wait on a file while the task is let go and the component goes.
+    static bool OpenTaskInput(TWorkerLink& ALink, TFFmpeg& ATask, int AIndex, const std::string& AFileName,
+                              TInputOptions* AOptions, std::string& AWhy);
+    static bool OpenTaskOutput(const std::shared_ptr<TWorkerLink>& ALink, TFFmpeg& ATask, int AIndex,
+                               const std::string& AFileName, TOutputOptions* AOptions, std::string& AWhy);
+    // Opens the files a task kept for its start, asking ACheck of each input
+    // first; false with the reason. On the task's converting thread.
+    static bool OpenPendingFiles(const std::shared_ptr<TWorkerLink>& ALink, TFFmpeg& ATask,
+                                 const TInputCheck& ACheck, std::string& AWhy);
     // What the task's engine runs first as it starts: the opening of its
     // kept files, when it has any.
     TTaskEngine::TPrepareEvent PrepareOf(TFFmpeg& ATask);
+    TInputCheck InputCheck() const;
 
     // Under FTerminateLock.
     TFFmpeg* TakeNextTask();
@@ -245,16 +255,20 @@ private:
     TCustomHookEvent FOnCustomHook;
     TLeftEndedEvent FOnLeftEnded;
 
-    // The run lock: guards the task list while a run may touch it, the run
-    // counters, the tasks' run states and the starting of tasks. Recursive: a
-    // task that fails to start ends inside StartNextTask. The GUI thread
-    // takes it (Stop, and the grace that follows, ask it), so it is never
-    // held while waiting for a worker or for the GUI thread, nor over work
-    // that may wait: opening or reading a file, the codec lock (a codec
-    // opened or freed, a prober made or freed). Such work is done outside
-    // and only its result put in under it; the engines and probers of
-    // ended tasks are freed outside it (FreeEndedEngines).
-    mutable TCriticalSection FTerminateLock;
+    // What the workers reach the component through; it holds the run lock
+    // and the tasks let go. Shared with the tasks' engines, so that a worker
+    // let go may outlive the component.
+    std::shared_ptr<TWorkerLink> FLink = std::make_shared<TWorkerLink>(*this);
+    // The run lock (the link's): guards the task list while a run may touch
+    // it, the run counters, the tasks' run states, the tasks let go and the
+    // starting of tasks. Recursive: a task that fails to start ends inside
+    // StartNextTask. The GUI thread takes it (Stop, and the grace that
+    // follows, ask it), so it is never held while waiting for a worker or for
+    // the GUI thread, nor over work that may wait: opening or reading a file,
+    // the codec lock (a codec opened or freed, a prober made or freed). Such
+    // work is done outside and only its result put in under it; the engines
+    // and probers of ended tasks are freed outside it (FreeEndedEngines).
+    TCriticalSection& FTerminateLock = FLink->Lock;
     TAVProbe FAVProbe;
     TFFmpegList FFFmpegList;
     int FCompleteTasks = 0;
@@ -270,11 +284,7 @@ private:
     // The engines and probers of the tasks that have ended, waiting to be
     // freed outside the run lock.
     std::vector<TFFmpeg::TEnded> FEndedEngines;
-    // The tasks let go whose workers have not ended: each is kept here for
-    // its worker, which takes it out as it ends and frees it on its own
-    // thread. FLeftGone is set while the list is empty.
-    std::vector<std::shared_ptr<TFFmpeg>> FLeft;
-    TEvent FLeftGone{true, true};
+    bool FShutDown = false; // Shutdown has run
 
     // Notices waiting for delivery, in the order the tasks (or workers let
     // go) ended. FNoticeLock is taken inside FTerminateLock, never the other

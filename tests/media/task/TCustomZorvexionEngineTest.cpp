@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
 
 #include "media/TFFmpegLoader.h"
+#include "platform/sys/LeftThreads.h"
 #include "platform/sys/MainThread.h"
 #include "tests/support/FixturePath.h"
+#include "tests/support/HungMount.h"
+#include "tests/support/THungMountWatchdog.h"
 #include "tests/support/TTempFolder.h"
 
 namespace {
@@ -170,4 +175,46 @@ TEST(TCustomZorvexionEngine, AnInputTheCheckRefusesFailsItsTaskUnopened) {
     EXPECT_TRUE(notices[0].Exception);
     EXPECT_EQ(notices[0].ExceptionMsg, "not a file");
     EXPECT_FALSE(std::filesystem::exists(r.Out + "refused.avi"));
+}
+
+// A conversion whose input stops answering, let go by a stop: the component
+// goes while the worker waits in the kernel, and once the mount answers the
+// worker ends on its own, removing its output. The destructor waited until
+// the mount answered.
+TEST(TCustomZorvexionEngine, TheComponentGoesWhileAWorkerItLetGoWaitsOnAMount) {
+    if (!StartMountCase()) return;
+    TTempFolder folder;
+    std::ifstream clip(FixturePath("long_20s.mkv"), std::ios::binary);
+    THungMount mount(folder.Path() + "mnt",
+                     {{"held.mkv", std::string(std::istreambuf_iterator<char>(clip), {})}});
+    ASSERT_EQ(mount.Error(), "");
+    auto c = std::make_unique<TZorvexion>();
+    ASSERT_TRUE(c->LoadAVLib(FFLoader.LibraryPath())) << c->LastErrMsg();
+    ASSERT_EQ(c->AddTask(mount.MountPoint() + "/held.mkv"), 0) << c->LastErrMsg();
+    TOutputOptions o;
+    o.VideoCodec = "mpeg4";
+    o.AudioCodec = "mp2";
+    const std::string output = folder.Path() + "out.avi";
+    ASSERT_TRUE(c->SetOutputFile(0, output, &o)) << c->LastErrMsg();
+
+    // Held at a pause as it starts while the mount stops answering, so that
+    // a read of its soon waits there, however fast it converts.
+    c->Start(1);
+    c->Pause();
+    ASSERT_TRUE(WaitServingFor([&] { return c->Held(); }, 60000));
+    mount.Hang();
+    c->Resume();
+    ASSERT_TRUE(WaitServingFor([&] { return mount.HeldRequests() >= 1; }, 60000));
+    c->Stop(false);
+    ASSERT_EQ(c->LeftRunning(), 1);
+    EXPECT_TRUE(std::filesystem::exists(output));
+    {
+        THungMountWatchdog watchdog(mount);
+        c.reset();
+        EXPECT_FALSE(watchdog.Stop()) << "the destructor waited until the mount answered";
+    }
+
+    mount.Answer();
+    EXPECT_TRUE(WaitServingFor([] { return ThreadsLeftRunning() == 0; }, 60000)) << "the worker never ended";
+    EXPECT_FALSE(std::filesystem::exists(output));
 }

@@ -728,6 +728,57 @@ TEST(TCustomZorvexion, AStopThatDoesNotWaitLetsGoOfAWorkerThatCannotEnd) {
     EXPECT_EQ(inputs, (std::multiset<std::vector<std::string>>{{"in0.avi"}, {"in1.avi"}}));
 }
 
+// The component may go while a worker it let go is held (the window closes
+// while a conversion waits on a mount that stopped answering), let go by an
+// earlier stop or by the destructor's own: the destructor is done within its
+// grace, and the worker, released later, ends on its own and frees its task,
+// touching nothing of the component. The destructor waited for the worker.
+TEST(TCustomZorvexion, TheComponentGoesWithinItsGraceWhileAWorkerItLetGoIsHeld) {
+    for (const bool stopFirst : {true, false}) {
+        SCOPED_TRACE(stopFirst ? "let go by a stop" : "let go by the destructor");
+        Rig r({100000, 5, ""});
+        r.Log->StopGate = std::make_shared<TEvent>(true, false);
+        // Opens the gate if the destructor has not returned long after its
+        // grace (so that a destructor waiting for the workers ends), and
+        // whatever fails, before the case ends.
+        struct TWatch {
+            std::shared_ptr<TEvent> Gate;
+            TEvent Done{true, false};
+            std::thread Thread{[this] {
+                Done.WaitFor(30000);
+                Gate->SetEvent();
+            }};
+            ~TWatch() {
+                Done.SetEvent();
+                Thread.join();
+            }
+        } watch{r.Log->StopGate};
+        r.AddTasks(2);
+        r.C->Start(2);
+        ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 2; }, 30000));
+        if (stopFirst) {
+            r.C->Stop(false);
+            ASSERT_EQ(r.C->LeftRunning(), 2);
+        }
+        const auto t0 = Clock::now();
+        r.C.reset();
+        const auto took = Clock::now() - t0;
+        EXPECT_LT(took, std::chrono::milliseconds(TCustomZorvexion::StopGraceMs) + std::chrono::seconds(10))
+            << "the destructor waited for the held workers";
+        EXPECT_EQ(r.Log->Destroyed, 0) << "the workers were still held";
+        const auto notices = r.Snapshot();
+        ExpectFinalLastAndAlone(notices, 2);
+        for (std::size_t i = 0; i + 1 < notices.size(); ++i)
+            EXPECT_TRUE(notices[i].Info.LeftRunning);
+
+        r.Log->StopGate->SetEvent();
+        EXPECT_TRUE(WaitServingFor([&] { return r.Log->Destroyed == 2; }, 30000))
+            << "the workers freed their tasks";
+        EXPECT_EQ(r.Log->HeldStops, 2);
+        EXPECT_EQ(r.Snapshot().size(), notices.size());
+    }
+}
+
 // The GUI thread takes the run lock (停止, and the grace after it), so no
 // task holds it over work that may wait. Here a task reading what it opened
 // waits for the codec lock, as it does while another conversion builds its
