@@ -452,7 +452,7 @@ void TFileDoor::Start(std::string_view Path, std::function<void()> Job,
                       std::function<void(bool Answered)> Done, int BoundMs) {
     std::shared_ptr<TCall> call = Enqueue(Path, std::move(Job), Done);
     if (!call) {
-        QueueInMainThread([Done] { Done(false); });
+        if (Done) QueueInMainThread([Done] { Done(false); });
         return;
     }
     // Nobody waits for it: a thread of its own gives it up at the bound.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <dirent.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -192,4 +193,35 @@ TEST(TFileDoor, AJobsResultAndErrorReachTheCallerAndOtherThreadsRunInline) {
         EXPECT_EQ(door.RunBounded<int>("/", [&] { return ranOn = gettid(), 1; }), std::optional<int>(1));
         EXPECT_NE(ranOn, worker) << "a bounded call ran unbounded";
     }).join();
+}
+
+// Every door thread busy: a Start that cannot be served tells its Done, if
+// it has one, that it did not answer; one without a Done posts nothing.
+TEST(TFileDoor, AStartNoThreadCanServeTellsItsDoneIfAnyAndRunsNothing) {
+    if (RunCaseInFreshProcess()) return;
+    TFileDoor& door = TFileDoor::Instance();
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < TFileDoor::MaxThreads; ++i)
+        door.Start(
+            "",
+            [release] {
+                while (!*release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            },
+            [ended](bool) { ++*ended; }, 60000);
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    std::optional<bool> told;
+    while (CheckSynchronize(0)) {
+    }
+    door.Start(
+        "", [ran] { ++*ran; }, nullptr);
+    EXPECT_FALSE(CheckSynchronize(0)) << "a call was posted with nobody to tell";
+    door.Start(
+        "", [ran] { ++*ran; }, [&told](bool Answered) { told = Answered; });
+    EXPECT_TRUE(ServeUntil([&] { return told.has_value(); }));
+    EXPECT_EQ(told, std::optional<bool>(false));
+    *release = true;
+    EXPECT_TRUE(ServeUntil([&] { return *ended == TFileDoor::MaxThreads; }));
+    EXPECT_EQ(*ran, 0);
 }
