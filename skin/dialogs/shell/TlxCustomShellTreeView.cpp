@@ -17,6 +17,8 @@
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCustomTreeView(AOwner) {
@@ -165,16 +167,24 @@ TTreeNode* TlxCustomShellTreeView::InitNode(TTreeNode* Parent, const TShellItem&
     return node;
 }
 
-void TlxCustomShellTreeView::PopulateNode(TTreeNode* Node) {
+bool TlxCustomShellTreeView::PopulateNode(TTreeNode* Node) {
     const TShellItem* folder = FolderOf(Node);
-    if (!folder) return;
+    if (!folder) return true;
     TShellListing listing = ListFolder(ShellNamespace(), *folder, FObjectTypes);
+    if (listing.Error == std::strerror(ETIMEDOUT)) return false;
     // Places and the computer keep the namespace's own order.
     if (!folder->IsVirtual()) SortShellItems(listing.Items);
     Items()->BeginUpdate();
     for (const TShellItem& item : listing.Items)
         InitNode(Node, item);
     Items()->EndUpdate();
+    return true;
+}
+
+void TlxCustomShellTreeView::TellNotAnswering(const TShellItem& Folder) {
+    ReportShellError(this, SkinData(),
+                     DisplayNameOfBytes(Folder.Path) + "\n" +
+                         ShellText(SkinData(), "MSG_FOLDERNOTANSWERING"));
 }
 
 bool TlxCustomShellTreeView::CanExpand(TTreeNode* Node) {
@@ -183,8 +193,12 @@ bool TlxCustomShellTreeView::CanExpand(TTreeNode* Node) {
         if (item->Kind == ikFile) {
             ExecuteDefault(*item);
             allow = false;
-        } else if (Node->Count() == 0) {
-            PopulateNode(Node);
+        } else if (Node->Count() == 0 && !PopulateNode(Node)) {
+            // Not read, so not known to be empty: the button stays for
+            // another try, and the user hears why nothing opened.
+            TKeepAlive alive(this);
+            TellNotAnswering(*item);
+            return false;
         }
     }
     // A refused or empty first expansion takes the expand button away.
@@ -207,11 +221,17 @@ void TlxCustomShellTreeView::Change(TTreeNode* Node) {
     if (FRebuilding) return;
     if (!FUpdating && Node) {
         // A folder deleted since it was listed is not selected: its nearest
-        // existing ancestor is read again and selected instead.
+        // existing ancestor is read again and selected instead. One whose
+        // file system does not answer is not gone: it stays selected, and
+        // the user is told.
         if (const TShellItem* folder = FolderOf(Node);
             folder && folder->IsFolder() && Node->Parent() && !ShellFolderExists(*folder)) {
-            Refresh(Node);
-            return;
+            if (folder->Kind != ikDirectory || IsPathAnswering(folder->Path)) {
+                Refresh(Node);
+                return;
+            }
+            TellNotAnswering(*folder);
+            if (FreePending() || Selected() != Node) return;
         }
         SelectionChanged(Node);
     }

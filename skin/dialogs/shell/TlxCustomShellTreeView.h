@@ -106,7 +106,10 @@ private:
     void LoadRoot();
     void RootChanged();
     void ClearNodes();
-    void PopulateNode(TTreeNode* Node);
+    // False when the folder's file system did not answer: nothing is added.
+    bool PopulateNode(TTreeNode* Node);
+    // Tells the user that Folder's file system does not answer.
+    void TellNotAnswering(const TShellItem& Folder);
     TTreeNode* InitNode(TTreeNode* Parent, const TShellItem& Item);
     void SetNodeImages(TTreeNode* Node, const TShellItem& Item);
     bool HasSubItems(const TShellItem& Item) const;
