@@ -53,12 +53,14 @@ using TFileRowTexts = std::array<std::string, FileRowColumnCount>;
 // Texts of the progress column besides the percentage: a row that failed,
 // one whose conversion was stopped, one stopped whose conversion still waits
 // for its file (a mount that does not answer), one converting while the run
-// is paused, and one whose output ended well short of its input.
+// is paused, one whose output ended well short of its input, and one whose
+// finished output waits for the output folder to answer.
 inline constexpr const char* FailedProgressText = "失败";
 inline constexpr const char* StoppedProgressText = "已停止";
 inline constexpr const char* HeldProgressText = "等待文件";
 inline constexpr const char* PausedProgressText = "已暂停";
 inline constexpr const char* IncompleteProgressText = "不完整";
+inline constexpr const char* UnsavedProgressText = "未保存";
 
 // Percentage of a task, clamped to 0..100; "N/A" when the total is unknown.
 std::string ProgressPercentText(int64_t ACurrentDuration, int64_t ATotalDuration);

@@ -10,20 +10,19 @@
 #include <system_error>
 #include <utility>
 
-#include <sys/stat.h>
-
 #include "app/catalogue/OutputOptionsBuilder.h"
 #include "app/catalogue/ProgressText.h"
 #include "app/conversion/FailureText.h"
 #include "app/conversion/PartialOutput.h"
 #include "platform/sys/MainThread.h"
 #include "platform/sys/RunWithin.h"
+#include "platform/sys/TFileDoor.h"
 
 namespace {
 
 const char* const EndOfRunText =
     "所有视频转换完成！如需转换其他视频文件，您可以点击“清空”按钮“清空”转换列表，然后进行添加文件。";
-const char* const OutputFolderGoneText = "输出目录已不存在";
+const char* const FolderNotAnsweringText = "输出目录无响应";
 
 // Sets a flag for the lifetime of a scope.
 struct TFlagGuard {
@@ -32,29 +31,20 @@ struct TFlagGuard {
     bool& Flag;
 };
 
-// What identifies the file at a path as the same whole file later: device,
-// inode, size, the time of its last write and the time its inode last
-// changed; nothing for no regular file. A write puts the change time forward,
-// and no call sets it back as utimensat sets back the others.
-std::optional<std::array<int64_t, 5>> FileStamp(const std::string& APath) {
-    struct stat st {};
-    if (lstat(APath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const auto nanoseconds = [](const timespec& ATime) {
-        return static_cast<int64_t>(ATime.tv_sec) * 1000000000 + ATime.tv_nsec;
-    };
-    return std::array<int64_t, 5>{static_cast<int64_t>(st.st_dev), static_cast<int64_t>(st.st_ino),
-                                  static_cast<int64_t>(st.st_size), nanoseconds(st.st_mtim),
-                                  nanoseconds(st.st_ctim)};
-}
-
 } // namespace
 
 TConversionRun::TConversionRun(IConversionRunHost& AHost, TRunRows ARows, const TOutputNaming& ANaming)
     : FHost(AHost), FRows(ARows), FNaming(ANaming), FAlive(std::make_shared<TConversionRun*>(this)) {
     FLostDisplayAction = AddLostDisplayAction([this] { RemoveLivePartials(); });
+    // A mount answers again: the outputs it held take their names.
+    std::weak_ptr<TConversionRun*> alive = FAlive;
+    FDoorListener = TFileDoor::Instance().Listen([alive](const std::string&) {
+        if (auto self = alive.lock()) (*self)->SaveKeptOutputs();
+    });
 }
 
 TConversionRun::~TConversionRun() {
+    TFileDoor::Instance().Unlisten(FDoorListener);
     RemoveLostDisplayAction(FLostDisplayAction);
     FAlive.reset();
 }
@@ -62,9 +52,9 @@ TConversionRun::~TConversionRun() {
 void TConversionRun::RemoveLivePartials() {
     std::lock_guard lock(FLiveLock);
     for (const std::string& partial : FLivePartials)
-        FFolder.RemovePartial(partial);
+        FFolder->RemovePartial(partial);
     for (const std::string& partial : FLeftPartials)
-        FFolder.RemovePartial(partial);
+        FFolder->RemovePartial(partial);
 }
 
 TConversionRun::TConverterCall::TConverterCall(TConversionRun& ARun) : Run(ARun) {
@@ -79,22 +69,20 @@ TConversionRun::TConverterCall::~TConverterCall() {
 void TConversionRun::Rebuild() {
     IConversionRunHost& c = FHost;
     c.Converter().ClearTasks();
-    {
-        // The lost display's clean-up reads it from another thread.
-        std::lock_guard lock(FLiveLock);
-        FFolder = TOutputFolderHandle(FNaming.Folder());
-    }
+    PrepareFolder();
     FStartFailures.clear();
     // A row an earlier run finished, its output still whole under the name it
     // shows, is not converted again: only a stopped run can be started again.
     std::vector<TRowRun> runs(static_cast<std::size_t>(FRows.Count()));
     for (std::size_t i = 0; i < runs.size() && i < FRuns.size(); ++i)
-        if (StillDone(static_cast<int>(i))) runs[i] = std::move(FRuns[i]);
+        if (StillDone(static_cast<int>(i)) || FRuns[i].Outcome == TRowOutcome::Unsaved)
+            runs[i] = std::move(FRuns[i]);
     FRuns = std::move(runs);
     std::vector<int> taskRows;
     // Checked again: another row or a file may have taken the name since.
     FNaming.ForEachRowName(true, [&](int i, const std::string& name) {
-        if (FRuns[static_cast<std::size_t>(i)].Outcome == TRowOutcome::Finished) {
+        if (const TRowOutcome done = FRuns[static_cast<std::size_t>(i)].Outcome;
+            done == TRowOutcome::Finished || done == TRowOutcome::Unsaved) {
             FRows.SetText(i, fcTaskNumber, ""); // it keeps its name and what it shows
             return;
         }
@@ -109,7 +97,10 @@ void TConversionRun::Rebuild() {
         }
         std::string failure;
         std::string reason;
-        if (name.empty()) reason = "没有可用的输出文件名";
+        if (FFolderSilent)
+            reason = "输出目录 " + FFolderPath + "（无响应）";
+        else if (name.empty())
+            reason = "没有可用的输出文件名";
         // A profile changed after adding may need an encoder this system lacks.
         if (reason.empty()) reason = ProfileUnavailableReason(FRows.Profile(i));
         if (!reason.empty()) failure = "***Cannot do convert, error: " + reason;
@@ -164,12 +155,62 @@ void TConversionRun::Rebuild() {
         if (!run.Partial.empty()) FLivePartials.push_back(run.Partial);
 }
 
+void TConversionRun::PrepareFolder() {
+    IConversionRunHost& c = FHost;
+    const std::string folder = FNaming.Folder();
+    // The finished rows' outputs, stamped in the same call.
+    const auto rows = static_cast<std::size_t>(FRows.Count());
+    std::vector<std::string> finished(rows);
+    for (std::size_t i = 0; i < rows && i < FRuns.size(); ++i) {
+        const std::string shown = FNaming.Path(FRows.Text(static_cast<int>(i), fcOutputFile));
+        if (FRuns[i].Outcome == TRowOutcome::Finished && FRuns[i].Output == shown) finished[i] = shown;
+    }
+    const auto start = TFileDoor::Instance().Run<TFolderStart>(
+        folder, [folder, finished] { return StartOutputFolder(folder, finished); });
+    FFolderPath = folder;
+    FFolderSilent = !start;
+    FFolderMakeFailure.clear();
+    FStillDone.assign(rows, false);
+    if (!start) {
+        // Nothing is converted: the finished rows stay as they are.
+        c.Log().Add("The output folder " + folder + " does not answer: no row is converted");
+        for (std::size_t i = 0; i < rows && i < FRuns.size(); ++i)
+            FStillDone[i] = FRuns[i].Outcome == TRowOutcome::Finished;
+    } else {
+        // The folder may have gone since start-up: it is made again, as then;
+        // a row that still cannot write there says so.
+        FFolderMakeFailure = start->MakeFailure;
+        if (!FFolderMakeFailure.empty())
+            c.Log().Add("Cannot create the output folder " + folder + ": " + FFolderMakeFailure);
+        // What a crash left in the folder went before this run writes there.
+        if (start->Stale > 0)
+            c.Log().Add("Removed " + std::to_string(start->Stale) +
+                        " unfinished output(s) of an earlier run from " + folder);
+        for (std::size_t i = 0; i < rows && i < FRuns.size(); ++i)
+            FStillDone[i] = start->Stamps[i] && *start->Stamps[i] == FRuns[i].OutputStamp;
+    }
+    // The lost display's clean-up reads it from another thread.
+    std::lock_guard lock(FLiveLock);
+    FFolder = start ? start->Folder : std::make_shared<const TOutputFolderHandle>();
+}
+
+bool TConversionRun::RemoveInFolder(const std::string& APartial) {
+    return TFileDoor::Instance()
+        .Run<bool>(FFolderPath, [folder = FFolder, APartial] { return folder->RemovePartial(APartial); })
+        .has_value();
+}
+
 std::string TConversionRun::NewPartial(int ARow, const std::string& AName) const {
     std::vector<std::string> left;
     {
         std::lock_guard lock(FLiveLock);
         left = FLeftPartials;
     }
+    // Nor the name of an output kept while the folder did not answer.
+    for (const TRowRun& run : FRuns)
+        if (run.Kept) left.push_back(run.Kept->Partial());
+    for (const auto& kept : FKeptAside)
+        left.push_back(kept->Partial());
     // Numbered past the rows, so no two rows' names meet.
     const int rows = std::max(1, FRows.Count());
     for (int serial = ARow;; serial += rows) {
@@ -195,20 +236,10 @@ void TConversionRun::Start() {
     c.Converter().SetThreadPriority(settings.PriorityIndex >= 0 && settings.PriorityIndex < 4
                                         ? priorities[settings.PriorityIndex]
                                         : TThreadPriority::tpNormal);
-    // The folder may have gone since start-up: it is made again, as then;
-    // a row that still cannot write there says so.
-    const std::string& folder = FNaming.Folder();
-    FFolderMakeFailure = MakeOutputFolder(folder);
-    if (!FFolderMakeFailure.empty())
-        c.Log().Add("Cannot create the output folder " + folder + ": " + FFolderMakeFailure);
-    // What a crash left in the folder goes before this run writes there.
-    if (const int stale = RemoveStalePartialOutputs(folder); stale > 0)
-        c.Log().Add("Removed " + std::to_string(stale) + " unfinished output(s) of an earlier run from " +
-                    folder);
     Rebuild();
     for (int i = 0; i < FRows.Count(); ++i) {
         const TRowOutcome outcome = FRuns[static_cast<std::size_t>(i)].Outcome;
-        if (outcome != TRowOutcome::Finished)
+        if (outcome != TRowOutcome::Finished && outcome != TRowOutcome::Unsaved)
             for (int column = fcProgress; column <= fcCurrentSize; ++column)
                 FRows.SetText(i, static_cast<TFileRowColumn>(column), "");
         // A row whose last conversion still waits for its file is not started.
@@ -218,9 +249,17 @@ void TConversionRun::Start() {
     FHeldRowFreed = false;
     c.SetStatusText({});
     c.EnterState(TRunState::Converting);
-    // The rows that could not be set up fail at once; the others run.
+    // The rows that could not be set up fail at once; the others run. An
+    // output folder that does not answer fails them all, in one box.
     for (const TTerminateInfo& failure : FStartFailures)
-        HandleReport(failure);
+        if (FFolderSilent)
+            RowFailed(failure.TaskIndex, {}, false);
+        else
+            HandleReport(failure);
+    if (FFolderSilent && !FStartFailures.empty())
+        Tell("输出目录 " + FFolderPath + "（无响应）：" + std::to_string(FStartFailures.size()) +
+             " 个文件没有转换。存放输出目录的磁盘或网络位置没有响应，请检查后再开始转换，或选择其他输出目录"
+             "。");
     bool anyTask = false;
     {
         std::lock_guard lock(FReportsLock);
@@ -342,16 +381,17 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
         RemovePartial(row);
         RowFailed(row, text);
     } else if (AInfo.Finished) {
-        if (const std::string problem = CommitOutput(row); !problem.empty()) {
+        std::string problem;
+        switch (CommitOutput(row, problem)) {
+        case TCommitEnd::Saved:
+            RowDone(row);
+            break;
+        case TCommitEnd::Failed:
             RowFailed(row, OutputFailureText(row, problem));
-            return;
+            break;
+        case TCommitEnd::Kept:
+            break;
         }
-        // An input cut short while it was read ends early: its output is
-        // not the whole file, whatever the converter says.
-        const bool shortOutput = run.Total > 0 && run.Converted >= 0 &&
-                                 run.Total - run.Converted > std::max<int64_t>(1000000, run.Total / 50);
-        run.Outcome = shortOutput ? TRowOutcome::Incomplete : TRowOutcome::Finished;
-        files.SetText(row, fcProgress, shortOutput ? IncompleteProgressText : "100%");
     } else {
         if (AInfo.LeftRunning)
             LeavePartial(row);
@@ -390,57 +430,185 @@ void TConversionRun::HeldEnded() {
     FHost.AnnounceChange();
 }
 
-std::string TConversionRun::CommitOutput(int ARow) {
+void TConversionRun::RowDone(int ARow) {
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    // A row says it is done only with its file under the name it shows.
-    const auto committed = [&run](const std::string& AFinal) {
-        const auto stamp = FileStamp(AFinal);
-        if (!stamp) return false;
-        run.Output = AFinal;
-        run.OutputStamp = *stamp;
-        return true;
-    };
-    if (run.Partial.empty())
-        return committed(FNaming.Path(FRows.Text(ARow, fcOutputFile))) ? std::string()
-                                                                       : "转换没有写出任何内容";
-    const std::string partial = std::exchange(run.Partial, std::string());
-    for (;;) {
-        int error = 0;
+    // An input cut short while it was read ends early: its output is
+    // not the whole file, whatever the converter says.
+    const bool shortOutput = run.Total > 0 && run.Converted >= 0 &&
+                             run.Total - run.Converted > std::max<int64_t>(1000000, run.Total / 50);
+    run.Outcome = shortOutput ? TRowOutcome::Incomplete : TRowOutcome::Finished;
+    FRows.SetText(ARow, fcProgress, shortOutput ? IncompleteProgressText : "100%");
+}
+
+TConversionRun::TCommitEnd TConversionRun::CommitOutput(int ARow, std::string& AProblem) {
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    TFileDoor& door = TFileDoor::Instance();
+    if (run.Partial.empty()) {
+        // A row says it is done only with its file under the name it shows.
         const std::string final = FNaming.Path(FRows.Text(ARow, fcOutputFile));
-        // Only the row's own name replaces a file, and only a regular one: a
-        // link that came meanwhile is a taken name, a numbered name replaces nothing.
-        const bool replace = FNaming.MayReplace(FRows.OwnName(ARow), FRows.Text(ARow, fcOutputFile));
-        if (replace && DiskEntry(final) == TDiskEntry::Other)
-            error = EEXIST;
-        else if (FFolder.Commit(partial, final, replace, error)) {
-            committed(final);
-            return {};
+        const auto stamp = door.Run<std::optional<TFileStamp>>(final, [final] { return FileStamp(final); });
+        if (stamp && *stamp) {
+            run.Output = final;
+            run.OutputStamp = **stamp;
+            return TCommitEnd::Saved;
         }
-        if (error == ENOENT && !FFolder.HasPartial(partial)) {
-            const std::string problem = OutputFolderProblem();
-            return problem.empty() ? "转换没有写出任何内容" : problem;
+        AProblem = stamp ? "转换没有写出任何内容" : FolderNotAnsweringText;
+        return TCommitEnd::Failed;
+    }
+    const std::string partial = std::exchange(run.Partial, std::string());
+    // Done again after the folder did not answer: the commit given up may
+    // have ended since, or still be held.
+    std::shared_ptr<TOutputCommit> kept = std::exchange(run.Kept, nullptr);
+    const bool again = kept != nullptr;
+    if (kept && kept->Running()) {
+        KeepOutput(ARow, kept, false);
+        return TCommitEnd::Kept;
+    }
+    std::optional<TCommitAnswer> late = kept ? kept->TakeLateAnswer() : std::nullopt;
+    // In the folder the output was made in, whatever the output folder is now.
+    const auto folder = kept ? kept->Folder() : FFolder;
+    const std::string folderPath = kept ? kept->FolderPath() : FFolderPath;
+    const std::string makeFailure = kept ? kept->MakeFailure() : FFolderMakeFailure;
+    const auto pathOf = [&folderPath](const std::string& AName) {
+        if (folderPath.empty()) return AName;
+        return folderPath.back() == '/' ? folderPath + AName : folderPath + "/" + AName;
+    };
+    for (;;) {
+        std::string final = pathOf(FRows.Text(ARow, fcOutputFile));
+        std::optional<TCommitAnswer> answer;
+        if (late && late->Done) {
+            answer = late;
+            final = kept->Final();
+            FRows.SetText(ARow, fcOutputFile, FileNameOfPath(final));
+        } else {
+            // Only the row's own name replaces a file, and never once the
+            // folder did not answer.
+            const bool replace =
+                !again && FNaming.MayReplace(FRows.OwnName(ARow), FRows.Text(ARow, fcOutputFile));
+            auto commit = std::make_shared<TOutputCommit>(folder, partial, final, replace, folderPath,
+                                                          makeFailure, again);
+            answer = door.Run<std::optional<TCommitAnswer>>(folderPath, [commit] { return commit->Run(); })
+                         .value_or(std::nullopt);
+            if (!answer) {
+                commit->GiveUp();
+                KeepOutput(ARow, commit, !again);
+                return TCommitEnd::Kept;
+            }
         }
-        if (error != EEXIST) {
-            FFolder.RemovePartial(partial);
-            const std::string problem = OutputFolderProblem();
-            return problem.empty() ? ReadableFailure(std::strerror(error)) : problem;
+        late.reset();
+        if (answer->Done) {
+            if (answer->Stamp) {
+                run.Output = final;
+                run.OutputStamp = *answer->Stamp;
+            }
+            return TCommitEnd::Saved;
+        }
+        if (answer->Error == ENOENT && !answer->PartialThere) {
+            AProblem = answer->FolderProblem.empty() ? "转换没有写出任何内容" : answer->FolderProblem;
+            return TCommitEnd::Failed;
+        }
+        if (answer->Error != EEXIST) {
+            AProblem = answer->FolderProblem.empty() ? ReadableFailure(std::strerror(answer->Error))
+                                                     : answer->FolderProblem;
+            if (again) AProblem += "（转换好的文件留在 " + partial + "）";
+            return TCommitEnd::Failed;
         }
         // Something took the name during the run: the next free one.
         const std::string name = FNaming.RowName(ARow, FRows.OwnName(ARow));
         if (name.empty() || name == FRows.Text(ARow, fcOutputFile)) {
-            FFolder.RemovePartial(partial);
-            return "没有可用的输出文件名";
+            if (again) {
+                // A whole conversion, kept where it is.
+                AProblem = "没有可用的输出文件名，转换好的文件留在 " + partial;
+                return TCommitEnd::Failed;
+            }
+            if (!RemoveInFolder(partial)) {
+                std::lock_guard lock(FLiveLock);
+                FLeftPartials.push_back(partial);
+            }
+            AProblem = "没有可用的输出文件名";
+            return TCommitEnd::Failed;
         }
         FRows.SetText(ARow, fcOutputFile, name);
     }
 }
 
+void TConversionRun::KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit, bool ATell) {
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    const std::string partial = ACommit->Partial();
+    run.Kept = std::move(ACommit);
+    run.Outcome = TRowOutcome::Unsaved;
+    FRows.SetText(ARow, fcProgress, UnsavedProgressText);
+    {
+        // Never removed as the program loses its display: it is a whole conversion.
+        std::lock_guard lock(FLiveLock);
+        std::erase(FLivePartials, partial);
+    }
+    if (!ATell) return;
+    FHost.Log().Add(FileNameOfPath(FRows.Text(ARow, fcInputFile)) + ": the output folder did not answer; " +
+                    "the output is kept as " + partial);
+    if (FClosing) return;
+    FFailures.push_back("暂未保存 " + FRows.Text(ARow, fcOutputFile) + "（输出目录 " + FFolderPath +
+                        "（无响应））：转换好的文件暂存为 " + FileNameOfPath(partial) +
+                        "，输出目录恢复响应后即以此名称保存。");
+    Later(&TConversionRun::ShowFailures);
+}
+
+void TConversionRun::SaveKeptOutputs() {
+    if (FClosing || FHandlingReports || FSavingKept) return;
+    TFlagGuard saving(FSavingKept);
+    bool changed = false;
+    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FRows.Count()); ++i) {
+        TRowRun& run = FRuns[i];
+        if (run.Outcome != TRowOutcome::Unsaved || !run.Kept || run.Kept->Running()) continue;
+        const int row = static_cast<int>(i);
+        run.Partial = run.Kept->Partial();
+        std::string problem;
+        switch (CommitOutput(row, problem)) {
+        case TCommitEnd::Saved:
+            RowDone(row);
+            FHost.Log().Add(FRows.Text(row, fcOutputFile) + ": saved once the output folder answered");
+            changed = true;
+            break;
+        case TCommitEnd::Failed:
+            RowFailed(row, OutputFailureText(row, problem));
+            changed = true;
+            break;
+        case TCommitEnd::Kept:
+            break;
+        }
+    }
+    // Those of rows gone: under their names, or where they are.
+    std::vector<std::shared_ptr<TOutputCommit>> waiting;
+    for (std::shared_ptr<TOutputCommit>& kept : std::exchange(FKeptAside, {})) {
+        if (kept->Running()) {
+            waiting.push_back(std::move(kept));
+            continue;
+        }
+        std::optional<TCommitAnswer> answer = kept->TakeLateAnswer();
+        if (!answer || !answer->Done) {
+            auto commit =
+                std::make_shared<TOutputCommit>(kept->Folder(), kept->Partial(), kept->Final(), false,
+                                                kept->FolderPath(), kept->MakeFailure(), true);
+            answer =
+                TFileDoor::Instance()
+                    .Run<std::optional<TCommitAnswer>>(kept->FolderPath(), [commit] { return commit->Run(); })
+                    .value_or(std::nullopt);
+            if (!answer) {
+                commit->GiveUp();
+                waiting.push_back(std::move(commit));
+                continue;
+            }
+        }
+        FHost.Log().Add(answer->Done ? kept->Final() + ": saved once the output folder answered"
+                                     : "An output kept while the output folder did not answer stays as " +
+                                           kept->Partial());
+    }
+    FKeptAside.insert(FKeptAside.end(), waiting.begin(), waiting.end());
+    if (changed) FHost.AnnounceChange();
+}
+
 bool TConversionRun::StillDone(int ARow) const {
-    const TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    if (run.Outcome != TRowOutcome::Finished || run.Output.empty()) return false;
-    const std::string shown = FNaming.Path(FRows.Text(ARow, fcOutputFile));
-    const auto stamp = FileStamp(shown);
-    return shown == run.Output && stamp && *stamp == run.OutputStamp;
+    return static_cast<std::size_t>(ARow) < FStillDone.size() && FStillDone[static_cast<std::size_t>(ARow)];
 }
 
 std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) const {
@@ -469,13 +637,12 @@ std::string TConversionRun::OutputFailureText(int ARow, const std::string& AReas
 }
 
 std::string TConversionRun::OutputFolderProblem() const {
-    std::error_code error;
-    const auto status = std::filesystem::status(FNaming.Folder(), error);
-    if (std::filesystem::is_directory(status)) return {};
-    if (!FFolderMakeFailure.empty()) return "无法创建输出目录：" + FFolderMakeFailure;
-    if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
-        return OutputFolderGoneText;
-    return "输出目录无法使用：" + ReadableFailure(error.message());
+    const std::string folder = FNaming.Folder();
+    const std::string makeFailure = FFolderMakeFailure;
+    return TFileDoor::Instance()
+        .Run<std::string>(folder,
+                          [folder, makeFailure] { return OutputFolderProblemAt(folder, makeFailure); })
+        .value_or(FolderNotAnsweringText);
 }
 
 void TConversionRun::RemovePartial(int ARow) {
@@ -483,8 +650,12 @@ void TConversionRun::RemovePartial(int ARow) {
     // The row shows no size of a file that is gone.
     FRows.SetText(ARow, fcCurrentSize, "");
     if (run.Partial.empty()) return;
-    FFolder.RemovePartial(run.Partial);
-    run.Partial.clear();
+    const std::string partial = std::exchange(run.Partial, std::string());
+    // Not answering: it goes as the program closes, or at its next start.
+    if (!RemoveInFolder(partial)) {
+        std::lock_guard lock(FLiveLock);
+        FLeftPartials.push_back(partial);
+    }
 }
 
 void TConversionRun::LeavePartial(int ARow) {
@@ -495,12 +666,12 @@ void TConversionRun::LeavePartial(int ARow) {
     FLeftPartials.push_back(std::exchange(run.Partial, std::string()));
 }
 
-void TConversionRun::RowFailed(int ARow, const std::string& AMessage) {
+void TConversionRun::RowFailed(int ARow, const std::string& AMessage, bool ABox) {
     FRuns[static_cast<std::size_t>(ARow)].Outcome = TRowOutcome::Failed;
     FRows.SetText(ARow, fcProgress, FailedProgressText);
     // A failed row has no output: no size of a file that is not there.
     FRows.SetText(ARow, fcCurrentSize, "");
-    if (FClosing) return;
+    if (FClosing || !ABox) return;
     FFailures.push_back(AMessage);
     Later(&TConversionRun::ShowFailures);
 }
@@ -534,7 +705,10 @@ void TConversionRun::Forget(int ARow) {
     if (RunActive(FHost.State())) return;
     for (int column = fcProgress; column <= fcCurrentSize; ++column)
         FRows.SetText(ARow, static_cast<TFileRowColumn>(column), "");
-    if (static_cast<std::size_t>(ARow) < FRuns.size()) FRuns[static_cast<std::size_t>(ARow)] = TRowRun{};
+    if (static_cast<std::size_t>(ARow) >= FRuns.size()) return;
+    // An output kept while the folder did not answer is still saved.
+    if (auto& kept = FRuns[static_cast<std::size_t>(ARow)].Kept) FKeptAside.push_back(std::move(kept));
+    FRuns[static_cast<std::size_t>(ARow)] = TRowRun{};
 }
 
 void TConversionRun::ExchangeRows(int ARow1, int ARow2) {
@@ -548,10 +722,13 @@ void TConversionRun::Clear() {
         std::lock_guard lock(FReportsLock);
         FTaskRows.clear();
     }
+    for (TRowRun& run : FRuns)
+        if (run.Kept) FKeptAside.push_back(std::move(run.Kept));
     FRuns.clear();
     {
+        // What is kept aside holds its folder itself.
         std::lock_guard lock(FLiveLock);
-        FFolder = TOutputFolderHandle();
+        FFolder = std::make_shared<const TOutputFolderHandle>();
     }
     FStopRequested = false;
     FHeldRowFreed = false;
@@ -586,7 +763,7 @@ void TConversionRun::Close() {
     // after, and with it such a thread.
     if (!partials.empty())
         RunWithin(
-            [folder = std::make_shared<TOutputFolderHandle>(FFolder.Duplicate()), partials] {
+            [folder = FFolder, partials] {
                 for (const std::string& partial : partials)
                     folder->RemovePartial(partial);
             },
@@ -600,6 +777,7 @@ void TConversionRun::Finish() {
     int stopped = 0;
     int failed = 0;
     int incomplete = 0;
+    int unsaved = 0;
     for (int i = 0; i < FRows.Count(); ++i) {
         const TRowOutcome outcome = static_cast<std::size_t>(i) < FRuns.size()
                                         ? FRuns[static_cast<std::size_t>(i)].Outcome
@@ -608,16 +786,20 @@ void TConversionRun::Finish() {
             ++failed;
         else if (outcome == TRowOutcome::Incomplete)
             ++incomplete;
+        else if (outcome == TRowOutcome::Unsaved)
+            ++unsaved;
         else if (outcome != TRowOutcome::Finished)
             ++stopped;
     }
-    if (stopped == 0 && failed == 0 && incomplete == 0) {
+    if (stopped == 0 && failed == 0 && incomplete == 0 && unsaved == 0) {
         c.SetStatusText(EndOfRunText);
     } else {
         c.SetStatusText(
             "转换结束：" + std::to_string(stopped) + " 个文件已停止，" + std::to_string(failed) +
             " 个文件转换失败" +
-            (incomplete > 0 ? "，" + std::to_string(incomplete) + " 个文件不完整" : std::string()) + "。");
+            (incomplete > 0 ? "，" + std::to_string(incomplete) + " 个文件不完整" : std::string()) +
+            (unsaved > 0 ? "，" + std::to_string(unsaved) + " 个文件等输出目录响应后保存" : std::string()) +
+            "。");
     }
     // What the tasks freed has gone back to the system as they freed it
     // (MapLargeBlocksApart): no heap is walked here, whose locks the window

@@ -10,6 +10,7 @@
 
 #include "app/conversion/IConversionRunHost.h"
 #include "app/conversion/IConverter.h"
+#include "app/conversion/OutputFolderSteps.h"
 #include "app/conversion/TOutputFolderHandle.h"
 #include "app/conversion/TOutputNaming.h"
 #include "app/conversion/TRunRows.h"
@@ -43,7 +44,10 @@ public:
     // Rebuilds every task from the rows; a row that cannot be set up is kept
     // aside with its reason and fails on its own when the run starts. A row
     // an earlier run finished, its output still there under the name it
-    // shows, gets no task: it stays done.
+    // shows, gets no task: it stays done; so does a row whose output waits
+    // for the folder to answer. The output folder is made, cleared of what a
+    // crash left and held open first, in one call through the file door:
+    // when it does not answer, every row to convert fails with that reason.
     void Rebuild();
     // Handles the queued termination reports one at a time, in the order
     // raised. A failed row shows "失败" at once; its box is shown later, on
@@ -89,7 +93,10 @@ public:
 
 private:
     // Held: stopped while its conversion, let go, still waits for the file.
-    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped, Held };
+    // Unsaved: finished, but the output folder did not answer its commit;
+    // the output waits under its temporary name and takes its final one
+    // once the folder answers.
+    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped, Held, Unsaved };
     // What the run knows of one row.
     struct TRowRun {
         TRowOutcome Outcome = TRowOutcome::Pending;
@@ -101,8 +108,11 @@ private:
         // file there by device, inode, size, time of its last write and
         // time of its inode's last change.
         std::string Output;
-        std::array<int64_t, 5> OutputStamp{};
+        TFileStamp OutputStamp{};
+        // An Unsaved row's commit, done again once the folder answers.
+        std::shared_ptr<TOutputCommit> Kept;
     };
+    enum class TCommitEnd { Saved, Kept, Failed };
     // Holds the count of calls into the converter that may serve queued work.
     struct TConverterCall {
         explicit TConverterCall(TConversionRun& ARun);
@@ -111,11 +121,27 @@ private:
     };
 
     void HandleReport(const TTerminateInfo& AInfo);
-    // The row's output under its final name, or the reason it is not.
-    std::string CommitOutput(int ARow);
+    // The row's output under its final name, or the reason it is not (in
+    // AProblem), or kept under its temporary name while the folder does not
+    // answer (the row says so). A commit done again after the folder did not
+    // answer replaces no file: what is there now may be the user's.
+    TCommitEnd CommitOutput(int ARow, std::string& AProblem);
+    // A finished row's output is whole under its name: 100%, or 不完整 for
+    // an input cut short.
+    void RowDone(int ARow);
+    // Keeps a finished row's output whose commit the folder did not answer,
+    // with a box when ATell.
+    void KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit, bool ATell);
+    // Commits the outputs kept while the folder did not answer, once a mount answers again.
+    void SaveKeptOutputs();
     // Whether the row finished in an earlier run and its output is still
     // there, whole, under the name it shows: a new start leaves it alone.
+    // Found by the start's call through the door.
     bool StillDone(int ARow) const;
+    // The output folder made, cleared and held, in one call through the door.
+    void PrepareFolder();
+    // Removes APartial through the door; false when the folder did not answer.
+    bool RemoveInFolder(const std::string& APartial);
     // Removes the row's partial output, wherever its folder went, and the
     // size it showed.
     void RemovePartial(int ARow);
@@ -133,7 +159,8 @@ private:
     // why it could not be made at the start, that it is gone, or the
     // system's cause (a link loop, a mount gone).
     std::string OutputFolderProblem() const;
-    void RowFailed(int ARow, const std::string& AMessage);
+    // The row fails; its box (AMessage) is shown later unless ABox is false.
+    void RowFailed(int ARow, const std::string& AMessage, bool ABox = true);
     // The rows waiting for a file no conversion let go still reads are
     // stopped ones again, and may be converted.
     void HeldEnded();
@@ -148,10 +175,18 @@ private:
     const TOutputNaming& FNaming;
     // The output folder the run's partial outputs are made in, held from the
     // start; set on the GUI thread under FLiveLock.
-    TOutputFolderHandle FFolder;
+    std::shared_ptr<const TOutputFolderHandle> FFolder = std::make_shared<const TOutputFolderHandle>();
+    std::string FFolderPath; // the output folder the run started in
     bool FStopRequested = false;
     bool FHeldRowFreed = false;     // since the start, a row waiting for its file was freed
     std::string FFolderMakeFailure; // why the output folder could not be made at the start
+    bool FFolderSilent = false;     // it did not answer at the start
+    std::vector<bool> FStillDone;   // by row, at the start
+    // The outputs kept while the folder did not answer whose rows were
+    // cleared or changed meanwhile: committed to their names all the same.
+    std::vector<std::shared_ptr<TOutputCommit>> FKeptAside;
+    bool FSavingKept = false;
+    uint64_t FDoorListener = 0;
     bool FClosing = false;
     // By row, from the start of a run until the list is cleared.
     std::vector<TRowRun> FRuns;
