@@ -67,13 +67,15 @@ std::optional<TCommitAnswer> TOutputCommit::Run() {
     }
     TCommitAnswer answer;
     const TOutputFolderHandle& folder = *FFolder;
-    // Only the row's own name replaces a file, and only a regular one: a link
-    // that came meanwhile is a taken name. A commit given up replaces nothing:
-    // the window no longer knows what is there.
-    if (FReplace && DiskEntry(FFinal) == TDiskEntry::Other)
-        answer.Error = EEXIST;
-    else
-        answer.Done = folder.Commit(FPartial, FFinal, FReplace && !FGivenUp, answer.Error);
+    // A free name is taken without replacing: a rename the mount holds past
+    // the window's bound must not replace what came there meanwhile. Only
+    // the row's own name replaces a file, and only a regular one (a link
+    // that came meanwhile is a taken name), and never once given up: the
+    // window no longer knows what is there.
+    answer.Done = folder.Commit(FPartial, FFinal, false, answer.Error);
+    if (!answer.Done && answer.Error == EEXIST && FReplace && !FGivenUp &&
+        DiskEntry(FFinal) == TDiskEntry::File && !FGivenUp)
+        answer.Done = folder.Commit(FPartial, FFinal, true, answer.Error);
     if (answer.Done) {
         answer.Stamp = FileStamp(FFinal);
     } else if (answer.Error != EEXIST) {

@@ -514,7 +514,8 @@ TConversionRun::TCommitEnd TConversionRun::CommitOutput(int ARow, std::string& A
             return TCommitEnd::Failed;
         }
         // Something took the name during the run: the next free one.
-        const std::string name = FNaming.RowName(ARow, FRows.OwnName(ARow));
+        const std::string name = again ? FNaming.FreeRowName(ARow, FRows.OwnName(ARow))
+                                       : FNaming.RowName(ARow, FRows.OwnName(ARow));
         if (name.empty() || name == FRows.Text(ARow, fcOutputFile)) {
             if (again) {
                 // A whole conversion, kept where it is.

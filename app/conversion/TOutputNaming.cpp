@@ -61,15 +61,19 @@ std::string TOutputNaming::NewRowPath(const TOwnOutputName& AOwn, const std::str
 }
 
 std::string TOutputNaming::RowName(int ARow, const TOwnOutputName& AOwn, const std::string& ACurrent) const {
-    return NameAgainst(AOwn, ACurrent, TakenPaths(ARow), DiskEntryThroughDoor(InputPaths()));
+    return NameAgainst(AOwn, ACurrent, TakenPaths(ARow), DiskEntryThroughDoor(InputPaths()), FRenameExisting);
+}
+
+std::string TOutputNaming::FreeRowName(int ARow, const TOwnOutputName& AOwn) const {
+    return NameAgainst(AOwn, {}, TakenPaths(ARow), DiskEntryThroughDoor(InputPaths()), true);
 }
 
 std::string TOutputNaming::NameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
-                                       const std::vector<std::string>& ATaken,
-                                       const TDiskEntryFunc& AOnDisk) const {
+                                       const std::vector<std::string>& ATaken, const TDiskEntryFunc& AOnDisk,
+                                       bool ARenameExisting) const {
     if (AOwn.Stem.empty() && AOwn.Extension.empty()) return {};
     const std::string path = OutputFileName(
-        {AOwn.Stem, AOwn.Extension, FFolder, FRenameExisting, NameLimit(FFolder), ACurrent}, AOnDisk, ATaken);
+        {AOwn.Stem, AOwn.Extension, FFolder, ARenameExisting, NameLimit(FFolder), ACurrent}, AOnDisk, ATaken);
     return path.empty() ? std::string() : FileNameOfPath(path);
 }
 
@@ -84,7 +88,7 @@ void TOutputNaming::ForEachRowName(
         taken[output].clear();
         const TFileRow& row = FRows.Row(i);
         AStep(i, NameAgainst(row.OwnName, AKeepCurrent ? row.Columns[fcOutputFile] : std::string(), taken,
-                             onDisk));
+                             onDisk, FRenameExisting));
         taken[output] = Path(FRows.Text(i, fcOutputFile));
     }
 }

@@ -30,6 +30,8 @@ public:
     // The name (no folder) of row ARow's output for the own name AOwn;
     // ACurrent is kept while the rule allows it. Empty when no name is free.
     std::string RowName(int ARow, const TOwnOutputName& AOwn, const std::string& ACurrent = {}) const;
+    // RowName as "自动重命名" gives it, whatever is chosen: a name no file holds.
+    std::string FreeRowName(int ARow, const TOwnOutputName& AOwn) const;
     // Decides every row's output name in order, each against the inputs, the
     // rows before it as AStep left them and the rows after it as they stand
     // (the paths gathered once, so a long list costs a scan a row).
@@ -49,7 +51,8 @@ private:
     std::vector<std::string> InputPaths() const;
     // AOnDisk tells what a path holds, a row's input by any path counting as taken.
     std::string NameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
-                            const std::vector<std::string>& ATaken, const TDiskEntryFunc& AOnDisk) const;
+                            const std::vector<std::string>& ATaken, const TDiskEntryFunc& AOnDisk,
+                            bool ARenameExisting) const;
 
     const TFileList& FRows;
     std::string FFolder;

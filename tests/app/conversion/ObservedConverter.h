@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,9 @@ public:
     // Milliseconds each video frame takes longer; 0 for full speed. Set it
     // before the start: it is wired into the tasks then.
     std::atomic<int> FrameDelayMs{0};
+    // Runs on the notice thread as each termination is raised, before the
+    // controller hears of it; set it before the start.
+    std::function<void(const TTerminateInfo&)> BeforeTermination;
 
     std::map<int, TActivity> Activity() const {
         std::lock_guard lock(FLock);
@@ -96,6 +100,7 @@ public:
                 std::lock_guard lock(FLock);
                 FTerminations.push_back(AInfo.TaskIndex);
             }
+            if (BeforeTermination) BeforeTermination(AInfo);
             AHandler(AInfo);
         });
     }
