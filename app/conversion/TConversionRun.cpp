@@ -361,6 +361,8 @@ void TConversionRun::ProcessReports() {
         handled = true;
     }
     if (handled) FHost.AnnounceChange();
+    // A mount answered while the reports were handled.
+    if (std::exchange(FSaveKeptAgain, false)) Later(&TConversionRun::SaveKeptOutputs);
 }
 
 void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
@@ -555,7 +557,11 @@ void TConversionRun::KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit
 }
 
 void TConversionRun::SaveKeptOutputs() {
-    if (FClosing || FHandlingReports || FSavingKept) return;
+    if (FClosing) return;
+    if (FHandlingReports || FSavingKept) {
+        FSaveKeptAgain = true;
+        return;
+    }
     TFlagGuard saving(FSavingKept);
     bool changed = false;
     for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FRows.Count()); ++i) {

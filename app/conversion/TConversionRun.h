@@ -186,6 +186,7 @@ private:
     // cleared or changed meanwhile: committed to their names all the same.
     std::vector<std::shared_ptr<TOutputCommit>> FKeptAside;
     bool FSavingKept = false;
+    bool FSaveKeptAgain = false; // a mount answered while they could not be saved
     uint64_t FDoorListener = 0;
     bool FClosing = false;
     // By row, from the start of a run until the list is cleared.

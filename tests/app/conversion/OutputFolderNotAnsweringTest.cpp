@@ -66,8 +66,10 @@ TEST_F(OutputFolderNotAnswering, AStartGivesTheWindowBackAndSaysTheFolderDoesNot
     const Clock::time_point begin = Clock::now();
     ASSERT_TRUE(Controller.btnStartClick());
     EXPECT_LT(Clock::now() - begin, StepBound) << "the start waited on the output folder";
-    ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished && !Dialogs.Failures.empty(); }))
-        << RunStateName(Controller.State()) << " " << Progress(0);
+    ASSERT_TRUE(WaitFor([&] {
+        return Controller.State() == TRunState::Finished && !Dialogs.Failures.empty();
+    })) << RunStateName(Controller.State())
+        << " " << Progress(0);
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
     EXPECT_EQ(TakeGuiFileCalls(), std::vector<std::string>{});
     EXPECT_EQ(Progress(0), FailedProgressText);
@@ -97,8 +99,10 @@ TEST_F(OutputFolderNotAnswering, AFinishedOutputWhoseFolderStopsAnsweringIsKeptA
 
     Controller.SetThreadCount(1);
     ASSERT_TRUE(Controller.btnStartClick());
-    ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished && !Dialogs.Failures.empty(); }))
-        << RunStateName(Controller.State()) << " " << Progress(0);
+    ASSERT_TRUE(WaitFor([&] {
+        return Controller.State() == TRunState::Finished && !Dialogs.Failures.empty();
+    })) << RunStateName(Controller.State())
+        << " " << Progress(0);
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
     EXPECT_EQ(TakeGuiFileCalls(), std::vector<std::string>{});
     StopWatchingGuiFileCalls();
@@ -109,7 +113,8 @@ TEST_F(OutputFolderNotAnswering, AFinishedOutputWhoseFolderStopsAnsweringIsKeptA
     EXPECT_NE(box.find(PartialOutputName("a.mp4", 0)), std::string::npos) << box;
 
     Nas->Answer();
-    ASSERT_TRUE(WaitFor([&] { return Progress(0) == "100%"; })) << Progress(0) << " " << Dialogs.Failures.back();
+    ASSERT_TRUE(WaitFor([&] { return Progress(0) == "100%"; }))
+        << Progress(0) << " " << Dialogs.Failures.back();
     EXPECT_EQ(Read(users), "the user's own");
     EXPECT_NE(Output(0), users);
     EXPECT_GT(Read(Output(0)).size(), 1000u) << Output(0);
