@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "app/catalogue/OutputOptionsBuilder.h"
