@@ -211,3 +211,7 @@ void CloseBoundedFileIO(AVIOContext** pb) {
 bool IsBoundedFileIO(const AVIOContext* pb) {
     return pb && pb->read_packet == BoundedRead;
 }
+
+bool BoundedFileIOAnswered(const AVIOContext* pb) {
+    return !IsBoundedFileIO(pb) || static_cast<const TBoundedIO*>(pb->opaque)->Lost == 0;
+}

@@ -27,3 +27,6 @@ int OpenBoundedFileIO(AVIOContext** pb, const std::string& path, const AVIOInter
 // Frees the context; *pb becomes null.
 void CloseBoundedFileIO(AVIOContext** pb);
 bool IsBoundedFileIO(const AVIOContext* pb);
+// False once a call of the context did not answer (a size asked, too, which
+// the context's error does not keep).
+bool BoundedFileIOAnswered(const AVIOContext* pb);

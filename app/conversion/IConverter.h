@@ -58,7 +58,8 @@ public:
 class IProber {
 public:
     virtual ~IProber() = default;
-    // False with LastErrMsg when the file cannot be opened as media.
+    // False with LastErrMsg when the file cannot be opened as media. Made on
+    // the GUI thread: the file's reads wait a bounded time at most.
     virtual bool LoadFile(const std::string& AFileName) = 0;
     // Lets the file go once what was wanted of it has been read.
     virtual void CloseFile() = 0;
@@ -71,4 +72,7 @@ public:
     virtual int VideoWidth() { return 0; }
     virtual int VideoHeight() { return 0; }
     virtual std::string LastErrMsg() = 0;
+    // Whether the last LoadFile failed because the file did not answer (its
+    // disk or network place stopped answering).
+    virtual bool NotAnswering() { return false; }
 };

@@ -144,7 +144,7 @@ TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, const st
     }
     if (!prober.LoadFile(AFileName)) {
         log.AddBetweenEmptyLines("***File load error: " + prober.LastErrMsg());
-        AReason = ReadableInputFailure(prober.LastErrMsg());
+        AReason = prober.NotAnswering() ? NotAnsweringText : ReadableInputFailure(prober.LastErrMsg());
         return TAddResult::Skipped;
     }
     // A waiting row holds its settings only: the run makes its task, which

@@ -56,7 +56,8 @@ void TZorvexionConverter::SetOnLeftEnded(TLeftEndedHandler AHandler) {
 }
 
 bool TZorvexionProber::LoadFile(const std::string& AFileName) {
-    return FZorvex.AVProbe().LoadFile(AFileName);
+    // Through the file door: the file's mount may stop answering.
+    return FZorvex.AVProbe().LoadFile(AFileName, "", TInputReads::Bounded);
 }
 
 void TZorvexionProber::CloseFile() {
@@ -87,4 +88,8 @@ int TZorvexionProber::VideoHeight() {
 
 std::string TZorvexionProber::LastErrMsg() {
     return FZorvex.AVProbe().LastErrMsg();
+}
+
+bool TZorvexionProber::NotAnswering() {
+    return FZorvex.AVProbe().NotAnswering();
 }

@@ -46,6 +46,7 @@ public:
     int VideoWidth() override;
     int VideoHeight() override;
     std::string LastErrMsg() override;
+    bool NotAnswering() override;
 
 private:
     TCustomZorvexion& FZorvex;

@@ -1,6 +1,7 @@
 #include "media/prober/TCustomAVProbe.h"
 
 #include "media/AVBindings.h"
+#include "media/BoundedFileIO.h"
 #include "media/MediaIO.h"
 #include "media/MediaUtils.h"
 #include "media/TFFmpegLoader.h"
@@ -67,7 +68,9 @@ void TCustomAVProbe::ReportProblem(TLogLevel ALevel, const std::string& AText) {
     FLastErrMsg = AText;
 }
 
-bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& AFormatName) {
+bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& AFormatName,
+                              TInputReads AReads) {
+    FNotAnswering = false;
     try {
         CheckLibraries();
     } catch (const std::exception& e) {
@@ -86,8 +89,9 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
         }
     }
     TInputFormatHandle context;
-    const int err = OpenMediaInput(OutParam(context), AFileName, format, nullptr);
+    const int err = OpenMediaInput(OutParam(context), AFileName, format, nullptr, nullptr, AReads);
     if (err < 0) {
+        FNotAnswering = AReads == TInputReads::Bounded && err == FileDoesNotAnswer;
         ReportProblem(llError, AVErrorText(AFileName, err));
         HoldLibraries(false);
         return false;
@@ -95,12 +99,21 @@ bool TCustomAVProbe::LoadFile(const std::string& AFileName, const std::string& A
     FFileHandle = context.get();
     FOwnedFile = std::move(context);
     FOwnHandle = true;
-    if (av::avformat_find_stream_info(FFileHandle, nullptr) < 0) {
+    const bool found = av::avformat_find_stream_info(FFileHandle, nullptr) >= 0;
+    if (found) UpdateFileInfo();
+    // A read that did not answer may leave the streams half known: the file
+    // is not taken for what it showed.
+    if (!BoundedFileIOAnswered(FFileHandle->pb)) {
+        CloseFile();
+        FNotAnswering = true;
+        ReportProblem(llError, AVErrorText(AFileName, FileDoesNotAnswer));
+        return false;
+    }
+    if (!found) {
         CloseFile();
         FLastErrMsg = AFileName + ": could not find codec parameters";
         return false;
     }
-    UpdateFileInfo();
     FForceFormat = AFormatName;
     return true;
 }

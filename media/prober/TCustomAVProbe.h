@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/LibraryHandles.h"
+#include "media/MediaIO.h"
 #include "media/TFFBaseComponent.h"
 #include "media/TFFLogger.h"
 #include "media/prober/ProbeRecords.h"
@@ -24,7 +25,12 @@ public:
 
     // Opens AFileName (UTF-8), with the input format AFormatName when not
     // empty. False with LastErrMsg on failure; nothing stays open then.
-    bool LoadFile(const std::string& AFileName, const std::string& AFormatName = "");
+    // Bounded reads go through the file door (for the GUI thread): a read
+    // that does not answer fails the load, and NotAnswering says so.
+    bool LoadFile(const std::string& AFileName, const std::string& AFormatName = "",
+                  TInputReads AReads = TInputReads::Direct);
+    // Whether the last LoadFile failed because the file did not answer.
+    bool NotAnswering() const { return FNotAnswering; }
     virtual void CloseFile();
 
     AVFormatContext* FileHandle() const { return FFileHandle; }
@@ -89,6 +95,7 @@ protected:
     TInputFormatHandle FOwnedFile;
     bool FHoldsLibraries = false;
     std::string FLastErrMsg;
+    bool FNotAnswering = false;
     std::string FForceFormat;
     int64_t FFileSize = -1;
     int FStreamCount = -1;

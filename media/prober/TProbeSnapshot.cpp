@@ -1,6 +1,7 @@
 #include "media/prober/TProbeSnapshot.h"
 
 #include "media/AVBindings.h"
+#include "media/BoundedFileIO.h"
 #include "media/DisplayOrientation.h"
 #include "media/LibraryHandles.h"
 #include "media/MediaUtils.h"
@@ -72,7 +73,9 @@ TProbeSnapshot TakeProbeSnapshot(const AVFormatContext* AContext, bool ADescribe
         info.ShowIds = (fc->iformat->flags & AVFMT_SHOW_IDS) != 0;
     }
     const int64_t ioSize = fc->pb ? av::avio_size(fc->pb) : -1;
-    if (ioSize > 0)
+    // A file read through the door is not looked at by name here: that would
+    // wait on its mount without a bound.
+    if (ioSize > 0 || IsBoundedFileIO(fc->pb))
         info.FileSize = ioSize;
     else if (!info.FileName.empty() && GetFileSizeByName(info.FileName) >= 0)
         info.FileSize = GetFileSizeByName(info.FileName);

@@ -260,6 +260,7 @@ bool TFuseServer::Control(int controlFd) {
         FHolding = true;
     } else if (command == 'A') {
         FHolding = false;
+        FAnswered = true;
         std::vector<std::vector<char>> held;
         held.swap(FHeld);
         for (const auto& request : held)
@@ -298,7 +299,8 @@ void TFuseServer::Serve(int controlFd) {
         const auto& header = *reinterpret_cast<const fuse_in_header*>(request.data());
         bool answerAlways = header.opcode == FUSE_INIT || header.opcode == FUSE_INTERRUPT ||
                             header.opcode == FUSE_FORGET || header.opcode == FUSE_BATCH_FORGET;
-        if (FHolding && !answerAlways)
+        const bool heldRead = FOptions.HoldsReads && !FAnswered && header.opcode == FUSE_READ;
+        if ((FHolding || heldRead) && !answerAlways)
             FHeld.push_back(std::move(request));
         else
             Handle(request);

@@ -19,6 +19,10 @@ struct TFuseEntry {
 // links, with EPERM.
 struct TFuseOptions {
     bool RefusesNoReplaceRenameAndLinks = false;
+    // Reads of a file's bytes are held from the start, until Answer(); names
+    // and attributes are answered: a share whose data stopped coming after a
+    // look at its folder.
+    bool HoldsReads = false;
 };
 
 // Serves one FUSE connection (an open /dev/fuse that a mount names) from a
@@ -36,7 +40,7 @@ public:
 
     // Serves until the control socket closes or the connection ends. The
     // control socket takes one byte a command: 'H' holds from now on, 'A'
-    // answers every held request and those to come, 'C' writes back the number
+    // answers every held request and those to come (reads too), 'C' writes back the number
     // of requests held (a uint32_t).
     void Serve(int controlFd);
 
@@ -61,5 +65,6 @@ private:
     std::map<uint64_t, TNode> FNodes;
     uint64_t FNextNode = 2;
     bool FHolding = false;
+    bool FAnswered = false; // Answer() was asked: reads are no longer held
     std::vector<std::vector<char>> FHeld;
 };

@@ -1,11 +1,12 @@
-// Adding files beside a mount that stopped answering: the rows' checks and
-// the output names look at the disk through the file door, so the window
-// waits no longer than its bound, and what does not answer is named.
+// Adding files beside a mount that stopped answering: the rows' checks, the
+// probes and the output names reach the disk through the file door, so the
+// window waits no longer than its bound, and what does not answer is named.
 
 #include "platform/sys/TFileDoor.h"
 #include "tests/app/conversion/RealConversionFixture.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
+#include "tests/support/guifilecalls/GuiFileCalls.h"
 
 #include <chrono>
 
@@ -20,17 +21,31 @@ constexpr auto StepBound = std::chrono::milliseconds(TFileDoor::AnswerMs + 18000
 
 class AddingBesideAHungMount : public RealConversion {
 protected:
-    bool Mount() {
+    bool Mount(TFuseOptions AServing = {}) {
         if (!StartMountCase()) return false;
-        Hung = std::make_unique<THungMount>(Folder.Path() + "nas",
-                                            std::vector<TFuseEntry>{{"videos/held.mkv", "not read"}});
+        Hung = std::make_unique<THungMount>(
+            Folder.Path() + "nas",
+            std::vector<TFuseEntry>{{"videos/held.mkv", "not read"}, {"videos/late.mkv", "not read"}},
+            AServing);
         EXPECT_EQ(Hung->Error(), "");
         return Hung->Error().empty();
     }
+    // From here on the GUI thread reaches the case's folders only through
+    // the door.
+    void WatchFileCalls() {
+        WatchGuiFileCalls(Folder.Path());
+        WatchGuiFileCalls(Hung->MountPoint());
+        Watching = true;
+    }
     void TearDown() override {
+        if (Watching) {
+            EXPECT_EQ(TakeGuiFileCalls(), std::vector<std::string>{}) << "made by the GUI thread itself";
+            StopWatchingGuiFileCalls();
+        }
         Hung.reset();
         RealConversion::TearDown();
     }
+    bool Watching = false;
     std::unique_ptr<THungMount> Hung;
 };
 
@@ -80,5 +95,28 @@ TEST_F(AddingBesideAHungMount, WhatDoesNotAnswerIsNamedAndTheRestIsAdded) {
     EXPECT_LT(Clock::now() - begin, StepBound);
     EXPECT_EQ(Controller.StatusText(), "目录 " + nas + "/videos（无响应）");
     EXPECT_EQ(Controller.Files().Count(), 2);
+    EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
+}
+
+// The mount answers the checks but holds every read, as a share whose data
+// stopped coming: the probe of the first file gives the window back at the
+// door's bound and names it as not answering; the second file there is not
+// read at all (the mount is known silent), and the local file is added.
+TEST_F(AddingBesideAHungMount, AProbeThatDoesNotAnswerNamesTheFileAndTheBatchGoesOn) {
+    if (!Mount({.HoldsReads = true})) return;
+    const std::string nas = Folder.Link(Hung->MountPoint(), "home-nas");
+    const std::string local = Folder.Link(FixturePath("clip.mkv"), "local.mkv");
+    Add("first", 0, 0); // the media libraries loaded: no part of what is timed
+    THungMountWatchdog watchdog(*Hung);
+    WatchFileCalls();
+
+    Dialogs.Files = std::vector<std::string>{nas + "/videos/held.mkv", nas + "/videos/late.mkv", local};
+    const Clock::time_point begin = Clock::now();
+    Controller.Button8Click();
+    EXPECT_LT(Clock::now() - begin, StepBound);
+    EXPECT_EQ(Controller.Files().Count(), 2);
+    // The last chosen is probed first.
+    EXPECT_EQ(Controller.StatusText(), "未能添加的文件：late.mkv（无响应）、held.mkv（无响应）");
+    EXPECT_EQ(Hung->HeldRequests(), 1) << "each hung mount costs one wait";
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
 }
