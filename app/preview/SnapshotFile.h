@@ -33,7 +33,8 @@ std::string EncodeSnapshot(const TBitmap& AFrame, TSnapshotType AType);
 // failed write leaves nothing behind. Raises EFCreateError or EWriteError.
 // ABeforeCommit, when set, runs with each name just before the file takes
 // it (tests take the name there, or fail the write); an exception from it
-// abandons the write.
+// abandons the write. It waits on the folder's mount: the window calls it
+// through the file door.
 std::string WriteNewSnapshotFile(const std::string& AFolder, const std::string& ABase,
                                  const std::string& AExtension, std::string_view AData,
                                  const std::function<void(const std::string& AName)>& ABeforeCommit = {});

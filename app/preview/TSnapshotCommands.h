@@ -13,7 +13,9 @@ class TPreviewPanel;
 // the window. The snapshot folder and the picture type are read from the
 // settings on every use (a missing folder is created); a snapshot asks
 // nothing and writes the current frame under the previewed file's base
-// name with the first free number. GUI thread only.
+// name with the first free number. The pictures are written through the
+// file door: a folder that does not answer is said so within its bound.
+// GUI thread only.
 class TSnapshotCommands {
 public:
     TSnapshotCommands(TPreviewPanel& APanel, TSettings& ASettings, IDesktopServices& ADesktop);

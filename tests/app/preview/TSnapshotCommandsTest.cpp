@@ -6,10 +6,15 @@
 #include "app/preview/TPreviewPanel.h"
 #include "app/settings/SettingsLocation.h"
 #include "platform/gdi/ImageCodecs.h"
+#include "platform/sys/TFileDoor.h"
 #include "tests/app/preview/FakePreviewPlayer.h"
 #include "tests/app/settings/SettingsFolders.h"
+#include "tests/support/HungMount.h"
+#include "tests/support/THungMountWatchdog.h"
+#include "tests/support/guifilecalls/GuiFileCalls.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -197,6 +202,34 @@ TEST_F(TSnapshotCommandsTest,
     EXPECT_EQ(Status.rfind("快照保存失败：已有同名的文件夹（", 0), 0u) << Status;
     EXPECT_TRUE(std::filesystem::is_directory(Shots + "/taken.jpg"));
     EXPECT_EQ(FileCount(Shots), 1);
+}
+
+// The snapshot folder on a mount that stopped answering: the snapshot and
+// the capture give the window back within the door's bound (with room for
+// a loaded machine) and say that the place does not answer and the picture
+// was not saved.
+TEST_F(TSnapshotCommandsTest, APictureForAFolderThatDoesNotAnswerIsSaidNotSavedWithinTheBound) {
+    if (!StartMountCase()) return;
+    THungMount share(Root + "/share", {{"shots", "", true}});
+    ASSERT_EQ(share.Error(), "");
+    const std::string shots = share.MountPoint() + "/shots";
+    Store("[SnapShot]\nDir=" + shots + "\nPicture=PNG\n");
+    EXPECT_EQ(Commands->lxSkinButton22Click(), shots + "/clip_1.png");
+    Commands->SaveCaptureAs = [&] { return std::optional<std::string>(shots + "/capture.jpg"); };
+    share.Hang();
+    THungMountWatchdog watchdog(share);
+    WatchGuiFileCalls(Root);
+
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(Commands->lxSkinButton22Click(), "");
+    EXPECT_EQ(Status, "快照保存失败：快照目录 " + shots + "（无响应），快照没有保存");
+    EXPECT_EQ(Commands->btnCaptureClick(), "");
+    EXPECT_EQ(Status, "快照保存失败：文件 " + shots + "/capture.jpg（无响应），快照没有保存");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin,
+              std::chrono::milliseconds(TFileDoor::AnswerMs + 18000));
+    EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
+    EXPECT_EQ(TakeGuiFileCalls(), std::vector<std::string>{}) << "made by the GUI thread itself";
+    StopWatchingGuiFileCalls();
 }
 
 } // namespace
