@@ -1,5 +1,7 @@
 #include "app/catalogue/OutputFileName.h"
 
+#include "platform/sys/TFileDoor.h"
+
 #include <cctype>
 #include <filesystem>
 #include <vector>
@@ -100,9 +102,16 @@ TDiskEntryFunc DiskEntryExcept(std::vector<std::string> AFiles) {
             if (!SameNameIgnoringCase(LastName(file), name)) continue;
             if (!looked && lstat(APath.c_str(), &at) != 0) return entry;
             looked = true;
-            struct stat st {};
-            if (stat(file.c_str(), &st) == 0 && st.st_dev == at.st_dev && st.st_ino == at.st_ino)
+            // The input may lie on another mount: a hold there silences that
+            // one, not the output folder's. One that does not answer may be
+            // this very file, so the name is not taken as free.
+            bool same = false;
+            if (!TFileDoor::Visit(file, [&] {
+                    struct stat st {};
+                    same = stat(file.c_str(), &st) == 0 && st.st_dev == at.st_dev && st.st_ino == at.st_ino;
+                }))
                 return TDiskEntry::Other;
+            if (same) return TDiskEntry::Other;
         }
         return entry;
     };

@@ -37,6 +37,9 @@ TDiskEntry DiskEntry(const std::string& APath);
 // DiskEntry, but a regular file that is one of AFiles (by device and inode,
 // whatever folder path names it: a linked folder, a second mount, a file
 // system that ignores case) is Other: no output ever replaces an input.
+// It waits on the mounts of the path and of those files: the window calls it
+// inside a door job, which it tells where it looks (TFileDoor::Visit); a
+// file there that does not answer makes the path Other.
 TDiskEntryFunc DiskEntryExcept(std::vector<std::string> AFiles);
 
 // The full path of the row's output: the own name Stem + Extension, or, when

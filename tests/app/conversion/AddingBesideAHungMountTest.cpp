@@ -9,6 +9,8 @@
 #include "tests/support/guifilecalls/GuiFileCalls.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -22,11 +24,12 @@ constexpr auto StepBound = std::chrono::milliseconds(TFileDoor::AnswerMs + 18000
 class AddingBesideAHungMount : public RealConversion {
 protected:
     bool Mount(TFuseOptions AServing = {}) {
-        if (!StartMountCase()) return false;
-        Hung = std::make_unique<THungMount>(
-            Folder.Path() + "nas",
-            std::vector<TFuseEntry>{{"videos/held.mkv", "not read"}, {"videos/late.mkv", "not read"}},
-            AServing);
+        return StartMountCase() &&
+               MountNas({{"videos/held.mkv", "not read"}, {"videos/late.mkv", "not read"}}, AServing);
+    }
+    // In a case started by StartMountCase.
+    bool MountNas(const std::vector<TFuseEntry>& AEntries, TFuseOptions AServing = {}) {
+        Hung = std::make_unique<THungMount>(Folder.Path() + "nas", AEntries, AServing);
         EXPECT_EQ(Hung->Error(), "");
         return Hung->Error().empty();
     }
@@ -118,5 +121,33 @@ TEST_F(AddingBesideAHungMount, AProbeThatDoesNotAnswerNamesTheFileAndTheBatchGoe
     // The last chosen is probed first.
     EXPECT_EQ(Controller.StatusText(), "未能添加的文件：late.mkv（无响应）、held.mkv（无响应）");
     EXPECT_EQ(Hung->HeldRequests(), 1) << "each hung mount costs one wait";
+    EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
+}
+
+// A row's input on the mount and a file of its name in the (local) output
+// folder: whether that file is the input is asked of the input's own mount,
+// so the hold silences that mount, and the output folder's goes on
+// answering for every later call.
+TEST_F(AddingBesideAHungMount, AnInputThatDoesNotAnswerSilencesItsOwnMountOnly) {
+    if (!StartMountCase()) return;
+    Add("first", 0, 0);
+    const std::string extension =
+        std::filesystem::path(Controller.Files().Text(0, fcOutputFile)).extension().string();
+    std::ifstream clip(FixturePath("clip.mkv"), std::ios::binary);
+    if (!MountNas({{"videos/held" + extension, std::string(std::istreambuf_iterator<char>(clip), {})}}))
+        return;
+    Dialogs.File = Hung->MountPoint() + "/videos/held" + extension;
+    Controller.btnAddClick();
+    ASSERT_EQ(Controller.Files().Count(), 2) << Controller.StatusText();
+    ASSERT_EQ(Controller.Files().Text(1, fcOutputFile), "held" + extension);
+    Folder.Write("out/held" + extension, "not the input");
+    Hung->Hang();
+    THungMountWatchdog watchdog(*Hung);
+    WatchFileCalls();
+
+    const Clock::time_point begin = Clock::now();
+    Controller.SetOutputFolder(Controller.OutputFolder()); // the rows' names decided afresh
+    EXPECT_LT(Clock::now() - begin, StepBound);
+    EXPECT_EQ(TFileDoor::Instance().SilentMounts(), std::vector<std::string>{Hung->MountPoint()});
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
 }
