@@ -511,6 +511,17 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
              return w.Told();
          },
          "option.ini（无响应）已原样保留"},
+        {"StartWithTheOutputFolderOnTheShare",
+         [](W& w) { w.Folder.Write("option.ini", "[OutPath]\nOutPath=" + w.Nas + "/out\n"); },
+         [](W& w) {
+             w.AddThroughTheMenu(FixturePath("clip.mkv"));
+             w.Form->lvFiles->SetItemIndex(-1);
+             w.Hang();
+             w.Do([&] { w.ClickOn(w.Form->lxSkinButton2); });
+             EXPECT_TRUE(w.ServeUntil([&] { return w.Form->Controller().State() == TRunState::Finished; }));
+             return w.Progress(0) + " " + w.StatusText() + " " + w.Told();
+         },
+         "无响应"},
         {"StopWhileARowsInputIsHeld", nullptr,
          [](W& w) {
              w.HoldARow();
