@@ -556,8 +556,11 @@ TEST_F(TlxSkinOpenDialogTest, CancelTheCloseBoxAndAltF4WhileRenamingGiveTheRenam
              Session.KeyUp(VK_MENU);
          }},
     };
-    for (const auto& [how, close] : closes) {
-        SCOPED_TRACE(how);
+    // Not a structured binding: the lambda below captures close, which
+    // clang 14 does not allow of a binding.
+    for (const auto& entry : closes) {
+        const auto& close = entry.second;
+        SCOPED_TRACE(entry.first);
         MakeDir("r");
         const std::string name = WriteFile("r/given.avi");
         Dialog->SetFileName(Home + "/r/");
