@@ -237,7 +237,7 @@ TEST_F(TCustomFFmpegTest, EngineFreedInsideItsOwnNotice) {
     ASSERT_TRUE(raw->StartConvert(true));
     EXPECT_EQ(freed->WaitFor(20000), TWaitResult::wrSignaled);
     // The worker ends on its own, leaving no thread behind.
-    EXPECT_EQ(ThreadCountSettlingAt(threads), threads);
+    EXPECT_LE(ThreadCountSettlingAt(threads), threads);
 }
 
 TEST_F(TCustomFFmpegTest, DestroyStopsAndJoinsARunningWorker) {

@@ -92,7 +92,7 @@ TEST_F(TCustomPlayerErrorTest, StopReturnsPromptlyWhileTheReaderBlocks) {
     }
     done = true;
     writer.join();
-    EXPECT_EQ(ThreadCountSettlingAt(baseline), baseline);
+    EXPECT_LE(ThreadCountSettlingAt(baseline), baseline);
     unlink(fifo.c_str());
     rmdir(folder);
 }

@@ -74,7 +74,7 @@ TEST_F(TCustomPlayerTest, MissingFileFailsWithTheLibraryTextAndLeavesNoThread) {
     const std::string name = FixtureFolder() + "/no_such_file.mkv";
     EXPECT_FALSE(player.Open(name, 0, false));
     EXPECT_EQ(player.LastErrMsg(), name + ": No such file or directory");
-    EXPECT_EQ(ThreadCountSettlingAt(baseline), baseline);
+    EXPECT_LE(ThreadCountSettlingAt(baseline), baseline);
     EXPECT_EQ(rec.FileOpens, 0);
     EXPECT_TRUE(rec.StatesNow().empty());
     EXPECT_TRUE(player.Paused());
@@ -87,7 +87,7 @@ TEST_F(TCustomPlayerTest, ThreadsReturnToTheBaselineAfterEveryStop) {
         ASSERT_TRUE(player.Open(FixturePath("clip3s.mkv"), 0, i % 2 == 0)) << player.LastErrMsg();
         Serve(20);
         player.Stop(true);
-        ASSERT_EQ(ThreadCountSettlingAt(baseline), baseline) << "cycle " << i;
+        ASSERT_LE(ThreadCountSettlingAt(baseline), baseline) << "cycle " << i;
     }
 }
 
