@@ -17,7 +17,7 @@
 #define DUVA_ASAN 1
 #endif
 
-int main(int argc, char** argv) {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
 #ifndef DUVA_ASAN
     return 77;
 #else

@@ -10,7 +10,7 @@ namespace {
 class TSystemMenuWatch {
 public:
     TSystemMenuWatch() {
-        FObserver = AddMessageObserver([this](HWND AWnd, const TMessage& M) {
+        FObserver = AddMessageObserver([this](HWND AWnd, const TMessage&) {
             TRect r;
             if (GetClassName(AWnd) == "#SystemMenu" && IsWindowVisible(AWnd) && GetWindowRect(AWnd, r))
                 Shown = r;
