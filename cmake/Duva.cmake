@@ -62,6 +62,7 @@ endfunction()
 # no other source. A source that still cannot be batched is named in ALONE and
 # compiled by itself.
 option(DUVA_BATCH "Compile each folder's sources in batches" ON)
+option(DUVA_PCH "Precompile the test frameworks' headers for each test program" ON)
 set(DUVA_BATCH_SIZE 8 CACHE STRING "Sources a batch holds at most")
 
 # duva_file_facts(<file> <prefix>): in <prefix>_names the names <file>
@@ -366,6 +367,15 @@ function(duva_test target)
   # sanitizers' checks) that would cost a third of their compile time to
   # optimise; the libraries they test keep the build type's flags.
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  # gtest's and gmock's headers are about a second of each test source's
+  # compile: read once a program instead.
+  if(DUVA_PCH)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # No file times in the header, so the compiler cache can keep it.
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  endif()
   if(NOT ARG_NO_MAIN)
     # The shared main, and the process-state keepers of what the program links,
     # known once the folder has added all its libraries.
