@@ -13,6 +13,7 @@
 // own, among small blocks that live on: freed, the large ones go back to the
 // system at once, not when the heap is next walked.
 TEST(FreeMemory, LargeBlocksGoBackToTheSystemAsTheyAreFreed) {
+    if (SanitizerAllocator) GTEST_SKIP() << "a sanitizer's allocator keeps memory its own way";
     if (RunCaseInFreshProcess()) return;
     MapLargeBlocksApart();
     const double before = ResidentMb();
