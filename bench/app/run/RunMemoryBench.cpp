@@ -23,6 +23,11 @@
 // "idle_block_ms", the same of the window idle for as long right after
 // (goal: end_block_ms at most 100).
 //
+// "held_file_mb" and "held_anon_mb" split held_mb: the pages of files the
+// run first touched (the codecs' and muxers' code and tables, mapped from
+// their libraries, which stay mapped) and the memory of its own the process
+// keeps (the heaps' free pages, the rows' records).
+//
 // Run: build/bin/app_run_bench --benchmark_filter=RunMemory
 
 #include "app/conversion/TConversionController.h"
@@ -44,8 +49,8 @@
 namespace {
 
 // held_mb, listed_mb, rows ended as the run meant (finished, or stopped),
-// peak_mb, end_block_ms, idle_block_ms
-using TRunFigures = std::array<double, 6>;
+// peak_mb, end_block_ms, idle_block_ms, held_file_mb, held_anon_mb
+using TRunFigures = std::array<double, 8>;
 
 // An opener of folders that does nothing, first in the search path: the
 // program starts it as it would the desktop's.
@@ -74,6 +79,8 @@ TRunFigures ProgramRunsTheList(const std::string& AFolder, int AThreads, bool AS
     TGuiBlockWatch watch;
     TRunFigures figures{};
     figures[1] = StatusMegabytes("VmRSS:");
+    const double listedFile = StatusMegabytes("RssFile:") + StatusMegabytes("RssShmem:");
+    const double listedAnon = StatusMegabytes("RssAnon:");
     // The peak from here on.
     std::ofstream("/proc/self/clear_refs") << "5";
     const auto serveUntil = [&](const std::function<bool()>& ADone) {
@@ -112,6 +119,8 @@ TRunFigures ProgramRunsTheList(const std::string& AFolder, int AThreads, bool AS
     for (int i = 0; i < controller.Files().Count(); ++i)
         if (controller.Files().Text(i, fcProgress) == ended) ++figures[2];
     figures[0] = StatusMegabytes("VmRSS:") - figures[1];
+    figures[6] = StatusMegabytes("RssFile:") + StatusMegabytes("RssShmem:") - listedFile;
+    figures[7] = StatusMegabytes("RssAnon:") - listedAnon;
     return figures;
 }
 
@@ -143,6 +152,8 @@ void BM_RunMemory(benchmark::State& state) {
     state.counters["peak_mb"] = many[3];
     state.counters["end_block_ms"] = many[4];
     state.counters["idle_block_ms"] = many[5];
+    state.counters["held_file_mb"] = many[6];
+    state.counters["held_anon_mb"] = many[7];
 }
 BENCHMARK(BM_RunMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
