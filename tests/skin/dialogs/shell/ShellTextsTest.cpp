@@ -7,22 +7,34 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
+
+namespace {
+
+// A skin owned by AOwner whose table holds ALines.
+TlxSkinData* SkinWithLines(TComponent& AOwner, std::initializer_list<const char*> ALines) {
+    auto* skin = new TlxSkinData(&AOwner);
+    auto* strings = new TlxResourceStrData(&AOwner);
+    for (const char* line : ALines)
+        strings->ResStrings().Insert(0, line);
+    skin->SetResourceStrData(strings);
+    return skin;
+}
+
+} // namespace
 
 // The common reasons of the system read in the table's words with the
 // system's own text kept in brackets; without a table, or for a reason the
 // table has no words for, the system's text stands alone.
 TEST(ShellTexts, TheSystemsCommonReasonsInTheTablesWords) {
     TComponent owner(nullptr);
-    auto* skin = new TlxSkinData(&owner);
-    auto* strings = new TlxResourceStrData(&owner);
-    for (const char* line :
-         {"MSG_ERR_EXISTS=已存在（%s）", "MSG_ERR_NOTFOUND=找不到（%s）", "MSG_ERR_ACCESS=没有权限（%s）",
-          "MSG_ERR_READONLY=只读（%s）", "MSG_ERR_NOSPACE=空间不足（%s）", "MSG_ERR_BADNAME=名称无效（%s）",
-          "MSG_ERR_NAMETOOLONG=名称太长（%s）", "MSG_ERR_BUSY=正在使用（%s）", "MSG_ERR_IO=读写出错（%s）",
-          "MSG_ERR_DISCONNECTED=已断开（%s）", "MSG_ERR_TOOMANYFILES=文件太多（%s）",
-          "MSG_ERR_LINKLOOP=链接循环（%s）"})
-        strings->ResStrings().Insert(0, line);
-    skin->SetResourceStrData(strings);
+    TlxSkinData* skin =
+        SkinWithLines(owner, {"MSG_ERR_EXISTS=已存在（%s）", "MSG_ERR_NOTFOUND=找不到（%s）",
+                              "MSG_ERR_ACCESS=没有权限（%s）", "MSG_ERR_READONLY=只读（%s）",
+                              "MSG_ERR_NOSPACE=空间不足（%s）", "MSG_ERR_BADNAME=名称无效（%s）",
+                              "MSG_ERR_NAMETOOLONG=名称太长（%s）", "MSG_ERR_BUSY=正在使用（%s）",
+                              "MSG_ERR_IO=读写出错（%s）", "MSG_ERR_DISCONNECTED=已断开（%s）",
+                              "MSG_ERR_TOOMANYFILES=文件太多（%s）", "MSG_ERR_LINKLOOP=链接循环（%s）"});
     const struct {
         int Errno;
         const char* Words;
@@ -47,19 +59,16 @@ TEST(ShellTexts, TheSystemsCommonReasonsInTheTablesWords) {
 // in their own, any other in the words for a system's error.
 TEST(ShellTexts, EverySystemReasonInTheTablesWords) {
     TComponent owner(nullptr);
-    auto* skin = new TlxSkinData(&owner);
-    auto* strings = new TlxResourceStrData(&owner);
-    for (const char* line :
-         {"MSG_ERR_EXISTS=已存在（%s）", "MSG_ERR_NOTFOUND=找不到（%s）", "MSG_ERR_ACCESS=没有权限（%s）",
-          "MSG_ERR_READONLY=只读（%s）", "MSG_ERR_NOSPACE=空间不足（%s）", "MSG_ERR_BADNAME=名称无效（%s）",
-          "MSG_ERR_NAMETOOLONG=名称太长（%s）", "MSG_ERR_BUSY=正在使用（%s）", "MSG_ERR_IO=读写出错（%s）",
-          "MSG_ERR_DISCONNECTED=已断开（%s）", "MSG_ERR_TOOMANYFILES=文件太多（%s）",
-          "MSG_ERR_LINKLOOP=链接循环（%s）", "MSG_ERR_NOTSUPPORTED=不支持（%s）",
-          "MSG_ERR_CROSSDEVICE=跨磁盘（%s）", "MSG_ERR_NOMEMORY=内存不足（%s）",
-          "MSG_ERR_TIMEDOUT=没有响应（%s）", "MSG_ERR_UNREACHABLE=无法连接（%s）",
-          "MSG_ERR_TOOLARGE=太大（%s）", "MSG_ERR_SYSTEM=系统错误（%s）"})
-        strings->ResStrings().Insert(0, line);
-    skin->SetResourceStrData(strings);
+    TlxSkinData* skin = SkinWithLines(
+        owner,
+        {"MSG_ERR_EXISTS=已存在（%s）", "MSG_ERR_NOTFOUND=找不到（%s）", "MSG_ERR_ACCESS=没有权限（%s）",
+         "MSG_ERR_READONLY=只读（%s）", "MSG_ERR_NOSPACE=空间不足（%s）", "MSG_ERR_BADNAME=名称无效（%s）",
+         "MSG_ERR_NAMETOOLONG=名称太长（%s）", "MSG_ERR_BUSY=正在使用（%s）", "MSG_ERR_IO=读写出错（%s）",
+         "MSG_ERR_DISCONNECTED=已断开（%s）", "MSG_ERR_TOOMANYFILES=文件太多（%s）",
+         "MSG_ERR_LINKLOOP=链接循环（%s）", "MSG_ERR_NOTSUPPORTED=不支持（%s）",
+         "MSG_ERR_CROSSDEVICE=跨磁盘（%s）", "MSG_ERR_NOMEMORY=内存不足（%s）",
+         "MSG_ERR_TIMEDOUT=没有响应（%s）", "MSG_ERR_UNREACHABLE=无法连接（%s）",
+         "MSG_ERR_TOOLARGE=太大（%s）", "MSG_ERR_SYSTEM=系统错误（%s）"});
     const struct {
         int Errno;
         const char* Words;
