@@ -14,6 +14,7 @@
 #include "app/settings/TSettings.h"
 #include "platform/sys/FreeMemory.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/sys/RegularFileThroughDoor.h"
 #include "platform/sys/TFileDoor.h"
 
 namespace {
@@ -116,14 +117,7 @@ void TConversionController::SetPreview(bool APreview) {
 
 void TConversionController::N15Click() {
     const std::string help = GetExePath() + HelpFileName;
-    const bool there = TFileDoor::Instance()
-                           .Run<bool>(help,
-                                      [help] {
-                                          std::error_code error;
-                                          return std::filesystem::is_regular_file(help, error);
-                                      })
-                           .value_or(false);
-    if (!there || !FDesktop.OpenDocument(help)) FDialogs.ShowInformation(NoHelpText);
+    if (!RegularFileThroughDoor(help) || !FDesktop.OpenDocument(help)) FDialogs.ShowInformation(NoHelpText);
 }
 
 TConversionController::TWindowCall::TWindowCall(TConversionController& AOwner) : Owner(AOwner) {

@@ -1,13 +1,12 @@
 #include "skin/dialogs/message/TlxMessageForm.h"
 
 #include "platform/sys/ProgramFolder.h"
+#include "platform/sys/RegularFileThroughDoor.h"
 #include "platform/sys/Shell.h"
-#include "platform/sys/TFileDoor.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/windows/TlxLumivex.h"
 
 #include <filesystem>
-#include <system_error>
 
 TlxMessageForm::TlxMessageForm(TComponent* AOwner, int X, int Y) : TForm(AOwner) {
     SetBorderStyle(bsDialog);
@@ -55,13 +54,6 @@ std::string ExistingHelpFile(const std::string& HelpFile) {
     std::filesystem::path p(HelpFile);
     if (p.is_relative()) p = std::filesystem::path(GetExePath()) / p;
     const std::string path = p.string();
-    // Asked through the door: the file may lie on a mount that does not answer.
-    const bool file = TFileDoor::Instance()
-                          .Run<bool>(path,
-                                     [path] {
-                                         std::error_code ec;
-                                         return std::filesystem::is_regular_file(path, ec);
-                                     })
-                          .value_or(false);
-    return file ? path : std::string();
+    // The file may lie on a mount that does not answer.
+    return RegularFileThroughDoor(path) ? path : std::string();
 }
