@@ -265,6 +265,10 @@ bool TFuseServer::Control(int controlFd) {
         held.swap(FHeld);
         for (const auto& request : held)
             Handle(request);
+    } else if (command == 'D') {
+        uint32_t ms = 0;
+        if (read(controlFd, &ms, sizeof ms) != sizeof ms) return false;
+        FOptions.DelayMs = static_cast<int>(ms);
     } else if (command == 'C') {
         uint32_t count = static_cast<uint32_t>(FHeld.size());
         if (write(controlFd, &count, sizeof count) != sizeof count) return false;
@@ -272,11 +276,27 @@ bool TFuseServer::Control(int controlFd) {
     return true;
 }
 
+int TFuseServer::HandleDue() {
+    while (!FDelayed.empty()) {
+        const auto first = FDelayed.begin();
+        const auto now = std::chrono::steady_clock::now();
+        if (first->first > now) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(first->first - now);
+            return static_cast<int>(wait.count());
+        }
+        std::vector<char> request = std::move(first->second);
+        FDelayed.erase(first);
+        Handle(request);
+    }
+    return -1;
+}
+
 void TFuseServer::Serve(int controlFd) {
     std::vector<char> buffer(RequestBufferSize);
     for (;;) {
+        const int wait = HandleDue();
         pollfd fds[2] = {{FFuseFd, POLLIN, 0}, {controlFd, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
+        if (poll(fds, 2, wait) < 0) {
             if (errno == EINTR) continue;
             return;
         }
@@ -302,6 +322,9 @@ void TFuseServer::Serve(int controlFd) {
         const bool heldRead = FOptions.HoldsReads && !FAnswered && header.opcode == FUSE_READ;
         if ((FHolding || heldRead) && !answerAlways)
             FHeld.push_back(std::move(request));
+        else if (FOptions.DelayMs > 0 && !answerAlways)
+            FDelayed.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(FOptions.DelayMs),
+                             std::move(request));
         else
             Handle(request);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,6 +24,10 @@ struct TFuseOptions {
     // and attributes are answered: a share whose data stopped coming after a
     // look at its folder.
     bool HoldsReads = false;
+    // Every request is answered this many milliseconds after it came, each
+    // on its own clock, so calls made side by side all take about this long:
+    // a share that is slow, not dead (a NAS over Wi-Fi, a disk spinning up).
+    int DelayMs = 0;
 };
 
 // Serves one FUSE connection (an open /dev/fuse that a mount names) from a
@@ -41,7 +46,8 @@ public:
     // Serves until the control socket closes or the connection ends. The
     // control socket takes one byte a command: 'H' holds from now on, 'A'
     // answers every held request and those to come (reads too), 'C' writes back the number
-    // of requests held (a uint32_t).
+    // of requests held (a uint32_t), 'D' followed by a uint32_t sets DelayMs for
+    // the requests to come.
     void Serve(int controlFd);
 
 private:
@@ -59,6 +65,9 @@ private:
     void Reply(uint64_t unique, int error, const void* data = nullptr, size_t size = 0);
     void ReplyEntry(uint64_t unique, uint64_t node);
     bool Control(int controlFd);
+    // Handles the delayed requests that are due; the milliseconds until the
+    // next one is, or -1 when none waits.
+    int HandleDue();
 
     int FFuseFd;
     TFuseOptions FOptions;
@@ -67,4 +76,6 @@ private:
     bool FHolding = false;
     bool FAnswered = false; // Answer() was asked: reads are no longer held
     std::vector<std::vector<char>> FHeld;
+    // Delayed requests by the time they are due, in the order they came.
+    std::multimap<std::chrono::steady_clock::time_point, std::vector<char>> FDelayed;
 };

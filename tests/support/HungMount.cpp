@@ -128,6 +128,14 @@ void THungMount::Answer() {
     if (FControl >= 0) (void)write(FControl, "A", 1);
 }
 
+void THungMount::SetDelay(int Ms) {
+    if (FControl < 0) return;
+    char command[1 + sizeof(uint32_t)] = {'D'};
+    const uint32_t ms = static_cast<uint32_t>(Ms);
+    std::memcpy(command + 1, &ms, sizeof ms);
+    (void)write(FControl, command, sizeof command);
+}
+
 int THungMount::HeldRequests() const {
     uint32_t count = 0;
     if (FControl < 0 || write(FControl, "C", 1) != 1 || read(FControl, &count, sizeof count) != sizeof count)

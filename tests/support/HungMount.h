@@ -51,6 +51,9 @@ public:
     void Hang();
     // Answers every held request, and those to come.
     void Answer();
+    // Answers each request to come Ms milliseconds after it came (0: at once),
+    // as a share that is slow but alive does.
+    void SetDelay(int Ms);
     // The requests held unanswered now: a thread counted here waits in the kernel.
     int HeldRequests() const;
     // Waits (up to a minute) until at least count requests are held; false if

@@ -62,6 +62,33 @@ TEST_F(THungMountTest, AHungMountHoldsAStatUntilItAnswers) {
     EXPECT_EQ(stated.get(), 3);
 }
 
+TEST_F(THungMountTest, ASlowMountAnswersEachCallSideBySideAfterItsDelay) {
+    if (!Prepare()) return;
+    THungMount mount(Folder.Path() + "mnt", {{"a.avi", "abc"}, {"b.avi", "abcd"}});
+    ASSERT_EQ(mount.Error(), "");
+    mount.SetDelay(1000);
+    auto sizeOf = [&](const char* name) {
+        return std::async(std::launch::async, [&mount, name] {
+            const auto start = std::chrono::steady_clock::now();
+            struct stat info {};
+            const off_t size =
+                stat((mount.MountPoint() + "/" + name).c_str(), &info) == 0 ? info.st_size : -1;
+            return std::make_pair(size, std::chrono::steady_clock::now() - start);
+        });
+    };
+    auto a = sizeOf("a.avi");
+    auto b = sizeOf("b.avi");
+    const auto [aSize, aTook] = a.get();
+    const auto [bSize, bTook] = b.get();
+    EXPECT_EQ(aSize, 3);
+    EXPECT_EQ(bSize, 4);
+    // Every call waits its delay at least (a lookup and an attribute each).
+    EXPECT_GE(aTook, std::chrono::milliseconds(1000));
+    EXPECT_GE(bTook, std::chrono::milliseconds(1000));
+    mount.SetDelay(0);
+    EXPECT_EQ(Read(mount.MountPoint() + "/a.avi"), "abc");
+}
+
 TEST_F(THungMountTest, AReadHeldByTheMountOutlivesSigkillUntilItAnswers) {
     if (!Prepare()) return;
     THungMount mount(Folder.Path() + "mnt", {{"a.avi", "abc"}});

@@ -2,12 +2,14 @@
 // mount namespace of its own, for trying the program by hand and for running
 // the tests on a machine where such a mount exists.
 //
-//   hung-mount [--answering] [--refusing-links] [--file NAME=HOSTFILE]... MOUNTPOINT -- COMMAND [ARG]...
+//   hung-mount [--answering] [--refusing-links] [--delay MS] [--file NAME=HOSTFILE]... MOUNTPOINT -- COMMAND
+//   [ARG]...
 //
 // The mount holds every request from the start, or from SIGUSR1 with
 // --answering; SIGUSR2 answers again. With --refusing-links it refuses
-// no-replace renames and hard links, as many user-space mounts of shares do. It ends with the command, whose
-// status hung-mount exits with.
+// no-replace renames and hard links, as many user-space mounts of shares do. With --delay
+// (and --answering) every call is answered MS milliseconds late: a share that is slow, not dead. It ends with
+// the command, whose status hung-mount exits with.
 #include "tests/support/HungMount.h"
 
 #include <signal.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -22,8 +25,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: hung-mount [--answering] [--refusing-links] [--file NAME=HOSTFILE]... "
-                         "MOUNTPOINT -- COMMAND [ARG]...\n");
+    std::fprintf(stderr,
+                 "usage: hung-mount [--answering] [--refusing-links] [--delay MS] [--file NAME=HOSTFILE]... "
+                 "MOUNTPOINT -- COMMAND [ARG]...\n");
     return 2;
 }
 
@@ -39,6 +43,9 @@ int main(int argc, char** argv) {
             answering = true;
         } else if (std::strcmp(argv[i], "--refusing-links") == 0) {
             serving.RefusesNoReplaceRenameAndLinks = true;
+        } else if (std::strcmp(argv[i], "--delay") == 0 && i + 1 < argc) {
+            serving.DelayMs = std::atoi(argv[++i]);
+            if (serving.DelayMs <= 0) return Usage();
         } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
             std::string served = argv[++i];
             size_t equals = served.find('=');
