@@ -120,7 +120,12 @@ int TCustomZorvexion::TasksCount() const {
 
 TAVProbe* TCustomZorvexion::GetTaskAVProbe(int ATaskIndex, int AFileIndex) const {
     std::lock_guard lock(FTerminateLock);
-    return FFFmpegList.Item(ATaskIndex).FindAVProbe(AFileIndex);
+    const TFFmpeg& task = FFFmpegList.Item(ATaskIndex);
+    // Ended under this lock as its notice is queued. A task let go keeps its
+    // probers for its worker, which may still adopt one as its input opens,
+    // and frees them with itself whenever it ends.
+    if (task.RunState == TFFmpeg::TRunState::rsEnded) return nullptr;
+    return task.FindAVProbe(AFileIndex);
 }
 
 void TCustomZorvexion::SetPreview(bool AValue) {

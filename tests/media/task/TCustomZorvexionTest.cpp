@@ -822,3 +822,59 @@ TEST(TCustomZorvexion, AStopIsAnsweredWhileATaskReadingItsInputWaitsForTheCodecL
     ASSERT_TRUE(r.WaitFinal());
     ASSERT_TRUE(WaitServingFor([&] { return r.C->LeftRunning() == 0; }, 30000));
 }
+
+// A task's probers end with it: from its notice on the component hands out
+// none for it, while another thread asks all the while, whether the task
+// ended by itself or was let go by a stop, its worker still holding them.
+TEST(TCustomZorvexion, AnEndedTaskHandsOutNoProberFromItsNoticeOn) {
+    TAVProbe opened; // outlives the components: the tasks' probers read its context
+    ASSERT_TRUE(FFLoader.Load(ComponentLibraries)) << FFLoader.LastErrMsg();
+    ASSERT_TRUE(opened.LoadFile(FixturePath("clip.mkv"))) << opened.LastErrMsg();
+    struct Case {
+        const char* Name;
+        int Rounds;
+        bool LetGo;
+    };
+    for (const Case& c : {Case{"ended by itself", 40, false}, Case{"let go by a stop", 2, true}}) {
+        for (int round = 0; round < c.Rounds; ++round) {
+            SCOPED_TRACE(std::string(c.Name) + ", round " + std::to_string(round));
+            Rig r(c.LetGo ? TFakeScript{100000, 5, ""} : TFakeScript{1, 1, ""});
+            r.Log->InputContext = opened.FileHandle();
+            r.Log->StopGate = std::make_shared<TEvent>(true, false);
+            struct TOpenAtEnd {
+                std::shared_ptr<TEvent> Gate;
+                ~TOpenAtEnd() { Gate->SetEvent(); }
+            } openAtEnd{r.Log->StopGate};
+            r.C->SetOpenFilesOnStart(true);
+            std::atomic<bool> ended{false};
+            std::atomic<int> atItsNotice{0}, afterTheEnd{0};
+            r.Extra = [&](const TTerminateInfo& AInfo) {
+                if (AInfo.TaskIndex >= 0 && r.C->GetTaskAVProbe(AInfo.TaskIndex, 0)) ++atItsNotice;
+                if (AInfo.TaskIndex == -1) ended = true;
+            };
+            r.AddTasks(1);
+            std::atomic<bool> quit{false};
+            std::thread asker([&] {
+                while (!quit) {
+                    const bool after = ended;
+                    if (r.C->GetTaskAVProbe(0, 0) && after) ++afterTheEnd;
+                }
+            });
+            r.C->Start(1);
+            if (c.LetGo) {
+                EXPECT_TRUE(WaitServingFor([&] { return r.Log->Running == 1; }, 30000));
+                EXPECT_NE(r.C->GetTaskAVProbe(0, 0), nullptr) << "the running task reads its input";
+                r.C->Stop(false);
+            }
+            EXPECT_TRUE(r.WaitFinal());
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.LetGo ? 50 : 2));
+            quit = true;
+            asker.join();
+            EXPECT_EQ(atItsNotice, 0);
+            EXPECT_EQ(afterTheEnd, 0);
+            EXPECT_EQ(r.C->GetTaskAVProbe(0, 0), nullptr);
+            r.Log->StopGate->SetEvent();
+            EXPECT_TRUE(WaitServingFor([&] { return r.C->LeftRunning() == 0; }, 30000));
+        }
+    }
+}
