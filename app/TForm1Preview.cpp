@@ -127,6 +127,9 @@ void TForm1Preview::Attach() {
         if (FForm.Panel6) FForm.Panel6->Repaint();
     };
     FPanel.RowSelected = [this] { return FForm.Controller().Files().HasSelection(); };
+    FPanel.OnStatus = [this](const std::string& AText) {
+        if (FForm.lxSkinStatusPanel1) FForm.lxSkinStatusPanel1->SetCaption(AText);
+    };
     FForm.Controller().OnPreview = [this](const std::string& AFileName) { RowChanged(AFileName); };
     AttachPictures();
     Show();

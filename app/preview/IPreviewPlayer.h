@@ -34,6 +34,9 @@ public:
     virtual std::vector<TPreviewStreamKind> Streams() = 0;
     virtual std::string FileInfoText() = 0;
     virtual std::string LastErrMsg() = 0;
+    // Whether the file last opened failed to open or stopped playing because
+    // it did not answer (its disk or network place); false from the next open.
+    virtual bool FileNotAnswering() = 0;
     // The window the video plays into, 0 when none.
     virtual uintptr_t ScreenHandle() = 0;
     // Copies the picture now shown into AFrame: 0 x 0 when nothing with video is open.

@@ -91,6 +91,10 @@ std::string TPlayerPreview::LastErrMsg() {
     return FPlayer.LastErrMsg();
 }
 
+bool TPlayerPreview::FileNotAnswering() {
+    return FPlayer.FileNotAnswering();
+}
+
 uintptr_t TPlayerPreview::ScreenHandle() {
     // The player lets go of the window id as it stops; the window it was
     // given to play into stays its screen.

@@ -30,6 +30,7 @@ public:
     std::vector<TPreviewStreamKind> Streams() override;
     std::string FileInfoText() override;
     std::string LastErrMsg() override;
+    bool FileNotAnswering() override;
     uintptr_t ScreenHandle() override;
     void CurrentFrame(TBitmap& AFrame) override;
 

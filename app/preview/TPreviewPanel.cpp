@@ -1,5 +1,6 @@
 #include "app/preview/TPreviewPanel.h"
 
+#include "app/catalogue/OutputFileName.h"
 #include "app/conversion/TConversionLog.h"
 
 #include <algorithm>
@@ -30,7 +31,15 @@ const char* PlayStateName(TPlayState AState) {
     return i < std::size(Names) ? Names[i] : "";
 }
 
+std::string PreviewNotAnsweringText(const std::string& AFileName) {
+    return "预览失败：" + FileNameOfPath(AFileName) + "（无响应），它所在的磁盘或网络位置没有应答";
+}
+
 TPreviewPanel::TPreviewPanel(IPreviewPlayer& APlayer) : FPlayer(APlayer) {}
+
+void TPreviewPanel::TellNotAnswering() {
+    if (FPlayer.FileNotAnswering() && OnStatus) OnStatus(PreviewNotAnsweringText(T_Movie_PLayer_FileName));
+}
 
 void TPreviewPanel::AddLog(const std::string& ALine) {
     if (Log) Log->Add(ALine);
@@ -52,6 +61,7 @@ void TPreviewPanel::ResetSlider() {
 bool TPreviewPanel::OpenInScreen() {
     if (FPlayer.Open(T_Movie_PLayer_FileName, ScreenHandle, OpenPaused)) return true;
     AddLog(FPlayer.LastErrMsg());
+    TellNotAnswering();
     return false;
 }
 
@@ -216,6 +226,8 @@ void TPreviewPanel::VIDedazuState(TPlayState AState) {
     case psStop:
         FFormStayOnTop = false;
         if (FPlayer.ScreenHandle() != 0 && OnRepaintScreen) OnRepaintScreen();
+        // A read that did not answer ended the playback.
+        TellNotAnswering();
         break;
     case psEnd:
         // The preview stands paused on the file's start. Paused first: a

@@ -56,6 +56,8 @@ public:
     std::function<void()> OnRepaintScreen;
     // Whether a row of the file list is selected.
     std::function<bool()> RowSelected;
+    // A message for the window's status text: the file does not answer.
+    std::function<void(const std::string& AText)> OnStatus;
 
     IPreviewPlayer& Player() { return FPlayer; }
 
@@ -110,6 +112,8 @@ public:
 
 private:
     bool OpenInScreen();
+    // Says in the status text that the file did not answer, when so.
+    void TellNotAnswering();
     void ReadControls();
     void AddLog(const std::string& ALine);
     void Changed();
@@ -128,6 +132,9 @@ private:
     int FVolume = 128;
     TPreviewStreamBox FVideoBox, FAudioBox, FSubtitleBox;
 };
+
+// The status text for a preview whose file does not answer.
+std::string PreviewNotAnsweringText(const std::string& AFileName);
 
 // The name the log box gives a play state ("Play", "Pause", ...).
 const char* PlayStateName(TPlayState AState);

@@ -334,7 +334,7 @@ void ReadLoop(TVideoState* is) {
             }
             if (ic->pb && ic->pb->error == FileDoesNotAnswer) {
                 // Its mount stopped answering: no read of it will answer now.
-                owner->ReportError(Format("%s: the file does not answer.", is->filename), true);
+                owner->ReportFileNotAnswering(Format("%s: the file does not answer.", is->filename));
                 owner->PictEvent().SetEvent(); // no picture will come
                 PostQuitEvent();
                 break;
@@ -409,11 +409,13 @@ bool ReadOpen(TVideoState* is) {
     opts.reset();
     if (err < 0) {
         if (!Answering(is)) return false;
-        std::string text = InterruptedOpenText(is);
-        if (text.empty())
-            text = err == FileDoesNotAnswer ? Format("%s: the file does not answer.", is->filename)
-                                            : AVErrorText(is->filename, err);
-        owner->ReportError(text, true);
+        const std::string interrupted = InterruptedOpenText(is);
+        if (!interrupted.empty())
+            owner->ReportError(interrupted, true);
+        else if (err == FileDoesNotAnswer)
+            owner->ReportFileNotAnswering(Format("%s: the file does not answer.", is->filename));
+        else
+            owner->ReportError(AVErrorText(is->filename, err), true);
         return false;
     }
     if (GivenUp(is)) return false;
@@ -425,9 +427,13 @@ bool ReadOpen(TVideoState* is) {
         if (Answering(is)) owner->ReportError(interrupted, true);
         return false;
     }
-    if (found < 0) {
+    if (found < 0 || !BoundedFileIOAnswered(ic->pb)) {
         if (!Answering(is)) return false;
-        owner->ReportError(Format("%s: could not find codec parameters", is->filename), true);
+        // A read that did not answer leaves the streams half known.
+        if (!BoundedFileIOAnswered(ic->pb))
+            owner->ReportFileNotAnswering(Format("%s: the file does not answer.", is->filename));
+        else
+            owner->ReportError(Format("%s: could not find codec parameters", is->filename), true);
         return false;
     }
     if (ic->pb) ic->pb->eof_reached = 0;

@@ -87,6 +87,11 @@ void TCustomPlayer::ReportError(const std::string& AText, bool ASetLastErrMsg) {
     if (ASetLastErrMsg) SetLastErrMsg(AText);
 }
 
+void TCustomPlayer::ReportFileNotAnswering(const std::string& AText) {
+    FFileNotAnswering = true;
+    ReportError(AText, true);
+}
+
 void TCustomPlayer::LogMessage(TLogLevel ALevel, const std::string& AText) {
     GetFFLogger()->Log(this, ALevel, AText);
 }
@@ -147,6 +152,7 @@ bool TCustomPlayer::Open(const std::string& AFileName, uintptr_t AScreenHandle, 
         TOpeningGuard opening(FOpening);
         Stop(true);
     }
+    FFileNotAnswering = false;
     TCustomPlayer* none = nullptr;
     if (!OpenPlayer.compare_exchange_strong(none, this)) {
         ReportError("Another player is already open.", true);

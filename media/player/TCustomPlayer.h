@@ -113,6 +113,9 @@ public:
     void UnlockData();
 
     std::string LastErrMsg() const;
+    // Whether the file last opened failed or ended because it stopped
+    // answering (its disk or network place); false again at the next Open.
+    bool FileNotAnswering() const { return FFileNotAnswering; }
     std::string FileName() const { return FFileName; }
     // The window id the video plays into (0: none, or a window of SDL's own).
     uintptr_t ScreenHandle() const { return FScreenHandle; }
@@ -196,6 +199,7 @@ private:
     // TPlayerOwner
     void LogMessage(TLogLevel ALevel, const std::string& AText) override;
     void SetLastErrMsg(const std::string& AText) override;
+    void ReportFileNotAnswering(const std::string& AText) override;
     void SetState(TPlayState AState) override;
     void CheckPosition(TVideoState& AState) override;
     void FileOpened(AVFormatContext* AContext) override;
@@ -257,6 +261,7 @@ private:
     std::atomic<TShowAudio> FShowAudio{saWave};
     std::atomic<bool> FVerticalFlip{false};
     std::atomic<bool> FHook{false};
+    std::atomic<bool> FFileNotAnswering{false};
     std::atomic<bool> FCancelOpen{false};     // set by Stop while Open waits for the file
     std::atomic<bool> FWaitingForFile{false}; // Open waits for the file
 

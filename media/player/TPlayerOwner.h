@@ -21,6 +21,9 @@ public:
     virtual void ReportError(const std::string& AText, bool ASetLastErrMsg) = 0;
     virtual void LogMessage(TLogLevel ALevel, const std::string& AText) = 0;
     virtual void SetLastErrMsg(const std::string& AText) = 0;
+    // The file stopped answering (its mount): ReportError with the text,
+    // and FileNotAnswering is true until the next open.
+    virtual void ReportFileNotAnswering(const std::string& AText) { ReportError(AText, true); }
     virtual void SetState(TPlayState AState) = 0;
     // Called after display refreshes: reports the position and the end.
     virtual void CheckPosition(TVideoState& AState) = 0;

@@ -9,6 +9,7 @@
 #include "platform/backend/headless/THeadlessSession.h"
 #include "platform/gdi/ImageCodecs.h"
 #include "platform/sys/Shell.h"
+#include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TMenu.h"
@@ -29,6 +30,7 @@
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/support/FixturePath.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +389,58 @@ TEST_F(TForm1PreviewFixture, TheCaptureButtonAsksWithTheSkinnedSaveDialog) {
     DecodeImage(data, picture);
     EXPECT_EQ(picture.Width(), 320);
     EXPECT_EQ(picture.Height(), 240);
+}
+
+// The previewed file lies on a share that stops answering: each case in a
+// process and mount namespace of its own, made before the window starts any
+// thread.
+class TForm1PreviewOnAShareFixture : public TForm1PreviewFixture {
+protected:
+    void SetUp() override {
+        if (!(Mounting = StartMountCase())) return;
+        std::ifstream clip(FixturePath("long_20s.mkv"), std::ios::binary);
+        Share = std::make_unique<THungMount>(
+            ShareFolder.Path() + "mnt",
+            std::vector<TFuseEntry>{{"clip.mkv", std::string(std::istreambuf_iterator<char>(clip), {})}});
+        ASSERT_EQ(Share->Error(), "");
+        TForm1PreviewFixture::SetUp();
+    }
+    void TearDown() override {
+        if (!Form) return;
+        // What the share held returns before the window goes.
+        Share->Answer();
+        EXPECT_TRUE(Session.RunUntil([] { return TFileDoor::Instance().SilentMounts().empty(); }, WaitLimit));
+        TForm1PreviewFixture::TearDown();
+    }
+    std::string Caption() const { return Form->lxSkinStatusPanel1->Caption(); }
+
+    bool Mounting = false;
+    TTempFolder ShareFolder;
+    std::unique_ptr<THungMount> Share;
+};
+
+// The file stops answering while it plays, and when it is opened again: the
+// status text says so each time, in place of the play picture's text, as the
+// window says of any place that does not answer.
+TEST_F(TForm1PreviewOnAShareFixture, AFileThatStopsAnsweringIsSaidInTheStatusText) {
+    if (!Mounting) return;
+    const std::string file = Share->MountPoint() + "/clip.mkv";
+    const std::string said = "预览失败：clip.mkv（无响应），它所在的磁盘或网络位置没有应答";
+    Form->Controller().OnPreview(file);
+    ASSERT_TRUE(Session.RunUntil([&] { return Logged("Pause") > 0; }, WaitLimit))
+        << Form->Preview().VIDedazu().LastErrMsg();
+    Session.MouseMove(Centre(Control<TControl>("lxSkinLinkImage1")));
+    Session.Pump();
+    ASSERT_EQ(Caption(), "播放");
+    Share->Hang();
+    Session.Click(Centre(Control<TControl>("lxSkinLinkImage1"))); // play
+    // Where nothing was read yet, as the slider moves it.
+    Form->Preview().VIDedazu().Seek(int64_t(12000000), {}, false);
+    EXPECT_TRUE(Session.RunUntil([&] { return Caption() == said; }, WaitLimit)) << Caption();
+
+    Form->lxSkinStatusPanel1->SetCaption("");
+    Form->Controller().OnPreview(file);
+    EXPECT_TRUE(Session.RunUntil([&] { return Caption() == said; }, WaitLimit)) << Caption();
 }
 
 } // namespace

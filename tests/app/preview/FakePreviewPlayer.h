@@ -16,6 +16,7 @@ public:
     bool OpenSucceeds = true;
     bool StopThrowsOnce = false;
     std::string ErrMsg = "cannot open";
+    bool NotAnswering = false;
     int Video = 0, Audio = 1, Subtitle = -1;
     std::vector<TPreviewStreamKind> Kinds{TPreviewStreamKind::Video, TPreviewStreamKind::Audio};
     uintptr_t Screen = 0;
@@ -57,6 +58,7 @@ public:
     std::vector<TPreviewStreamKind> Streams() override { return Kinds; }
     std::string FileInfoText() override { return "Input #0, matroska"; }
     std::string LastErrMsg() override { return ErrMsg; }
+    bool FileNotAnswering() override { return NotAnswering; }
     uintptr_t ScreenHandle() override { return Screen; }
     void CurrentFrame(TBitmap& AFrame) override { AFrame.Assign(Frame); }
 };

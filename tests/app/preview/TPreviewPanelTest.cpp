@@ -222,6 +222,32 @@ TEST_F(TPreviewPanelTest, StopRepaintsTheScreenOnlyWhenThePlayerHasOne) {
     EXPECT_EQ(repaints, 1);
 }
 
+// A file that does not answer is said in the status text, whether its open
+// gave up or a read ended its playback; any other failure or stop only logs.
+TEST_F(TPreviewPanelTest, AFileThatDoesNotAnswerIsSaidInTheStatusText) {
+    std::vector<std::string> told;
+    Panel.OnStatus = [&](const std::string& AText) { told.push_back(AText); };
+    const std::string said = "预览失败：clip.avi（无响应），它所在的磁盘或网络位置没有应答";
+    struct Case {
+        const char* Name;
+        bool Opens, NotAnswering;
+        std::vector<std::string> Told;
+    };
+    for (const Case& c : {Case{"an open that does not answer", false, true, {said}},
+                          Case{"an open that fails otherwise", false, false, {}},
+                          Case{"a read that does not answer ends the playback", true, true, {said}},
+                          Case{"a stop", true, false, {}}}) {
+        SCOPED_TRACE(c.Name);
+        told.clear();
+        Player.OpenSucceeds = c.Opens;
+        Player.NotAnswering = c.NotAnswering;
+        Panel.Button31Click();
+        if (c.Opens) Panel.VIDedazuState(psStop);
+        EXPECT_EQ(told, c.Told);
+    }
+    EXPECT_EQ(PreviewNotAnsweringText("/videos/clip.avi"), said);
+}
+
 TEST_F(TPreviewPanelTest, PlayAndPauseHandTheFocusBackToTheList) {
     Panel.lxSkinButton13Click();
     Panel.lxSkinButton14Click();
