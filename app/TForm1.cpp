@@ -45,6 +45,8 @@
 #include "skin/windows/TlxSkinMainMenuBar.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -77,16 +79,24 @@ void Enable(TMenuItem* AItem, bool AEnabled) {
 
 // The notice, once, when a change to the settings could not be saved: which
 // file, and why; an unreadable file that could not be kept aside, or one
-// that does not answer, is said to be left as it was.
+// that does not answer, is said to be left as it was. Behind a link it is
+// the place the link leads to that is named: the folder it points into that
+// is not there, or its target that cannot be written.
 std::string SettingsCannotBeSaved(const TSettings& ASettings) {
+    const std::string& file = ASettings.FileName();
     if (ASettings.NotAnswering())
-        return "设置文件 " + ASettings.FileName() + "（无响应）已原样保留，更改的设置只在本次运行中有效";
+        return "设置文件 " + file + "（无响应）已原样保留，更改的设置将在它应答后保存";
+    const int error = ASettings.CannotSaveError();
     std::string why;
-    if (const int error = ASettings.CannotSaveError()) why = "：" + ReadableFailure(std::strerror(error));
+    if (error) why = "：" + ReadableFailure(std::strerror(error));
     if (ASettings.LeftUnreadable())
-        return "设置文件 " + ASettings.FileName() + " 无法读取，也无法另存" + why +
-               "，文件已原样保留，本次运行使用默认设置";
-    return "设置无法保存到 " + ASettings.FileName() + why + "，更改的设置只在本次运行中有效";
+        return "设置文件 " + file + " 无法读取，也无法另存" + why + "，文件已原样保留，本次运行使用默认设置";
+    const std::string& place = ASettings.CannotSavePlace();
+    const std::string folder = file.substr(0, file.find_last_of('/'));
+    const bool elsewhere = !place.empty() && place != file && place != folder;
+    if (error == ENOENT && elsewhere)
+        return "设置文件 " + file + " 指向的文件夹 " + place + " 不存在，更改的设置只在本次运行中有效";
+    return "设置无法保存到 " + (elsewhere ? place : file) + why + "，更改的设置只在本次运行中有效";
 }
 constexpr const char* WebSiteAddress = "https://duvavudezaruvove.example.com/";
 // The category pictures by category list id, and the profile box's pictures.
@@ -204,6 +214,8 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     // The run ends here: no report reaches the window once it closes, and
     // no unfinished output is left behind.
     FController->FormCloseQuery();
+    // A change still being written (the last skin chosen) reaches the file.
+    FSettings->Flush();
 }
 
 void TForm1::FormClose(TObject* Sender, TCloseAction&) {

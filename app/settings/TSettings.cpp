@@ -84,17 +84,48 @@ const char* SnapshotExtension(TSnapshotType type) {
 TSettings::TSettings() : TSettings(LocateSettingsFile()) {}
 
 TSettings::TSettings(TSettingsLocation location)
-    : FLocation(std::move(location)), FFile(FLocation.FileName, DefaultContent()) {}
+    : FLocation(std::move(location)), FFile(FLocation.FileName, DefaultContent()) {
+    // A write off the caller's path says how it went when it has ended.
+    FFile.SetOnLaterWrite([this](const std::string& error) {
+        if (!error.empty())
+            FLastErrMsg = error;
+        else
+            Report();
+    });
+}
+
+TSettings::~TSettings() {
+    // Before the members the handler reports into go.
+    FFile.Flush();
+    FFile.SetOnLaterWrite(nullptr);
+}
+
+void TSettings::Flush() {
+    FFile.Flush();
+}
 
 TSettings::TSettings(std::string fileName) : TSettings(TSettingsLocation{std::move(fileName)}) {}
 
 bool TSettings::Update(const TSettingsFile::TChange& change) {
+    return Access([&] { FFile.Update(change); });
+}
+
+bool TSettings::Store(std::vector<TSettingsEdit> edits) {
+    return Access([&] { FFile.Set(edits); });
+}
+
+bool TSettings::Access(const std::function<void()>& access) {
     try {
-        FFile.Update(change);
+        access();
     } catch (const Exception& e) {
         FLastErrMsg = e.Message();
         return false;
     }
+    Report();
+    return true;
+}
+
+void TSettings::Report() {
     if (!FFile.SetAsideName().empty()) {
         FLastErrMsg = "The settings file \"" + FFile.FileName() + "\" could not be read; it was kept as \"" +
                       FFile.SetAsideName() + "\" and the default settings were written.";
@@ -103,8 +134,8 @@ bool TSettings::Update(const TSettingsFile::TChange& change) {
         if (FFile.LeftUnreadable()) FLeftUnreadable = true;
         FLastErrMsg = FFile.NotAnswering()
                           ? "The settings file \"" + FFile.FileName() +
-                                "\" does not answer; it was left as it is, and the settings hold until the "
-                                "program ends."
+                                "\" does not answer; it was left as it is, and changed settings are "
+                                "written once it answers."
                       : FFile.LeftUnreadable()
                           ? "The settings file \"" + FFile.FileName() +
                                 "\" could not be read and cannot be kept aside where it lies; it was left as "
@@ -114,7 +145,6 @@ bool TSettings::Update(const TSettingsFile::TChange& change) {
         FCannotSave = true;
         TellCannotSave();
     }
-    return true;
 }
 
 void TSettings::SetOnCannotSave(std::function<void()> handler) {
@@ -216,7 +246,9 @@ std::optional<int> TSettings::ReadSkinIndex(int skinCount) {
 
 bool TSettings::WriteSkinIndex(int index) {
     FLastErrMsg.clear();
-    return WriteValue(SkinSection, SetSkin, std::to_string(index));
+    FFile.SetLater({{SkinSection, SetSkin, std::to_string(index)}});
+    Report();
+    return true;
 }
 
 TConversionOptions TSettings::ReadOptions() {
@@ -257,14 +289,13 @@ bool TSettings::WriteOptions(const TConversionOptions& options, bool multiThread
     const bool afterDone = within(options.AfterDone, 0, 3);
     const bool priority = within(options.ThreadPriority, 0, 3);
     const bool overwrite = within(options.OverwriteFile, 0, 1);
-    bool written = Update([&](TMemIniFile& ini, bool) {
-        if (threads) ini.WriteInteger(OptionsSection, ThreadCount, options.ThreadCount);
-        if (afterDone) ini.WriteInteger(OptionsSection, AfterDone, options.AfterDone);
-        ini.WriteBool(OptionsSection, ShowPreview, options.ShowPreview);
-        if (priority) ini.WriteInteger(OptionsSection, ThreadPriority, options.ThreadPriority);
-        if (overwrite) ini.WriteInteger(OptionsSection, OverwriteFile, options.OverwriteFile);
-        return true;
-    });
+    std::vector<TSettingsEdit> edits;
+    if (threads) edits.push_back({OptionsSection, ThreadCount, std::to_string(options.ThreadCount)});
+    if (afterDone) edits.push_back({OptionsSection, AfterDone, std::to_string(options.AfterDone)});
+    edits.push_back({OptionsSection, ShowPreview, options.ShowPreview ? "1" : "0"});
+    if (priority) edits.push_back({OptionsSection, ThreadPriority, std::to_string(options.ThreadPriority)});
+    if (overwrite) edits.push_back({OptionsSection, OverwriteFile, std::to_string(options.OverwriteFile)});
+    const bool written = Store(std::move(edits));
     TConversionOptions current = FOptions;
     if (threads) current.ThreadCount = options.ThreadCount;
     if (afterDone) current.AfterDone = options.AfterDone;
@@ -301,10 +332,7 @@ bool TSettings::StoreOption(const char* key, const std::string& value, const TCo
 }
 
 bool TSettings::WriteValue(const char* section, const char* key, const std::string& value) {
-    return Update([&](TMemIniFile& ini, bool) {
-        ini.WriteString(section, key, value);
-        return true;
-    });
+    return Store({{section, key, value}});
 }
 
 int TSettings::AddOptionsListener(TOptionsListener listener) {

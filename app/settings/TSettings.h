@@ -32,7 +32,8 @@ const char* SnapshotExtension(TSnapshotType type);
 // Every reader replaces a missing, empty, "Error" or unusable value by the
 // key's default and writes the default back (the skin index: see
 // ReadSkinSetting). Nothing here throws or asks the
-// user: a read always gives a usable value, a write says whether it worked,
+// user: a read always gives a usable value, a write says whether it worked
+// (but the skin index's, which is written later: see WriteSkinIndex),
 // and LastErrMsg tells what went wrong during the last call (a folder that
 // could not be created, a failed write, an unreadable file kept aside), empty
 // when nothing did. Meant for the GUI thread; several objects and programs on
@@ -44,6 +45,10 @@ public:
     explicit TSettings(TSettingsLocation location);
     // A file the caller names; it counts as the one beside the program.
     explicit TSettings(std::string fileName);
+    // Writes what still waits (Flush).
+    ~TSettings();
+    TSettings(const TSettings&) = delete;
+    TSettings& operator=(const TSettings&) = delete;
 
     // Which file is in use, and whether it lies beside the program.
     const TSettingsLocation& Location() const { return FLocation; }
@@ -66,8 +71,14 @@ public:
     // aside where it lies, was left as it is (the defaults hold for the run).
     bool LeftUnreadable() const { return FLeftUnreadable; }
     // Whether the file did not answer in time (its mount stopped answering):
-    // it is left as it is and the settings hold for this run only.
+    // it is left as it is, and changes wait here until it answers.
     bool NotAnswering() const { return FFile.NotAnswering(); }
+    // Where changes cannot be saved (TSettingsFile::UnsavedPlace).
+    const std::string& CannotSavePlace() const { return FFile.UnsavedPlace(); }
+
+    // Writes every change still waiting, within the file door's bound: the
+    // program's close.
+    void Flush();
 
     // [OutPath] OutPath: the stored folder, or the default written back; the
     // folder is created with its parents. A folder that cannot be created, or
@@ -92,6 +103,10 @@ public:
     // The stored index when a skin list of skinCount skins holds it; no
     // value for no file, an unusable value or one outside the list.
     std::optional<int> ReadSkinIndex(int skinCount);
+    // Kept at once for every read here, and written off the caller's path
+    // (a skin switch waits for no disk): several quick ones make one write
+    // of the latest, in order. How the write went comes later, through
+    // LastErrMsg and the handler of SetOnCannotSave.
     bool WriteSkinIndex(int index);
 
     // [Options]: reads every key (writing the defaults of unusable ones) and
@@ -123,6 +138,11 @@ private:
     bool WriteFolder(const char* section, const char* key, const std::string& folder);
     // Runs one access; false (with LastErrMsg) when it could not be written.
     bool Update(const TSettingsFile::TChange& change);
+    // Writes edits the user made: kept until written when the file does not answer.
+    bool Store(std::vector<TSettingsEdit> edits);
+    bool Access(const std::function<void()>& access);
+    // LastErrMsg and the handler after an access, from what the file tells.
+    void Report();
     bool WriteValue(const char* section, const char* key, const std::string& value);
     bool StoreOption(const char* key, const std::string& value, const TConversionOptions& options);
     void SetOptions(const TConversionOptions& options);

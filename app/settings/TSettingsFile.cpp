@@ -2,13 +2,19 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/FileStream.h"
+#include "platform/base/Utf8.h"
+#include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 
@@ -92,13 +98,7 @@ TReadResult ReadSettingsText(const std::string& fileName, std::string& text) {
         ok = done == text.size() && ::read(fd, &extra, 1) == 0;
     }
     ::close(fd);
-    if (!ok) return TReadResult::Broken;
-    std::string kept = WithoutNulLines(text);
-    // A file whose every line holds one (another encoding) is no settings file.
-    const bool lostAll =
-        kept.size() < text.size() && kept.find_first_not_of(" \t\f\v\r\n") == std::string::npos;
-    if (lostAll || !IsSettingsText(kept)) return TReadResult::Broken;
-    text = std::move(kept);
+    if (!ok || !HoldsSettingsText(text) || !IsSettingsText(text)) return TReadResult::Broken;
     return TReadResult::Read;
 }
 
@@ -207,10 +207,12 @@ struct TOpened {
     TReadResult Read = TReadResult::Read;
     std::string Text;
     int CannotWrite = 0;  // why it cannot be written (an errno value), 0 when it can
+    std::string Place;    // where it cannot be: the file, or the folder it would be made in
     std::string SetAside; // where an unreadable file was kept, or empty
 };
 
-// The reading half of an access, on a door thread: everything it uses is its own.
+// The reading half of an access, on a door thread: everything it uses is its
+// own. The folder's lock is held while the result lives.
 TOpened OpenSettings(const std::string& fileName, bool tidy) {
     TOpened o;
     // A link is written through to its file, beside that file; the lock is
@@ -226,9 +228,13 @@ TOpened OpenSettings(const std::string& fileName, bool tidy) {
     o.Read = ReadSettingsText(fileName, o.Text);
     const bool existed = o.Read != TReadResult::Missing;
     o.CannotWrite = existed && IsReadOnly(o.Target) ? errno : 0;
+    if (o.CannotWrite) o.Place = o.Target;
     // Nor is a file made or replaced in a folder this user may not write (a
     // read-only program folder and home), or one that is not there.
-    if (!o.CannotWrite) o.CannotWrite = FolderWriteError(o.Target);
+    if (!o.CannotWrite) {
+        o.CannotWrite = FolderWriteError(o.Target);
+        if (o.CannotWrite) o.Place = FolderOf(o.Target);
+    }
     if (o.Read == TReadResult::Broken && !o.CannotWrite) {
         // The file itself goes aside, beside itself, before anything is
         // written: behind a link that is the link's target (the link stays
@@ -249,33 +255,126 @@ TOpened OpenSettings(const std::string& fileName, bool tidy) {
     return o;
 }
 
-// Lets the folder's lock go on a door thread: closing a folder of a mount
-// that stopped answering may wait.
-void Release(std::shared_ptr<TFolderLock> lock, const std::string& target) {
-    if (!lock) return;
-    TFileDoor::Instance().Start(
-        target, [lock = std::move(lock)]() mutable { lock.reset(); }, [](bool) {});
+// What a write found and did.
+struct TWriteOutcome {
+    TReadResult Read = TReadResult::Read;
+    std::string Text; // the content it wrote, or would have where it cannot write
+    int CannotWrite = 0;
+    std::string Place;
+    std::string SetAside;
+    std::exception_ptr Error; // the write failed
+};
+
+// The writing half, on a door thread: the edits onto the file as it is now,
+// under its folder's lock, and the file replaced when they change it.
+TWriteOutcome WriteEdits(const std::string& fileName, const std::string& defaults,
+                         const std::vector<TSettingsEdit>& edits, bool tidy,
+                         const std::function<void(const std::string&)>& beforeReplace) {
+    TWriteOutcome out;
+    try {
+        TOpened o = OpenSettings(fileName, tidy);
+        out.Read = o.Read;
+        out.CannotWrite = o.CannotWrite;
+        out.Place = o.Place;
+        out.SetAside = o.SetAside;
+        const bool broken = o.Read == TReadResult::Broken;
+        TMemIniFile ini("");
+        ini.SetText(broken ? defaults : o.Text);
+        const std::string before = ini.Text();
+        ApplyEdits(ini, edits);
+        out.Text = ini.Text();
+        if (o.CannotWrite || (!broken && out.Text == before)) return out;
+        WriteFileAtomicVia(o.Target, TSettingsFile::TemporaryNameFor(o.Target), out.Text, beforeReplace);
+    } catch (...) {
+        out.Error = std::current_exception();
+    }
+    return out;
+}
+
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "The settings file could not be written.";
+    }
 }
 
 } // namespace
 
-std::string WithoutNulLines(std::string_view text) {
-    std::string kept;
+// One write of edits, shared by the thread that runs it and the GUI thread.
+struct TSettingsFile::TWriteJob {
+    std::vector<TSettingsEdit> Edits; // fixed once handed on
+    bool Tidy = false;
+    bool Later = false; // handed on by SetLater: told to OnLaterWrite
+    bool Taken = false; // GUI thread: its end was taken
+
+    std::mutex Lock;
+    std::condition_variable Done;
+    bool Started = false;     // guarded by Lock
+    bool Cancelled = false;   // guarded by Lock: taken back before it began; it never will
+    bool Finished = false;    // guarded by Lock
+    bool LeftRunning = false; // guarded by Lock: nobody waits; its end is posted
+    TWriteOutcome Outcome;    // guarded by Lock, set when Finished
+
+    // The job itself, on a door thread (off the GUI thread, on the caller's).
+    static void Run(const std::shared_ptr<TWriteJob>& job, const std::string& fileName,
+                    const std::string& defaults, const std::function<void(const std::string&)>& hook,
+                    const std::shared_ptr<TSettingsFile*>& self) {
+        {
+            std::lock_guard<std::mutex> lock(job->Lock);
+            if (job->Cancelled) return;
+            job->Started = true;
+        }
+        TWriteOutcome out = WriteEdits(fileName, defaults, job->Edits, job->Tidy, hook);
+        bool post;
+        {
+            std::lock_guard<std::mutex> lock(job->Lock);
+            job->Outcome = std::move(out);
+            job->Finished = true;
+            post = job->LeftRunning;
+            job->Done.notify_all();
+        }
+        if (post)
+            QueueInMainThread([self, job] {
+                if (*self) (*self)->LaterWriteEnded(job);
+            });
+    }
+};
+
+bool HoldsSettingsText(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return false;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
-        size_t next = end;
-        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        if (text.substr(start, end - start).find('\0') == std::string_view::npos)
-            kept += text.substr(start, next - start);
-        start = next;
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (IsUtf8(line)) continue;
+        // A key's value may hold any bytes; its name, a section's name, a
+        // comment or a line that is no setting may not.
+        const size_t first = line.find_first_not_of(" \t\f\v");
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos || line[first] == '[' || line[first] == ';' ||
+            !IsUtf8(line.substr(0, eq)))
+            return false;
     }
-    return kept;
+    return true;
 }
 
 TSettingsFile::TSettingsFile(std::string fileName, std::string defaults)
-    : FFileName(std::move(fileName)), FDefaults(std::move(defaults)) {}
+    : FFileName(std::move(fileName)), FDefaults(std::move(defaults)),
+      FSelf(std::make_shared<TSettingsFile*>(this)) {}
+
+TSettingsFile::~TSettingsFile() {
+    if (Pending() && IsGuiThread()) Flush();
+    *FSelf = nullptr;
+    if (FListener) TFileDoor::Instance().Unlisten(*FListener);
+}
 
 std::string TSettingsFile::TemporaryNameFor(const std::string& fileName) {
     std::random_device random;
@@ -296,10 +395,21 @@ bool TSettingsFile::IsTemporaryName(std::string_view name, std::string_view file
     return rest[0] == '-' && rest.substr(1) == TokenCheck(token);
 }
 
+std::string TSettingsFile::WithEdits(const std::string& text) const {
+    if (!FJob && FPending.empty()) return text;
+    TMemIniFile ini("");
+    ini.SetText(text);
+    if (FJob) ApplyEdits(ini, FJob->Edits);
+    ApplyEdits(ini, FPending);
+    return ini.Text();
+}
+
 void TSettingsFile::Update(const TChange& change) {
     FSetAsideName.clear();
     FKeptUnsaved = false;
     FLeftUnreadable = false;
+    // A write still under way goes first: what it writes is then read.
+    const bool settled = Settle();
     TMemIniFile ini("");
     if (FSessionText) {
         // Kept here for the run: the file is not touched again.
@@ -311,60 +421,266 @@ void TSettingsFile::Update(const TChange& change) {
         return;
     }
 
-    const bool tidy = !FTidied;
-    FTidied = true;
-    std::optional<TOpened> opened = TFileDoor::Instance().Run<TOpened>(
-        FFileName, [fileName = FFileName, tidy] { return OpenSettings(fileName, tidy); });
+    std::optional<TOpened> opened;
+    if (settled) {
+        const bool tidy = !FTidied;
+        FTidied = true;
+        opened = TFileDoor::Instance().Run<TOpened>(FFileName, [fileName = FFileName, tidy] {
+            TOpened o = OpenSettings(fileName, tidy);
+            o.Lock.reset(); // here, on the door thread: closing a folder may wait
+            return o;
+        });
+    }
     if (!opened) {
-        // Left as it is; what was last seen of it holds here, changed, for
-        // the run, and the caller hears at once that it is not saved.
-        FNotAnswering = true;
-        ini.SetText(FKnownText.value_or(FDefaults));
+        // Left as it is; what was last seen of it, with the changes made here
+        // since, is what the caller sees. What the change makes of that is
+        // not kept: it did not see the file.
+        NotAnsweringNow();
+        ini.SetText(WithEdits(FKnownText.value_or(FDefaults)));
         change(ini, true);
-        FSessionText = ini.Text();
-        FKeptUnsaved = true;
         return;
     }
     const bool existed = opened->Read != TReadResult::Missing;
+    const bool broken = opened->Read == TReadResult::Broken;
     const bool readOnly = opened->CannotWrite != 0;
-    if (readOnly) FUnsavedError = opened->CannotWrite;
-    FSetAsideName = opened->SetAside;
-    bool dirty = false;
-    if (opened->Read == TReadResult::Broken) {
-        // Set aside, or, not this user's to move, left as it is.
-        ini.SetText(FDefaults);
-        FLeftUnreadable = readOnly;
-        dirty = true;
-    } else {
-        ini.SetText(opened->Text);
+    if (readOnly) {
+        FUnsavedError = opened->CannotWrite;
+        FUnsavedPlace = opened->Place;
     }
-    if (change(ini, existed)) dirty = true;
-    if (!dirty || readOnly) {
-        Release(std::move(opened->Lock), opened->Target);
-        if (!dirty) {
-            FKnownText = ini.Text();
-            return;
+    FSetAsideName = opened->SetAside;
+    FKnownText = broken ? std::string() : opened->Text;
+    // Set aside, or, not this user's to move, left as it is: the defaults
+    // hold, and are what a write puts in its place.
+    ini.SetText(WithEdits(broken ? FDefaults : opened->Text));
+    TMemIniFile before("");
+    if (!broken) before.SetText(ini.Text());
+    FLeftUnreadable = broken && readOnly;
+    const bool changed = change(ini, existed) || broken;
+    if (readOnly) {
+        if (changed || Pending()) {
+            FSessionText = ini.Text();
+            FKeptUnsaved = true;
+            FPending.clear();
         }
+        return;
+    }
+    if (changed) MergeEdits(FPending, EditsBetween(before, ini));
+    if (Pending()) {
+        WriteNow();
+        return;
+    }
+    FNotAnswering = false;
+}
+
+void TSettingsFile::Set(const std::vector<TSettingsEdit>& edits) {
+    FSetAsideName.clear();
+    FKeptUnsaved = false;
+    FLeftUnreadable = false;
+    if (!Settle()) {
+        MergeEdits(FPending, edits);
+        NotAnsweringNow();
+        return;
+    }
+    if (FSessionText) {
+        TMemIniFile ini("");
+        ini.SetText(*FSessionText);
+        ApplyEdits(ini, edits);
         FSessionText = ini.Text();
         FKeptUnsaved = true;
         return;
     }
-    const std::string text = ini.Text();
-    const std::optional<bool> written = TFileDoor::Instance().Run<bool>(
-        opened->Target,
-        [lock = std::move(opened->Lock), target = opened->Target, text, hook = FBeforeReplace] {
-            WriteFileAtomicVia(target, TemporaryNameFor(target), text, hook);
-            return true;
-        });
-    if (!written) {
-        // Given up, not undone: should the mount answer, the file is
-        // replaced whole by this content, which holds here meanwhile.
-        FNotAnswering = true;
-        FSessionText = text;
-        FKeptUnsaved = true;
+    MergeEdits(FPending, edits);
+    WriteNow();
+}
+
+void TSettingsFile::SetLater(const std::vector<TSettingsEdit>& edits) {
+    if (!IsGuiThread() || FSessionText) {
+        try {
+            Set(edits);
+        } catch (const Exception& e) {
+            if (FOnLaterWrite) FOnLaterWrite(e.Message());
+        }
         return;
     }
-    FKnownText = text;
+    MergeEdits(FPending, edits);
+    Kick();
+}
+
+void TSettingsFile::Flush() {
+    if (!Pending() || FSessionText) return;
+    if (!Settle()) return; // left to the kernel
+    if (FPending.empty()) return;
+    try {
+        WriteNow();
+    } catch (const Exception&) {
+        // Closing: nobody is left to tell, and the old file stays whole.
+    }
+}
+
+bool TSettingsFile::Settle() {
+    if (!FJob) return true;
+    const std::shared_ptr<TWriteJob> job = FJob;
+    bool finished;
+    {
+        std::unique_lock<std::mutex> lock(job->Lock);
+        if (job->LeftRunning) return false;
+        finished = job->Done.wait_for(lock, std::chrono::milliseconds(TFileDoor::AnswerMs),
+                                      [&] { return job->Finished; });
+    }
+    if (!finished) {
+        GiveUp(job);
+        return false;
+    }
+    if (job->Later) {
+        LaterWriteEnded(job, false);
+    } else {
+        std::string ignored;
+        Ended(job, ignored);
+    }
+    return true;
+}
+
+void TSettingsFile::WriteNow() {
+    auto job = std::make_shared<TWriteJob>();
+    job->Edits = std::move(FPending);
+    FPending.clear();
+    job->Tidy = !FTidied;
+    FTidied = true;
+    FJob = job;
+    const std::optional<bool> ran = TFileDoor::Instance().Run<bool>(
+        FFileName, [job, fileName = FFileName, defaults = FDefaults, hook = FBeforeReplace, self = FSelf] {
+            TWriteJob::Run(job, fileName, defaults, hook, self);
+            return true;
+        });
+    bool finished;
+    {
+        std::lock_guard<std::mutex> lock(job->Lock);
+        finished = ran && job->Finished;
+    }
+    if (!finished) {
+        // Given up, not undone: should the mount answer, the job ends and
+        // what waits follows it.
+        GiveUp(job);
+        return;
+    }
+    std::exception_ptr error = job->Outcome.Error;
+    std::string message;
+    if (!Ended(job, message)) std::rethrow_exception(error);
+}
+
+void TSettingsFile::Kick() {
+    if (FJob || FPending.empty() || FSessionText) return;
+    auto job = std::make_shared<TWriteJob>();
+    job->Edits = std::move(FPending);
+    FPending.clear();
+    job->Tidy = !FTidied;
+    job->Later = true;
+    FTidied = true;
+    FJob = job;
+    TFileDoor::Instance().Start(
+        FFileName,
+        [job, fileName = FFileName, defaults = FDefaults, hook = FBeforeReplace, self = FSelf] {
+            TWriteJob::Run(job, fileName, defaults, hook, self);
+        },
+        [job, self = FSelf](bool) {
+            if (!*self) return;
+            bool finished;
+            {
+                std::lock_guard<std::mutex> lock(job->Lock);
+                finished = job->Finished;
+            }
+            if (finished) {
+                (*self)->LaterWriteEnded(job);
+            } else if (!job->Taken) {
+                (*self)->GiveUp(job);
+                if ((*self)->FOnLaterWrite) (*self)->FOnLaterWrite("");
+            }
+        });
+}
+
+void TSettingsFile::GiveUp(const std::shared_ptr<TWriteJob>& job) {
+    {
+        std::unique_lock<std::mutex> lock(job->Lock);
+        if (job->Finished) {
+            lock.unlock();
+            LaterWriteEnded(job, false);
+            return;
+        }
+        if (job->Started) {
+            // Still in the kernel: the next write waits for its end, which is
+            // posted here.
+            job->LeftRunning = true;
+        } else {
+            job->Cancelled = true;
+        }
+    }
+    if (job->Cancelled) {
+        // It never began: its edits wait again, before those made since.
+        job->Taken = true;
+        if (FJob == job) FJob = nullptr;
+        std::vector<TSettingsEdit> edits = job->Edits;
+        MergeEdits(edits, FPending);
+        FPending = std::move(edits);
+    }
+    NotAnsweringNow();
+}
+
+bool TSettingsFile::Ended(const std::shared_ptr<TWriteJob>& job, std::string& error) {
+    job->Taken = true;
+    if (FJob == job) FJob = nullptr;
+    TWriteOutcome out;
+    {
+        std::lock_guard<std::mutex> lock(job->Lock);
+        out = std::move(job->Outcome);
+    }
+    if (!out.SetAside.empty()) FSetAsideName = out.SetAside;
+    if (out.Error) {
+        // Failed: the old file stays, and these edits are not tried again.
+        error = MessageOf(out.Error);
+        return false;
+    }
+    if (out.CannotWrite) {
+        // Not this user's to write: kept here for the run, with what was
+        // changed since.
+        FUnsavedError = out.CannotWrite;
+        FUnsavedPlace = out.Place;
+        FLeftUnreadable = out.Read == TReadResult::Broken;
+        FSessionText = WithEdits(out.Text);
+        FPending.clear();
+        FKeptUnsaved = true;
+        return true;
+    }
+    FKnownText = out.Text;
+    FWaitForMount = false;
+    if (!FJob && FPending.empty()) FNotAnswering = false;
+    return true;
+}
+
+void TSettingsFile::LaterWriteEnded(const std::shared_ptr<TWriteJob>& job, bool next) {
+    if (job->Taken) return;
+    FSetAsideName.clear();
+    FKeptUnsaved = false;
+    FLeftUnreadable = false;
+    std::string error;
+    Ended(job, error);
+    if (FOnLaterWrite) FOnLaterWrite(error);
+    if (next) Kick();
+}
+
+void TSettingsFile::NotAnsweringNow() {
+    FNotAnswering = true;
+    FKeptUnsaved = true;
+    FWaitForMount = true;
+    if (FListener || !IsGuiThread()) return;
+    // Any mount that answers again may be this file's: what waits is tried
+    // then (on a mount still silent the door refuses it at once).
+    FListener = TFileDoor::Instance().Listen([self = FSelf](const std::string&) {
+        if (!*self) return;
+        TSettingsFile& file = **self;
+        if (!file.FWaitForMount) return;
+        file.FWaitForMount = false;
+        file.Kick();
+    });
 }
 
 bool TSettingsFile::CreateWith(std::string_view text) {

@@ -1,31 +1,37 @@
 #pragma once
 
+#include "app/settings/SettingsEdits.h"
 #include "platform/base/IniFile.h"
+#include "platform/sys/TFileDoor.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The text without its lines that hold a NUL character (a line break being
-// "\r\n", "\r" or "\n"): such a line costs only itself when a settings file
-// is read, as a value of bytes that are not UTF-8 does.
-std::string WithoutNulLines(std::string_view text);
+// Whether text is a settings file's text: no NUL character anywhere, and
+// UTF-8 but for the values of keys, where an earlier version stored a
+// folder's name as the bytes the file system gave. A file of other bytes
+// (another encoding, a picture, random bytes) is unreadable as a whole.
+bool HoldsSettingsText(std::string_view text);
 
-// One settings file, read and written as a whole on every access. An access
-// takes the lock of the file's folder (for a link, its target's folder: an
-// advisory lock, so other objects, threads and programs using this class
-// wait for each other), reads the file as it is now, lets the caller look
-// and change, and writes a changed content back atomically. Lines of two
-// writers never interleave, neither loses the other's keys, and a failed
-// write leaves the old file as it was.
+// One settings file, read as a whole on every access. An access takes the
+// lock of the file's folder (for a link, its target's folder: an advisory
+// lock, so other objects, threads and programs using this class wait for
+// each other) and reads the file as it is now. A change is kept as its edits
+// by key (SettingsEdits.h), and a write applies them, under the lock, onto
+// the file as it is then, and replaces it atomically. Lines of two writers
+// never interleave, neither loses the other's keys, and a failed write
+// leaves the old file as it was.
 //
-// A line holding a NUL character is read as if it were not there. A file
-// that cannot be parsed at all (unreadable, larger than MaxFileSize, text
-// without a single section, or every line holding NUL characters) is not
-// overwritten: it is renamed to "<name>.broken-N" (the first free N from 1)
-// and the defaults are written in its place. Behind a symbolic link it is
-// the link's final target that is renamed, beside itself; the link stays.
+// A file that cannot be parsed at all (unreadable, larger than MaxFileSize,
+// not text by HoldsSettingsText, or text without a single section) is not
+// overwritten: it is renamed to "<name>.broken-N" (the first free N from 1),
+// byte for byte, and the defaults are written in its place. Behind a
+// symbolic link it is the link's final target that is renamed, beside
+// itself; the link stays.
 //
 // A file this user cannot write, or cannot make in a folder it may not
 // write, is never replaced, renamed or set aside: its content, changed, is
@@ -41,30 +47,64 @@ std::string WithoutNulLines(std::string_view text);
 //
 // Each access reaches the file through the file door (TFileDoor): on the GUI
 // thread it waits a bounded time, whatever mount the file or a link leads
-// onto. A file that does not answer in time is left as it is: its content as
-// last seen (the defaults when it was never read) is kept here, changed,
-// from then on, as for a file that cannot be written. A write given up waits
-// on in the kernel and, should the mount answer, replaces the file whole.
+// onto. A file that does not answer in time is left as it is: a read sees
+// its content as last seen (the defaults when it was never read) with the
+// changes made here since, and a change made meanwhile waits, kept here, and
+// is written once the mount answers again (the door's listeners say when);
+// later changes are written as ever, after it. A write given up waits on in
+// the kernel; the next one runs only once it has ended, so writes land in
+// the order they were made.
 //
 // The first access removes the temporary files a write cut short left beside
 // the file (and beside a link's target): a write names its temporary file
 // "<name>.tmp-", a random token and a check of that token
 // (TemporaryNameFor), so that only this program's own are known as such,
 // never a user's "<name>.tmp-backup"; regular files of this user only.
+//
+// Meant for one thread at a time; off the GUI thread every access runs on
+// the calling thread.
 class TSettingsFile {
 public:
     static constexpr long MaxFileSize = 1 << 20;
 
     // defaults: the whole content written in place of a file that cannot be parsed.
     TSettingsFile(std::string fileName, std::string defaults);
+    // Writes what waits to be written, within the door's bound.
+    ~TSettingsFile();
+    TSettingsFile(const TSettingsFile&) = delete;
+    TSettingsFile& operator=(const TSettingsFile&) = delete;
 
     const std::string& FileName() const { return FFileName; }
 
     // change(ini, existed) sees the current content (existed is false when
     // there was no file) and returns whether it changed it; a changed content
-    // is written. Raises EFCreateError / EWriteError when the write fails.
+    // is written within the caller's wait. Raises EFCreateError / EWriteError
+    // when the write fails. When the file does not answer, what the change
+    // made of a content it could not see is not kept: a change the caller
+    // means to keep goes through Set.
     using TChange = std::function<bool(TMemIniFile& ini, bool existed)>;
     void Update(const TChange& change);
+
+    // Writes edits within the caller's wait, as Update does; when the file
+    // does not answer they are kept, and written once it answers.
+    void Set(const std::vector<TSettingsEdit>& edits);
+    // The same off the caller's path (on the GUI thread): the edits count at
+    // once for every later access here and are written by a door job, after
+    // the writes before them; edits made while one is written go together in
+    // the next. OnLaterWrite tells how each went.
+    void SetLater(const std::vector<TSettingsEdit>& edits);
+    // Writes every edit still waiting, within the door's bound: the close.
+    void Flush();
+    // Whether edits wait to be written (handed to a job that has not ended, or
+    // waiting for the mount to answer).
+    bool Pending() const { return !FPending.empty() || FJob != nullptr; }
+
+    // Told on the GUI thread when a write handed on by SetLater (or left by
+    // a wait that ended) has ended or did not answer; the access flags below
+    // then describe that write, and a failed write's message is given.
+    void SetOnLaterWrite(std::function<void(const std::string& error)> handler) {
+        FOnLaterWrite = std::move(handler);
+    }
 
     // The name a file that could not be parsed was kept under during the last
     // access; empty when there was none.
@@ -80,14 +120,19 @@ public:
     bool LeftUnreadable() const { return FLeftUnreadable; }
 
     // Whether the last access changed the content of a file this user cannot
-    // write, so that the change is kept only in this object.
+    // write, or of one that did not answer, so that the change is kept only
+    // in this object (for now, while it does not answer).
     bool KeptUnsaved() const { return FKeptUnsaved; }
     // Why the content is kept only here: the errno value the file or its
     // folder gave (EACCES, EROFS, ENOENT, ...); 0 while it is saved.
     int UnsavedError() const { return FUnsavedError; }
+    // Where that is: the file that cannot be written, or the folder it
+    // cannot be made or replaced in (behind a link, the target's: the folder
+    // a link points into that does not exist); empty while it is saved.
+    const std::string& UnsavedPlace() const { return FUnsavedPlace; }
 
-    // Whether an access did not answer within the door's bound: the content
-    // is kept only in this object from then on.
+    // Whether changes wait for the file to answer: an access did not answer
+    // within the door's bound, and no write has answered since.
     bool NotAnswering() const { return FNotAnswering; }
 
     // A new name for the temporary file of a write of fileName, and whether
@@ -97,12 +142,34 @@ public:
 
     // Runs once the new content sits complete in its temporary file, just
     // before it replaces the file; an exception from it abandons the write
-    // (tests interrupt a write with it).
+    // (tests interrupt a write with it). It runs on the thread that writes.
     void SetBeforeReplace(std::function<void(const std::string& tempName)> hook) {
         FBeforeReplace = std::move(hook);
     }
 
 private:
+    struct TWriteJob;
+
+    // What the edits in flight and waiting make of a content last seen as text.
+    std::string WithEdits(const std::string& text) const;
+    // Waits, within the door's bound, for the write in flight to end and
+    // takes its outcome; false when it has not ended (it is left to the kernel).
+    bool Settle();
+    // Writes what waits within the caller's wait; raises the write's failure.
+    void WriteNow();
+    // Hands what waits to a door job, unless one is in flight or the mount
+    // is silent.
+    void Kick();
+    // The job has not ended in its bound: left to end on its own (its end is
+    // posted), or taken back when it never began.
+    void GiveUp(const std::shared_ptr<TWriteJob>& job);
+    // A job's end, once: its outcome taken; false for a failed write, whose
+    // message is then in error.
+    bool Ended(const std::shared_ptr<TWriteJob>& job, std::string& error);
+    // A job's end reported: to OnLaterWrite, and what waits handed on (next).
+    void LaterWriteEnded(const std::shared_ptr<TWriteJob>& job, bool next = true);
+    void NotAnsweringNow();
+
     std::string FFileName;
     std::string FDefaults;
     std::string FSetAsideName;
@@ -111,7 +178,20 @@ private:
     bool FTidied = false; // the leftovers of cut-short writes were removed
     bool FNotAnswering = false;
     int FUnsavedError = 0;
+    std::string FUnsavedPlace;
     std::optional<std::string> FSessionText; // the content of a read-only file, as changed here
     std::optional<std::string> FKnownText;   // the content as the last access that answered left it
     std::function<void(const std::string&)> FBeforeReplace;
+    std::function<void(const std::string&)> FOnLaterWrite;
+
+    // The write pipeline (GUI thread): edits not yet handed to a job, and
+    // the one job in flight, whose edits count until it has ended.
+    std::vector<TSettingsEdit> FPending;
+    std::shared_ptr<TWriteJob> FJob;
+    // Whether the mount did not answer: what waits is handed on when a
+    // mount answers again or a held job ends, not at once.
+    bool FWaitForMount = false;
+    std::optional<TFileDoor::TListenerId> FListener;
+    // Reaches this object from posted calls while it lives (GUI thread).
+    std::shared_ptr<TSettingsFile*> FSelf;
 };

@@ -260,7 +260,9 @@ protected:
             ini.DeleteKey("Skin", "SetSkin");
         ini.UpdateFile();
     }
+    // The skin index as the file holds it once the window's writes are done.
     std::string StoredSkin() {
+        if (Form) Form->Settings().Flush();
         return TMemIniFile(Folder.Path() + "option.ini").ReadString("Skin", "SetSkin", "(absent)");
     }
     // The window made anew over a settings file holding AStoredSkin;

@@ -638,6 +638,29 @@ TEST_F(TForm1Fixture, ASettingsFileTheUserCannotWriteIsLeftAloneAndSaidSoOnce) {
     EXPECT_EQ(ReadFile(ini), before);
 }
 
+// option.ini links into a folder that is not there (a dotfiles folder not
+// yet in place): the box names that folder, the one the user must make, not
+// the link.
+TEST_F(TForm1Fixture, ASettingsFileLinkedIntoAMissingFolderIsSaidByThatFolder) {
+    const std::string ini = Folder.Path() + "option.ini";
+    const std::string missing = Folder.Path() + "dotfiles/duva";
+    std::filesystem::remove(ini);
+    std::filesystem::create_symlink(missing + "/option.ini", ini);
+    std::vector<std::string> boxes;
+    WhenModalShows([&](TCustomForm* box) {
+        if (auto* message = dynamic_cast<TlxMessageForm*>(box)) boxes.push_back(message->Message->Caption());
+        Session.Key(VK_RETURN);
+    });
+    Form->lxSkinComboBox7->SetItemIndex(3);
+    Session.Pump();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Form->Settings().Options().ThreadCount, 4);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(WithoutBreaks(boxes[0]), WithoutBreaks("设置文件 " + ini + " 指向的文件夹 " + missing +
+                                                     " 不存在，更改的设置只在本次运行中有效"));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "dotfiles"));
+}
+
 TEST_F(TForm1Fixture, TheWindowAfterStartUpInTheFirstSkin) {
     EXPECT_TRUE(MatchesGolden(Session.WindowShot(Form->Handle()), "app/TForm1/startup"));
 }

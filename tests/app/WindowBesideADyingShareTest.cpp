@@ -508,6 +508,8 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
                  w.Form->N23Click(nullptr);
                  w.Session.Pump();
              });
+             // Written off the window's path: told when the door gives it up.
+             w.ServeUntil([&] { return !w.Told().empty(); });
              return w.Told();
          },
          "option.ini（无响应）已原样保留"},

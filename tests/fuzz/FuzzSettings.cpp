@@ -1,7 +1,8 @@
 // The settings file reader: whatever "option.ini" holds, every read gives a
-// usable value, a file it cannot parse is kept aside byte for byte (beside a
-// link's target, the link staying), keys it does not own survive, and what it
-// writes back reads again unchanged.
+// usable value, a file it cannot parse (bytes that are no text among them)
+// is kept aside byte for byte (beside a link's target, the link staying),
+// keys it does not own survive, and what it writes back reads again
+// unchanged.
 //
 // The folder reads are left out: they create the folder a file names, and a
 // fuzzed file names any folder of the machine. Their stored form is checked
@@ -100,12 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FuzzCheck(settings.SetAsideName() == real.string() + ".broken-1", "a file was kept aside elsewhere");
         FuzzCheck(ReadAll(settings.SetAsideName()) == input, "a file kept aside lost its content");
     } else {
-        // A file that was read keeps every key the reads do not own, but for
-        // those on a line holding a NUL byte, which the reader drops (a file
-        // the reads left as it was still holds them).
-        const std::string written = ReadAll(name);
-        const auto after = Keys(WithoutNulLines(written));
-        for (const auto& [where, value] : Keys(WithoutNulLines(input))) {
+        // Bytes that are no text (a NUL, UTF-8 broken outside a key's value)
+        // make the whole file unreadable; a file that was read keeps every
+        // key the reads do not own.
+        FuzzCheck(input.find('\0') == std::string::npos && HoldsSettingsText(input),
+                  "a file that is not text was read as settings");
+        const auto after = Keys(ReadAll(name));
+        for (const auto& [where, value] : Keys(input)) {
             if (IsOwnKey(where.first, where.second)) continue;
             auto found = after.find(where);
             FuzzCheck(found != after.end() && found->second == value, "a key the reads do not own changed");

@@ -112,7 +112,8 @@ TEST_F(ProgramSkinX11, ASkinChosenFromTheToolBarRedrawsTheWindowAndIsThereAfterA
     Move(client.x + 1000, client.y + 700);
     EXPECT_TRUE(LooksLike(window, "Forest", share)) << share;
     EXPECT_LT(ShareLike(window, Screenshot("Porcelain")), 0.5);
-    EXPECT_EQ(StoredSkin(), "3");
+    // Written off the window's path.
+    EXPECT_TRUE(WaitFor([&] { return StoredSkin() == "3"; }, 30000)) << StoredSkin();
 
     Close(window);
     window = StartAndWait(client);

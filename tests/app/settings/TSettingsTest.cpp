@@ -3,12 +3,17 @@
 #include "app/settings/SettingsLocation.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Utf8.h"
+#include "platform/sys/MainThread.h"
 
 #include "SettingsFolders.h"
 
 #include <cerrno>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <random>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -110,13 +115,6 @@ TEST_F(Settings, UnusableValuesAreReplacedByTheirDefaults) {
         {"SnapShot", "Picture", "GIF", picture, "GIF", "GIF"},
         {"SnapShot", "Picture", "\xC3\x28", picture, "BMP", "BMP"},
         {"Options", "After_Done", "\xFF", options, "1 0 3 1 0", "0"},
-        // A NUL character costs its own line only, as bytes of no UTF-8 do.
-        {"Options", "After_Done", std::string("2\0", 2), options, "1 0 3 1 0", "0"},
-        {"Skin", "SetSkin",
-         std::string("\0"
-                     "7",
-                     2),
-         skin, "0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -179,6 +177,7 @@ TEST_F(Settings, AFileTheUserCannotWriteIsLeftAloneAndTheChangesHoldForTheRun) {
         EXPECT_EQ(settings.ReadSkinIndex(11), 3);
         EXPECT_EQ(told, 0); // nothing needed saving yet
         EXPECT_TRUE(settings.WriteSkinIndex(5));
+        settings.Flush(); // written off the caller's path: told when the write has ended
         EXPECT_NE(settings.LastErrMsg().find("cannot be written"), std::string::npos)
             << settings.LastErrMsg();
         EXPECT_EQ(settings.ReadSkinIndex(11), 5);
@@ -189,7 +188,7 @@ TEST_F(Settings, AFileTheUserCannotWriteIsLeftAloneAndTheChangesHoldForTheRun) {
 
         // A handler set after the first change kept unsaved hears of it at once.
         TSettings late(IniName());
-        EXPECT_TRUE(late.WriteSkinIndex(6));
+        EXPECT_TRUE(late.SetShowPreview(true));
         late.SetOnCannotSave([&] { ++told; });
         EXPECT_EQ(told, 2);
     }
@@ -275,16 +274,21 @@ TEST_F(Settings, AFailedWriteKeepsTheOldFileAndIsReported) {
     TSettings settings(IniName());
     settings.File().SetBeforeReplace(
         [](const std::string&) { throw EWriteError("No space left on device"); });
-    EXPECT_FALSE(settings.WriteSkinIndex(5));
+    EXPECT_FALSE(settings.WriteSnapshotType(TSnapshotType::PNG));
     EXPECT_NE(settings.LastErrMsg().find("No space left on device"), std::string::npos);
     // A reader still gives the default it could not write back.
     EXPECT_EQ(settings.ReadSnapshotType(), TSnapshotType::BMP);
     EXPECT_FALSE(settings.LastErrMsg().empty());
+    // The skin index, written later, says so once its write has ended.
+    EXPECT_TRUE(settings.WriteSkinIndex(5));
+    settings.Flush();
+    EXPECT_NE(settings.LastErrMsg().find("No space left on device"), std::string::npos);
     EXPECT_EQ(ReadText(IniName()), "[Skin]\r\nSetSkin=3\r\n");
     EXPECT_EQ(FileCount(Program), 1);
 
     settings.File().SetBeforeReplace(nullptr);
     EXPECT_TRUE(settings.WriteSkinIndex(5));
+    settings.Flush();
     EXPECT_EQ(settings.LastErrMsg(), "");
     EXPECT_EQ(Stored("Skin", "SetSkin"), "5");
 }
@@ -401,4 +405,108 @@ TEST_F(Settings, ListenersFollowTheSharedOptions) {
     settings.SetShowPreview(true);
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(TSettings(IniName()).ReadOptions().ThreadCount, 5); // restored as written
+}
+
+namespace {
+std::string RandomBytes(unsigned seed, size_t count) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = char(random());
+    return bytes;
+}
+} // namespace
+
+// Bytes that are no text (a NUL, UTF-8 broken outside a key's value) make the
+// file unreadable as a whole: no line of it is taken as settings. Behind a
+// link the target goes aside beside itself, byte for byte, the program's
+// settings are the defaults, and a user's own files named like a write's
+// temporary one stay.
+TEST_F(Settings, BytesThatAreNoTextAreKeptAsideWholeAndTheDefaultsHold) {
+    const std::string settings = "[Skin]\r\nSetSkin=3\r\n\r\n[Options]\r\nThread_Count=5\r\n";
+    struct Case {
+        std::string what;
+        std::string content;
+    };
+    std::vector<Case> cases;
+    for (unsigned seed : {1u, 2u, 3u, 94u, 2026u})
+        cases.push_back({"3,000 random bytes, seed " + std::to_string(seed), RandomBytes(seed, 3000)});
+    // A line of them that reads as a section, another as a key of it.
+    std::string lines = RandomBytes(7, 3000);
+    lines.insert(1500, "\n[\xB7\x9C\xFE]\nSetSkin=\xC1\n");
+    cases.push_back({"random bytes with a line that reads as a section", lines});
+    cases.push_back({"a NUL in a value", "[Skin]\r\nSetSkin=3" + std::string(1, '\0') + "\r\n"});
+    cases.push_back({"a NUL on a line of its own", settings + std::string(1, '\0') + "\r\n"});
+    cases.push_back({"a section's name of no UTF-8", settings + "[Sk\xFFin]\r\nSetSkin=4\r\n"});
+    cases.push_back({"a key's name of no UTF-8", settings + "Thr\xC3\x28"
+                                                            "ead=2\r\n"});
+    cases.push_back({"a line of no UTF-8 that is no setting", settings + "\xE8\xA7 \x91\r\n"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& folder : {Program, Home}) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+        }
+        const std::string real = Home + "/real.ini";
+        WriteText(real, c.content);
+        fs::create_symlink(real, IniName());
+        const std::string users[] = {IniName() + ".tmp-backup", real + ".tmp-backup", real + ".broken-x"};
+        for (const std::string& name : users)
+            WriteText(name, "mine");
+
+        {
+            TSettings start(IniName());
+            EXPECT_EQ(start.ReadSkinIndex(11), 0);
+            EXPECT_EQ(start.SetAsideName(), real + ".broken-1");
+            EXPECT_EQ(start.ReadOptions(), TConversionOptions{});
+        }
+        EXPECT_TRUE(ReadText(real + ".broken-1") == c.content) << "the kept bytes differ";
+        EXPECT_TRUE(fs::is_symlink(IniName()));
+        TSettings next(IniName());
+        EXPECT_EQ(next.ReadSkinIndex(11), 0);
+        EXPECT_EQ(next.ReadOptions(), TConversionOptions{});
+        EXPECT_EQ(next.LastErrMsg(), "");
+        for (const std::string& name : users)
+            EXPECT_EQ(ReadText(name), "mine") << name;
+    }
+}
+
+// The skin index is written off the caller's path: a switch returns while
+// the disk is still writing the one before, the switches made meanwhile go
+// in one write of the latest, in order, and the close writes what is still
+// waiting.
+TEST_F(Settings, TheSkinIndexIsWrittenLaterInOrderAndTheLatestReachesTheFileAtTheClose) {
+    WriteText(IniName(), "[Skin]\r\nSetSkin=0\r\n");
+    std::mutex lock;
+    std::condition_variable changed;
+    bool release = false;
+    std::vector<std::string> written; // each write's content, as it was about to replace the file
+    {
+        TSettings settings(IniName());
+        settings.File().SetBeforeReplace([&](const std::string& temp) {
+            std::unique_lock<std::mutex> hold(lock);
+            written.push_back(ReadText(temp));
+            changed.notify_all();
+            changed.wait(hold, [&] { return release; }); // the disk is slow
+        });
+        for (int skin = 1; skin <= 6; ++skin)
+            EXPECT_TRUE(settings.WriteSkinIndex(skin));
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return !written.empty(); });
+            release = true;
+            changed.notify_all();
+        }
+        EXPECT_TRUE(WaitServingFor([&] { return Stored("Skin", "SetSkin") == "6"; }, 30000));
+        EXPECT_EQ(settings.ReadSkinIndex(11), 6);
+        EXPECT_EQ(settings.LastErrMsg(), "");
+        settings.File().SetBeforeReplace(nullptr);
+        EXPECT_TRUE(settings.WriteSkinIndex(7));
+        EXPECT_TRUE(settings.WriteSkinIndex(8));
+    }
+    EXPECT_EQ(Stored("Skin", "SetSkin"), "8") << "written at the close";
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), "[Skin]\r\nSetSkin=6\r\n");
+    EXPECT_LE(written.size(), 2u) << "switches made during a write go in one";
+    EXPECT_EQ(FileCount(Program), 1);
 }

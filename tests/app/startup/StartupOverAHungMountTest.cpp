@@ -118,7 +118,7 @@ TEST_F(StartupOverAHungMount, ASettingsFileThatDoesNotAnswerAtTheStartIsToldAndT
     StartAndShow();
     EXPECT_FALSE(watchdog.Stop()) << "the start waited until the mount answered";
     EXPECT_EQ(Boxes, std::vector<std::string>{WithoutBreaks(
-                         "设置文件 " + IniName + "（无响应）已原样保留，更改的设置只在本次运行中有效")});
+                         "设置文件 " + IniName + "（无响应）已原样保留，更改的设置将在它应答后保存")});
     ASSERT_NE(Startup.Form1->lxSkinData1, nullptr);
     EXPECT_FALSE(Startup.Form1->lxSkinData1->Empty) << "the first skin, as a first start has";
     EXPECT_EQ(Startup.Form1->lxSkinData1->SkinIndex(), 0);
@@ -127,8 +127,8 @@ TEST_F(StartupOverAHungMount, ASettingsFileThatDoesNotAnswerAtTheStartIsToldAndT
 }
 
 // The share holding option.ini stops answering while the program runs: a
-// skin change gives the window back within the door's bound, says the file
-// does not answer, and the choice holds for the run; the file is left whole.
+// skin change gives the window back at once, says the file does not answer,
+// and the choice holds meanwhile; once the share answers it is written.
 TEST_F(StartupOverAHungMount, ASkinChangeWrittenToASettingsFileThatStoppedAnsweringGivesTheWindowBack) {
     if (!Mount({{"option.ini", "[Skin]\r\nSetSkin=2\r\n"}})) return;
     const std::string held = Hung->MountPoint() + "/option.ini";
@@ -138,7 +138,6 @@ TEST_F(StartupOverAHungMount, ASkinChangeWrittenToASettingsFileThatStoppedAnswer
     StartAndShow();
     EXPECT_EQ(Startup.Form1->lxSkinData1->SkinIndex(), 2) << "read from the share";
     EXPECT_EQ(Boxes, std::vector<std::string>{});
-    const std::string before = ReadText(held);
 
     Hung->Hang();
     THungMountWatchdog watchdog(*Hung);
@@ -146,13 +145,16 @@ TEST_F(StartupOverAHungMount, ASkinChangeWrittenToASettingsFileThatStoppedAnswer
     const Clock::time_point begin = Clock::now();
     Startup.Form1->N23Click(nullptr);
     EXPECT_LT(Clock::now() - begin, StepBound) << "the skin change waited on the mount";
-    Session.Pump();
+    // The write, off the window's path, is told when the door gives it up.
+    EXPECT_TRUE(Session.RunUntil([&] { return !Boxes.empty(); }, 30000));
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
     EXPECT_EQ(Boxes, std::vector<std::string>{WithoutBreaks(
-                         "设置文件 " + IniName + "（无响应）已原样保留，更改的设置只在本次运行中有效")});
-    EXPECT_EQ(Startup.Form1->Settings().ReadSkinIndex(11), 4) << "the choice holds for the run";
+                         "设置文件 " + IniName + "（无响应）已原样保留，更改的设置将在它应答后保存")});
+    EXPECT_EQ(Startup.Form1->Settings().ReadSkinIndex(11), 4) << "the choice holds meanwhile";
     Hung->Answer();
-    EXPECT_EQ(ReadText(held), before);
+    EXPECT_TRUE(Session.RunUntil(
+        [&] { return ReadText(held).find("[Skin]\r\nSetSkin=4\r\n") != std::string::npos; }, 30000))
+        << ReadText(held);
 }
 
 // On a healthy disk too, the start reaches the settings file, the output
