@@ -3,14 +3,20 @@
 #include "platform/sys/MainThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -73,25 +79,57 @@ struct TFileDoor::TCall {
     std::string Path;
     std::function<void()> Job;
     std::function<void(bool Answered)> Done; // for Start: told once, on the GUI thread
+    std::chrono::milliseconds Bound{AnswerMs};
+    // When the call the job waits on now began (a steady clock's count):
+    // the door thread's, read by the judges.
+    std::atomic<std::chrono::steady_clock::rep> Begun{0};
+    // Set under Lock; read by the door thread without it (Progress).
+    std::atomic<bool> GivenUp{false}; // a call was held past the bound: nobody waits
 
     std::mutex Lock;
     std::condition_variable Ended;
     bool Finished = false; // guarded by Lock
     bool Ran = false;      // guarded by Lock: the path led onto no silent mount
-    bool GivenUp = false;  // guarded by Lock: the waiter went on without it
+    bool DoneTold = false; // guarded by Lock
     std::string Where;     // guarded by Lock: the mount it touches now
-    // Guarded by Lock: the mount taken as held when it was given up, which
-    // its return releases, wherever the job has gone on to since.
+    // Guarded by Lock: the mount counted held when it was given up, which
+    // the held call's return releases, wherever the job has gone since.
     std::string HeldAt;
     std::string Resolved; // the door thread's own
     std::exception_ptr Error;
+    // Guarded by Lock: the door thread's processor clock while it serves
+    // the job, and the time on it the judges last saw.
+    std::optional<clockid_t> Clock;
+    int64_t SeenCpuNs = -1;
+
+    void Began() {
+        Begun.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
+    }
+    std::chrono::steady_clock::time_point HeldFrom() const {
+        return std::chrono::steady_clock::time_point(
+                   std::chrono::steady_clock::duration(Begun.load(std::memory_order_acquire))) +
+               Bound;
+    }
 };
 
 thread_local TFileDoor::TCall* TFileDoor::tCall = nullptr;
 
 TFileDoor& TFileDoor::Instance() {
     // Lives for the whole process: a held call may return at any time.
-    static auto* door = new TFileDoor;
+    static auto* door = [] {
+        auto* made = new TFileDoor;
+        // A child forked from this process has none of its door threads:
+        // it starts its own for its calls.
+        pthread_atfork([] { Instance().FLock.lock(); }, [] { Instance().FLock.unlock(); },
+                       [] {
+                           TFileDoor& door = Instance();
+                           door.FThreads = 0;
+                           door.FIdle = 0;
+                           door.FQueue.clear();
+                           door.FLock.unlock();
+                       });
+        return made;
+    }();
     return *door;
 }
 
@@ -202,9 +240,13 @@ void TFileDoor::SetGivenMountPoints(std::vector<std::string> MountPoints) {
 // as it is: looking at it asks the mount. What does not exist ends the walk
 // (the job then fails on its own).
 bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved) {
+    // Each look is a call of its own, waiting on the mount it looks in.
     auto setWhere = [&](const std::string& Mount) {
-        std::lock_guard<std::mutex> lock(Call.Lock);
-        Call.Where = Mount;
+        {
+            std::lock_guard<std::mutex> lock(Call.Lock);
+            Call.Where = Mount;
+        }
+        Call.Began();
     };
     std::deque<std::string> parts;
     PushParts(Path, parts);
@@ -248,12 +290,23 @@ bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved
         if (link.starts_with('/')) Resolved = "/";
         PushParts(link, parts);
     }
-    std::lock_guard<std::mutex> lock(FLock);
-    const std::string mount = MountOfLocked(Resolved);
-    if (SilentLocked(mount)) return false;
-    std::lock_guard<std::mutex> callLock(Call.Lock);
-    Call.Where = mount;
+    std::string mount;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        mount = MountOfLocked(Resolved);
+        if (SilentLocked(mount)) return false;
+    }
+    setWhere(mount);
     return true;
+}
+
+bool TFileDoor::Progress() {
+    TCall* call = tCall;
+    if (!call) return true;
+    call->Began();
+    if (!call->GivenUp.load(std::memory_order_acquire)) return true;
+    Instance().Resume(*call);
+    return false;
 }
 
 bool TFileDoor::Visit(std::string_view Path, const std::function<void()>& Touch) {
@@ -262,6 +315,7 @@ bool TFileDoor::Visit(std::string_view Path, const std::function<void()>& Touch)
         Touch();
         return true;
     }
+    if (!Progress()) return false;
     std::string before;
     {
         std::lock_guard<std::mutex> lock(call->Lock);
@@ -278,9 +332,11 @@ bool TFileDoor::Visit(std::string_view Path, const std::function<void()>& Touch)
         PassGate(where);
         Touch();
     }
-    std::lock_guard<std::mutex> lock(call->Lock);
-    call->Where = std::move(before);
-    return open;
+    {
+        std::lock_guard<std::mutex> lock(call->Lock);
+        call->Where = std::move(before);
+    }
+    return Progress() && open;
 }
 
 std::string TFileDoor::Here() {
@@ -290,11 +346,14 @@ std::string TFileDoor::Here() {
 // ---- calls
 
 std::shared_ptr<TFileDoor::TCall> TFileDoor::Enqueue(std::string_view Path, std::function<void()> Job,
-                                                     std::function<void(bool Answered)> Done) {
+                                                     std::function<void(bool Answered)> Done, int BoundMs) {
     auto call = std::make_shared<TCall>();
     call->Path = Path;
     call->Job = std::move(Job);
     call->Done = std::move(Done);
+    call->Bound = std::chrono::milliseconds(BoundMs);
+    // Waiting for a thread is part of the first call.
+    call->Began();
     std::lock_guard<std::mutex> lock(FLock);
     if (FIdle <= static_cast<int>(FQueue.size())) {
         if (FThreads >= MaxThreads) return nullptr;
@@ -335,6 +394,10 @@ void TFileDoor::ServeCalls() {
 
 void TFileDoor::Serve(const std::shared_ptr<TCall>& Call) {
     tCall = Call.get();
+    if (clockid_t clock; pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+        std::lock_guard<std::mutex> lock(Call->Lock);
+        Call->Clock = clock;
+    }
     bool ran = false;
     if (Call->Path.empty() || Locate(*Call, Call->Path, Call->Resolved)) {
         std::string where;
@@ -352,32 +415,29 @@ void TFileDoor::Serve(const std::shared_ptr<TCall>& Call) {
     }
     tCall = nullptr;
     Call->Job = nullptr; // what it held goes now, not with the waiter
-    bool late;
-    std::string where;
-    std::function<void(bool)> done;
+    std::string held;
+    bool tell;
     {
         std::lock_guard<std::mutex> lock(Call->Lock);
         Call->Finished = true;
         Call->Ran = ran;
-        late = Call->GivenUp;
-        where = Call->HeldAt;
-        if (!late) done = std::move(Call->Done);
+        held = std::exchange(Call->HeldAt, std::string());
+        tell = Call->Done && !Call->DoneTold;
         Call->Ended.notify_all();
     }
     // Told on the GUI thread, where the mount turns answering and its
     // listeners hear of it at one moment.
-    if (late && !where.empty()) QueueInMainThread([this, where] { Returned(where); });
-    if (done) QueueInMainThread([done, ran] { done(ran); });
+    if (!held.empty()) QueueInMainThread([this, held] { Returned(held); });
+    if (tell) QueueInMainThread([Call] { TellDone(Call); });
 }
 
-void TFileDoor::Held(const std::string& MountPoint) {
-    if (MountPoint.empty()) return;
-    bool first;
+void TFileDoor::Resume(TCall& Call) {
+    std::string held;
     {
-        std::lock_guard<std::mutex> lock(FLock);
-        first = FHeld[MountPoint]++ == 0;
+        std::lock_guard<std::mutex> lock(Call.Lock);
+        held = std::exchange(Call.HeldAt, std::string());
     }
-    if (first) Tell(MountPoint);
+    if (!held.empty()) QueueInMainThread([this, held] { Returned(held); });
 }
 
 void TFileDoor::Returned(const std::string& MountPoint) {
@@ -393,70 +453,147 @@ void TFileDoor::Returned(const std::string& MountPoint) {
     if (last) Tell(MountPoint);
 }
 
+// Under Call's lock, while its door thread serves it (it has not
+// finished, so the thread lives).
+TFileDoor::TStir TFileDoor::Stirred(TCall& Call) {
+    timespec t{};
+    if (!Call.Clock || clock_gettime(*Call.Clock, &t) != 0) return TStir::Unknown;
+    const int64_t ns = int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    const TStir stir = Call.SeenCpuNs < 0 ? TStir::Unknown : ns != Call.SeenCpuNs ? TStir::Ran : TStir::Still;
+    Call.SeenCpuNs = ns;
+    return stir;
+}
+
+TFileDoor::TVerdict TFileDoor::Judge(TCall& Call, std::unique_lock<std::mutex>& Lock,
+                                     std::chrono::steady_clock::time_point Until) {
+    for (;;) {
+        if (Call.GivenUp.load(std::memory_order_relaxed)) return TVerdict::Held;
+        if (Call.Finished) return TVerdict::Ended;
+        // A thread the kernel woke since the last look is not held: each
+        // answer of a slow share wakes it, a dead one never does.
+        const TStir stir = Stirred(Call);
+        if (stir == TStir::Ran) Call.Began();
+        const auto heldFrom = Call.HeldFrom();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= heldFrom) break;
+        // Asleep on a mount another call was held on meanwhile: it waits on
+        // what is known not to answer, and ends now, not a bound later.
+        if (stir == TStir::Still && !Call.Where.empty()) {
+            std::lock_guard<std::mutex> lock(FLock);
+            if (SilentLocked(Call.Where)) break;
+        }
+        if (now >= Until) return TVerdict::Waiting;
+        Call.Ended.wait_until(Lock, std::min({heldFrom, Until, now + std::chrono::milliseconds(LookMs)}));
+    }
+    // Given up and counted in one step, under the call's lock: its return
+    // (Serve, Resume) takes the same lock, so it can neither come before the
+    // count nor be missed.
+    Call.GivenUp.store(true, std::memory_order_release);
+    Call.HeldAt = Call.Where;
+    const std::string held = Call.HeldAt;
+    bool first = false;
+    if (!held.empty()) {
+        std::lock_guard<std::mutex> lock(FLock);
+        first = FHeld[held]++ == 0;
+    }
+    if (first) {
+        Lock.unlock();
+        Tell(held);
+        Lock.lock();
+    }
+    return TVerdict::Held;
+}
+
 bool TFileDoor::RunJob(std::string_view Path, std::function<void()> Job, int BoundMs, bool Always,
                        const std::function<bool()>* GiveUp) {
     if (tCall || (!Always && !IsGuiThread())) {
         Job();
         return true;
     }
-    std::shared_ptr<TCall> call = Enqueue(Path, std::move(Job));
+    std::shared_ptr<TCall> call = Enqueue(Path, std::move(Job), nullptr, BoundMs);
     if (!call) return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
     std::unique_lock<std::mutex> lock(call->Lock);
     for (;;) {
-        auto until = deadline;
-        if (GiveUp)
-            until =
-                std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(GiveUpSliceMs));
-        if (call->Ended.wait_until(lock, until, [&] { return call->Finished; })) {
+        const auto until = GiveUp
+                               ? std::chrono::steady_clock::now() + std::chrono::milliseconds(GiveUpSliceMs)
+                               : std::chrono::steady_clock::time_point::max();
+        switch (Judge(*call, lock, until)) {
+        case TVerdict::Ended:
             if (call->Error) std::rethrow_exception(call->Error);
             return call->Ran;
+        case TVerdict::Held:
+            return false;
+        case TVerdict::Waiting:
+            break;
         }
-        if (std::chrono::steady_clock::now() >= deadline) break;
         lock.unlock();
-        const bool leave = (*GiveUp)();
-        if (leave) {
+        if ((*GiveUp)()) {
             // The bound still tells whether the mount holds it.
-            Watch(call, deadline);
+            Watch(call);
             return false;
         }
         lock.lock();
     }
-    call->GivenUp = true;
-    call->HeldAt = call->Where;
-    const std::string where = call->HeldAt;
-    lock.unlock();
-    Held(where);
-    return false;
 }
 
-void TFileDoor::Watch(const std::shared_ptr<TCall>& Call, std::chrono::steady_clock::time_point Deadline) {
+void TFileDoor::Watch(const std::shared_ptr<TCall>& Call) {
     try {
-        std::thread([this, Call, Deadline] {
+        std::thread([this, Call] {
             std::unique_lock<std::mutex> lock(Call->Lock);
-            if (Call->Ended.wait_until(lock, Deadline, [&] { return Call->Finished; })) return;
-            Call->GivenUp = true;
-            Call->HeldAt = Call->Where;
-            std::function<void(bool)> done = std::move(Call->Done);
-            const std::string where = Call->HeldAt;
+            const TVerdict verdict = Judge(*Call, lock, std::chrono::steady_clock::time_point::max());
+            const bool tell = verdict == TVerdict::Held && Call->Done && !Call->DoneTold;
             lock.unlock();
-            Held(where);
-            if (done) QueueInMainThread([done] { done(false); });
+            if (tell) QueueInMainThread([Call] { TellDone(Call); });
         }).detach();
     } catch (const std::system_error&) {
         // Unwatched, it is still told when it ends.
     }
 }
 
-void TFileDoor::Start(std::string_view Path, std::function<void()> Job,
-                      std::function<void(bool Answered)> Done, int BoundMs) {
-    std::shared_ptr<TCall> call = Enqueue(Path, std::move(Job), Done);
-    if (!call) {
-        if (Done) QueueInMainThread([Done] { Done(false); });
-        return;
+void TFileDoor::TellDone(const std::shared_ptr<TCall>& Call) {
+    std::function<void(bool)> done;
+    bool answered;
+    {
+        std::lock_guard<std::mutex> lock(Call->Lock);
+        if (Call->DoneTold) return;
+        Call->DoneTold = true;
+        done = std::move(Call->Done);
+        answered = Call->Finished && Call->Ran && !Call->GivenUp.load(std::memory_order_relaxed);
     }
-    // Nobody waits for it: a thread of its own gives it up at the bound.
-    Watch(call, std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs));
+    if (done) done(answered);
+}
+
+TFileDoor::TStarted TFileDoor::Start(std::string_view Path, std::function<void()> Job,
+                                     std::function<void(bool Answered)> Done, int BoundMs) {
+    std::shared_ptr<TCall> call = Enqueue(Path, std::move(Job), Done, BoundMs);
+    if (!call) {
+        // Never ran: ended as it stands, its Done told false.
+        call = std::make_shared<TCall>();
+        call->Done = std::move(Done);
+        call->Finished = true;
+        if (call->Done) QueueInMainThread([call] { TellDone(call); });
+        return TStarted(call);
+    }
+    // Nobody waits for it: a thread of its own judges its calls.
+    Watch(call);
+    return TStarted(call);
+}
+
+bool TFileDoor::TStarted::Wait(int Ms) {
+    if (!FCall) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+    std::unique_lock<std::mutex> lock(FCall->Lock);
+    if (Instance().Judge(*FCall, lock, until) == TVerdict::Waiting) return false;
+    lock.unlock();
+    if (!IsGuiThread()) return true;
+    TellDone(FCall);
+    return true;
+}
+
+bool TFileDoor::TStarted::Ended() const {
+    if (!FCall) return true;
+    std::lock_guard<std::mutex> lock(FCall->Lock);
+    return FCall->Finished || FCall->GivenUp.load(std::memory_order_relaxed);
 }
 
 // ---- listeners

@@ -23,23 +23,44 @@
 // a FUSE mount that stopped answering), past every signal; and which mount a
 // path reaches is not known from its text: a link, a chain of links, a link
 // to a mount's parent, "//" or ".." lead onto a mount no spelling shows. So
-// every call made for the window runs here, on a door thread, and the caller
-// waits a bounded time for it, whatever the path.
+// every call made for the window runs here, on a door thread, and whoever
+// waits for it waits only while it makes progress.
 //
 // Before a job runs, its door thread follows the path's links (readlink, a
 // folder at a time, never into a mount point) to the mount the path lands
-// on. A job still running at its bound is left in the kernel and makes the
-// mount it was in silent: a later call whose path leads onto a silent mount
-// fails at once without touching it, until every held call there returns.
-// A job that touches further paths that may lie elsewhere (a listing's links
-// and mount points) visits them (Visit), so that a hold there silences the
-// right mount.
+// on. Slow is not dead: a job is judged by each system call it makes, never
+// by its total time. A call is held when it has not returned and its door
+// thread has not run at all for AnswerMs: a call waiting on a share sleeps
+// in the kernel until each answer wakes it (an open that looks its name up
+// first is woken twice), so a share that answers late wakes it now and then
+// and a dead one never does; a thread that works uses processor time. The
+// job marks each call's return (Progress) and says where it is about to
+// wait (Visit, for a path that may lie on another mount). Only a held call
+// gives the job up, leaves it in the kernel and makes the mount that call
+// waits on silent: a later call whose path leads onto a silent mount fails
+// at once without touching it, until every held call there returns. A
+// listing of 300,000 files, a folder of 20,000 links, a busy disk or a
+// share that answers each request after a few seconds runs to its end,
+// however long that takes.
 //
 // Any thread; the listeners are told on the GUI thread.
 class TFileDoor {
+    struct TCall;
+
 public:
-    // How long the window waits for one call.
-    static constexpr int AnswerMs = 2000;
+    // How long a call may go without an answer (its thread not woken)
+    // before its mount is taken as not answering. A dead share and a slow
+    // one look alike until then, so it is well past one answer of the
+    // slowest share that still works: a NAS over a poor wireless link or a
+    // busy server answering each request after 2.5 s, with a loaded
+    // machine's own delay on top; a laptop's disk spins up within it. A
+    // disk slower to spin up reads as not answering until its call returns,
+    // and then answers again by itself. A mount that never answers costs a
+    // caller that waits this long once, and nothing after.
+    static constexpr int AnswerMs = 6000;
+    // The slice a caller on the GUI thread waits for a started job before it
+    // goes on and shows that it is still reading (TStarted::Wait).
+    static constexpr int SliceMs = 80;
     // Door threads at most, held ones included; past it a call fails at once.
     static constexpr int MaxThreads = 64;
     // How long an idle door thread waits for the next call before it ends.
@@ -49,11 +70,12 @@ public:
     static TFileDoor& Instance();
 
     // Job, for Path (absolute; empty when it touches no path): on the GUI
-    // thread it runs on a door thread, waited for BoundMs at most; on any
-    // other thread, or inside a door job, it runs here (a worker may wait).
-    // Nullopt when Path leads onto a silent mount, when no thread can be
-    // had, or when the job did not end in time: Job must own everything it
-    // uses. An exception Job throws in time is thrown here.
+    // thread it runs on a door thread, waited for until it ends or one of
+    // its calls is held past BoundMs; on any other thread, or inside a door
+    // job, it runs here (a worker may wait). Nullopt when Path leads onto a
+    // silent mount, when no thread can be had, or when a call of the job was
+    // held: Job must own everything it uses. An exception Job throws is
+    // thrown here.
     template <class T>
     std::optional<T> Run(std::string_view Path, std::function<T()> Job, int BoundMs = AnswerMs) {
         return Through<T>(Path, std::move(Job), BoundMs, false);
@@ -67,22 +89,52 @@ public:
     // As RunBounded, and the wait also ends, within GiveUpSliceMs, once
     // GiveUp (asked on the waiting thread) turns true: a reader told to stop
     // goes at once. The job is then left to end on its own, and its mount is
-    // still taken as held if it has not ended by BoundMs.
+    // still taken as held if one of its calls is held past BoundMs.
     template <class T>
     std::optional<T> RunBoundedUnless(std::string_view Path, std::function<T()> Job,
                                       const std::function<bool()>& GiveUp, int BoundMs = AnswerMs) {
         return Through<T>(Path, std::move(Job), BoundMs, true, &GiveUp);
     }
     static constexpr int GiveUpSliceMs = 10;
-    // Job on a door thread; nobody waits. Done(Answered) runs once on the
-    // GUI thread: true when the job ended within BoundMs, false at the bound
-    // or when it never ran (a silent mount, no thread).
-    void Start(std::string_view Path, std::function<void()> Job, std::function<void(bool Answered)> Done,
-               int BoundMs = AnswerMs);
 
+    // A job Start handed to a door thread.
+    class TStarted {
+    public:
+        TStarted() = default;
+        // On the GUI thread: waits up to Ms (never past a call held beyond
+        // its bound) for the job; true once its Done has run, here if the
+        // job ended meanwhile. A caller waits a slice (SliceMs) so that a
+        // quick answer shows at once, then goes on and lets Done come.
+        // Elsewhere it only waits, and Done still comes through the queue.
+        bool Wait(int Ms = SliceMs);
+        // The job has ended or was given up.
+        bool Ended() const;
+
+    private:
+        friend class TFileDoor;
+        explicit TStarted(std::shared_ptr<TCall> Call) : FCall(std::move(Call)) {}
+        std::shared_ptr<TCall> FCall;
+    };
+    // Job on a door thread; nobody waits unless it asks (TStarted::Wait).
+    // Done(Answered) runs once on the GUI thread: true when the job ended
+    // with no call held past BoundMs, false once one was held or when it
+    // never ran (a silent mount, no thread). A long job tells the window as
+    // it goes by queueing calls of its own (QueueInMainThread): a listing is
+    // streamed in batches that way.
+    TStarted Start(std::string_view Path, std::function<void()> Job, std::function<void(bool Answered)> Done,
+                   int BoundMs = AnswerMs);
+
+    // Inside a door job: the call the job waited on has returned and the
+    // next begins now, so the bound counts afresh (a listing says it after
+    // each entry it looks at). Cheap: a store to memory. False once the job
+    // was given up (nobody waits for its answer: a loop may end); a held
+    // call's return makes its mount answer again here, before the job ends.
+    // Elsewhere it does nothing and says true.
+    static bool Progress();
     // Inside a door job: Touch runs with Path (absolute) as the place the
-    // job waits on, links followed; false, not running Touch, when Path
-    // leads onto a silent mount. Elsewhere it just runs Touch.
+    // job waits on, links followed, as one call of its own; false, not
+    // running Touch, when Path leads onto a silent mount or the job was
+    // given up. Elsewhere it just runs Touch.
     static bool Visit(std::string_view Path, const std::function<void()>& Touch);
     // Inside a door job: the path it was given with its links followed, as
     // far as they exist. Empty elsewhere.
@@ -122,7 +174,7 @@ public:
     static void SetJobGate(std::function<void(const std::string& MountPoint)> Gate);
 
 private:
-    struct TCall;
+    enum class TVerdict { Ended, Held, Waiting };
     TFileDoor() = default;
 
     template <class T>
@@ -136,15 +188,30 @@ private:
     }
     bool RunJob(std::string_view Path, std::function<void()> Job, int BoundMs, bool Always,
                 const std::function<bool()>* GiveUp);
-    // Gives Call up at Deadline unless it has ended by then, on a thread of
-    // its own: nobody waits for it.
-    void Watch(const std::shared_ptr<TCall>& Call, std::chrono::steady_clock::time_point Deadline);
+    // Under Call's lock (Lock): waits until Call ends, one of its calls has
+    // been held past its bound (it is then given up, here unless that was
+    // done before), or Until.
+    TVerdict Judge(TCall& Call, std::unique_lock<std::mutex>& Lock,
+                   std::chrono::steady_clock::time_point Until);
+    // Judges Call on a thread of its own until it ends or is given up:
+    // nobody waits for it.
+    void Watch(const std::shared_ptr<TCall>& Call);
+    // Whether Call's door thread has run since the last look (its processor
+    // time moved: the kernel woke it, or it works); Unknown at the first
+    // look. Under Call's lock.
+    enum class TStir { Unknown, Ran, Still };
+    static TStir Stirred(TCall& Call);
+    // How often a judge looks at a waiting call's thread.
+    static constexpr int LookMs = 200;
+    // Runs Call's Done unless it ran before; on the GUI thread.
+    static void TellDone(const std::shared_ptr<TCall>& Call);
+    // Releases the mount Call was held at, once its held call returned.
+    void Resume(TCall& Call);
     std::shared_ptr<TCall> Enqueue(std::string_view Path, std::function<void()> Job,
-                                   std::function<void(bool Answered)> Done = nullptr);
+                                   std::function<void(bool Answered)> Done, int BoundMs);
     void ServeCalls();
     void Serve(const std::shared_ptr<TCall>& Call);
     bool Locate(TCall& Call, std::string_view Path, std::string& Resolved);
-    void Held(const std::string& MountPoint);
     void Returned(const std::string& MountPoint);
     void Tell(const std::string& MountPoint);
     // Under FLock.

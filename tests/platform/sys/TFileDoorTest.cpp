@@ -4,6 +4,7 @@
 #include "platform/sys/TFileDoor.h"
 
 #include "platform/sys/MainThread.h"
+#include "tests/platform/sys/THeldCall.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
@@ -14,12 +15,14 @@
 #include <atomic>
 #include <chrono>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -152,7 +155,7 @@ TEST(TFileDoor, AWaitGivenUpEndsAtOnceAndTheBoundStillJudgesTheMount) {
     constexpr int BoundMs = 400;
     for (const bool endsInTime : {true, false}) {
         SCOPED_TRACE(endsInTime ? "the job ends before the bound" : "the job runs past the bound");
-        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto release = std::make_shared<THeldCall>();
         std::atomic<bool> stop{false};
         std::thread([&stop] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -162,18 +165,17 @@ TEST(TFileDoor, AWaitGivenUpEndsAtOnceAndTheBoundStillJudgesTheMount) {
         EXPECT_EQ(door.RunBoundedUnless<int>(
                       folder.Path(),
                       [release] {
-                          while (!*release)
-                              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                          release->Wait();
                           return 1;
                       },
                       [&stop] { return stop.load(); }, BoundMs),
                   std::nullopt);
         EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(BoundMs / 2))
             << "the wait outlived its giving up";
-        if (endsInTime) *release = true;
+        if (endsInTime) release->Return();
         std::this_thread::sleep_for(std::chrono::milliseconds(BoundMs + 100));
         EXPECT_TRUE(ServeUntil([&] { return door.Answering(mount) == endsInTime; }));
-        *release = true;
+        release->Return();
         EXPECT_TRUE(ServeUntil([&] { return door.Answering(mount); }));
     }
 }
@@ -224,4 +226,71 @@ TEST(TFileDoor, AStartNoThreadCanServeTellsItsDoneIfAnyAndRunsNothing) {
     *release = true;
     EXPECT_TRUE(ServeUntil([&] { return *ended == TFileDoor::MaxThreads; }));
     EXPECT_EQ(*ran, 0);
+}
+
+// A share that answers every request 2.5 s late is slow, not dead: a stat, a
+// listing and a new file there, side by side, all answer through the door,
+// and the mount is never taken as silent. The same share holding its calls
+// is judged silent at one bound, and once it answers, every mark and count
+// is back and the listeners are told.
+TEST(TFileDoor, AShareAnsweringLateIsSlowNotDeadAndOneThatHoldsIsSilentUntilItAnswers) {
+    if (!StartMountCase()) return;
+    TTempFolder home;
+    THungMount mount(home.Path() + "share", {{"a.avi", "abc"}, {"b.avi", "de"}});
+    ASSERT_EQ(mount.Error(), "");
+    TFileDoor& door = TFileDoor::Instance();
+    const std::string share = mount.MountPoint();
+    std::vector<std::string> told;
+    const TFileDoor::TListenerId listener =
+        door.Listen([&told](const std::string& Mount) { told.push_back(Mount); });
+    mount.SetDelay(2500);
+    auto listed = std::make_shared<std::atomic<int>>(0);
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    int ended = 0, answered = 0;
+    auto done = [&](bool Answered) {
+        ++ended;
+        answered += Answered;
+    };
+    door.Start(
+        share,
+        [share, listed] {
+            DIR* dir = opendir(share.c_str());
+            while (dirent* e = dir ? readdir(dir) : nullptr) {
+                struct stat st {};
+                // (The new file may be listed too.)
+                if (e->d_name[1] == '.' && fstatat(dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+                    ++*listed;
+            }
+            if (dir) closedir(dir);
+        },
+        done);
+    door.Start(
+        share,
+        [share, written] {
+            const int fd = open((share + "/out.avi").c_str(), O_CREAT | O_WRONLY | O_EXCL | O_CLOEXEC, 0644);
+            *written = fd >= 0 && write(fd, "abc", 3) == 3;
+            if (fd >= 0) close(fd);
+        },
+        done);
+    EXPECT_EQ(StatThroughDoor(share + "/a.avi"), std::optional<bool>(true));
+    EXPECT_TRUE(ServeUntil([&] { return ended == 2; }));
+    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(*listed, 2);
+    EXPECT_TRUE(*written);
+    EXPECT_TRUE(door.Answering(share));
+    EXPECT_EQ(told, std::vector<std::string>{}) << "a slow share was taken as silent";
+
+    mount.SetDelay(0);
+    mount.Hang();
+    THungMountWatchdog watchdog(mount);
+    EXPECT_EQ(StatThroughDoor(share + "/b.avi"), std::nullopt);
+    EXPECT_FALSE(door.Answering(share));
+    EXPECT_TRUE(ServeUntil([&] { return told.size() == 1; }));
+    EXPECT_FALSE(watchdog.Stop()) << "the door waited until the mount answered";
+    mount.Answer();
+    EXPECT_TRUE(ServeUntil([&] { return door.Answering(share); }));
+    EXPECT_TRUE(ServeUntil([&] { return told.size() == 2; }));
+    EXPECT_EQ(door.SilentMounts(), std::vector<std::string>{});
+    EXPECT_EQ(StatThroughDoor(share + "/b.avi"), std::optional<bool>(true));
+    door.Unlisten(listener);
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <future>
+#include <memory>
+#include <mutex>
+
+// Stands in for a call a mount holds in the kernel: the thread that waits
+// in it sleeps, never woken, using no processor time, until Return. Shared
+// by the job that waits and the test that lets it go.
+class THeldCall {
+public:
+    // Waits until Return; any thread, as often as asked.
+    void Wait() const { FReturned.wait(); }
+    // Lets every wait go on; again does nothing.
+    void Return() {
+        std::call_once(FOnce, [this] { FPromise.set_value(); });
+    }
+
+private:
+    std::promise<void> FPromise;
+    std::shared_future<void> FReturned = FPromise.get_future().share();
+    std::once_flag FOnce;
+};
+
+using THeldCallPtr = std::shared_ptr<THeldCall>;
