@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,14 +21,23 @@ struct TDirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
+} // namespace
+
 // The listing itself, in one door job (or on a worker). An entry that is a
 // mount point is never stat'ed: looking at it asks its mount, which may not
 // answer, so its kind is what its folder says of it. A link is followed as
 // a visit of the door: a link onto a mount that does not answer holds that
 // mount, not the folder's, and once the mount is known not to answer the
-// link is listed unread.
-TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types) {
+// link is listed unread. Each look is a call of its own to the door, which
+// judges the calls one by one: a folder of any size lists while its disk
+// answers.
+TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types,
+                                const TShellBatch& OnBatch) {
     TShellListing listing;
+    auto fail = [&](int error) {
+        listing.ErrorCode = error;
+        listing.Error = std::strerror(error);
+    };
     // Where the folder lies with its links followed: its entries are known
     // as mount points by that.
     std::string here = TFileDoor::Here();
@@ -35,20 +45,31 @@ TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types)
     const std::vector<std::string> mountPoints = TFileDoor::Instance().MountPointsIn(here);
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        listing.Error = std::strerror(errno);
+        fail(errno);
         return listing;
     }
     std::unique_ptr<DIR, TDirCloser> dir(fdopendir(fd));
     if (!dir) {
-        listing.Error = std::strerror(errno);
+        fail(errno);
         close(fd);
         return listing;
     }
+    auto tell = [&](bool last) {
+        if (!OnBatch || listing.Items.empty() || (!last && listing.Items.size() < ShellBatchSize)) return;
+        OnBatch(std::exchange(listing.Items, {}));
+    };
     for (;;) {
+        tell(false);
+        // Each entry's looks are calls of their own; a job given up (one of
+        // them held) has nobody to list for.
+        if (!TFileDoor::Progress()) {
+            fail(ETIMEDOUT);
+            break;
+        }
         errno = 0;
         dirent* entry = readdir(dir.get());
         if (!entry) {
-            if (errno != 0) listing.Error = std::strerror(errno);
+            if (errno != 0) fail(errno);
             break;
         }
         const char* name = entry->d_name;
@@ -70,6 +91,7 @@ TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types)
         if (entry->d_type == DT_UNKNOWN) {
             // The link's own stat, in this folder: only a link leads elsewhere.
             isLink = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            TFileDoor::Progress();
         }
         bool ok = false;
         if (isLink) {
@@ -88,7 +110,9 @@ TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types)
             ok = fstatat(fd, name, &st, 0) == 0;
         }
         if (!ok) {
-            // A broken link (or a name gone meanwhile): the link's own stat.
+            // A broken link, a loop of links (or a name gone meanwhile): the
+            // link's own stat.
+            TFileDoor::Progress();
             ok = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
             isLink = ok && S_ISLNK(st.st_mode);
         }
@@ -98,14 +122,13 @@ TShellListing ListDirectoryNow(const std::string& path, TShellObjectTypes types)
         if (ok) item.Stat = ShellStatOf(st, isLink);
         listing.Items.push_back(std::move(item));
     }
+    tell(true);
     return listing;
 }
 
-} // namespace
-
 TShellListing ListDirectory(const std::string& path, TShellObjectTypes types) {
-    // One door call for the whole listing.
-    const std::function<TShellListing()> list = [path, types] { return ListDirectoryNow(path, types); };
+    // One door job for the whole listing.
+    const std::function<TShellListing()> list = [path, types] { return ListDirectoryHere(path, types); };
     TFileDoor& door = TFileDoor::Instance();
     std::optional<TShellListing> listing = door.Run<TShellListing>(path, list);
     // Late: the call held either the folder's mount or one a link of it led
@@ -114,6 +137,7 @@ TShellListing ListDirectory(const std::string& path, TShellObjectTypes types) {
     if (!listing) listing = door.Run<TShellListing>(path, list);
     if (listing) return std::move(*listing);
     TShellListing silent;
+    silent.ErrorCode = ETIMEDOUT;
     silent.Error = std::strerror(ETIMEDOUT);
     return silent;
 }
@@ -132,6 +156,7 @@ TShellListing ListFolder(const TShellNamespace& space, const TShellItem& folder,
     case ikFile:
         break;
     }
+    listing.ErrorCode = ENOTDIR;
     listing.Error = std::strerror(ENOTDIR);
     return listing;
 }

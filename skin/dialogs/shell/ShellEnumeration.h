@@ -3,6 +3,8 @@
 #include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,10 +12,13 @@ class TShellNamespace;
 
 // A folder's items as listed, in the file system's order (sort them with
 // SortShellItems). A folder that cannot be read gives no items and keeps the
-// system's error text.
+// system's error text and its errno value: ETIMEDOUT when it does not
+// answer (the door gave it up), ELOOP for a loop of links or a chain of
+// more than 40, ENOENT when it is gone.
 struct TShellListing {
     std::vector<TShellItem> Items;
     std::string Error;
+    int ErrorCode = 0;
 };
 
 // otFolders takes folders (links to folders too), otNonFolders everything
@@ -22,3 +27,16 @@ struct TShellListing {
 // computer list their children.
 TShellListing ListFolder(const TShellNamespace& space, const TShellItem& folder, TShellObjectTypes types);
 TShellListing ListDirectory(const std::string& path, TShellObjectTypes types);
+
+// A batch of a listing's items as they are read.
+using TShellBatch = std::function<void(std::vector<TShellItem>&& Items)>;
+constexpr size_t ShellBatchSize = 1000;
+// The listing of a folder made here, in a door job (TFileDoor::Start, Run)
+// or on a worker: each entry's look is a call of its own (TFileDoor::Progress),
+// so a folder of any size lists while its disk answers, and the listing ends
+// early, as not answering (ETIMEDOUT), once the door gave the job up. With
+// OnBatch, the items go to it in batches of ShellBatchSize as they are read
+// (the last one smaller), and the listing returned keeps none; a view
+// streams them to the window by queueing each batch (QueueInMainThread).
+TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types,
+                                const TShellBatch& OnBatch = nullptr);
