@@ -7,9 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <thread>
+#include <unistd.h>
 
 TEST(GuiFileCalls, NotesTheGuiThreadsOwnCallsBelowAWatchedFolderOnly) {
     TTempFolder folder;
@@ -33,4 +41,82 @@ TEST(GuiFileCalls, NotesTheGuiThreadsOwnCallsBelowAWatchedFolderOnly) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], "stat " + file);
     EXPECT_TRUE(calls[1].ends_with(" " + file)) << calls[1];
+}
+
+// Each call that can wait on a mount is seen, however it names its path:
+// the calls the C library makes inside itself (the temporary names, the
+// folder scans), the free-space and extended-attribute looks, a change of
+// working folder and a relative path after it, a watch, and a path that
+// reaches the watched folder only through a link lying elsewhere.
+TEST(GuiFileCalls, SeesEveryCallThatCanWaitAndAPathLeadingInThroughALink) {
+    TTempFolder watched, elsewhere;
+    const std::string file = watched.Path() + "a.avi";
+    std::ofstream(file) << "x";
+    const std::string link = elsewhere.Path() + "nas";
+    ASSERT_EQ(symlink(watched.Path().c_str(), link.c_str()), 0);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Call;
+    };
+    const TCase cases[] = {
+        {"statvfs",
+         [&] {
+             struct statvfs s {};
+             statvfs(watched.Path().c_str(), &s);
+         }},
+        {"std::filesystem::space",
+         [&] {
+             std::error_code ec;
+             (void)std::filesystem::space(watched.Path(), ec);
+         }},
+        {"creat", [&] { close(creat((watched.Path() + "b.avi").c_str(), 0644)); }},
+        {"getxattr",
+         [&] {
+             char value[64];
+             getxattr(file.c_str(), "user.x", value, sizeof value);
+         }},
+        {"inotify_add_watch", [&] { inotify_add_watch(watch, watched.Path().c_str(), IN_CREATE); }},
+        {"scandir",
+         [&] {
+             dirent** names = nullptr;
+             const int n = scandir(watched.Path().c_str(), &names, nullptr, nullptr);
+             for (int i = 0; i < n; ++i)
+                 free(names[i]);
+             free(names);
+         }},
+        {"mkstemp",
+         [&] {
+             std::string name = watched.Path() + "tmpXXXXXX";
+             close(mkstemp(name.data()));
+         }},
+        {"chdir", [&] { EXPECT_EQ(chdir(watched.Path().c_str()), 0); }},
+        {"a relative path after chdir",
+         [&] {
+             struct stat s {};
+             stat("a.avi", &s);
+         }},
+        {"a link lying elsewhere",
+         [&] {
+             struct stat s {};
+             stat((link + "/a.avi").c_str(), &s);
+         }},
+    };
+    WatchGuiFileCalls(watched.Path());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Call();
+        EXPECT_FALSE(TakeGuiFileCalls().empty()) << "not seen";
+    }
+    EXPECT_EQ(chdir(here), 0);
+    TakeGuiFileCalls();
+    // A link elsewhere that leads elsewhere is no call below the folder.
+    struct stat s {};
+    stat((elsewhere.Path() + "nas-not").c_str(), &s);
+    stat(here, &s);
+    EXPECT_EQ(TakeGuiFileCalls(), std::vector<std::string>{});
+    StopWatchingGuiFileCalls();
+    close(watch);
 }

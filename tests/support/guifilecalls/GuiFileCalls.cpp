@@ -5,12 +5,19 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -58,14 +65,71 @@ std::string Text(const char* Path) {
     return Path ? Path : "";
 }
 
+// Under Lock.
+bool BelowWatched(const std::string& Path) {
+    for (const std::string& folder : Folders())
+        if (Below(Path, folder)) return true;
+    return false;
+}
+
+// Path's parts, empty ones and "." left out, put before Parts.
+void PushParts(const std::string& Path, std::deque<std::string>& Parts) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= Path.size()) {
+        size_t end = Path.find('/', start);
+        if (end == std::string::npos) end = Path.size();
+        std::string part = Path.substr(start, end - start);
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        start = end + 1;
+    }
+    Parts.insert(Parts.begin(), parts.begin(), parts.end());
+}
+
+// Whether Path (absolute) leads below a watched folder, its links followed
+// a folder at a time: a link elsewhere may lead into one. Nothing below a
+// watched folder is touched. Under Lock.
+bool LeadsBelowWatched(const std::string& Path) {
+    if (BelowWatched(Path)) return true;
+    static auto realReadlink = Real<ssize_t (*)(const char*, char*, size_t)>("readlink");
+    std::deque<std::string> parts;
+    PushParts(Path, parts);
+    std::string done;
+    for (int links = 0; !parts.empty();) {
+        std::string part = std::move(parts.front());
+        parts.pop_front();
+        if (part == "..") {
+            done = done.substr(0, done.empty() ? 0 : done.rfind('/'));
+            continue;
+        }
+        const std::string next = done + "/" + part;
+        if (BelowWatched(next)) return true;
+        char target[4096];
+        const ssize_t n = realReadlink(next.c_str(), target, sizeof target);
+        if (n <= 0 || n >= static_cast<ssize_t>(sizeof target) || ++links > 40) {
+            done = next;
+            continue;
+        }
+        const std::string link(target, static_cast<size_t>(n));
+        if (link.starts_with('/')) done.clear();
+        PushParts(link, parts);
+    }
+    return false;
+}
+
+// A relative path lies below the working folder.
+std::string Absolute(const std::string& Path) {
+    if (Path.empty() || Path[0] == '/') return Path;
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return Path;
+    return std::string(here) + "/" + Path;
+}
+
 void Note(const char* Call, const std::string& Path) {
     if (!gWatching.load(std::memory_order_relaxed) || Path.empty() || !IsGuiThread()) return;
+    const std::string path = Absolute(Path);
     std::lock_guard<std::mutex> lock(Lock());
-    for (const std::string& folder : Folders())
-        if (Below(Path, folder)) {
-            Calls().push_back(std::string(Call) + " " + Path);
-            return;
-        }
+    if (LeadsBelowWatched(path)) Calls().push_back(std::string(Call) + " " + path);
 }
 
 } // namespace
@@ -127,6 +191,46 @@ DUVA_PATH_CALL(FILE*, fopen, (const char* p, const char* m), (p, m), Text(p))
 DUVA_PATH_CALL(FILE*, fopen64, (const char* p, const char* m), (p, m), Text(p))
 DUVA_PATH_CALL(int, truncate, (const char* p, off_t n), (p, n), Text(p))
 DUVA_PATH_CALL(int, chmod, (const char* p, mode_t m), (p, m), Text(p))
+DUVA_PATH_CALL(int, statvfs, (const char* p, struct statvfs* s), (p, s), Text(p))
+DUVA_PATH_CALL(int, statvfs64, (const char* p, struct statvfs64* s), (p, s), Text(p))
+DUVA_PATH_CALL(int, statfs, (const char* p, struct statfs* s), (p, s), Text(p))
+DUVA_PATH_CALL(int, statfs64, (const char* p, struct statfs64* s), (p, s), Text(p))
+DUVA_PATH_CALL(int, creat, (const char* p, mode_t m), (p, m), Text(p))
+DUVA_PATH_CALL(int, creat64, (const char* p, mode_t m), (p, m), Text(p))
+DUVA_PATH_CALL(int, chdir, (const char* p), (p), Text(p))
+DUVA_PATH_CALL(int, remove, (const char* p), (p), Text(p))
+DUVA_PATH_CALL(int, euidaccess, (const char* p, int m), (p, m), Text(p))
+DUVA_PATH_CALL(int, eaccess, (const char* p, int m), (p, m), Text(p))
+DUVA_PATH_CALL(ssize_t, getxattr, (const char* p, const char* n, void* v, size_t s), (p, n, v, s), Text(p))
+DUVA_PATH_CALL(ssize_t, lgetxattr, (const char* p, const char* n, void* v, size_t s), (p, n, v, s), Text(p))
+DUVA_PATH_CALL(int, setxattr, (const char* p, const char* n, const void* v, size_t s, int f), (p, n, v, s, f),
+               Text(p))
+DUVA_PATH_CALL(int, lsetxattr, (const char* p, const char* n, const void* v, size_t s, int f),
+               (p, n, v, s, f), Text(p))
+DUVA_PATH_CALL(ssize_t, listxattr, (const char* p, char* l, size_t s), (p, l, s), Text(p))
+DUVA_PATH_CALL(ssize_t, llistxattr, (const char* p, char* l, size_t s), (p, l, s), Text(p))
+DUVA_PATH_CALL(int, inotify_add_watch, (int d, const char* p, uint32_t m), (d, p, m), Text(p))
+DUVA_PATH_CALL(int, scandir,
+               (const char* p, struct dirent*** l, int (*f)(const struct dirent*),
+                int (*c)(const struct dirent**, const struct dirent**)),
+               (p, l, f, c), Text(p))
+DUVA_PATH_CALL(int, scandir64,
+               (const char* p, struct dirent64*** l, int (*f)(const struct dirent64*),
+                int (*c)(const struct dirent64**, const struct dirent64**)),
+               (p, l, f, c), Text(p))
+DUVA_PATH_CALL(int, scandirat,
+               (int d, const char* p, struct dirent*** l, int (*f)(const struct dirent*),
+                int (*c)(const struct dirent**, const struct dirent**)),
+               (d, p, l, f, c), AtPath(d, p))
+// The temporary-name family creates inside the C library, out of reach of
+// the open above; the template names the folder.
+DUVA_PATH_CALL(int, mkstemp, (char* p), (p), Text(p))
+DUVA_PATH_CALL(int, mkstemp64, (char* p), (p), Text(p))
+DUVA_PATH_CALL(int, mkostemp, (char* p, int f), (p, f), Text(p))
+DUVA_PATH_CALL(int, mkostemp64, (char* p, int f), (p, f), Text(p))
+DUVA_PATH_CALL(int, mkstemps, (char* p, int n), (p, n), Text(p))
+DUVA_PATH_CALL(int, mkostemps, (char* p, int n, int f), (p, n, f), Text(p))
+DUVA_PATH_CALL(char*, mkdtemp, (char* p), (p), Text(p))
 DUVA_PATH_CALL(int, utimensat, (int d, const char* p, const struct timespec t[2], int f), (d, p, t, f),
                AtPath(d, p))
 

@@ -5,10 +5,13 @@
 
 // Every file-system call the GUI thread makes itself (not through the door
 // to the file system, whose jobs run on threads of their own) on a path
-// below a watched folder is noted: the libc entry points that take a path
-// (stat, open, opendir, mkdir, rename, unlink, access, readlink, realpath,
-// fopen and their relatives) are interposed in a program that links this.
-// Links are not followed: watch the folders the links lie in too.
+// that leads below a watched folder is noted: the libc entry points that
+// take a path (stat, statvfs, open, creat, opendir, scandir, mkdir, mkstemp
+// and its kin, rename, unlink, access, readlink, realpath, fopen, chdir, the
+// xattr calls, inotify_add_watch and their relatives) are interposed in a
+// program that links this. A path's links are followed to see where it
+// leads (a link elsewhere may lead below a watched folder), never past a
+// watched folder; a relative path lies below the working folder.
 
 // Starts noting calls below Folder (absolute), beside those watched already.
 void WatchGuiFileCalls(const std::string& Folder);
