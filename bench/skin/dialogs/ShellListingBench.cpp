@@ -1,9 +1,9 @@
 // Listing a folder of 20,000 entries as the shell views do (read, stat, sort
 // folders first in natural order), against a bare readdir of the same folder
-// measured in the same run; and a folder of 50,000 listed by the window,
-// through the door to the file system, against the same listing made
-// directly on a thread of its own. The folders are made in a temporary place
-// and removed afterwards.
+// measured in the same run; and folders of 50,000 and 300,000 listed by the
+// window, through the door to the file system, against the same listing
+// made directly on a thread of its own, with every core kept busy beside
+// them. The folders are made in a temporary place and removed afterwards.
 
 #include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <dirent.h>
 
@@ -97,48 +100,99 @@ void BM_SortBySize20000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
-// The processor time the whole process spent on Work: on a busy machine the
-// listing's own cost, wherever its thread ran.
-double CpuSeconds(const std::function<void()>& Work) {
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return t.tv_sec + t.tv_nsec / 1e9;
-    };
-    const double t0 = now();
-    Work();
-    return now() - t0;
+// A thread's own processor time, in seconds.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+double Seconds(std::chrono::steady_clock::duration Duration) {
+    return std::chrono::duration<double>(Duration).count();
+}
+
+// As many threads as the machine has cores, each spinning until it ends:
+// the listing shares the processors with a loaded machine's work.
+class TBusyMachine {
+public:
+    TBusyMachine() {
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            FThreads.emplace_back([this] {
+                uint64_t n = 0;
+                while (!FStop.load(std::memory_order_relaxed))
+                    benchmark::DoNotOptimize(++n);
+            });
+    }
+    ~TBusyMachine() {
+        FStop = true;
+        for (std::thread& t : FThreads)
+            t.join();
+    }
+    size_t Threads() const { return FThreads.size(); }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::vector<std::thread> FThreads;
+};
+
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 // The window's listing (on the GUI thread, through the door) against the
-// same listing made directly off it, in turns, the best of each.
-void BM_DoorListing50000(benchmark::State& state) {
-    static TBigFolder folder(kDoorEntries);
+// same listing made directly on a thread of its own, in turns, the best of
+// each, with the machine kept busy beside them: by the time the caller
+// waits and by the processor time of the thread that lists.
+void DoorListing(benchmark::State& state, int Entries) {
+    TBigFolder folder(Entries);
     const TShellObjectTypes types{otFolders, otNonFolders};
-    double direct = 1e9, door = 1e9;
-    size_t count = 0;
+    TBusyMachine busy;
+    double direct = 1e9, door = 1e9, directCpu = 1e9, doorCpu = 1e9;
     for (auto _ : state) {
+        size_t count = 0;
+        double cpu = 0;
+        auto t0 = std::chrono::steady_clock::now();
         std::thread([&] {
-            direct = std::min(direct,
-                              CpuSeconds([&] { count = ListDirectory(folder.Path(), types).Items.size(); }));
+            const double c0 = ThreadCpuSeconds();
+            count = ListDirectoryHere(folder.Path(), types).Items.size();
+            cpu = ThreadCpuSeconds() - c0;
         }).join();
-        door = std::min(door, CpuSeconds([&] {
-                            count = TFileDoor::Instance()
-                                        .Run<size_t>(
-                                            folder.Path(),
-                                            [&] { return ListDirectory(folder.Path(), types).Items.size(); })
-                                        .value_or(0);
-                        }));
-        if (count != static_cast<size_t>(kDoorEntries)) state.SkipWithError("wrong entry count");
+        direct = std::min(direct, Seconds(std::chrono::steady_clock::now() - t0));
+        directCpu = std::min(directCpu, cpu);
+        if (count != static_cast<size_t>(Entries)) state.SkipWithError("wrong entry count, listed directly");
+
+        t0 = std::chrono::steady_clock::now();
+        const std::optional<size_t> listed = TFileDoor::Instance().Run<size_t>(folder.Path(), [&] {
+            const double c0 = ThreadCpuSeconds();
+            const size_t n = ListDirectoryHere(folder.Path(), types).Items.size();
+            cpu = ThreadCpuSeconds() - c0;
+            return n;
+        });
+        door = std::min(door, Seconds(std::chrono::steady_clock::now() - t0));
+        doorCpu = std::min(doorCpu, cpu);
+        if (listed != static_cast<size_t>(Entries)) state.SkipWithError("wrong entry count through the door");
     }
-    state.counters["direct_cpu_ms"] = direct * 1000;
-    state.counters["door_cpu_ms"] = door * 1000;
+    state.counters["direct_ms"] = direct * 1000;
+    state.counters["door_ms"] = door * 1000;
     state.counters["door_vs_direct"] = door / direct;
+    state.counters["door_cpu_vs_direct"] = doorCpu / directCpu;
+    state.counters["busy_threads"] = static_cast<double>(busy.Threads());
+    state.counters["load_average"] = LoadAverage();
+}
+
+void BM_DoorListing50000(benchmark::State& state) {
+    DoorListing(state, kDoorEntries);
+}
+
+void BM_DoorListing300000(benchmark::State& state) {
+    DoorListing(state, 300000);
 }
 
 } // namespace
 
 BENCHMARK(BM_DoorListing50000)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_DoorListing300000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ListAndSort20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortBySize20000)->Unit(benchmark::kMillisecond);
 
