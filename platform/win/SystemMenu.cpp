@@ -59,95 +59,74 @@ void PaintMenu(HWND menu, int hot) {
     EndPaint(menu, ps);
 }
 
-} // namespace
-
-void TrackSystemMenu(HWND wnd, TPoint at) {
-    auto& ws = WS();
-    if (!W(wnd)) return;
-    EnterModalLoop();
-    int hot = 0;
-    const int height = 2 * Border + static_cast<int>(Items.size()) * RowHeight;
-    // A window moved by keys to an edge has its corner off the screen: the
-    // menu is kept inside the work area of the monitor nearest its point.
+// The menu kept inside the work area of the monitor nearest its point: a
+// window moved by keys to an edge has its corner off the screen.
+TPoint MenuOrigin(TPoint at, int height) {
     if (TMonitorInfo info; GetMonitorInfo(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), info)) {
         const TRect& wa = info.rcWork;
         at.X = std::max(std::min(at.X, wa.Right - MenuWidth), wa.Left);
         at.Y = std::max(std::min(at.Y, wa.Bottom - height), wa.Top);
     }
-    HWND menu =
-        CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "#SystemMenu", "", WS_POPUP, at.X,
-                       at.Y, MenuWidth, height, wnd, 0, [&hot](HWND h, TMessage& m, const TCallNext& next) {
-                           if (m.Msg == WM_PAINT)
-                               PaintMenu(h, hot);
-                           else if (m.Msg == WM_ERASEBKGND)
-                               m.Result = 1;
-                           else
-                               next(m);
-                       });
-    if (!menu) return;
-    ShowWindow(menu, SW_SHOWNA);
-    SetCapture(menu);
-    auto setHot = [&](int row) {
-        if (row == hot) return;
-        hot = row;
-        InvalidateRect(menu, nullptr, false);
-    };
-    uintptr_t chosen = 0;
-    bool done = false;
-    while (!done && IsWindow(menu) && IsWindow(wnd) && GetCapture() == menu) {
-        TMsg m;
-        if (!PeekMessage(m, PM_REMOVE)) {
-            // A virtual clock means a test feeds the input: when it has all
-            // been read nothing more can come, so the menu is left.
-            if (ws.Backend().VirtualClock()) break;
-            WaitMessage();
-            continue;
+    return at;
+}
+
+// The menu's own loop: the row lit, and the command chosen once it is done.
+struct TMenuLoop {
+    HWND Menu = nullptr;
+    int Hot = 0;
+    uintptr_t Chosen = 0;
+    bool Done = false;
+
+    void SetHot(int ARow) {
+        if (ARow == Hot) return;
+        Hot = ARow;
+        InvalidateRect(Menu, nullptr, false);
+    }
+    void Choose(uintptr_t ACommand) {
+        Chosen = ACommand;
+        Done = true;
+    }
+    void Key(int AKey) {
+        const int n = static_cast<int>(Items.size());
+        if (AKey == VK_ESCAPE || AKey == VK_MENU || AKey == VK_F10) {
+            Done = true;
+        } else if (AKey == VK_UP || AKey == VK_DOWN) {
+            SetHot(Hot < 0 ? 0 : (Hot + (AKey == VK_DOWN ? 1 : n - 1)) % n);
+        } else if (AKey == VK_RETURN) {
+            if (Hot >= 0) Choose(Items[Hot].Command);
+        } else {
+            for (const TSystemMenuItem& item : Items)
+                if (AKey == item.Accel) Choose(item.Command);
         }
+    }
+    // One message of the loop; the menu takes the keys and the mouse.
+    void Handle(TMsg& m) {
         switch (m.message) {
         case WM_QUIT:
             PostQuitMessage(static_cast<int>(m.wParam));
-            done = true;
+            Done = true;
             break;
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: {
-            const auto key = static_cast<int>(m.wParam);
-            if (key == VK_ESCAPE || key == VK_MENU || key == VK_F10) {
-                done = true;
-            } else if (key == VK_UP || key == VK_DOWN) {
-                const int n = static_cast<int>(Items.size());
-                setHot(hot < 0 ? 0 : (hot + (key == VK_DOWN ? 1 : n - 1)) % n);
-            } else if (key == VK_RETURN) {
-                if (hot >= 0) chosen = Items[hot].Command;
-                done = hot >= 0;
-            } else {
-                for (const TSystemMenuItem& item : Items)
-                    if (key == item.Accel) {
-                        chosen = item.Command;
-                        done = true;
-                    }
-            }
+        case WM_SYSKEYDOWN:
+            Key(static_cast<int>(m.wParam));
             break;
-        }
         case WM_KEYUP:
         case WM_SYSKEYUP:
         case WM_CHAR:
         case WM_SYSCHAR:
             break; // the menu's keys go no further
         case WM_MOUSEMOVE:
-            setHot(RowAt(menu, m.pt));
+            SetHot(RowAt(Menu, m.pt));
             break;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
             // A press outside leaves the menu.
-            if (WindowFromPoint(m.pt) != menu) done = true;
+            if (WindowFromPoint(m.pt) != Menu) Done = true;
             break;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-            if (const int row = RowAt(menu, m.pt); row >= 0) {
-                chosen = Items[row].Command;
-                done = true;
-            }
+            if (const int row = RowAt(Menu, m.pt); row >= 0) Choose(Items[row].Command);
             break;
         default:
             TranslateMessage(m);
@@ -155,10 +134,53 @@ void TrackSystemMenu(HWND wnd, TPoint at) {
             break;
         }
     }
-    if (GetCapture() == menu) ReleaseCapture();
-    if (IsWindow(menu)) DestroyWindow(menu);
-    if (!chosen || !IsWindow(wnd)) return;
+    // Until a command is chosen or the menu is left.
+    void Run(HWND AOwner) {
+        auto& ws = WS();
+        while (!Done && IsWindow(Menu) && IsWindow(AOwner) && GetCapture() == Menu) {
+            TMsg m;
+            if (PeekMessage(m, PM_REMOVE)) {
+                Handle(m);
+                continue;
+            }
+            // A virtual clock means a test feeds the input: when it has all
+            // been read nothing more can come, so the menu is left.
+            if (ws.Backend().VirtualClock()) break;
+            WaitMessage();
+        }
+    }
+};
+
+HWND CreateMenuWindow(HWND AOwner, TPoint AAt, const int& AHot) {
+    const int height = 2 * Border + static_cast<int>(Items.size()) * RowHeight;
+    const TPoint at = MenuOrigin(AAt, height);
+    return CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "#SystemMenu", "", WS_POPUP,
+                          at.X, at.Y, MenuWidth, height, AOwner, 0,
+                          [&AHot](HWND h, TMessage& m, const TCallNext& next) {
+                              if (m.Msg == WM_PAINT)
+                                  PaintMenu(h, AHot);
+                              else if (m.Msg == WM_ERASEBKGND)
+                                  m.Result = 1;
+                              else
+                                  next(m);
+                          });
+}
+
+} // namespace
+
+void TrackSystemMenu(HWND wnd, TPoint at) {
+    if (!W(wnd)) return;
+    EnterModalLoop();
+    TMenuLoop loop;
+    loop.Menu = CreateMenuWindow(wnd, at, loop.Hot);
+    if (!loop.Menu) return;
+    ShowWindow(loop.Menu, SW_SHOWNA);
+    SetCapture(loop.Menu);
+    loop.Run(wnd);
+    if (GetCapture() == loop.Menu) ReleaseCapture();
+    if (IsWindow(loop.Menu)) DestroyWindow(loop.Menu);
+    if (!loop.Chosen || !IsWindow(wnd)) return;
     TPoint cursor{};
     GetCursorPos(cursor);
-    SendMessage(wnd, WM_SYSCOMMAND, chosen, PointToLParam(cursor));
+    SendMessage(wnd, WM_SYSCOMMAND, loop.Chosen, PointToLParam(cursor));
 }
