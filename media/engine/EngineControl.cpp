@@ -118,7 +118,8 @@ bool TCustomFFmpeg::StartConvert(bool AUseThread, TThreadPriority APriority, TPr
         }
         // Named, so the conversions can be told apart from the GUI thread.
         pthread_setname_np(pthread_self(), "conversion");
-        SetCurrentThreadPriority(APriority);
+        // Batch work beside the window, within the priority the user chose.
+        SetCurrentThreadPriority(APriority, TThreadWork::Batch);
         // Run ends with the termination notice, whose handler may free this
         // engine: nothing of it is touched afterwards.
         if (Prepare(prepare)) Run();

@@ -9,28 +9,24 @@
 
 namespace {
 
-void ApplyPriorityTo(pid_t tid, TThreadPriority priority) {
-    switch (priority) {
-    case TThreadPriority::tpIdle: {
-        sched_param param{};
+void ApplyPriorityTo(pid_t tid, TThreadPriority priority, bool batch) {
+    sched_param param{};
+    if (priority == TThreadPriority::tpIdle) {
         sched_setscheduler(tid, SCHED_IDLE, &param);
-        break;
+        return;
     }
-    case TThreadPriority::tpLowest:
-        setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 15);
-        break;
-    case TThreadPriority::tpLower:
-        setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 10);
-        break;
-    default:
-        break;
-    }
+    // Batch work is never woken ahead of the threads that serve the user:
+    // the window's thread wins its wakeups against it, as a desktop's
+    // foreground boost would; its nice level still sets its share.
+    if (batch && priority <= TThreadPriority::tpNormal) sched_setscheduler(tid, SCHED_BATCH, &param);
+    if (priority == TThreadPriority::tpLowest) setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 15);
+    if (priority == TThreadPriority::tpLower) setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 10);
 }
 
 } // namespace
 
-void SetCurrentThreadPriority(TThreadPriority priority) {
-    ApplyPriorityTo(gettid(), priority);
+void SetCurrentThreadPriority(TThreadPriority priority, TThreadWork work) {
+    ApplyPriorityTo(gettid(), priority, work == TThreadWork::Batch);
 }
 
 TThread::TThread() = default;
@@ -78,11 +74,11 @@ int TThread::WaitFor() {
 
 void TThread::SetPriority(TThreadPriority value) {
     FPriority = value;
-    if (FThreadID != 0 && !FFinished) ApplyPriorityTo(static_cast<pid_t>(FThreadID.load()), value);
+    if (FThreadID != 0 && !FFinished) ApplyPriorityTo(static_cast<pid_t>(FThreadID.load()), value, false);
 }
 
 void TThread::ApplyPriority() {
-    ApplyPriorityTo(static_cast<pid_t>(FThreadID.load()), FPriority);
+    ApplyPriorityTo(static_cast<pid_t>(FThreadID.load()), FPriority, false);
 }
 
 void TThread::SetName(const std::string& value) {

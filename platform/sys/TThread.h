@@ -73,5 +73,11 @@ private:
     std::string FFatalException;
 };
 
+// What a thread does: serves the user (the window, its helpers), or long
+// work the user waits for as a whole (a conversion), which runs under
+// SCHED_BATCH at its priority's nice level (idle stays SCHED_IDLE), so that
+// the window's thread wins every wakeup against it.
+enum class TThreadWork { Interactive, Batch };
+
 // Applies a priority to the calling thread.
-void SetCurrentThreadPriority(TThreadPriority priority);
+void SetCurrentThreadPriority(TThreadPriority priority, TThreadWork work = TThreadWork::Interactive);

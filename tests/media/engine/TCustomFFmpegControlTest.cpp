@@ -4,6 +4,10 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
+
+#include <sched.h>
+#include <sys/resource.h>
 
 #include "tests/media/engine/RunTestSupport.h"
 #include "tests/support/ThreadCount.h"
@@ -21,6 +25,8 @@ public:
             ++FCount;
             FFinished = ASender->Finished();
             FThread = std::this_thread::get_id();
+            FPolicy = sched_getscheduler(0);
+            FNice = getpriority(PRIO_PROCESS, 0);
             FDone.SetEvent();
         };
     }
@@ -37,12 +43,19 @@ public:
         std::lock_guard lock(FLock);
         return FThread;
     }
+    // The scheduling policy and nice level of the thread the notice came on.
+    std::pair<int, int> PolicyAndNice() const {
+        std::lock_guard lock(FLock);
+        return {FPolicy, FNice};
+    }
 
 private:
     mutable std::mutex FLock;
     int FCount = 0;
     bool FFinished = false;
     std::thread::id FThread;
+    int FPolicy = -1;
+    int FNice = -100;
     TEvent FDone{true, false};
 };
 
@@ -71,6 +84,8 @@ TEST_F(TCustomFFmpegTest, WorkerRunEndsWithOneNoticeOnTheWorker) {
     EXPECT_EQ(notices.Count(), 1);
     EXPECT_TRUE(notices.Finished());
     EXPECT_NE(notices.Thread(), std::this_thread::get_id());
+    // Batch work at the priority chosen: the window wins its wakeups.
+    EXPECT_EQ(notices.PolicyAndNice(), std::make_pair(SCHED_BATCH, 10));
     EXPECT_TRUE(E->Terminated());
     EXPECT_FALSE(E->Converting());
     EXPECT_FALSE(E->StartConvert(false)) << "a terminated engine waits for Reset";

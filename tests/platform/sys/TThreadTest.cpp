@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include <pthread.h>
 #include <sched.h>
@@ -53,6 +54,37 @@ TEST(TThread, PriorityAndNameAreAppliedOnTheNewThread) {
         EXPECT_EQ(nice, c.Nice);
         EXPECT_EQ(policy, c.Policy);
         EXPECT_STREQ(name, "converter-worke");
+    }
+}
+
+// Batch work (a conversion) runs under SCHED_BATCH at its priority's nice
+// level, so the window's thread wins its wakeups; idle stays idle. Before,
+// a conversion at normal priority woke as the window's equal.
+TEST(TThread, BatchWorkRunsUnderTheBatchPolicyAtItsNiceLevel) {
+    const int own = getpriority(PRIO_PROCESS, 0);
+    struct Case {
+        TThreadPriority Priority;
+        TThreadWork Work;
+        int Nice;
+        int Policy;
+    } cases[] = {
+        {TThreadPriority::tpNormal, TThreadWork::Batch, own, SCHED_BATCH},
+        {TThreadPriority::tpLower, TThreadWork::Batch, 10, SCHED_BATCH},
+        {TThreadPriority::tpLowest, TThreadWork::Batch, 15, SCHED_BATCH},
+        {TThreadPriority::tpIdle, TThreadWork::Batch, own, SCHED_IDLE},
+        {TThreadPriority::tpLower, TThreadWork::Interactive, 10, SCHED_OTHER},
+        {TThreadPriority::tpNormal, TThreadWork::Interactive, own, SCHED_OTHER},
+    };
+    for (const auto& c : cases) {
+        int nice = -100, policy = -1;
+        std::thread([&] {
+            SetCurrentThreadPriority(c.Priority, c.Work);
+            nice = getpriority(PRIO_PROCESS, 0);
+            policy = sched_getscheduler(0);
+        }).join();
+        SCOPED_TRACE(static_cast<int>(c.Priority) * 10 + static_cast<int>(c.Work));
+        EXPECT_EQ(nice, c.Nice);
+        EXPECT_EQ(policy, c.Policy);
     }
 }
 
