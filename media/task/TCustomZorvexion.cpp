@@ -695,8 +695,29 @@ void TCustomZorvexion::Stop(bool AWaitFor) {
             if (task.RunState == TFFmpeg::TRunState::rsStarted && task.HasEngine()) LetGo(i);
         }
     }
-    running.clear(); // the engines that ended meanwhile are freed here
-    if (wait) WaitNoticesDelivered();
+    if (wait || !FNoticeThread) {
+        running.clear(); // the engines that ended meanwhile are freed here
+        if (wait) WaitNoticesDelivered();
+        return;
+    }
+    // Not here: an engine frees its codecs under the codec lock, which the
+    // tasks still opening theirs hold in turn, and the caller is the window.
+    FreeOnNoticeThread(std::move(running));
+}
+
+void TCustomZorvexion::FreeOnNoticeThread(std::vector<std::shared_ptr<TTaskEngine>> AEngines) {
+    {
+        std::lock_guard lock(FTerminateLock);
+        for (std::shared_ptr<TTaskEngine>& engine : AEngines)
+            FEndedEngines.push_back({std::move(engine), {}});
+    }
+    {
+        std::lock_guard lock(FNoticeLock);
+        FFreeAsked = true;
+        // Counted as a notice: a wait for the notices finds them freed too.
+        FNoticesIdle.ResetEvent();
+    }
+    FNoticeCond.notify_all();
 }
 
 bool TCustomZorvexion::AnyTaskRunning() const {
@@ -777,14 +798,24 @@ bool TCustomZorvexion::DeliverOneNotice(bool AInline) {
         FNotices.pop_front();
         if (!AInline) FDelivering = true;
     }
+    // By the run's end notice every ended task's engine has gone.
+    if (const auto* ended = std::get_if<TTerminateInfo>(&info); ended && ended->TaskIndex == -1)
+        FreeEndedEngines();
     DeliverNotice(info);
     // Before the notices count as delivered, so a stop that waits for them
-    // finds the ended tasks' engines gone too.
-    FreeEndedEngines();
+    // finds the ended tasks' engines gone too; but after the notices queued
+    // meanwhile, so that none waits behind a free (which may wait on the
+    // codec lock): a stop's notice of a conversion let go is told at once.
+    bool more = false;
+    if (!AInline) {
+        std::lock_guard lock(FNoticeLock);
+        more = !FNotices.empty();
+    }
+    if (!more) FreeEndedEngines();
     {
         std::lock_guard lock(FNoticeLock);
         if (!AInline) FDelivering = false;
-        if (FNotices.empty() && !FDelivering) FNoticesIdle.SetEvent();
+        if (FNotices.empty() && !FDelivering && !FFreeAsked) FNoticesIdle.SetEvent();
     }
     FNoticeCond.notify_all();
     return true;
@@ -792,12 +823,22 @@ bool TCustomZorvexion::DeliverOneNotice(bool AInline) {
 
 void TCustomZorvexion::NoticeLoop() {
     for (;;) {
+        bool deliver = false;
         {
             std::unique_lock lock(FNoticeLock);
-            FNoticeCond.wait(lock, [&] { return FNoticeQuit || (!FNotices.empty() && !FInlineDelivery); });
-            if (FNoticeQuit && (FNotices.empty() || FInlineDelivery)) return;
+            FNoticeCond.wait(
+                lock, [&] { return FNoticeQuit || FFreeAsked || (!FNotices.empty() && !FInlineDelivery); });
+            deliver = !FNotices.empty() && !FInlineDelivery;
+            if (FNoticeQuit && !deliver) return;
+            FFreeAsked = false;
         }
-        DeliverOneNotice(false);
+        if (deliver) {
+            DeliverOneNotice(false);
+            continue;
+        }
+        FreeEndedEngines();
+        std::lock_guard lock(FNoticeLock);
+        if (FNotices.empty() && !FDelivering && !FFreeAsked) FNoticesIdle.SetEvent();
     }
 }
 

@@ -220,6 +220,9 @@ private:
     // one of them: the notice thread after each notice, the thread of a run
     // inside Start between tasks, ClearTasks and the destructor.
     void FreeEndedEngines();
+    // Hands engines a stop held to the notice thread, which frees them
+    // (FreeEndedEngines) as soon as it is free: never on the window's thread.
+    void FreeOnNoticeThread(std::vector<std::shared_ptr<TTaskEngine>> AEngines);
     int ConversionsAtOnce() const;
     void FinalNotice();
     // A task's end, or the end of a worker let go.
@@ -295,6 +298,7 @@ private:
     bool FInlineDelivery = false; // Start(0) delivers on its own thread
     bool FNoticeQuit = false;
     bool FDelivering = false;
+    bool FFreeAsked = false;         // FreeOnNoticeThread handed engines over
     TEvent FNoticesIdle{true, true}; // set while nothing is queued or being delivered
     std::unique_ptr<TNoticeThread> FNoticeThread;
 };

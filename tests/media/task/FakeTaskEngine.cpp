@@ -24,6 +24,7 @@ FakeTaskEngine::~FakeTaskEngine() {
             FThread.join();
     }
     ++FLog->Destroyed;
+    if (IsGuiThread()) ++FLog->DestroyedOnGui;
 }
 
 std::string FakeTaskEngine::F(float v) {

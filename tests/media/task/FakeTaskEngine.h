@@ -31,6 +31,7 @@ struct TFakeLog {
     std::atomic<int> Running{0};
     std::atomic<int> MaxRunning{0};
     std::atomic<int> Destroyed{0};
+    std::atomic<int> DestroyedOnGui{0}; // of those, freed on the GUI thread
     std::atomic<int> HookUpdates{0};
     // Set: a worker that saw its stop waits for it before it ends, as one
     // writing its trailer does; HeldStops counts those waiting.

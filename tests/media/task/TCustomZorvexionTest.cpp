@@ -640,6 +640,33 @@ TEST(TCustomZorvexion, StopTellsEveryRunningTaskBeforeWaitingForOne) {
     ExpectFinalLastAndAlone(r.Snapshot(), 8);
 }
 
+// A stop that does not wait never frees an engine on the GUI thread: freeing
+// one frees its codecs under the codec lock, which tasks still opening theirs
+// hold in turn. Here the tasks end, and the notice thread has delivered and
+// dropped its hold of their engines, while the stop still serves its grace;
+// the engines the stop held then went with it, on the GUI thread.
+TEST(TCustomZorvexion, AStopThatDoesNotWaitFreesNoEngineOnTheGuiThread) {
+    Rig r({100000, 5, ""});
+    r.Log->StopGate = std::make_shared<TEvent>(true, false);
+    r.AddTasks(3);
+    r.C->Start(3);
+    ASSERT_TRUE(WaitServingFor([&] { return r.Log->Running == 3; }, 30000));
+    // Served inside the stop's grace: the tasks end and every notice is
+    // delivered before the stop goes on.
+    QueueInMainThread([&] {
+        r.Log->StopGate->SetEvent();
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (r.Snapshot().size() < 4 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    r.C->Stop(false);
+    r.C->WaitNoticesDelivered();
+    ASSERT_TRUE(WaitServingFor([&] { return r.Log->Destroyed == 3; }, 30000));
+    EXPECT_EQ(r.Log->DestroyedOnGui, 0);
+    ExpectFinalLastAndAlone(r.Snapshot(), 3);
+}
+
 // A stop that does not wait lets go of a worker that cannot end (a read that
 // waits in the kernel on a mount that stopped answering, here a worker held
 // in its stop): its notice says so at once, the run ends, and a new run
