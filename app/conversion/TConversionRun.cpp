@@ -284,6 +284,15 @@ void TConversionRun::Stop() {
         FHost.Converter().Stop(false);
     }
     ProcessReports();
+    // A conversion let go still waits for its file: its row says so now,
+    // not once its report has come through the converter's notices, which
+    // may wait behind the other conversions' ends.
+    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FRows.Count()); ++i) {
+        const int row = static_cast<int>(i);
+        if (FRuns[i].Outcome == TRowOutcome::Pending &&
+            FHost.Converter().InputHeld(FRows.Text(row, fcInputFile)))
+            FRows.SetText(row, fcProgress, HeldProgressText);
+    }
 }
 
 void TConversionRun::Pause() {

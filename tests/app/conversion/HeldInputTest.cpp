@@ -67,16 +67,20 @@ protected:
 // file, though its thread cannot end; 开始转换 then converts the other rows
 // (row 0, whose file still does not answer, is not started again and still
 // says it waits); once the mount answers, the held thread ends and removes
-// its partial output, row 0 reads stopped and 开始转换 converts it. The stop
-// waited for that thread: the row kept its percentage and every command
-// stayed off for as long as the mount hung; and the run that skipped row 0
-// left 开始转换 off for good, the row stopped with nothing to say why.
+// its partial output, row 0 reads stopped and 开始转换 converts it. Row 0
+// reads 等待文件 as soon as 停止 returns. The stop waited for that thread:
+// the row kept its percentage and every command stayed off for as long as
+// the mount hung; and the run that skipped row 0 left 开始转换 off for good,
+// the row stopped with nothing to say why.
 TEST_F(HeldInput, AStopGivesTheCommandsBackWhileARowWaitsOnTheMount) {
     if (!MountClip()) return;
     HoldTheFirstRow();
     if (HasFatalFailure()) return;
 
     Controller.btnStopClick();
+    // At once, not when the let-go conversion's report has come through the
+    // converter's notices: before, the row said nothing until then.
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), HeldProgressText);
     ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }))
         << "the stop waits for the held row: " << RunStateName(Controller.State());
     EXPECT_TRUE(Controller.Commands().StartButton);
