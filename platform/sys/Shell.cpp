@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -81,55 +82,36 @@ TPowerOffLog SetPowerOffLog(TPowerOffLog Log) {
 
 namespace {
 
-// StartDetached's work, on a thread of its own.
+// StartDetached's work, on a thread of its own. A shell started by
+// posix_spawn, which shares this program's memory until it execs, starts the
+// program in the background in a session of its own and exits at once: the
+// program is adopted by init and leaves no zombie, and the shell's status
+// says whether it could be found. A fork would copy the page tables of this
+// whole program and leave every page of it copy-on-write, which the window,
+// painting at a run's end as the output folder opens, pays for page by page.
 bool ForkAndExec(const std::vector<std::string>& Argv) {
-    // Everything the children need is prepared before fork: after it only
-    // async-signal-safe calls are made.
-    std::vector<char*> args;
+    static const char* const Starter =
+        "p=$(command -v \"$0\") || exit 127; case $p in /*) [ -f \"$p\" ] && [ -x \"$p\" ] || exit 126;; esac; "
+        "\"$0\" \"$@\" & exit 0";
+    std::vector<char*> args{const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(Starter)};
     for (const std::string& a : Argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
-    pid_t child = fork();
-    if (child < 0) {
-        close(report[0]);
-        close(report[1]);
-        return false;
-    }
-    if (child == 0) {
-        // The middle process exits at once, so the program is adopted by init
-        // and leaves no zombie; the grandchild reports a failed exec through
-        // the pipe, which a successful exec closes.
-        close(report[0]);
-        setsid();
-        pid_t grandchild = fork();
-        if (grandchild == 0) {
-            // The program's threads may block signals it takes on one thread.
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            execvp(args[0], args.data());
-            int err = errno;
-            (void)!write(report[1], &err, sizeof err);
-            _exit(127);
-        }
-        if (grandchild < 0) {
-            int err = errno;
-            (void)!write(report[1], &err, sizeof err);
-        }
-        _exit(0);
-    }
-    close(report[1]);
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) return false;
+    // The program's threads may block signals it takes on one thread.
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, "/bin/sh", nullptr, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (failed != 0) return false;
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    int err = 0;
-    ssize_t n;
-    while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
-    }
-    close(report[0]);
-    return n == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <vector>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -125,6 +128,24 @@ bool HasZombieChild() {
 }
 
 } // namespace
+
+// Starting a program leaves none of this one's pages copy-on-write: the
+// window, painting as the output folder opens at a run's end, would fault
+// on each page it writes next. A fork did that to the whole program.
+TEST(Shell, StartDetachedLeavesTheCallersMemoryAsItWas) {
+    constexpr std::size_t bytes = 64 << 20;
+    std::vector<char> memory(bytes, 1);
+    const auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    ASSERT_TRUE(StartDetached({"true"}));
+    const long before = faults();
+    for (std::size_t i = 0; i < bytes; i += 4096)
+        memory[i] = 2;
+    EXPECT_LT(faults() - before, 32) << "pages written after the start faulted";
+}
 
 TEST(Shell, StartDetachedNeitherWaitsForTheProgramNorLeavesAZombie) {
     fs::path dir = fs::temp_directory_path() / ("duva-detach-" + std::to_string(::getpid()));
