@@ -89,10 +89,10 @@ namespace {
 // says whether it could be found. A fork would copy the page tables of this
 // whole program and leave every page of it copy-on-write, which the window,
 // painting at a run's end as the output folder opens, pays for page by page.
-bool ForkAndExec(const std::vector<std::string>& Argv) {
-    static const char* const Starter =
-        "p=$(command -v \"$0\") || exit 127; case $p in /*) [ -f \"$p\" ] && [ -x \"$p\" ] || exit 126;; esac; "
-        "\"$0\" \"$@\" & exit 0";
+bool SpawnInBackground(const std::vector<std::string>& Argv) {
+    static const char* const Starter = "p=$(command -v \"$0\") || exit 127; case $p in /*) [ -f \"$p\" ] && "
+                                       "[ -x \"$p\" ] || exit 126;; esac; "
+                                       "\"$0\" \"$@\" & exit 0";
     std::vector<char*> args{const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(Starter)};
     for (const std::string& a : Argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -124,7 +124,7 @@ bool StartDetached(const std::vector<std::string>& Argv) {
     // and waited for off the calling (GUI) thread, for up to StartWaitMs.
     // One still on its way then counts as started.
     auto started = std::make_shared<std::atomic<bool>>(false);
-    const bool ended = RunWithin([Argv, started] { *started = ForkAndExec(Argv); }, StartWaitMs);
+    const bool ended = RunWithin([Argv, started] { *started = SpawnInBackground(Argv); }, StartWaitMs);
     return !ended || *started;
 }
 
@@ -141,7 +141,7 @@ void StartDetachedInBackground(std::vector<std::string> Argv, std::function<void
     NoteThreadLeft();
     try {
         std::thread([Argv, failed] {
-            if (!ForkAndExec(Argv)) failed();
+            if (!SpawnInBackground(Argv)) failed();
             NoteLeftThreadEnded();
         }).detach();
     } catch (const std::system_error&) {
