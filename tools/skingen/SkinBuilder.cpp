@@ -121,6 +121,8 @@ public:
             {Buttons.Disabled.Top, Buttons.Disabled.Bottom, Flat.Disabled.Top, Flat.Disabled.Bottom, D.Face});
         DisabledWindowText = DisabledShade("a disabled text on a window", WindowText, D.Window,
                                            {D.Window, Mix(D.Window, D.Accent, 0.16)});
+        DisabledMenuText = DisabledShade("a disabled menu item", WindowText, D.Window,
+                                         {D.Window, Mix(D.Window, D.Accent, 0.16)}, D.FontBold || D.MenuBold);
     }
 
     void Build();
@@ -137,6 +139,8 @@ private:
     // The colours of what is disabled: captions and glyphs on the face and
     // on buttons, and texts on a window's background.
     TRgb DisabledText = 0, DisabledWindowText = 0;
+    // A disabled menu item's, in the menus' font (MenuBold).
+    TRgb DisabledMenuText = 0;
 
     bool Dark() const { return Luminance(D.Face) < 0.2; }
     bool HighContrast() const { return D.Face == 0x000000; }
@@ -174,8 +178,12 @@ private:
     // the ink, DrawnTextContrast; the glyphs drawn in its colour meet 3:1
     // with it). The sample is the captions the program shows disabled.
     TRgb DisabledShade(const char* what, TRgb text, TRgb back, std::initializer_list<TRgb> surfaces) const {
+        return DisabledShade(what, text, back, surfaces, D.FontBold);
+    }
+    TRgb DisabledShade(const char* what, TRgb text, TRgb back, std::initializer_list<TRgb> surfaces,
+                       bool bold) const {
         static constexpr std::string_view Sample = "添加文件删除选择清空上移下移开始转换停止暂停继续重新命名";
-        const TInkFont font{D.Font, D.FontHeight, D.FontBold};
+        const TInkFont font{D.Font, D.FontHeight, bold};
         TInkContrast weakest;
         for (int percent = 40; percent >= 10; percent -= 2) {
             const TRgb shade = Mix(text, back, percent / 100.0);
@@ -275,6 +283,9 @@ private:
     }
 
     TFontStyles FontStyle() const { return D.FontBold ? TFontStyles{fsBold} : TFontStyles{}; }
+    TFontStyles MenuFontStyle() const {
+        return D.FontBold || D.MenuBold ? TFontStyles{fsBold} : TFontStyles{};
+    }
     template <typename T> void Font(T& c, TRgb color) {
         c.FontName = D.Font;
         c.FontHeight = D.FontHeight;
@@ -1067,9 +1078,9 @@ void TBuilder::Menus() {
     m.StretchEffect = m.InActiveStretchEffect = m.DividerStretchEffect = true;
     m.FontName = D.Font;
     m.FontHeight = D.FontHeight;
-    m.FontStyle = FontStyle();
+    m.FontStyle = MenuFontStyle();
     m.FontColor = m.ActiveFontColor = ToColor(WindowText);
-    m.UnEnabledFontColor = ToColor(DisabledWindowText);
+    m.UnEnabledFontColor = ToColor(DisabledMenuText);
     m.TextRct = {26, 0, 60, 22};
     m.ImageRct = {4, 3, 20, 19};
     auto glyph = [&](TRgb back, int kind) {

@@ -30,6 +30,10 @@ struct TSkinDefinition {
     // Bold where the regular face's strokes are too thin to read at this
     // size (a serif face's hairlines).
     bool FontBold;
+    // Bold in menus, where the regular face's strokes read so faintly that a
+    // disabled item, kept at 3:1 on its ink, could hardly be told from an
+    // enabled one.
+    bool MenuBold;
 };
 
 std::span<const TSkinDefinition> SkinDefinitions();

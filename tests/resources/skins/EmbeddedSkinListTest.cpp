@@ -141,6 +141,30 @@ TEST(Skingen, ASkinWhoseCaptionsReadTooFaintlyAsDrawnIsRefused) {
     }
 }
 
+// A disabled menu item stands clearly apart from an enabled one and still
+// reads at 3:1 on its ink: Porcelain's regular face draws its strokes so
+// faintly that the disabled shade had to stay within a few steps of the
+// text (10:1 against the enabled 17:1); its menus are bold, which leaves
+// room for a shade near 4.5:1.
+TEST(Skingen, PorcelainsDisabledMenuItemsStandApartFromTheEnabledOnes) {
+    const TSkinDefinition* porcelain = nullptr;
+    for (const TSkinDefinition& d : SkinDefinitions())
+        if (std::string(d.Name) == "Porcelain") porcelain = &d;
+    ASSERT_NE(porcelain, nullptr);
+    TlxSkinContent content;
+    BuildSkin(*porcelain, content);
+    const TlxDataSkinMenuItem* item = nullptr;
+    for (const auto& o : content.ObjectList)
+        if (auto* found = dynamic_cast<const TlxDataSkinMenuItem*>(o.get())) item = found;
+    ASSERT_NE(item, nullptr);
+    const uint32_t window = porcelain->Window;
+    const double enabled = RgbContrast(ColorToPixel(item->FontColor) & 0xFFFFFF, window);
+    const double disabled = RgbContrast(ColorToPixel(item->UnEnabledFontColor) & 0xFFFFFF, window);
+    EXPECT_GE(disabled, 3.0);
+    EXPECT_LE(disabled, 6.0) << "enabled " << enabled;
+    EXPECT_GE(enabled / disabled, 2.5) << "enabled " << enabled << ", disabled " << disabled;
+}
+
 // What the validator finds in every skin, as a folder and compressed: no
 // problem and no warning.
 TEST(Skingen, EverySkinIsCompleteAndTheValidatorHasNoWarning) {
