@@ -21,7 +21,9 @@
 // the last row's start until half a second after the run's end, when the
 // output folder was opened (its opener a program that does nothing), beside
 // "idle_block_ms", the same of the window idle for as long right after
-// (goal: end_block_ms at most 100).
+// (goal: end_block_ms at most 100). Both are taken beside as many busy
+// threads as cores (TBusyCores), as on a machine the program's own
+// conversions and other work keep loaded; "load" is the load average then.
 //
 // "held_file_mb" and "held_anon_mb" split held_mb: the pages of files the
 // run first touched (the codecs' and muxers' code and tables, mapped from
@@ -32,6 +34,7 @@
 
 #include "app/conversion/TConversionController.h"
 #include "bench/app/BenchProgram.h"
+#include "bench/app/run/BusyCores.h"
 #include "bench/app/run/GuiBlockWatch.h"
 #include "platform/sys/MainThread.h"
 #include "tests/support/ProcessMemory.h"
@@ -43,14 +46,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
 // held_mb, listed_mb, rows ended as the run meant (finished, or stopped),
-// peak_mb, end_block_ms, idle_block_ms, held_file_mb, held_anon_mb
-using TRunFigures = std::array<double, 8>;
+// peak_mb, end_block_ms, idle_block_ms, held_file_mb, held_anon_mb, load
+using TRunFigures = std::array<double, 9>;
 
 // An opener of folders that does nothing, first in the search path: the
 // program starts it as it would the desktop's.
@@ -103,6 +107,8 @@ TRunFigures ProgramRunsTheList(const std::string& AFolder, int AThreads, bool AS
     }
     const int last = controller.Files().Count() - 1;
     serveUntil([&] { return !controller.Files().Text(last, fcProgress).empty(); });
+    // The end and its baseline beside busy cores.
+    auto busy = std::make_unique<TBusyCores>();
     watch.Begin();
     serveUntil([&] { return controller.State() == TRunState::Finished; });
     WaitServingFor(
@@ -113,6 +119,8 @@ TRunFigures ProgramRunsTheList(const std::string& AFolder, int AThreads, bool AS
         500, 1);
     figures[4] = watch.End();
     figures[5] = watch.IdleLikeTheLast([&] { session.Pump(); });
+    figures[8] = TBusyCores::Load();
+    busy.reset();
     session.Pump();
     figures[3] = StatusMegabytes("VmHWM:") - figures[1];
     const char* const ended = AStop ? StoppedProgressText : "100%";
@@ -152,6 +160,7 @@ void BM_RunMemory(benchmark::State& state) {
     state.counters["peak_mb"] = many[3];
     state.counters["end_block_ms"] = many[4];
     state.counters["idle_block_ms"] = many[5];
+    state.counters["load"] = many[8];
     state.counters["held_file_mb"] = many[6];
     state.counters["held_anon_mb"] = many[7];
 }

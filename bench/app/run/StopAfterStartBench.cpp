@@ -8,12 +8,14 @@
 // "stop_block_ms" is the longest the GUI thread left its queue unserved from
 // the click on 停止 until the run had ended and 300 ms more (goal: at most
 // 200), beside "idle_block_ms", the same of the window idle for as long
-// right after.
+// right after. Both are taken beside as many busy threads as cores
+// (TBusyCores), from before the start; "load" is the load average then.
 //
 // Run: build/bin/app_run_bench --benchmark_filter=StopAfterStart
 
 #include "app/conversion/TConversionController.h"
 #include "bench/app/BenchProgram.h"
+#include "bench/app/run/BusyCores.h"
 #include "bench/app/run/FullHdClip.h"
 #include "bench/app/run/GuiBlockWatch.h"
 #include "platform/sys/MainThread.h"
@@ -29,8 +31,8 @@ namespace {
 constexpr int kFullHdRows = 16;
 constexpr int kFullHdAtOnce = 8;
 
-// stop_block_ms, idle_block_ms
-using TStopFigures = std::array<double, 2>;
+// stop_block_ms, idle_block_ms, load
+using TStopFigures = std::array<double, 3>;
 
 TStopFigures ProgramStopsAfterStart(const std::string& AFolder, int ADelayMs) {
     PrepareBenchProgram("0");
@@ -42,6 +44,7 @@ TStopFigures ProgramStopsAfterStart(const std::string& AFolder, int ADelayMs) {
     controller.SetThreadCount(kFullHdAtOnce);
     TGuiBlockWatch watch;
     TStopFigures figures{};
+    const TBusyCores busy;
     program.Main().btnStartClick(nullptr);
     const auto serveFor = [&](int AMs) {
         WaitServingFor(
@@ -64,6 +67,7 @@ TStopFigures ProgramStopsAfterStart(const std::string& AFolder, int ADelayMs) {
     serveFor(300);
     figures[0] = watch.End();
     figures[1] = watch.IdleLikeTheLast([&] { session.Pump(); });
+    figures[2] = TBusyCores::Load();
     return figures;
 }
 
@@ -83,6 +87,7 @@ void BM_StopAfterStart(benchmark::State& state) {
         }
     state.counters["stop_block_ms"] = figures[0];
     state.counters["idle_block_ms"] = figures[1];
+    state.counters["load"] = figures[2];
 }
 BENCHMARK(BM_StopAfterStart)
     ->Arg(0)
