@@ -162,9 +162,10 @@ TEST_F(RealConversion, WorkersRunUnderTheChosenPriority) {
         int Nice;
     };
     // "Normal" is the program's own: under `nice` its workers run at its nice.
+    // Each is batch work beside the window, which wins its wakeups.
     const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
     const Case cases[] = {
-        {0, SCHED_IDLE, 0}, {1, SCHED_OTHER, 15}, {2, SCHED_OTHER, 10}, {3, SCHED_OTHER, own}};
+        {0, SCHED_IDLE, 0}, {1, SCHED_BATCH, 15}, {2, SCHED_BATCH, 10}, {3, SCHED_BATCH, own}};
     // Slowed, so every run reports its progress a few times.
     Converter.FrameDelayMs = 5;
     Add("clip", 5, 0);
