@@ -24,7 +24,8 @@ std::vector<TSettingsEdit> EditsBetween(const TMemIniFile& before, const TMemIni
     for (int s = 0; s < sections.Count(); ++s) {
         before.ReadSection(sections[s], keys);
         for (int k = 0; k < keys.Count(); ++k)
-            if (!after.ValueExists(sections[s], keys[k])) edits.push_back({sections[s], keys[k], std::nullopt});
+            if (!after.ValueExists(sections[s], keys[k]))
+                edits.push_back({sections[s], keys[k], std::nullopt});
     }
     return edits;
 }

@@ -589,33 +589,30 @@ void TSettingsFile::Kick() {
                 std::lock_guard<std::mutex> lock(job->Lock);
                 finished = job->Finished;
             }
-            if (finished) {
-                (*self)->LaterWriteEnded(job);
-            } else if (!job->Taken) {
-                (*self)->GiveUp(job);
-                if ((*self)->FOnLaterWrite) (*self)->FOnLaterWrite("");
-            }
+            TSettingsFile& file = **self;
+            if (finished)
+                file.LaterWriteEnded(job);
+            else if (!job->Taken && file.GiveUp(job) && file.FOnLaterWrite)
+                file.FOnLaterWrite("");
         });
 }
 
-void TSettingsFile::GiveUp(const std::shared_ptr<TWriteJob>& job) {
+bool TSettingsFile::GiveUp(const std::shared_ptr<TWriteJob>& job) {
+    bool began;
     {
         std::unique_lock<std::mutex> lock(job->Lock);
         if (job->Finished) {
             lock.unlock();
             LaterWriteEnded(job, false);
-            return;
+            return false;
         }
-        if (job->Started) {
-            // Still in the kernel: the next write waits for its end, which is
-            // posted here.
-            job->LeftRunning = true;
-        } else {
-            job->Cancelled = true;
-        }
+        began = job->Started;
+        // Still in the kernel, the next write waits for its end, which is
+        // posted here; else it never will begin.
+        (began ? job->LeftRunning : job->Cancelled) = true;
     }
-    if (job->Cancelled) {
-        // It never began: its edits wait again, before those made since.
+    if (!began) {
+        // Its edits wait again, before those made since.
         job->Taken = true;
         if (FJob == job) FJob = nullptr;
         std::vector<TSettingsEdit> edits = job->Edits;
@@ -623,6 +620,7 @@ void TSettingsFile::GiveUp(const std::shared_ptr<TWriteJob>& job) {
         FPending = std::move(edits);
     }
     NotAnsweringNow();
+    return true;
 }
 
 bool TSettingsFile::Ended(const std::shared_ptr<TWriteJob>& job, std::string& error) {

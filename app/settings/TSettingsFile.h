@@ -161,8 +161,9 @@ private:
     // is silent.
     void Kick();
     // The job has not ended in its bound: left to end on its own (its end is
-    // posted), or taken back when it never began.
-    void GiveUp(const std::shared_ptr<TWriteJob>& job);
+    // posted), or taken back when it never began; false when it had ended
+    // after all (its end is taken then).
+    bool GiveUp(const std::shared_ptr<TWriteJob>& job);
     // A job's end, once: its outcome taken; false for a failed write, whose
     // message is then in error.
     bool Ended(const std::shared_ptr<TWriteJob>& job, std::string& error);

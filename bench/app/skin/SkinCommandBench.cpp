@@ -114,7 +114,8 @@ void BM_SkinCommandBesideBusyCores(benchmark::State& state) {
                 }
                 session.Pump();
                 cpu[variant].push_back(ThreadCpuMs() - cpu0);
-                wall[variant].push_back(std::chrono::duration<double, std::milli>(TClock::now() - wall0).count());
+                wall[variant].push_back(
+                    std::chrono::duration<double, std::milli>(TClock::now() - wall0).count());
                 if (!WaitServingFor([&] { return !settings.File().Pending(); }, 30000))
                     state.SkipWithError("the settings write did not end");
             }

@@ -50,7 +50,8 @@ TEST(SettingsOnASilentShare, AChangeMadeWhileItIsSilentIsWrittenOnceItAnswersAnd
     EXPECT_TRUE(WaitServingFor([&] { return !TFileDoor::Instance().SilentMounts().empty(); }, 30000));
 
     share.Answer();
-    EXPECT_TRUE(WaitServingFor([&] { return Holds(held, "Thread_Count=4") && Holds(held, "SetSkin=5"); }, 30000))
+    EXPECT_TRUE(
+        WaitServingFor([&] { return Holds(held, "Thread_Count=4") && Holds(held, "SetSkin=5"); }, 30000))
         << "never written: " << ReadText(held);
     EXPECT_FALSE(settings.NotAnswering());
 
