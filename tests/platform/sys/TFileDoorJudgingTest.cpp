@@ -17,6 +17,7 @@
 #include <optional>
 #include <sched.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -157,15 +158,20 @@ TEST(TFileDoorJudging, CallsEndingRightAtTheirBoundOnOneCoreLeaveNoMountSilent) 
     const std::string path = folder.Path();
     std::atomic<bool> done{false};
     std::atomic<int> heldRounds{0};
+    // The calls end from a little before to a little after their bound, on
+    // timers as sharp as the kernel has, so that some end in the very
+    // moment their waiter gives them up.
+    prctl(PR_SET_TIMERSLACK, 1);
     std::thread worker([&] {
-        for (int i = 0; i < 4000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
+            const auto late = std::chrono::microseconds(1700 + (i * 7) % 600);
             const bool answered = door.RunBounded<int>(
                                           path,
-                                          [] {
-                                              std::this_thread::sleep_for(1ms);
+                                          [late] {
+                                              std::this_thread::sleep_for(late);
                                               return 1;
                                           },
-                                          1)
+                                          2)
                                       .has_value();
             heldRounds += !answered;
         }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,6 +83,24 @@ TEST(ShellListingThroughTheDoor, ABigFolderAndAFolderOfLinksListWholeWhileTheirS
         EXPECT_EQ(whole.Items.size(), static_cast<size_t>(count));
         EXPECT_EQ(door.SilentMounts(), std::vector<std::string>{});
     }
+}
+
+// A busy share, each request answered 20 ms late: a folder of 150 clips
+// there lists whole through the door and its mount is never silent.
+TEST(ShellListingThroughTheDoor, AFolderOnABusyShareListsWhole) {
+    if (!StartMountCase()) return;
+    TTempFolder home;
+    std::vector<TFuseEntry> clips;
+    for (int i = 0; i < 150; ++i)
+        clips.push_back({"clip " + std::to_string(i) + ".avi", "x"});
+    THungMount share(home.Path() + "share", clips);
+    ASSERT_EQ(share.Error(), "");
+    share.SetDelay(20);
+    const TShellListing listing = ListDirectory(share.MountPoint(), kAll);
+    EXPECT_EQ(listing.Error, "");
+    EXPECT_EQ(listing.Items.size(), 150u);
+    EXPECT_TRUE(TFileDoor::Instance().Answering(share.MountPoint()));
+    share.SetDelay(0);
 }
 
 // A folder read in batches on a door thread hands every item over, in
