@@ -31,8 +31,8 @@ struct TDirCloser {
 // link is listed unread. Each look is a call of its own to the door, which
 // judges the calls one by one: a folder of any size lists while its disk
 // answers.
-TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types,
-                                const TShellBatch& OnBatch) {
+TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types, const TShellBatch& OnBatch,
+                                const std::function<bool()>& Wanted) {
     TShellListing listing;
     auto fail = [&](int error) {
         listing.ErrorCode = error;
@@ -64,6 +64,10 @@ TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types
         // them held) has nobody to list for.
         if (!TFileDoor::Progress()) {
             fail(ETIMEDOUT);
+            break;
+        }
+        if (Wanted && !Wanted()) {
+            fail(ECANCELED);
             break;
         }
         errno = 0;

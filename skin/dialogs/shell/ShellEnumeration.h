@@ -38,5 +38,8 @@ constexpr size_t ShellBatchSize = 1000;
 // OnBatch, the items go to it in batches of ShellBatchSize as they are read
 // (the last one smaller), and the listing returned keeps none; a view
 // streams them to the window by queueing each batch (QueueInMainThread).
+// With Wanted, asked between entries, a listing nobody wants any more (the
+// view went elsewhere) ends there, as ECANCELED.
 TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types,
-                                const TShellBatch& OnBatch = nullptr);
+                                const TShellBatch& OnBatch = nullptr,
+                                const std::function<bool()>& Wanted = nullptr);

@@ -123,6 +123,12 @@ TEST(ShellListingThroughTheDoor, AListingReadInBatchesHandsOverEveryItem) {
     ASSERT_TRUE(ServeUntil([&] { return answered.has_value(); }));
     EXPECT_EQ(*batches, (std::vector<size_t>{ShellBatchSize, ShellBatchSize, 7}));
     EXPECT_EQ(*kept, 0u);
+
+    // A listing nobody wants any more ends where it is.
+    int asked = 0;
+    const TShellListing stopped = ListDirectoryHere(folder, kAll, nullptr, [&asked] { return ++asked < 10; });
+    EXPECT_EQ(stopped.ErrorCode, ECANCELED);
+    EXPECT_LT(stopped.Items.size(), 10u);
 }
 
 // A loop of links and a chain of more than 40 are said as such (ELOOP), not
