@@ -304,8 +304,9 @@ void TForm1::ShowStatus() {
 
 // A folder of hundreds of files takes seconds to add: a few times a second
 // the window shows the rows added so far and how far the adding has got,
-// and paints. Input waits until the adding is done, so nothing re-enters the
-// controller meanwhile; closing the window stops the adding.
+// and paints and takes its input (the adding serves it too while it waits
+// for a probe); the controller takes no command meanwhile. Closing the
+// window stops the adding.
 bool TForm1::AddProgress() {
     if (FClosing) return false;
     const auto now = std::chrono::steady_clock::now();
@@ -315,7 +316,7 @@ bool TForm1::AddProgress() {
         ShowRows();
         ShowStatus();
     }
-    PumpPendingMessages(true);
+    PumpPendingMessages(false);
     FAddShown = std::chrono::steady_clock::now();
     return !FClosing;
 }

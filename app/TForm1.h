@@ -289,7 +289,7 @@ private:
     // neither calls it nor hears its reports.
     TZorvexion FZorvex;
     TZorvexionConverter FConverter{FZorvex};
-    TZorvexionProber FProber{FZorvex};
+    TZorvexionProber FProber;
     std::unique_ptr<TSkinConversionDialogs> FDialogs;
     TPlatformDesktopServices FDesktop;
     // The program's shared settings, or FOwnSettings when none are open.

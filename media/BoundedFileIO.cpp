@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,8 +19,10 @@
 
 namespace {
 
-// Fewer, larger reads: each one is a call through the door.
+// Fewer, larger reads where each one is a call through the door; as the
+// libraries' own file reader where the reads run in place.
 constexpr int BufferSize = 256 * 1024;
+constexpr int InPlaceBufferSize = 32 * 1024;
 
 // The descriptor, shared by the context and each call that uses it: a call
 // left behind keeps it open until it returns.
@@ -31,19 +33,45 @@ struct TDescriptor {
     }
 };
 
-// What a read writes into: the call's own, so a read left behind writes
-// into nothing the context still uses.
-using TReadBuffer = std::vector<uint8_t>;
+// What a read handed to a door thread writes into: the context's own, kept
+// while it answers and left to a read left behind, so such a read writes
+// into nothing the context still uses. Never cleared: each read fills it.
+struct TReadBuffer {
+    std::unique_ptr<uint8_t[]> Data;
+    size_t Size = 0;
+};
 
 struct TBoundedIO {
     std::shared_ptr<TDescriptor> File;
     // The mount the file was found on: each call waits on it.
     std::string Mount;
     std::shared_ptr<TReadBuffer> Buffer = std::make_shared<TReadBuffer>();
+    // Opened inside a door job, which the door ran in place: the job owns
+    // its thread and is judged as a whole, so each call of the file made on
+    // that thread runs here, a read straight into the caller's buffer.
+    bool InPlace = false;
+    std::thread::id Opener;
     int64_t Position = 0;
     int Lost = 0; // FileDoesNotAnswer once a call did not answer
     AVIOInterruptCB Interrupt{nullptr, nullptr};
 };
+
+bool RunsInPlace(const TBoundedIO& io) {
+    return io.InPlace && std::this_thread::get_id() == io.Opener;
+}
+
+int64_t SizeOf(int AFd) {
+    struct stat st {};
+    return fstat(AFd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+}
+
+ssize_t ReadAt(int AFd, uint8_t* AInto, int ASize, int64_t AAt) {
+    ssize_t r;
+    do {
+        r = pread(AFd, AInto, size_t(ASize), off_t(AAt));
+    } while (r < 0 && errno == EINTR);
+    return r < 0 ? AVERROR(errno) : r;
+}
 
 bool Interrupted(const AVIOInterruptCB& AInterrupt) {
     return AInterrupt.callback && AInterrupt.callback(AInterrupt.opaque);
@@ -62,15 +90,11 @@ std::optional<T> ThroughDoor(const std::string& AMount, std::function<T()> AJob,
 }
 
 int64_t FileSize(TBoundedIO& io) {
+    if (RunsInPlace(io)) return SizeOf(io.File->Fd);
     int error = 0;
     const std::shared_ptr<TDescriptor> file = io.File;
     const std::optional<int64_t> size = ThroughDoor<int64_t>(
-        io.Mount,
-        [file]() -> int64_t {
-            struct stat st {};
-            return fstat(file->Fd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
-        },
-        io.Interrupt, error);
+        io.Mount, [file]() -> int64_t { return SizeOf(file->Fd); }, io.Interrupt, error);
     if (!size && error == FileDoesNotAnswer) io.Lost = error;
     return size ? *size : error;
 }
@@ -78,20 +102,24 @@ int64_t FileSize(TBoundedIO& io) {
 int BoundedRead(void* opaque, uint8_t* buf, int size) {
     auto& io = *static_cast<TBoundedIO*>(opaque);
     if (io.Lost) return io.Lost;
-    if (io.Buffer->size() < size_t(size)) io.Buffer->resize(size_t(size));
+    if (RunsInPlace(io)) {
+        const ssize_t n = ReadAt(io.File->Fd, buf, size, io.Position);
+        if (n < 0) return int(n);
+        if (n == 0) return AVERROR_EOF;
+        io.Position += n;
+        return int(n);
+    }
+    TReadBuffer& own = *io.Buffer;
+    if (own.Size < size_t(size)) {
+        own.Data.reset(new uint8_t[size_t(size)]);
+        own.Size = size_t(size);
+    }
     const std::shared_ptr<TDescriptor> file = io.File;
     const std::shared_ptr<TReadBuffer> buffer = io.Buffer;
     const int64_t at = io.Position;
     int error = 0;
     const std::optional<ssize_t> n = ThroughDoor<ssize_t>(
-        io.Mount,
-        [file, buffer, size, at]() -> ssize_t {
-            ssize_t r;
-            do {
-                r = pread(file->Fd, buffer->data(), size_t(size), off_t(at));
-            } while (r < 0 && errno == EINTR);
-            return r < 0 ? AVERROR(errno) : r;
-        },
+        io.Mount, [file, buffer, size, at] { return ReadAt(file->Fd, buffer->Data.get(), size, at); },
         io.Interrupt, error);
     if (!n) {
         // The read goes on in the kernel into the buffer it was given.
@@ -101,7 +129,7 @@ int BoundedRead(void* opaque, uint8_t* buf, int size) {
     }
     if (*n < 0) return int(*n);
     if (*n == 0) return AVERROR_EOF;
-    std::memcpy(buf, buffer->data(), size_t(*n));
+    std::memcpy(buf, buffer->Data.get(), size_t(*n));
     io.Position += *n;
     return int(*n);
 }
@@ -139,6 +167,7 @@ struct TOpened {
     std::string Mount;
     int Error = 0;
     bool Fifo = false;
+    bool InPlace = false; // opened on the opening thread
 };
 
 } // namespace
@@ -154,10 +183,12 @@ int OpenBoundedFileIO(AVIOContext** pb, const std::string& path, const AVIOInter
     const AVIOInterruptCB noInterrupt{nullptr, nullptr};
     const AVIOInterruptCB& watched = interrupt ? *interrupt : noInterrupt;
     int error = 0;
+    const std::thread::id opener = std::this_thread::get_id();
     const std::optional<TOpened> opened = ThroughDoor<TOpened>(
         absolute,
-        [absolute]() {
+        [absolute, opener]() {
             TOpened o;
+            o.InPlace = std::this_thread::get_id() == opener;
             struct stat st {};
             if (stat(absolute.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
                 o.Fifo = true;
@@ -186,10 +217,13 @@ int OpenBoundedFileIO(AVIOContext** pb, const std::string& path, const AVIOInter
     io->File = opened->File;
     io->Mount = opened->Mount;
     io->Interrupt = watched;
-    TLibraryMemory<unsigned char> buffer(static_cast<unsigned char*>(av::av_malloc(BufferSize)));
-    TIOContextHandle ctx(buffer ? av::avio_alloc_context(buffer.get(), BufferSize, 0, io.get(), BoundedRead,
-                                                         nullptr, BoundedSeek)
-                                : nullptr);
+    io->InPlace = opened->InPlace;
+    io->Opener = opener;
+    const int size = io->InPlace ? InPlaceBufferSize : BufferSize;
+    TLibraryMemory<unsigned char> buffer(static_cast<unsigned char*>(av::av_malloc(size_t(size))));
+    TIOContextHandle ctx(
+        buffer ? av::avio_alloc_context(buffer.get(), size, 0, io.get(), BoundedRead, nullptr, BoundedSeek)
+               : nullptr);
     if (!ctx) {
         LetGo(*io);
         return AVERROR(ENOMEM);

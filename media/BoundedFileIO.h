@@ -16,6 +16,11 @@
 // and the call is left to end on its own. Reads are positioned (pread), so a
 // read left behind moves nothing. The descriptor closes on a door thread,
 // never holding the closing one.
+//
+// Opened inside a door job (the door runs the open in place, as it does for
+// a probe made there), the context's calls made on that thread run in place
+// and a read lands straight in the caller's buffer: the job owns its door
+// thread and the door judges the job.
 
 inline constexpr int BoundedReadMs = 2000;
 inline constexpr int FileDoesNotAnswer = AVERROR(ETIMEDOUT);

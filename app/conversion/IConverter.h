@@ -54,25 +54,32 @@ public:
     virtual void SetOnLeftEnded(TLeftEndedHandler AHandler) = 0;
 };
 
+// What adding learns of a file by probing it.
+struct TProbedFile {
+    bool Opened = false;
+    // Why it could not be opened as media, when not (the libraries' text).
+    std::string Error;
+    // Whether it could not because the file did not answer (its disk or
+    // network place stopped answering).
+    bool NotAnswering = false;
+    int64_t Duration = 0; // microseconds; 0 or below when unknown
+    int64_t Size = 0;
+    // The first video stream's picture size; 0 without video.
+    int VideoWidth = 0;
+    int VideoHeight = 0;
+    // The description of the file, several lines.
+    std::string InfoText;
+};
+
 // What adding a file needs of the prober.
 class IProber {
 public:
+    // Probes one file, on any thread, several at once.
+    using TProbe = std::function<TProbedFile(const std::string& AFileName)>;
+
     virtual ~IProber() = default;
-    // False with LastErrMsg when the file cannot be opened as media. Made on
-    // the GUI thread: the file's reads wait a bounded time at most.
-    virtual bool LoadFile(const std::string& AFileName) = 0;
-    // Lets the file go once what was wanted of it has been read.
-    virtual void CloseFile() = 0;
-    // Microseconds; 0 or below when unknown.
-    virtual int64_t Duration() = 0;
-    virtual int64_t FileSize() = 0;
-    // The description of the file, several lines.
-    virtual std::string FileInfoText() = 0;
-    // The first video stream's picture size; 0 without video.
-    virtual int VideoWidth() { return 0; }
-    virtual int VideoHeight() { return 0; }
-    virtual std::string LastErrMsg() = 0;
-    // Whether the last LoadFile failed because the file did not answer (its
-    // disk or network place stopped answering).
-    virtual bool NotAnswering() { return false; }
+    // The probe, owning what it uses: adding runs it in a door job, which a
+    // file that does not answer leaves in the kernel, maybe past the prober.
+    // Each read waits a bounded time at most there.
+    virtual TProbe Probe() = 0;
 };

@@ -345,6 +345,11 @@ void TConversionController::lvFilesSelectItem(int ARow) {
     const int selected = FFiles.ItemIndex();
     if (selected < 0) return;
     const TFileRow& row = FFiles.Row(selected);
+    // While files are added the boxes keep the profile the rows to come take.
+    if (FAdder.Adding()) {
+        if (OnPreview) OnPreview(row.Columns[fcInputFile]);
+        return;
+    }
     const auto profile = DecodeRowProfileCode(ParseInt(row.Columns[fcProfileCode], -1));
     const auto indexes = DecodeRowParameterIndexes(row.Columns[fcParameterIndexes]);
     if (!profile || !indexes) return;

@@ -61,7 +61,10 @@ public:
     // State shown by the window.
     const TFileList& Files() const { return FFiles; }
     TRunState State() const override { return FState; }
-    TCommandStates Commands() const { return CommandStates(FState, FRun.StartsAgain()); }
+    // None while files are being added (the window is served meanwhile).
+    TCommandStates Commands() const {
+        return FAdder.Adding() ? TCommandStates{} : CommandStates(FState, FRun.StartsAgain());
+    }
     const TConversionLog& Log() const { return FLog; }
     TConversionLog& Log() override { return FLog; }
     const std::string& StatusText() const { return FStatusText; }

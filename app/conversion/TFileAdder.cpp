@@ -1,19 +1,10 @@
 #include "app/conversion/TFileAdder.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 #include "app/catalogue/OutputOptionsBuilder.h"
 #include "app/catalogue/ProgressText.h"
-#include "app/conversion/AddableFile.h"
 #include "app/conversion/FailureText.h"
-#include "app/conversion/PartialOutput.h"
-#include "platform/sys/TFileDoor.h"
-
-#include <functional>
-#include <memory>
-#include <mutex>
 
 namespace {
 
@@ -21,74 +12,12 @@ const char* const EmptyFolderText = "在该目录没有发现可以用的视频�
 const char* const AddingText = "正在添加文件：";
 const char* const NotAnsweringText = "无响应";
 
-// The rows' checks of one batch, filled on a door thread as they are made:
-// shared, so the files checked before a mount stopped answering count.
-struct TBatchChecks {
-    std::mutex Lock;
-    bool Folder = false;               // the folder asked for is one
-    std::vector<std::string> Files;    // a folder's files, when it was listed
-    std::vector<std::string> Problems; // each file's, "" when it may be added
+// Sets a flag for as long as it lives.
+struct TRaised {
+    explicit TRaised(bool& AFlag) : Flag(AFlag) { Flag = true; }
+    ~TRaised() { Flag = false; }
+    bool& Flag;
 };
-
-// Whether a folder's entry may lead off its folder's mount: a link, or a
-// mount point (looking at it asks the mount mounted there).
-bool MayLeadElsewhere(const std::filesystem::directory_entry& AEntry) {
-    std::error_code ec;
-    return AEntry.is_symlink(ec) || ec || TFileDoor::Instance().IsMountPoint(AEntry.path().string());
-}
-
-// Runs ALook on APath: through Visit where it may lie on another mount than
-// the job's (a mount that does not answer is then not asked again); false
-// when it was not looked at.
-bool Look(const std::string& APath, bool AElsewhere, const std::function<void()>& ALook) {
-    if (!AElsewhere) {
-        ALook();
-        return true;
-    }
-    return TFileDoor::Visit(APath, ALook);
-}
-
-// Why each file cannot be added, in order, into AChecks. AInFolder: the
-// files are entries of the job's folder, which only a link or a mount point
-// leads off (ALeadsOff, by entry); any file elsewhere may lie on any mount.
-void CheckEach(const std::vector<std::string>& AFiles, TBatchChecks& AChecks,
-               const std::vector<bool>* ALeadsOff = nullptr) {
-    for (std::size_t i = 0; i < AFiles.size(); ++i) {
-        const std::string& file = AFiles[i];
-        std::string problem = NotAnsweringText;
-        Look(file, !ALeadsOff || (*ALeadsOff)[i], [&] { problem = AddableFileProblem(file); });
-        std::lock_guard<std::mutex> lock(AChecks.Lock);
-        AChecks.Problems.push_back(std::move(problem));
-    }
-}
-
-// The files of a folder, not its subfolders, by name; ALeadsOff tells which
-// may lead off the folder's mount.
-std::vector<std::string> GetFilenames(const std::string& AFolder, std::vector<bool>& ALeadsOff) {
-    std::vector<std::pair<std::string, bool>> files;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(AFolder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        // Another run's unfinished outputs are no files of the user's.
-        if (IsPartialOutputName(it->path().filename().string())) continue;
-        const bool elsewhere = MayLeadElsewhere(*it);
-        bool folder = false;
-        // One that does not answer is left for the checks to name.
-        Look(it->path().string(), elsewhere, [&] {
-            std::error_code typeError;
-            folder = it->is_directory(typeError);
-        });
-        if (!folder) files.emplace_back(it->path().string(), elsewhere);
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> names;
-    ALeadsOff.clear();
-    for (auto& [name, elsewhere] : files) {
-        names.push_back(std::move(name));
-        ALeadsOff.push_back(elsewhere);
-    }
-    return names;
-}
 
 } // namespace
 
@@ -108,43 +37,21 @@ bool TFileAdder::PrepareAdd() {
     return false;
 }
 
-std::vector<std::string> TFileAdder::CheckFiles(const std::vector<std::string>& AFiles) {
-    std::vector<std::string> problems;
-    // One call for the batch, however long. A mount that holds it past the
-    // bound is silent from then on: the file it held does not answer, and a
-    // further call checks the rest, passing that mount's files at once.
-    while (problems.size() < AFiles.size()) {
-        const std::vector<std::string> rest(AFiles.begin() + static_cast<std::ptrdiff_t>(problems.size()),
-                                            AFiles.end());
-        // Each call its own: one given up may go on filling it.
-        auto checks = std::make_shared<TBatchChecks>();
-        TFileDoor::Instance().Run<bool>("", [rest, checks] {
-            CheckEach(rest, *checks);
-            return true;
-        });
-        std::lock_guard<std::mutex> lock(checks->Lock);
-        problems.insert(problems.end(), checks->Problems.begin(), checks->Problems.end());
-        if (problems.size() < AFiles.size() && checks->Problems.size() < rest.size())
-            problems.push_back(NotAnsweringText);
-    }
-    return problems;
-}
-
-TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, const std::string& AProblem,
+TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, const TCheckedFile& AChecked,
                                           std::string& AReason) {
-    IProber& prober = FHost.Prober();
     TConversionLog& log = FHost.Log();
     if (FHost.RowCount() >= TFileList::MaxRows) {
         AReason = "列表已满（最多 " + std::to_string(TFileList::MaxRows) + " 个文件）";
         return TAddResult::Fatal;
     }
-    if (!AProblem.empty()) {
-        AReason = AProblem;
+    if (!AChecked.Problem.empty()) {
+        AReason = AChecked.Problem;
         return TAddResult::Skipped;
     }
-    if (!prober.LoadFile(AFileName)) {
-        log.AddBetweenEmptyLines("***File load error: " + prober.LastErrMsg());
-        AReason = prober.NotAnswering() ? NotAnsweringText : ReadableInputFailure(prober.LastErrMsg());
+    const TProbedFile& probed = AChecked.Probe;
+    if (!probed.Opened) {
+        log.AddBetweenEmptyLines("***File load error: " + probed.Error);
+        AReason = probed.NotAnswering ? NotAnsweringText : ReadableInputFailure(probed.Error);
         return TAddResult::Skipped;
     }
     // A waiting row holds its settings only: the run makes its task, which
@@ -152,13 +59,12 @@ TFileAdder::TAddResult TFileAdder::AddOne(const std::string& AFileName, const st
     // encoders, cost several probes per file and memory per waiting row.
     TFileRow row;
     row.Input.FileName = AFileName;
-    row.SourceWidth = prober.VideoWidth();
-    row.SourceHeight = prober.VideoHeight();
-    const int64_t duration = prober.Duration();
-    const int64_t size = prober.FileSize();
+    row.SourceWidth = probed.VideoWidth;
+    row.SourceHeight = probed.VideoHeight;
+    const int64_t duration = probed.Duration;
+    const int64_t size = probed.Size;
     log.Add("");
-    log.Add(prober.FileInfoText());
-    prober.CloseFile();
+    log.Add(probed.InfoText);
 
     // Adding a file never touches another row: the profile goes into this
     // file's record only.
@@ -197,8 +103,15 @@ void TFileAdder::AddFile() {
     const auto file = FHost.Dialogs().OpenFile();
     if (!file) return;
     RememberAddFolder(*file);
+    TAddResult result;
     std::string reason;
-    if (AddOne(*file, CheckFiles({*file}).front(), reason) != TAddResult::Added) {
+    {
+        const TRaised adding(FAdding);
+        TAddingProbes probes(FHost.Prober().Probe());
+        probes.Start({*file});
+        result = AddOne(*file, probes.Take(0), reason);
+    }
+    if (result != TAddResult::Added) {
         ShowAddFailure(*file, reason);
         return;
     }
@@ -216,7 +129,7 @@ void TFileAdder::AddFiles() {
     const auto files = FHost.Dialogs().OpenFiles();
     if (!files || files->empty()) return;
     RememberAddFolder(files->front());
-    AddMany(*files, CheckFiles(*files), false);
+    AddMany(*files, {}, {});
 }
 
 void TFileAdder::AddFolder() {
@@ -224,90 +137,68 @@ void TFileAdder::AddFolder() {
     // Cancel does nothing, whatever folder was chosen before.
     const auto folder = FHost.Dialogs().SelectDirectory(FLastAddFolder);
     if (!folder || folder->empty()) return;
-    // The folder, its listing and its files' checks in one call.
-    auto checks = std::make_shared<TBatchChecks>();
     const std::string chosen = *folder;
-    const bool answered = TFileDoor::Instance()
-                              .Run<bool>(chosen,
-                                         [chosen, checks] {
-                                             std::error_code ec;
-                                             if (!std::filesystem::is_directory(chosen, ec)) return true;
-                                             std::vector<bool> leadsOff;
-                                             std::vector<std::string> files = GetFilenames(chosen, leadsOff);
-                                             {
-                                                 std::lock_guard<std::mutex> lock(checks->Lock);
-                                                 checks->Folder = true;
-                                                 checks->Files = files;
-                                             }
-                                             CheckEach(files, *checks, &leadsOff);
-                                             return true;
-                                         })
-                              .has_value();
     std::vector<std::string> files;
+    std::vector<bool> leadsOff;
     {
-        std::lock_guard<std::mutex> lock(checks->Lock);
-        if (checks->Folder) files = checks->Files;
-    }
-    if (!answered && files.empty()) {
-        FHost.SetStatusText("目录 " + chosen + "（无响应）");
-        return;
-    }
-    if (answered && files.empty() && !checks->Folder) {
-        FHost.SetStatusText("目录不存在：" + chosen);
-        return;
+        const TRaised adding(FAdding);
+        switch (TAddingProbes::ListFolder(chosen, files, leadsOff)) {
+        case TAddingProbes::TListing::NotAnswering:
+            FHost.SetStatusText("目录 " + chosen + "（无响应）");
+            return;
+        case TAddingProbes::TListing::NotAFolder:
+            FHost.SetStatusText("目录不存在：" + chosen);
+            return;
+        case TAddingProbes::TListing::Listed:
+            break;
+        }
     }
     FLastAddFolder = chosen;
-    std::vector<std::string> problems;
-    {
-        std::lock_guard<std::mutex> lock(checks->Lock);
-        problems = checks->Problems;
-    }
-    if (!answered) {
-        // Those after the one it was held on: each by the path it has.
-        problems.push_back(NotAnsweringText);
-        problems.resize(std::min(problems.size(), files.size()));
-        const std::vector<std::string> rest(files.begin() + static_cast<std::ptrdiff_t>(problems.size()),
-                                            files.end());
-        for (std::string& problem : CheckFiles(rest))
-            problems.push_back(std::move(problem));
-    }
-    AddMany(files, problems, true);
+    AddMany(files, chosen, leadsOff);
 }
 
-void TFileAdder::AddMany(const std::vector<std::string>& AFiles, const std::vector<std::string>& AProblems,
-                         bool AFolder) {
+void TFileAdder::AddMany(const std::vector<std::string>& AFiles, const std::string& AFolder,
+                         const std::vector<bool>& ALeadsOff) {
     const int before = FHost.RowCount();
+    std::string status;
+    if (!AddEach(AFiles, AFolder, ALeadsOff, status)) return;
+    FHost.SetStatusText(status);
+    if (FHost.RowCount() > 0) FHost.SelectRow(FHost.RowCount() - 1);
+    if (!AFolder.empty() && FHost.RowCount() <= before) FHost.Dialogs().ShowInformation(EmptyFolderText);
+}
+
+bool TFileAdder::AddEach(const std::vector<std::string>& AFiles, const std::string& AFolder,
+                         const std::vector<bool>& ALeadsOff, std::string& AStatus) {
+    const TRaised adding(FAdding);
     const int total = static_cast<int>(AFiles.size());
-    std::vector<std::string> skipped;
-    std::string fatal;
     // The last chosen file first, so the first chosen ends as the last row.
-    for (auto it = AFiles.rbegin(); it != AFiles.rend(); ++it) {
-        if (it != AFiles.rbegin()) {
-            const int done = static_cast<int>(it - AFiles.rbegin());
+    TAddingProbes probes(FHost.Prober().Probe());
+    probes.Start(std::vector<std::string>(AFiles.rbegin(), AFiles.rend()), AFolder,
+                 std::vector<bool>(ALeadsOff.rbegin(), ALeadsOff.rend()));
+    std::vector<std::string> skipped;
+    for (int done = 0; done < total; ++done) {
+        if (done > 0) {
             FHost.SetStatusText(AddingText + std::to_string(done) + "/" + std::to_string(total));
             if (!FHost.AddProgress(done, total)) {
                 // The window is closing: nothing more is shown.
                 FHost.SetStatusText({});
-                return;
+                return false;
             }
         }
+        const std::string& file = AFiles[static_cast<std::size_t>(total - 1 - done)];
         std::string reason;
-        const TAddResult result =
-            AddOne(*it, AProblems[static_cast<std::size_t>(AFiles.rend() - it - 1)], reason);
-        if (result == TAddResult::Skipped) skipped.push_back(FileNameOfPath(*it) + "（" + reason + "）");
+        const TAddResult result = AddOne(file, probes.Take(static_cast<std::size_t>(done)), reason);
+        if (result == TAddResult::Skipped) skipped.push_back(FileNameOfPath(file) + "（" + reason + "）");
         if (result == TAddResult::Fatal) {
-            fatal = "无法添加文件 " + FileNameOfPath(*it) + "：" + reason;
+            AStatus = "无法添加文件 " + FileNameOfPath(file) + "：" + reason;
             break;
         }
     }
-    std::string status = fatal;
     if (!skipped.empty()) {
-        if (!status.empty()) status += "；";
-        status += "未能添加的文件：";
+        if (!AStatus.empty()) AStatus += "；";
+        AStatus += "未能添加的文件：";
         for (std::size_t i = 0; i < skipped.size(); ++i)
-            status += (i ? "、" : "") + skipped[i];
+            AStatus += (i ? "、" : "") + skipped[i];
     }
-    FHost.SetStatusText(status);
-    if (FHost.RowCount() > 0) FHost.SelectRow(FHost.RowCount() - 1);
-    if (AFolder && FHost.RowCount() <= before) FHost.Dialogs().ShowInformation(EmptyFolderText);
+    return true;
 }

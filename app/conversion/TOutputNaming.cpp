@@ -19,15 +19,15 @@ TDiskEntryFunc DiskEntryThroughDoor(std::vector<std::string> AInputs) {
     };
 }
 
-// The folder's name limit, asked through the door; the usual one when it
-// does not answer.
-std::size_t NameLimit(const std::string& AFolder) {
-    return TFileDoor::Instance()
-        .Run<std::size_t>(AFolder, [AFolder] { return FileNameLimit(AFolder); })
-        .value_or(255);
-}
-
 } // namespace
+
+std::size_t TOutputNaming::NameLimit() const {
+    if (!FNameLimit)
+        FNameLimit = TFileDoor::Instance().Run<std::size_t>(FFolder, [folder = FFolder] {
+            return FileNameLimit(folder);
+        });
+    return FNameLimit.value_or(255);
+}
 
 std::string TOutputNaming::Path(const std::string& AName) const {
     if (FFolder.empty()) return AName;
@@ -56,7 +56,7 @@ std::string TOutputNaming::NewRowPath(const TOwnOutputName& AOwn, const std::str
     taken.push_back(AInput);
     std::vector<std::string> inputs = InputPaths();
     inputs.push_back(AInput);
-    return OutputFileName({AOwn.Stem, AOwn.Extension, FFolder, FRenameExisting, NameLimit(FFolder), {}},
+    return OutputFileName({AOwn.Stem, AOwn.Extension, FFolder, FRenameExisting, NameLimit(), {}},
                           DiskEntryThroughDoor(std::move(inputs)), taken);
 }
 
@@ -73,7 +73,7 @@ std::string TOutputNaming::NameAgainst(const TOwnOutputName& AOwn, const std::st
                                        bool ARenameExisting) const {
     if (AOwn.Stem.empty() && AOwn.Extension.empty()) return {};
     const std::string path = OutputFileName(
-        {AOwn.Stem, AOwn.Extension, FFolder, ARenameExisting, NameLimit(FFolder), ACurrent}, AOnDisk, ATaken);
+        {AOwn.Stem, AOwn.Extension, FFolder, ARenameExisting, NameLimit(), ACurrent}, AOnDisk, ATaken);
     return path.empty() ? std::string() : FileNameOfPath(path);
 }
 
@@ -94,5 +94,5 @@ void TOutputNaming::ForEachRowName(
 }
 
 bool TOutputNaming::MayReplace(const TOwnOutputName& AOwn, const std::string& AName) const {
-    return !FRenameExisting && AName == FitFileName(AOwn.Stem, AOwn.Extension, NameLimit(FFolder));
+    return !FRenameExisting && AName == FitFileName(AOwn.Stem, AOwn.Extension, NameLimit());
 }

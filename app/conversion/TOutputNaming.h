@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,10 @@ public:
     explicit TOutputNaming(const TFileList& ARows) : FRows(ARows) {}
 
     const std::string& Folder() const { return FFolder; }
-    void SetFolder(std::string AFolder) { FFolder = std::move(AFolder); }
+    void SetFolder(std::string AFolder) {
+        FFolder = std::move(AFolder);
+        FNameLimit.reset();
+    }
     // "自动重命名" (true) or "直接覆盖" (false).
     void SetRenameExisting(bool ARename) { FRenameExisting = ARename; }
 
@@ -53,8 +57,12 @@ private:
     std::string NameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
                             const std::vector<std::string>& ATaken, const TDiskEntryFunc& AOnDisk,
                             bool ARenameExisting) const;
+    // The folder's name limit, asked through the door once a folder (every
+    // row added asks it); the usual one while the folder does not answer.
+    std::size_t NameLimit() const;
 
     const TFileList& FRows;
     std::string FFolder;
     bool FRenameExisting = true;
+    mutable std::optional<std::size_t> FNameLimit; // FFolder's, once it answered
 };

@@ -55,41 +55,24 @@ void TZorvexionConverter::SetOnLeftEnded(TLeftEndedHandler AHandler) {
     FZorvex.SetOnLeftEnded([AHandler](TCustomZorvexion*, const TLeftEndedInfo&) { AHandler(); });
 }
 
-bool TZorvexionProber::LoadFile(const std::string& AFileName) {
-    // Through the file door: the file's mount may stop answering.
-    return FZorvex.AVProbe().LoadFile(AFileName, "", TInputReads::Bounded);
-}
-
-void TZorvexionProber::CloseFile() {
-    FZorvex.AVProbe().CloseFile();
-}
-
-int64_t TZorvexionProber::Duration() {
-    return FZorvex.AVProbe().FileStreamInfo().Duration;
-}
-
-int64_t TZorvexionProber::FileSize() {
-    return FZorvex.AVProbe().FileSize();
-}
-
-std::string TZorvexionProber::FileInfoText() {
-    return FZorvex.AVProbe().FileInfoText();
-}
-
-int TZorvexionProber::VideoWidth() {
-    TAVProbe& probe = FZorvex.AVProbe();
-    return probe.VideoStreamCount() > 0 ? probe.FirstVideoStreamInfo().Width : 0;
-}
-
-int TZorvexionProber::VideoHeight() {
-    TAVProbe& probe = FZorvex.AVProbe();
-    return probe.VideoStreamCount() > 0 ? probe.FirstVideoStreamInfo().Height : 0;
-}
-
-std::string TZorvexionProber::LastErrMsg() {
-    return FZorvex.AVProbe().LastErrMsg();
-}
-
-bool TZorvexionProber::NotAnswering() {
-    return FZorvex.AVProbe().NotAnswering();
+IProber::TProbe TZorvexionProber::Probe() {
+    return [](const std::string& AFileName) {
+        TProbedFile probed;
+        TAVProbe probe;
+        probed.Opened = probe.LoadFile(AFileName, "", TInputReads::Bounded);
+        if (!probed.Opened) {
+            probed.Error = probe.LastErrMsg();
+            probed.NotAnswering = probe.NotAnswering();
+            return probed;
+        }
+        probed.Duration = probe.FileStreamInfo().Duration;
+        probed.Size = probe.FileSize();
+        if (probe.VideoStreamCount() > 0) {
+            const TVideoStreamInfo video = probe.FirstVideoStreamInfo();
+            probed.VideoWidth = video.Width;
+            probed.VideoHeight = video.Height;
+        }
+        probed.InfoText = probe.FileInfoText();
+        return probed;
+    };
 }

@@ -34,20 +34,9 @@ private:
     TCustomZorvexion& FZorvex;
 };
 
-// Adding's probe over the component's own prober.
+// Adding's probe: each file by a prober of its own, its reads through the
+// file door.
 class TZorvexionProber : public IProber {
 public:
-    explicit TZorvexionProber(TCustomZorvexion& AZorvex) : FZorvex(AZorvex) {}
-    bool LoadFile(const std::string& AFileName) override;
-    void CloseFile() override;
-    int64_t Duration() override;
-    int64_t FileSize() override;
-    std::string FileInfoText() override;
-    int VideoWidth() override;
-    int VideoHeight() override;
-    std::string LastErrMsg() override;
-    bool NotAnswering() override;
-
-private:
-    TCustomZorvexion& FZorvex;
+    TProbe Probe() override;
 };

@@ -40,7 +40,7 @@ struct TBenchRoad {
     }
     TZorvexion Zorvex;
     TZorvexionConverter Converter{Zorvex};
-    TZorvexionProber Prober{Zorvex};
+    TZorvexionProber Prober;
     TBenchDialogs Dialogs;
     TNoDesktop Desktop;
     TConversionController Controller{Converter, Prober, Dialogs, Desktop};

@@ -130,7 +130,7 @@ int Convert(const std::string& AProfile, const std::string& AOutDir, std::vector
 
     TZorvexion zorvex;
     TZorvexionConverter converter(zorvex);
-    TZorvexionProber prober(zorvex);
+    TZorvexionProber prober;
     TCommandLineDialogs dialogs;
     TNoDesktop desktop;
     TConversionController controller(converter, prober, dialogs, desktop);

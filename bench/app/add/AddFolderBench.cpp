@@ -4,11 +4,13 @@
 // do, measured in the same run.
 //
 // BM_AddFolder: "vs_probe" is the add's time over the probing's (goal: at
-// most 3), the median of three rounds, "cpu_vs_probe" the same by the
-// thread's processor time (steadier on a busy machine); "seconds" the first
-// add's own time, "peak_mb" the process's largest resident memory during it
-// and "growth_mb" how much of it the add took, "rows" the rows added. The
-// program's window is not part of it.
+// most 3), the median of three rounds, "cpu_vs_probe" the window thread's
+// processor time for the add over the probing's (the probes run off that
+// thread); "gui_cpu_ms" that processor time itself (the median), "seconds"
+// the first add's own time, "peak_mb" the process's largest resident memory
+// during it and "growth_mb" how much of it the add took, "rows" the rows
+// added. The program's window is not part of it. BM_AddFolder/1 takes the
+// same figures beside a busy thread on every core, add and probing alike.
 //
 // BM_ProgramAddsAFolder: the same folder added by the whole program, made as
 // its start makes it under the headless window system, through its command
@@ -42,12 +44,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -93,14 +99,46 @@ double ThreadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// A thread spinning on every core for as long as it lives: a machine loaded
+// by other work.
+class TBusyCores {
+public:
+    TBusyCores() {
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            FThreads.emplace_back([this] {
+                unsigned long spins = 0;
+                while (!FQuit.load(std::memory_order_relaxed))
+                    ++spins;
+                FSpins += spins;
+            });
+    }
+    ~TBusyCores() {
+        FQuit = true;
+        for (std::thread& t : FThreads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> FQuit{false};
+    std::atomic<unsigned long> FSpins{0};
+    std::vector<std::thread> FThreads;
+};
+
+double Median(std::vector<double> AValues) {
+    std::sort(AValues.begin(), AValues.end());
+    return AValues.empty() ? 0 : AValues[AValues.size() / 2];
+}
+
 void BM_AddFolder(benchmark::State& state) {
     if (!FFLoader.Load(ComponentLibraries)) {
         state.SkipWithError(FFLoader.LastErrMsg().c_str());
         return;
     }
     const std::string in = Folder().Path() + "in";
+    std::optional<TBusyCores> busy;
+    if (state.range(0) != 0) busy.emplace();
     constexpr int kRounds = 3;
-    std::vector<double> ratios, cpuRatios;
+    std::vector<double> ratios, cpuRatios, guiCpu;
     double add = 0, peak = 0, before = 0;
     int rows = 0;
     for (auto _ : state) {
@@ -122,6 +160,7 @@ void BM_AddFolder(benchmark::State& state) {
                 controller.Button12Click();
                 addCpu = ThreadSeconds() - cpu;
                 addWall = Seconds(start);
+                guiCpu.push_back(addCpu * 1000);
                 if (round == 0) {
                     add = addWall;
                     peak = StatusMegabytes("VmHWM:");
@@ -143,10 +182,9 @@ void BM_AddFolder(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(cpuRatios.begin(), cpuRatios.end());
-    state.counters["vs_probe"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-    state.counters["cpu_vs_probe"] = cpuRatios.empty() ? 0 : cpuRatios[cpuRatios.size() / 2];
+    state.counters["vs_probe"] = Median(ratios);
+    state.counters["cpu_vs_probe"] = Median(cpuRatios);
+    state.counters["gui_cpu_ms"] = Median(guiCpu);
     state.counters["seconds"] = add;
     state.counters["peak_mb"] = peak;
     state.counters["growth_mb"] = peak - before;
@@ -241,7 +279,7 @@ void BM_ProgramConvertsAndClears(benchmark::State& state) {
 // The program's first: its child is forked from a process no other benchmark has grown yet.
 BENCHMARK(BM_ProgramAddsAFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ProgramConvertsAndClears)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_AddFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AddFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

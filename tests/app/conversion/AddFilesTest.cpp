@@ -27,7 +27,6 @@ TEST_F(AddFiles, OneFileFillsItsRowAndListsTheWindow) {
     EXPECT_TRUE(Converter.Tasks.empty());
     EXPECT_TRUE(Converter.Outputs.empty());
     EXPECT_EQ(Prober.Loads, 1);
-    EXPECT_FALSE(Prober.Open);
     const TFileRow& row = Controller.Files().Row(0);
     EXPECT_EQ(row.Input.FileName, input);
     EXPECT_EQ(row.Output.FileName, Controller.OutputFolder() + "/clip.mp4");

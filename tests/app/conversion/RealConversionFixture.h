@@ -137,7 +137,7 @@ protected:
     TTempFolder Folder;
     TZorvexion Zorvex;
     TObservedConverter Converter{Zorvex};
-    TZorvexionProber Prober{Zorvex};
+    TZorvexionProber Prober;
     TRecordingDialogs Dialogs;
     TRecordingDesktop Desktop;
     TConversionController Controller{Converter, Prober, Dialogs, Desktop};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -129,6 +130,7 @@ private:
     TLeftEndedHandler FOnLeftEnded;
 };
 
+// Probes by a table of files; any thread (a door thread runs the probes).
 struct TFakeProber : IProber {
     struct TFile {
         int64_t Duration = 600'000'000;
@@ -136,27 +138,23 @@ struct TFakeProber : IProber {
         std::string Error; // not empty: the file cannot be opened
     };
     std::map<std::string, TFile> Files; // by full path; others open with the defaults
-    TFile Current;
-    std::string CurrentName;
-    int Loads = 0;
-    bool Open = false;
+    std::atomic<int> Loads{0};
 
-    bool LoadFile(const std::string& AFileName) override {
-        ++Loads;
-        auto it = Files.find(AFileName);
-        Current = it == Files.end() ? TFile{} : it->second;
-        CurrentName = AFileName;
-        Open = Current.Error.empty();
-        return Open;
+    TProbe Probe() override {
+        return [this](const std::string& AFileName) {
+            ++Loads;
+            auto it = Files.find(AFileName);
+            const TFile file = it == Files.end() ? TFile{} : it->second;
+            TProbedFile probed;
+            probed.Opened = file.Error.empty();
+            probed.Error = file.Error;
+            probed.Duration = file.Duration;
+            probed.Size = file.Size;
+            probed.InfoText =
+                "File Name: " + AFileName + "\nDuration: " + std::to_string(file.Duration / 1000000) + " s";
+            return probed;
+        };
     }
-    void CloseFile() override { Open = false; }
-    int64_t Duration() override { return Current.Duration; }
-    int64_t FileSize() override { return Current.Size; }
-    std::string FileInfoText() override {
-        return "File Name: " + CurrentName + "\nDuration: " + std::to_string(Current.Duration / 1000000) +
-               " s";
-    }
-    std::string LastErrMsg() override { return Current.Error; }
 };
 
 struct TRecordingDialogs : IConversionDialogs {

@@ -32,7 +32,7 @@ TEST(ZorvexionRoad, AClipIsAddedConvertedAndReportedOnTheGuiThread) {
     TTempFolder folder;
     TZorvexion zorvex;
     TZorvexionConverter converter(zorvex);
-    TZorvexionProber prober(zorvex);
+    TZorvexionProber prober;
     TRecordingDialogs dialogs;
     TRecordingDesktop desktop;
     TConversionController controller(converter, prober, dialogs, desktop);
