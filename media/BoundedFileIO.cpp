@@ -189,19 +189,23 @@ int OpenBoundedFileIO(AVIOContext** pb, const std::string& path, const AVIOInter
         [absolute, opener]() {
             TOpened o;
             o.InPlace = std::this_thread::get_id() == opener;
-            struct stat st {};
-            if (stat(absolute.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
-                o.Fifo = true;
-                return o;
-            }
+            // Not waiting for a writer, and one look at the name: each is a
+            // request to a share, which may answer late.
             int fd;
             do {
-                fd = open(absolute.c_str(), O_RDONLY | O_CLOEXEC);
+                fd = open(absolute.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             } while (fd < 0 && errno == EINTR);
             if (fd < 0) {
                 o.Error = AVERROR(errno);
                 return o;
             }
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+                close(fd);
+                o.Fifo = true;
+                return o;
+            }
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             o.File = std::make_shared<TDescriptor>();
             o.File->Fd = fd;
             const std::string here = TFileDoor::Here();

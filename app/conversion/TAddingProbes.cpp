@@ -24,6 +24,9 @@ const char* const NotAnsweringText = "无响应";
 // served while the answers come quicker than it takes them.
 constexpr int ServeSliceMs = 10;
 constexpr auto ServeEvery = std::chrono::milliseconds(50);
+// A job ends after the file that takes it past this, and the next goes on:
+// a file whose calls answer is never given up for the files before it.
+constexpr auto JobSpan = std::chrono::milliseconds(400);
 
 // Whether a folder's entry may lead off its folder's mount: a link, or a
 // mount point (looking at it asks the mount mounted there).
@@ -66,10 +69,10 @@ std::vector<std::pair<std::string, bool>> FilesOf(const std::string& AFolder) {
 // A listing, shared with its door job: one given up may still fill it.
 struct TListingJob {
     std::mutex Lock;
-    bool Folder = false; // guarded by Lock: the folder asked for is one
+    bool Folder = false;                             // guarded by Lock: the folder asked for is one
     std::vector<std::pair<std::string, bool>> Files; // guarded by Lock
-    bool Done = false;              // GUI thread
-    bool Answered = false;          // GUI thread
+    bool Done = false;                               // GUI thread
+    bool Answered = false;                           // GUI thread
 };
 
 // Serves the window, its input too, until ADone holds.
@@ -87,6 +90,7 @@ struct TAddingProbes::TRun {
     std::vector<TCheckedFile> Answers; // guarded by Lock
     std::atomic<bool> LetGo{false};    // nobody takes its answers any more
     bool Ended = false;                // GUI thread: its Done has run
+    bool Answered = false;             // GUI thread: with every call answered
 };
 
 TAddingProbes::TAddingProbes(IProber::TProbe AProbe) : FProbe(std::move(AProbe)) {}
@@ -95,7 +99,8 @@ TAddingProbes::~TAddingProbes() {
     if (FRun) FRun->LetGo = true;
 }
 
-TAddingProbes::TListing TAddingProbes::ListFolder(const std::string& AFolder, std::vector<std::string>& AFiles,
+TAddingProbes::TListing TAddingProbes::ListFolder(const std::string& AFolder,
+                                                  std::vector<std::string>& AFiles,
                                                   std::vector<bool>& ALeadsOff) {
     auto job = std::make_shared<TListingJob>();
     TFileDoor::Instance().Start(
@@ -148,6 +153,7 @@ void TAddingProbes::StartFrom(std::size_t AFirst) {
     TFileDoor::Instance().Start(
         FFolder,
         [run, files = std::move(files), leadsOff = std::move(leadsOff), probe = FProbe] {
+            const auto until = std::chrono::steady_clock::now() + JobSpan;
             for (std::size_t i = 0; i < files.size(); ++i) {
                 if (run->LetGo) return;
                 const std::string& file = files[i];
@@ -170,9 +176,13 @@ void TAddingProbes::StartFrom(std::size_t AFirst) {
                 }
                 // Wakes the window's wait: it takes the answer now.
                 QueueInMainThread([] {});
+                if (std::chrono::steady_clock::now() >= until) return;
             }
         },
-        [run](bool) { run->Ended = true; });
+        [run](bool AAnswered) {
+            run->Ended = true;
+            run->Answered = AAnswered;
+        });
 }
 
 const TCheckedFile& TAddingProbes::Take(std::size_t AIndex) {
@@ -194,9 +204,11 @@ const TCheckedFile& TAddingProbes::Take(std::size_t AIndex) {
             FChecked.push_back(std::move(run->Answers[at]));
             continue;
         }
-        // The job ended without it: held on this file (or it never ran).
+        // The job ended before it: the next goes on from it. Or it was held
+        // on this file (or never ran): it does not answer, the next goes on
+        // after it.
         run->LetGo = true;
-        FChecked.push_back({NotAnsweringText, {}});
+        if (!run->Answered) FChecked.push_back({NotAnsweringText, {}});
         StartFrom(FChecked.size());
     }
     return FChecked.at(AIndex);

@@ -20,12 +20,13 @@ struct TCheckedFile {
 // The listing of a folder being added and the checks and probes of the
 // files being added, made through the file door off the window's thread:
 // the window is served meanwhile (its input too), and waits for nothing but
-// the answer it needs next. One door job lists the folder; one more checks
-// and probes the files one after another in the order they are added, each
-// answer handed to the window as it comes. A file that does not answer
-// holds that job: it is named as not answering and a further job goes on
-// with the rest, passing the files of a mount known silent at once, so each
-// mount that stops answering costs one wait. GUI thread.
+// the answer it needs next. One door job lists the folder; jobs of a few
+// hundred milliseconds each check and probe the files one after another in
+// the order they are added, each answer handed to the window as it comes.
+// A file that does not answer holds its job: it is named as not answering
+// and a further job goes on with the rest, passing the files of a mount
+// known silent at once, so each mount that stops answering costs one wait.
+// GUI thread.
 class TAddingProbes {
 public:
     explicit TAddingProbes(IProber::TProbe AProbe);
@@ -57,7 +58,7 @@ private:
     std::vector<std::string> FFiles;
     std::string FFolder;
     std::vector<bool> FLeadsOff;
-    std::vector<TCheckedFile> FChecked; // the answers taken so far, in order
-    std::shared_ptr<TRun> FRun;         // the job under way
+    std::vector<TCheckedFile> FChecked;            // the answers taken so far, in order
+    std::shared_ptr<TRun> FRun;                    // the job under way
     std::chrono::steady_clock::time_point FServed; // the window was served last
 };

@@ -23,9 +23,8 @@ TDiskEntryFunc DiskEntryThroughDoor(std::vector<std::string> AInputs) {
 
 std::size_t TOutputNaming::NameLimit() const {
     if (!FNameLimit)
-        FNameLimit = TFileDoor::Instance().Run<std::size_t>(FFolder, [folder = FFolder] {
-            return FileNameLimit(folder);
-        });
+        FNameLimit = TFileDoor::Instance().Run<std::size_t>(
+            FFolder, [folder = FFolder] { return FileNameLimit(folder); });
     return FNameLimit.value_or(255);
 }
 
