@@ -89,8 +89,17 @@ std::optional<T> ThroughDoor(const std::string& AMount, std::function<T()> AJob,
     return r;
 }
 
+// After a call made in place: whether the door gave the job up meanwhile
+// (nobody waits for what it reads); else the job goes on, its bound afresh.
+bool GivenUp() {
+    return !TFileDoor::Progress();
+}
+
 int64_t FileSize(TBoundedIO& io) {
-    if (RunsInPlace(io)) return SizeOf(io.File->Fd);
+    if (RunsInPlace(io)) {
+        const int64_t size = SizeOf(io.File->Fd);
+        return GivenUp() ? AVERROR_EXIT : size;
+    }
     int error = 0;
     const std::shared_ptr<TDescriptor> file = io.File;
     const std::optional<int64_t> size = ThroughDoor<int64_t>(
@@ -104,6 +113,7 @@ int BoundedRead(void* opaque, uint8_t* buf, int size) {
     if (io.Lost) return io.Lost;
     if (RunsInPlace(io)) {
         const ssize_t n = ReadAt(io.File->Fd, buf, size, io.Position);
+        if (GivenUp()) return AVERROR_EXIT;
         if (n < 0) return int(n);
         if (n == 0) return AVERROR_EOF;
         io.Position += n;

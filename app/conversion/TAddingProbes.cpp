@@ -155,7 +155,8 @@ void TAddingProbes::StartFrom(std::size_t AFirst) {
         [run, files = std::move(files), leadsOff = std::move(leadsOff), probe = FProbe] {
             const auto until = std::chrono::steady_clock::now() + JobSpan;
             for (std::size_t i = 0; i < files.size(); ++i) {
-                if (run->LetGo) return;
+                // Let go, or given up by the door: nobody takes the rest.
+                if (run->LetGo || !TFileDoor::Progress()) return;
                 const std::string& file = files[i];
                 TCheckedFile checked;
                 // Each file waits on the mount it lies on: one that does

@@ -1,6 +1,7 @@
 // Adding a folder on a share that answers every call, only late: its files
 // are checked and probed off the window's thread, which is served all the
-// while and makes each row as its probe answers.
+// while and makes each row as its probe answers; slow is not dead, so every
+// file is added.
 
 #include "platform/sys/MainThread.h"
 #include "tests/app/conversion/RealConversionFixture.h"
@@ -77,5 +78,17 @@ TEST_F(AddingFromASlowShare, TheWindowIsServedWhileTheRowsComeInOrder) {
     std::vector<std::string> late = Inputs();
     late.erase(late.begin());
     EXPECT_EQ(late, atOnce);
+    EXPECT_EQ(Controller.StatusText(), "");
+}
+
+// A share at 2.5 s a call, a NAS over a poor wireless link: every file of
+// the folder is added, slowly.
+TEST_F(AddingFromASlowShare, EveryFileOfAFolderOnAShareAtTwoAndAHalfSecondsACallIsAdded) {
+    if (!StartMountCase() || !MountShare(3)) return;
+    Add("first", 0, 0); // the media libraries loaded
+    Share->SetDelay(2500);
+    Dialogs.Directory = Share->MountPoint() + "/videos";
+    Controller.Button12Click();
+    EXPECT_EQ(Controller.Files().Count(), 4) << Controller.StatusText();
     EXPECT_EQ(Controller.StatusText(), "");
 }
