@@ -304,9 +304,9 @@ void TForm1::ShowStatus() {
 
 // A folder of hundreds of files takes seconds to add: a few times a second
 // the window shows the rows added so far and how far the adding has got,
-// and paints and takes its input (the adding serves it too while it waits
-// for a probe); the controller takes no command meanwhile. Closing the
-// window stops the adding.
+// and paints (the adding serves it too while it waits for a probe). Input
+// waits until the adding is done, so a command given meanwhile acts on the
+// rows added; closing the window stops the adding.
 bool TForm1::AddProgress() {
     if (FClosing) return false;
     const auto now = std::chrono::steady_clock::now();
@@ -316,7 +316,7 @@ bool TForm1::AddProgress() {
         ShowRows();
         ShowStatus();
     }
-    PumpPendingMessages(false);
+    PumpPendingMessages(true);
     FAddShown = std::chrono::steady_clock::now();
     return !FClosing;
 }

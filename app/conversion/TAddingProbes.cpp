@@ -75,9 +75,17 @@ struct TListingJob {
     bool Answered = false;                           // GUI thread
 };
 
-// Serves the window, its input too, until ADone holds.
+// Serves the window until ADone holds: it paints and runs its queued calls;
+// its input waits for the adding's end, so a command given meanwhile (the
+// next add, 开始转换) acts on the rows added.
 void ServeUntil(const std::function<bool()>& ADone) {
-    WaitServingFor(ADone, -1, ServeSliceMs, false);
+    WaitServingFor(ADone, -1, ServeSliceMs, true);
+}
+
+// Serves the window once, as ServeUntil does.
+void ServeOnce() {
+    bool served = false;
+    WaitServingFor([&] { return std::exchange(served, true); }, 1, 1, true);
 }
 
 } // namespace
@@ -188,7 +196,7 @@ void TAddingProbes::StartFrom(std::size_t AFirst) {
 
 const TCheckedFile& TAddingProbes::Take(std::size_t AIndex) {
     if (std::chrono::steady_clock::now() - FServed >= ServeEvery) {
-        PumpMessages();
+        ServeOnce();
         FServed = std::chrono::steady_clock::now();
     }
     while (FChecked.size() <= AIndex && FChecked.size() < FFiles.size()) {

@@ -19,8 +19,9 @@ struct TCheckedFile {
 
 // The listing of a folder being added and the checks and probes of the
 // files being added, made through the file door off the window's thread:
-// the window is served meanwhile (its input too), and waits for nothing but
-// the answer it needs next. One door job lists the folder; jobs of a few
+// the window is served meanwhile (it paints and runs its queued calls; its
+// input waits for the adding's end), and waits for nothing but the answer
+// it needs next. One door job lists the folder; jobs of a few
 // hundred milliseconds each check and probe the files one after another in
 // the order they are added, each answer handed to the window as it comes.
 // A file that does not answer holds its job: it is named as not answering

@@ -13,7 +13,7 @@
 // an output name; a file that cannot be added is named in the status text
 // with its reason and the others are added all the same. The checks and
 // probes run off the window's thread (TAddingProbes): the window is served
-// meanwhile, its input too, and the rows are filled in as the answers come.
+// meanwhile, and the rows are filled in as the answers come.
 class TFileAdder {
 public:
     explicit TFileAdder(IFileAdderHost& AHost);
