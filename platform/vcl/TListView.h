@@ -98,6 +98,8 @@ public:
     void SetSelected(TListItem* Value);
     void SetItemFocused(TListItem* Value);
     int SelCount() const;
+    // Whether row Index is selected, asking nothing of an owner-data list.
+    bool RowSelected(int Index) const { return RowSelectedRaw(Index); }
     void ClearSelection();
     void SelectAll();
 

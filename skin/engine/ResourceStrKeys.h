@@ -196,6 +196,8 @@ inline constexpr const char* kDefaultResLines[] = {
     "respond. Try again later.",
     "MSG_FILENOTANSWERING=The file does not answer: the disk or network place holding it does not respond. "
     "Try again later.",
+    // A folder still being read: "%s" is the number of items found so far.
+    "MSG_READING=Reading... %s items so far",
 };
 
 // A key of the string table, checked against the default table when the

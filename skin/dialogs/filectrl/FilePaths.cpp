@@ -6,6 +6,7 @@
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <cerrno>
@@ -85,6 +86,34 @@ bool IsAccessDenied(const std::string& path, bool forReading) {
     return TMountAnswers::Instance()
         .Run<bool>(path, [path, forReading] { return IsAccessDeniedNow(path, forReading); })
         .value_or(false);
+}
+
+int PathStatError(const std::string& path) {
+    if (path.empty()) return ENOENT;
+    return TFileDoor::Instance()
+        .Run<int>(path,
+                  [path] {
+                      struct stat st {};
+                      return stat(path.c_str(), &st) == 0 ? 0 : errno;
+                  })
+        .value_or(ETIMEDOUT);
+}
+
+std::string ResolvePath(std::string_view path) {
+    // The text up to its last "..", resolved where it leads; the rest by text.
+    size_t last = std::string_view::npos;
+    for (size_t at = 0; at < path.size();) {
+        size_t end = path.find('/', at);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(at, end - at) == "..") last = end;
+        at = end + 1;
+    }
+    if (last == std::string_view::npos || !path.starts_with('/')) return NormalizePath(path);
+    const std::string head(path.substr(0, last));
+    const std::optional<std::string> here =
+        TFileDoor::Instance().Run<std::string>(head, [] { return TFileDoor::Here(); });
+    if (!here || here->empty()) return NormalizePath(path);
+    return NormalizePath(JoinPath(*here, path.substr(last)));
 }
 
 bool IsPathAnswering(const std::string& path) {

@@ -33,6 +33,18 @@ bool IsExistingFile(const std::string& path);
 // file that may not be read. A missing path is not refused.
 bool IsAccessDenied(const std::string& path, bool forReading = true);
 
+// The errno value a stat of path (links followed) gives: 0 when it is
+// there, ETIMEDOUT where the file system does not answer, ELOOP for a loop
+// of links or a chain too long to follow.
+int PathStatError(const std::string& path);
+
+// An absolute path as the system resolves it: a ".." after a link goes up
+// from where the link leads, not from the link's own folder ("~/nas/.." is
+// the folder holding nas's target). Asked of the door where the text holds
+// a ".."; by text alone otherwise, and where the file system does not
+// answer.
+std::string ResolvePath(std::string_view path);
+
 // False when path lies where the file system does not answer: on a mount a
 // call was held on past the door's bound (TFileDoor), known at once, or one
 // that holds a look at path now, known at that bound.

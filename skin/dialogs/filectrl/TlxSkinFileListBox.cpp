@@ -11,14 +11,23 @@
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/TlxSkinDirectoryListBox.h"
 #include "skin/dialogs/filectrl/TlxSkinFilterComboBox.h"
+#include "skin/dialogs/message/MessageTexts.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
+
+struct TlxSkinFileListBox::TFoundEntry {
+    std::string Name;
+    unsigned Attr = 0;
+};
 
 struct TlxSkinFileListBox::TEntry : TObject {
     std::string Name; // raw bytes
@@ -63,17 +72,12 @@ unsigned AttributesOf(const struct stat* St, const std::string& Name) {
     return attr;
 }
 
-struct TFoundEntry {
-    std::string Name;
-    unsigned Attr = 0;
-};
-
 // Dir's entries that match Mask, with their attributes: one door call. A
 // mount point is taken for a folder without asking its mount; a link is
 // followed as a visit of the door (it may lead onto a mount that does not
 // answer, and is then a system entry).
-std::vector<TFoundEntry> ReadEntries(const std::string& Dir, const std::string& Mask) {
-    std::vector<TFoundEntry> found;
+std::vector<TlxSkinFileListBox::TFoundEntry> ReadEntries(const std::string& Dir, const std::string& Mask) {
+    std::vector<TlxSkinFileListBox::TFoundEntry> found;
     std::string here = TFileDoor::Here();
     if (here.empty()) here = Dir;
     const std::vector<std::string> mounts = TFileDoor::Instance().MountPointsIn(here);
@@ -108,13 +112,16 @@ std::string ExpandHome(const std::string& Text) {
 
 } // namespace
 
-TlxSkinFileListBox::TlxSkinFileListBox(TComponent* AOwner) : TlxSkinListBox(AOwner) {
+TlxSkinFileListBox::TlxSkinFileListBox(TComponent* AOwner)
+    : TlxSkinListBox(AOwner), FSelf(std::make_shared<TlxSkinFileListBox*>(this)) {
     SetWidth(145);
     FDirectory = HomeFolder();
     SetSorted(true);
 }
 
-TlxSkinFileListBox::~TlxSkinFileListBox() = default;
+TlxSkinFileListBox::~TlxSkinFileListBox() {
+    *FSelf = nullptr;
+}
 
 void TlxSkinFileListBox::CreateWnd() {
     TlxSkinListBox::CreateWnd();
@@ -130,14 +137,81 @@ void TlxSkinFileListBox::Update() {
     FillFileList();
 }
 
+// What a listing of the box found, shared by its door job and the box.
+struct TlxSkinFileListBox::TListing {
+    std::mutex Lock;
+    std::condition_variable Ended;
+    std::vector<TFoundEntry> Found; // guarded by Lock
+    bool Done = false;              // guarded by Lock: the job returned
+};
+
 void TlxSkinFileListBox::FillFileList() {
     if (!HandleAllocated() || ComponentState().Contains(csLoading)) return;
     CheckEnterableDirectory(FDirectory);
-    TKeepAlive alive(this);
-    const unsigned word = AttributeWord(FFileType);
-    const bool normal = FFileType.Contains(lxftNormal);
+    // A listing still on its way is not wanted any more.
+    const uint64_t generation = ++FGeneration;
+    auto listing = std::make_shared<TListing>();
+    const std::string folder = FDirectory, mask = FMask;
+    TFileDoor::Instance().Start(
+        folder,
+        [listing, folder, mask] {
+            std::vector<TFoundEntry> found = ReadEntries(folder, mask);
+            std::lock_guard<std::mutex> lock(listing->Lock);
+            listing->Found = std::move(found);
+            listing->Done = true;
+            listing->Ended.notify_all();
+        },
+        [self = FSelf, generation, listing](bool Answered) {
+            if (*self && (*self)->FGeneration == generation) (*self)->ShowListing(*listing, Answered);
+        });
+    // The window waits a slice; a folder that takes longer says it is being
+    // read, and its entries come when it has been.
+    bool done = false;
+    {
+        std::unique_lock<std::mutex> lock(listing->Lock);
+        done = listing->Ended.wait_for(lock, std::chrono::milliseconds(ReadSliceMs),
+                                       [&] { return listing->Done; });
+    }
+    if (done) {
+        ++FGeneration;
+        ShowListing(*listing, true);
+        return;
+    }
+    ShowNote(SkinResourceTextOr(SkinData(), "MSG_READING", TResKey("MSG_READING").DefaultText()));
+}
+
+void TlxSkinFileListBox::ShowNote(const std::string& Text) {
     Clear();
     FEntries.clear();
+    FNote = Text;
+    Items()->AddObject(FillNote(Text), nullptr);
+    UpDateScrollBar();
+}
+
+std::string TlxSkinFileListBox::FillNote(const std::string& Text) {
+    const size_t at = Text.find("%s");
+    return at == std::string::npos ? Text : Text.substr(0, at) + "..." + Text.substr(at + 2);
+}
+
+void TlxSkinFileListBox::ShowListing(TListing& Listing, bool Answered) {
+    TKeepAlive alive(this);
+    FNote.clear();
+    Clear();
+    FEntries.clear();
+    if (!Answered) {
+        // Nothing is known of the folder: the list says so, not that it is empty.
+        ShowNote(SkinResourceTextOr(SkinData(), "MSG_FOLDERNOTANSWERING",
+                                    TResKey("MSG_FOLDERNOTANSWERING").DefaultText()));
+        FileSelectionChanged();
+        return;
+    }
+    const unsigned word = AttributeWord(FFileType);
+    const bool normal = FFileType.Contains(lxftNormal);
+    std::vector<TFoundEntry> found;
+    {
+        std::lock_guard<std::mutex> lock(Listing.Lock);
+        found = std::move(Listing.Found);
+    }
     {
         const TCursor cursor = Screen ? Screen->Cursor() : crDefault;
         TScopeGuard restore([&] {
@@ -145,11 +219,6 @@ void TlxSkinFileListBox::FillFileList() {
             if (Screen) Screen->SetCursor(cursor);
         });
         Items()->BeginUpdate();
-        const std::string folder = FDirectory, mask = FMask;
-        const std::vector<TFoundEntry> found =
-            TFileDoor::Instance()
-                .Run<std::vector<TFoundEntry>>(folder, [folder, mask] { return ReadEntries(folder, mask); })
-                .value_or(std::vector<TFoundEntry>());
         for (const auto& [name, attr] : found) {
             // Hidden, system and folder entries are found only when asked for.
             if ((attr & (faHidden | faSysFile | faDirectory) & ~word) != 0) continue;
@@ -169,7 +238,7 @@ void TlxSkinFileListBox::FillFileList() {
 }
 
 std::string TlxSkinFileListBox::ItemName(int Index) const {
-    if (Index < 0 || Index >= Items()->Count()) return {};
+    if (Index < 0 || Index >= Items()->Count() || !FNote.empty()) return {};
     auto* entry = static_cast<const TEntry*>(Items()->Objects(Index));
     return entry ? entry->Name : Items()->Get(Index);
 }
@@ -197,6 +266,7 @@ void TlxSkinFileListBox::ListBoxClick() {
 }
 
 std::string TlxSkinFileListBox::SelectedFileName() const {
+    if (!FNote.empty()) return {};
     const int index = ItemIndex();
     if (index < 0 || index >= Items()->Count() || !Selected(index)) return {};
     return Items()->Get(index);

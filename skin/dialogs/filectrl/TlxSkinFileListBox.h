@@ -3,6 +3,7 @@
 #include "platform/base/Set.h"
 #include "skin/controls/TlxSkinCustomListBox.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ using TlxFileType = TSet<TlxFileAttr>;
 // ";"), folders shown as "[name]", sorted. A linked edit mirrors the
 // selection; typed text goes through ApplyFilePath. The folder is an
 // absolute path; the process's current directory is never read or changed.
+// The folder is listed on a door thread: the window waits for it a slice,
+// then the list says it is being read and fills once it has been, or says
+// that the folder does not answer.
 class TlxSkinFileListBox : public TlxSkinListBox {
 public:
     explicit TlxSkinFileListBox(TComponent* AOwner);
@@ -69,6 +73,12 @@ public:
     void SelectFileName(const std::string& Name);
     // The raw name behind item Index (without the brackets of a folder).
     std::string ItemName(int Index) const;
+    // The line the list shows in place of entries (the folder being read or
+    // not answering), empty while it shows entries.
+    const std::string& Note() const { return FNote; }
+    // How long the window waits for a listing.
+    static constexpr int ReadSliceMs = 100;
+    struct TFoundEntry;
 
     TNotifyEvent OnChange;
 
@@ -94,7 +104,16 @@ protected:
 
 private:
     struct TEntry;
+    struct TListing;
+    void ShowListing(TListing& Listing, bool Answered);
+    void ShowNote(const std::string& Text);
+    static std::string FillNote(const std::string& Text);
     // One per item, pointed at by the item's object, so sorting keeps them.
     std::vector<std::unique_ptr<TEntry>> FEntries;
     void ShowSelectionInEdit();
+    std::string FNote;
+    // Counts the listings started: a listing's end that is not the latest's is dropped.
+    uint64_t FGeneration = 0;
+    // This box until it is freed, for the ends of listings that come later.
+    std::shared_ptr<TlxSkinFileListBox*> FSelf;
 };

@@ -5,6 +5,7 @@
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -62,14 +63,21 @@ TOkDecision OpenSelection(const TOkRequest& R, const std::string& APreferred) {
     return d;
 }
 
+// Why Path (or its completion Name) names nothing: a loop of links is said
+// as such.
+TOkAction Missing(const std::string& Path, const std::string& Name = {}) {
+    if (PathStatError(Path) == ELOOP) return okLinkLoop;
+    return !Name.empty() && Name != Path && PathStatError(Name) == ELOOP ? okLinkLoop : okMissing;
+}
+
 // The path the typed text names: "~/...", absolute, or relative to the
 // listed folder; empty for a relative name while a virtual folder is listed.
 std::string TypedPath(const TOkRequest& R) {
     const std::string& text = R.Text;
-    if (text == "~" || text.starts_with("~/")) return NormalizePath(R.Home + text.substr(1));
-    if (text.starts_with('/')) return NormalizePath(text);
+    if (text == "~" || text.starts_with("~/")) return ResolvePath(R.Home + text.substr(1));
+    if (text.starts_with('/')) return ResolvePath(text);
     if (R.Folder.empty()) return {};
-    return NormalizePath(JoinPath(R.Folder, text));
+    return ResolvePath(JoinPath(R.Folder, text));
 }
 
 } // namespace
@@ -139,7 +147,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
         d.Path = path;
         return d;
     }
-    if (text.ends_with('/')) return Refuse(okMissing, path);
+    if (text.ends_with('/')) return Refuse(Missing(path), path);
 
     if (R.SaveMode) {
         const std::string name = SaveCompletion(path, R.Mask, R.DefaultExt);
@@ -161,7 +169,7 @@ TOkDecision DecideOk(const TOkRequest& R) {
     if (IsExistingDirectory(name)) return d;
     if (IsOtherThing(name)) return Refuse(okNotAFile, name);
     // A broken link names nothing either: its target is missing.
-    if (R.CheckFileExists && !IsExistingFile(name)) return Refuse(okMissing, path);
+    if (R.CheckFileExists && !IsExistingFile(name)) return Refuse(Missing(path, name), path);
     d.Action = okAccept;
     d.Path = name;
     d.Files = {name};

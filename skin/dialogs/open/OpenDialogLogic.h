@@ -42,6 +42,7 @@ enum class TOkAction {
     okNotAFile, // Path is a pipe, socket or device: the user is told; the dialog stays
     okDenied,   // Path may not be read, or lies in a folder that may not be entered: the user is told
     okSilent,   // Path lies where the file system does not answer: the user is told
+    okLinkLoop, // Path leads through a loop of links (or too long a chain): the user is told
 };
 using enum TOkAction;
 

@@ -1,5 +1,6 @@
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TMenu.h"
 #include "platform/vcl/VclMessages.h"
 #include "platform/win/WinConst.h"
@@ -31,6 +32,8 @@
 #include "skin/windows/TlxLumivex.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -458,6 +461,7 @@ void TlxOpenDlgForm::Act(const TOkDecision& Decision) {
     case okNotAFile:
     case okDenied:
     case okSilent:
+    case okLinkLoop:
         Tell(Decision.Action, Decision.Path);
         return;
     case okNavigate:
@@ -479,15 +483,38 @@ void TlxOpenDlgForm::Act(const TOkDecision& Decision) {
     }
 }
 
+bool TlxOpenDlgForm::IsFolderPath(const std::string& Path) const {
+    // What does not answer cannot be asked: a folder is known by the list
+    // showing it as one, a mount point, a typed "/" at the end, or a name
+    // without an extension.
+    for (const TShellItem& item : FileListView->Folders())
+        if (item.Path == Path) return item.IsFolder();
+    if (TFileDoor::Instance().IsMountPoint(Path) || TypedFileName().ends_with('/')) return true;
+    return FileExtension(Path).empty();
+}
+
 void TlxOpenDlgForm::Tell(TOkAction Why, const std::string& Name) {
-    const std::string text =
-        Why == okMissing
-            ? SkinResourceTextOr(CtrlSD, "MSG_FILENOTFOUND", "File not found. Check the name and try again.")
-        : Why == okDenied ? SkinResourceTextOr(CtrlSD, "MSG_ACCESSDENIED", "Access denied.")
-        : Why == okSilent
-            ? ShellText(CtrlSD, "MSG_FILENOTANSWERING")
-            : SkinResourceTextOr(CtrlSD, "MSG_NOTAFILE",
-                                 "This is a pipe, socket or device, not a file that can be opened.");
+    std::string text;
+    switch (Why) {
+    case okMissing:
+        text =
+            SkinResourceTextOr(CtrlSD, "MSG_FILENOTFOUND", "File not found. Check the name and try again.");
+        break;
+    case okDenied:
+        text = SkinResourceTextOr(CtrlSD, "MSG_ACCESSDENIED", "Access denied.");
+        break;
+    case okSilent:
+        text = ShellText(CtrlSD, IsFolderPath(Name) ? TResKey("MSG_FOLDERNOTANSWERING")
+                                                    : TResKey("MSG_FILENOTANSWERING"));
+        break;
+    case okLinkLoop:
+        text = FillShellText(ShellText(CtrlSD, "MSG_ERR_LINKLOOP"), {std::strerror(ELOOP)});
+        break;
+    default:
+        text = SkinResourceTextOr(CtrlSD, "MSG_NOTAFILE",
+                                  "This is a pipe, socket or device, not a file that can be opened.");
+        break;
+    }
     ShowPathWarning(LVX->SkinData(), CtrlSD, Name, text);
 }
 

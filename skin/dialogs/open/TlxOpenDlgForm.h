@@ -115,6 +115,8 @@ private:
     bool AskOverwrite(const std::string& Name);
     // Says why Name cannot be opened; the dialog stays open.
     void Tell(TOkAction Why, const std::string& Name);
+    // Whether Path, which does not answer, is a folder as far as can be known.
+    bool IsFolderPath(const std::string& Path) const;
     void SetStyle(int Style);
 
     TBytesInEdit FNameInEdit{nullptr};

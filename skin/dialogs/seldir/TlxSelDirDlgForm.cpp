@@ -22,6 +22,8 @@
 #include "skin/windows/TlxLumivex.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 TlxSelDirDlgForm::TlxSelDirDlgForm(TComponent* AOwner, bool AToolButtonsTransparent, bool AShowToolBar,
                                    TlxSkinData* ACtrlSkinData)
@@ -217,10 +219,11 @@ void TlxSelDirDlgForm::DirEditKeyPress(TObject* Sender, char32_t& Key) {
     Key = 0;
     const std::string folder = TypedFolder();
     if (folder.empty()) {
-        // A folder that does not answer is said so; one that does not
-        // exist the user sees not entered.
+        // A folder that does not answer, or a loop of links, is said so;
+        // one that does not exist the user sees not entered.
         const std::string path = TypedPathItem();
-        if (!path.empty() && !IsPathAnswering(path)) TellNoFolder(path);
+        if (const int error = path.empty() ? 0 : PathStatError(path); error == ETIMEDOUT || error == ELOOP)
+            TellNoFolder(path);
         return;
     }
     TKeepAlive alive(this);
@@ -236,11 +239,13 @@ std::string TlxSelDirDlgForm::TypedPathItem() const {
 }
 
 void TlxSelDirDlgForm::TellNoFolder(const std::string& Path) {
+    const int error = PathStatError(Path);
     ShowPathWarning(LVX->SkinData(), CtrlSD, Path,
-                    IsPathAnswering(Path)
-                        ? SkinResourceTextOr(CtrlSD, "MSG_FOLDERNOTFOUND",
-                                             "Folder not found. Check the path and try again.")
-                        : ShellText(CtrlSD, "MSG_FOLDERNOTANSWERING"));
+                    error == ETIMEDOUT ? ShellText(CtrlSD, "MSG_FOLDERNOTANSWERING")
+                    : error == ELOOP
+                        ? FillShellText(ShellText(CtrlSD, "MSG_ERR_LINKLOOP"), {std::strerror(ELOOP)})
+                        : SkinResourceTextOr(CtrlSD, "MSG_FOLDERNOTFOUND",
+                                             "Folder not found. Check the path and try again."));
 }
 
 void TlxSelDirDlgForm::DirTreeViewChange(TObject* Sender, TTreeNode* Node) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -54,9 +55,16 @@ TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types
         close(fd);
         return listing;
     }
+    // A batch goes once full, or once it has waited ShellBatchMs (a slow
+    // share's few items show as they come).
+    auto told = std::chrono::steady_clock::now();
     auto tell = [&](bool last) {
-        if (!OnBatch || listing.Items.empty() || (!last && listing.Items.size() < ShellBatchSize)) return;
+        if (!OnBatch || listing.Items.empty()) return;
+        if (!last && listing.Items.size() < ShellBatchSize &&
+            std::chrono::steady_clock::now() - told < std::chrono::milliseconds(ShellBatchMs))
+            return;
         OnBatch(std::exchange(listing.Items, {}));
+        told = std::chrono::steady_clock::now();
     };
     for (;;) {
         tell(false);
@@ -128,6 +136,24 @@ TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types
     }
     tell(true);
     return listing;
+}
+
+TShellListing ListDirectoryInBatches(const std::string& path, TShellObjectTypes types,
+                                     const TShellBatchSink& sink, size_t batchSize) {
+    // Once the sink wants no more, the listing ends at its next entry.
+    bool wanted = true;
+    return ListDirectoryHere(
+        path, types,
+        [&](std::vector<TShellItem>&& Items) {
+            for (size_t at = 0; wanted && at < Items.size(); at += batchSize) {
+                const size_t end = std::min(Items.size(), at + std::max<size_t>(batchSize, 1));
+                std::vector<TShellItem> batch(
+                    std::make_move_iterator(Items.begin() + static_cast<std::ptrdiff_t>(at)),
+                    std::make_move_iterator(Items.begin() + static_cast<std::ptrdiff_t>(end)));
+                wanted = sink(batch);
+            }
+        },
+        [&] { return wanted; });
 }
 
 TShellListing ListDirectory(const std::string& path, TShellObjectTypes types) {

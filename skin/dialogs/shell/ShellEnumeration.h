@@ -31,6 +31,8 @@ TShellListing ListDirectory(const std::string& path, TShellObjectTypes types);
 // A batch of a listing's items as they are read.
 using TShellBatch = std::function<void(std::vector<TShellItem>&& Items)>;
 constexpr size_t ShellBatchSize = 1000;
+// How long found items wait for their batch to fill before they go anyway.
+constexpr int ShellBatchMs = 100;
 // The listing of a folder made here, in a door job (TFileDoor::Start, Run)
 // or on a worker: each entry's look is a call of its own (TFileDoor::Progress),
 // so a folder of any size lists while its disk answers, and the listing ends
@@ -43,3 +45,12 @@ constexpr size_t ShellBatchSize = 1000;
 TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types,
                                 const TShellBatch& OnBatch = nullptr,
                                 const std::function<bool()>& Wanted = nullptr);
+
+// Takes a batch of a listing's items (it may move them away); false: the
+// rest of the listing is not wanted.
+using TShellBatchSink = std::function<bool(std::vector<TShellItem>& Items)>;
+// ListDirectoryHere with a sink that may stop wanting the rest, handed
+// batchSize items at most at a time: what it returns keeps no items, the
+// sink had them all.
+TShellListing ListDirectoryInBatches(const std::string& path, TShellObjectTypes types,
+                                     const TShellBatchSink& sink, size_t batchSize = ShellBatchSize);

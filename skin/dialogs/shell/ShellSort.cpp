@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -67,6 +68,27 @@ int CompareShellItems(const TShellItem& a, const TShellItem& b) noexcept {
     return Sign(static_cast<int>(a.Kind), static_cast<int>(b.Kind));
 }
 
+namespace {
+
+// The order of a column on two items, the type names given where they are
+// sorted by type.
+int CompareByColumn(const TShellItem& a, const TShellItem& b, TShellSortColumn column,
+                    const std::string* typeA, const std::string* typeB) noexcept {
+    int c = 0;
+    if (a.IsFolder() != b.IsFolder())
+        c = a.IsFolder() ? -1 : 1;
+    else if (column == scSize && !a.IsFolder())
+        c = Sign(a.Stat.Size, b.Stat.Size);
+    else if (column == scType && !a.IsFolder())
+        c = NaturalCompare(*typeA, *typeB);
+    else if (column == scModified)
+        c = Sign(a.Stat.ModifiedSec, b.Stat.ModifiedSec);
+    if (c == 0) c = CompareShellItems(a, b);
+    return c;
+}
+
+} // namespace
+
 void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column, bool descending,
                     const TMimeDatabase* types, TlxSkinData* skin) {
     // Keys are taken once, before sorting: the comparison itself never
@@ -80,18 +102,9 @@ void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column, boo
     std::vector<size_t> order(items.size());
     std::iota(order.begin(), order.end(), 0);
     auto compare = [&](size_t x, size_t y) noexcept {
-        const TShellItem& a = items[x];
-        const TShellItem& b = items[y];
-        int c = 0;
-        if (a.IsFolder() != b.IsFolder())
-            c = a.IsFolder() ? -1 : 1;
-        else if (column == scSize && !a.IsFolder())
-            c = Sign(a.Stat.Size, b.Stat.Size);
-        else if (column == scType && !a.IsFolder())
-            c = NaturalCompare(typeNames[x], typeNames[y]);
-        else if (column == scModified)
-            c = Sign(a.Stat.ModifiedSec, b.Stat.ModifiedSec);
-        if (c == 0) c = CompareShellItems(a, b);
+        const bool typed = column == scType;
+        const int c = CompareByColumn(items[x], items[y], column, typed ? &typeNames[x] : nullptr,
+                                      typed ? &typeNames[y] : nullptr);
         return descending ? c > 0 : c < 0;
     };
     std::sort(order.begin(), order.end(), compare);
@@ -100,4 +113,26 @@ void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column, boo
     for (size_t i : order)
         sorted.push_back(std::move(items[i]));
     items = std::move(sorted);
+}
+
+void MergeShellItems(std::vector<TShellItem>& sorted, std::vector<TShellItem>& added, TShellSortColumn column,
+                     bool descending, const TMimeDatabase* types, TlxSkinData* skin) {
+    if (added.empty()) return;
+    SortShellItems(added, column, descending, types, skin);
+    const size_t middle = sorted.size();
+    sorted.insert(sorted.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    added.clear();
+    auto compare = [&](const TShellItem& a, const TShellItem& b) {
+        std::string typeA, typeB;
+        if (column == scType && !a.IsFolder() && !b.IsFolder()) {
+            typeA = ShellTypeName(a, types, skin);
+            typeB = ShellTypeName(b, types, skin);
+        }
+        const int c = CompareByColumn(a, b, column, &typeA, &typeB);
+        return descending ? c > 0 : c < 0;
+    };
+    // Nothing to merge when the whole batch sorts after the rows before it.
+    if (middle > 0 && !compare(sorted[middle], sorted[middle - 1])) return;
+    std::inplace_merge(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(middle), sorted.end(),
+                       compare);
 }

@@ -27,3 +27,8 @@ using enum TShellSortColumn;
 // words of skin's string table, as the list shows them.
 void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column = scName, bool descending = false,
                     const TMimeDatabase* types = nullptr, TlxSkinData* skin = nullptr);
+
+// Adds added to items sorted as SortShellItems sorts them (the same column
+// and direction), in order: added is sorted, then merged in.
+void MergeShellItems(std::vector<TShellItem>& sorted, std::vector<TShellItem>& added, TShellSortColumn column,
+                     bool descending, const TMimeDatabase* types, TlxSkinData* skin);

@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/ShellTexts.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/message/MessageTexts.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/ShellTrash.h"
@@ -87,7 +88,12 @@ std::string ShellText(TlxSkinData* Skin, TResKey Key) {
 std::string ShellCaption(const TShellItem& Item, TlxSkinData* Skin) {
     std::string caption =
         Item.NameKey ? SkinResourceTextOr(Skin, Item.NameKey, Item.DisplayName) : Item.DisplayName;
-    if (Item.IsVirtual() || !IsSilentMountPoint(Item.Path)) return caption;
+    if (Item.IsVirtual()) return caption;
+    // A mount point, or a link onto a mount, that does not answer.
+    const bool silent =
+        IsSilentMountPoint(Item.Path) || Item.LinkUnreached() ||
+        (Item.Stat.IsLink && !Item.LeadsTo.empty() && !TFileDoor::Instance().Answering(Item.LeadsTo));
+    if (!silent) return caption;
     return FillShellText(ShellText(Skin, "MSG_NOTANSWERING"), {caption});
 }
 

@@ -15,8 +15,8 @@ struct TTrashResult;
 // for Key, else the key's default.
 std::string ShellText(TlxSkinData* Skin, TResKey Key);
 // What a view shows for an item: a name the namespace gives in the words of
-// the string table, a name from the file system as it is; a mount that does
-// not answer says so.
+// the string table, a name from the file system as it is; a mount point, or
+// a link onto a mount, that does not answer says so.
 std::string ShellCaption(const TShellItem& Item, TlxSkinData* Skin);
 // Text with each "%s" replaced by the next of Values, in order.
 std::string FillShellText(std::string Text, std::initializer_list<std::string_view> Values);

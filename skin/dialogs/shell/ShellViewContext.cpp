@@ -130,9 +130,9 @@ std::optional<TShellItem> ShellItemOfPath(const std::string& Text) {
     if (Text == space.ComputerItem().DisplayName) return space.ComputerItem();
     std::string path;
     if (Text == "~" || Text.starts_with("~/"))
-        path = NormalizePath(space.Environment().Home + Text.substr(1));
+        path = ResolvePath(space.Environment().Home + Text.substr(1));
     else if (Text.starts_with('/'))
-        path = NormalizePath(Text);
+        path = ResolvePath(Text);
     else
         return std::nullopt;
     return space.ItemFor(path);

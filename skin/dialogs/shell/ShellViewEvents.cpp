@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TApplication.h"
 #include "skin/dialogs/message/TlxSkinMessage.h"
+#include "skin/dialogs/shell/InputBeforeBox.h"
 
 #include <memory>
 
@@ -23,6 +24,7 @@ void ReportShellError(TControl* Sender, TlxSkinData* Skin, const std::string& Te
         reporter(Sender, Skin, Text);
         return;
     }
+    DropInputGivenBeforeBox();
     std::unique_ptr<TlxSkinMessage> box(new TlxSkinMessage(nullptr));
     box->SetSkinData(Skin);
     box->SetCtrlSkinData(Skin);

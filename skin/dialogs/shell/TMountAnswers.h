@@ -37,8 +37,10 @@ public:
 
     static TMountAnswers& Instance();
 
-    // The mount point of the guarded mount holding Path (absolute), empty when
-    // none holds it. Path is not touched.
+    // The mount point of the guarded mount holding Path (absolute) by its
+    // text, empty when none holds it. Path is not touched, and its links are
+    // not followed: a path where the links lead is asked of the door
+    // (TFileDoor::Here), as the folder watches do.
     std::string GuardedMountOf(std::string_view Path);
     bool IsGuardedMountPoint(std::string_view Path) { return !Path.empty() && GuardedMountOf(Path) == Path; }
     // The guarded mount points, sorted; valid until the next call here.
@@ -86,7 +88,6 @@ private:
 
     TMountAnswers();
     void ProbeAnswered(const std::string& MountPoint, std::optional<TRootContents> Contents);
-    void RefreshTable();
 
     std::vector<std::string> FGivenMountPoints;
     std::vector<std::string> FGuarded;

@@ -38,10 +38,16 @@ struct TShellItem {
     TResKey NameKey;
     TVolumeKind Volume = vkNone;
     TShellStat Stat;
+    // For a link listed by a view: the mount point its target lies on, as
+    // found when listed; empty when not known (a link whose target did not
+    // answer then has no valid Stat).
+    std::string LeadsTo;
 
     bool IsFolder() const { return Kind != ikFile; }
     // A place or the computer: nothing of the file system.
     bool IsVirtual() const { return Kind == ikPlaces || Kind == ikComputer; }
+    // A link whose target did not answer when it was listed.
+    bool LinkUnreached() const { return Stat.IsLink && !Stat.Valid; }
     // The final component of Path (raw bytes).
     std::string Name() const;
     bool operator==(const TShellItem& o) const { return Kind == o.Kind && Path == o.Path; }

@@ -88,11 +88,21 @@ namespace {
 // the mount hangs, so this runs as one door call; Inotify is its own
 // duplicate of the hub's descriptor, closed here, so that a call that
 // outlives the hub's never touches a descriptor reused meanwhile.
+//
+// A folder that lies, where its links lead, on a mount that may stop
+// answering (Guarded, sorted) is not watched: a watch there would hold a
+// door thread for as long as the mount hangs, and the kernel sees none of
+// the changes made from elsewhere anyway.
 std::vector<std::pair<int, std::string>> WatchFolders(int Inotify, const std::string& Path, bool SubTree,
-                                                      size_t Room) {
+                                                      size_t Room, const std::vector<std::string>& Guarded) {
     std::vector<std::pair<int, std::string>> added;
     std::string here = TFileDoor::Here();
     if (here.empty()) here = Path;
+    for (const std::string& mount : Guarded)
+        if (IsPathBelowOrSame(here, mount)) {
+            close(Inotify);
+            return added;
+        }
     // Each folder's path, and where it lies with the links on the way followed.
     std::vector<std::pair<std::string, std::string>> queue;
     const int root = inotify_add_watch(Inotify, Path.c_str(), kWatchMask);
@@ -129,9 +139,12 @@ bool TShellWatchHub::AddWatches(const std::string& path, bool subTree, TSubscrip
     const int inotify = fcntl(FInotify, F_DUPFD_CLOEXEC, 0);
     if (inotify < 0) return false;
     const size_t room = kMaxSubTreeWatches > s->FWds.size() ? kMaxSubTreeWatches - s->FWds.size() : 0;
+    const std::vector<std::string> guarded = TMountAnswers::Instance().GuardedMountPoints();
     const std::optional<std::vector<std::pair<int, std::string>>> added =
         TFileDoor::Instance().Run<std::vector<std::pair<int, std::string>>>(
-            path, [inotify, path, subTree, room] { return WatchFolders(inotify, path, subTree, room); });
+            path, [inotify, path, subTree, room, guarded] {
+                return WatchFolders(inotify, path, subTree, room, guarded);
+            });
     if (!added || added->empty()) return false;
     for (const auto& [wd, watched] : *added) {
         // The same folder by another path gives the same descriptor: one
@@ -160,12 +173,8 @@ void TShellWatchHub::ReleaseWatch(int wd, TSubscription* s) {
 std::unique_ptr<TShellWatchHub::TSubscription> TShellWatchHub::Subscribe(const std::string& folder,
                                                                          bool subTree, TNotifyFilters filters,
                                                                          std::function<void()> onChange) {
-    // A folder on a mount that may stop answering is not watched: a watch
-    // there would hold a door thread for as long as the mount hangs, and the
-    // kernel sees none of the changes made from elsewhere anyway.
-    if (!folder.starts_with('/') || !TMountAnswers::Instance().GuardedMountOf(folder).empty() ||
-        !IsExistingDirectory(folder) || !Open())
-        return nullptr;
+    // Where the folder leads decides whether it is watched (WatchFolders).
+    if (!folder.starts_with('/') || !IsExistingDirectory(folder) || !Open()) return nullptr;
     std::unique_ptr<TSubscription> s(new TSubscription);
     s->FSerial = FNextSerial++;
     s->FFilters = filters;
@@ -236,7 +245,7 @@ void TShellWatchHub::ReadEvents() {
                 if (s->FSubTree && (e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_MOVED_TO)) &&
                     e->len > 0 && s->FWds.size() < kMaxSubTreeWatches) {
                     const std::string sub = JoinPath(path, e->name);
-                    if (!TMountAnswers::Instance().IsGuardedMountPoint(sub)) AddWatches(sub, true, s);
+                    AddWatches(sub, true, s);
                 }
                 if (Wanted(e->mask, s->FFilters)) Touch(s);
             }

@@ -7,6 +7,7 @@
 #include "skin/dialogs/shell/ShellSort.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
+#include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
@@ -24,9 +25,12 @@ TlxCustomShellComboBox::TlxCustomShellComboBox(TComponent* AOwner) : TlxSkinCust
     };
     FVolumes = std::make_unique<TShellVolumeFollower>(
         [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
+    // An entry's caption says whether its mount answers.
+    FMountListener = TMountAnswers::Instance().Listen([this](const std::string&) { RefreshCaptions(); });
 }
 
 TlxCustomShellComboBox::~TlxCustomShellComboBox() {
+    TMountAnswers::Instance().Unlisten(FMountListener);
     OnComboBoxDrawItem = nullptr;
     if (ListBox()) ListBox()->OnDrawItem = nullptr;
 }
@@ -223,6 +227,10 @@ void TlxCustomShellComboBox::CreateWnd() {
 
 void TlxCustomShellComboBox::ChangeSkinData() {
     TlxSkinCustomComboBox::ChangeSkinData();
+    RefreshCaptions();
+}
+
+void TlxCustomShellComboBox::RefreshCaptions() {
     TStrings* items = Items();
     bool renamed = false;
     for (int i = 0; i < static_cast<int>(FItemsEx.size()) && i < items->Count(); ++i) {

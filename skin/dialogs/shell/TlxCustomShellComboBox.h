@@ -71,6 +71,8 @@ protected:
 private:
     void RootChanged();
     void RebuildItems();
+    // The entries' captions anew: the table's words, the marks of mounts.
+    void RefreshCaptions();
     void ClearItems();
     void CopyCaptions();
     void AddChildItems(int AIndex, const TShellItem& AFolder);
@@ -94,6 +96,7 @@ private:
     TComponentRef<TlxCustomShellListView> FListView{this};
     TShellObjectTypes FObjectTypes{otFolders};
     bool FUpdating = false;
+    uint64_t FMountListener = 0;
 };
 
 // The published form of the shell path combo box.

@@ -16,6 +16,7 @@
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewMenu.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
+#include "skin/dialogs/shell/TShellFolderReading.h"
 #include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
@@ -53,10 +54,19 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
     FVolumes = std::make_unique<TShellVolumeFollower>(
         [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
     // A row's caption says whether its mount answers: it is drawn anew.
-    FMountListener = TMountAnswers::Instance().Listen([this](const std::string&) { Invalidate(); });
+    FMountListener = TMountAnswers::Instance().Listen([this](const std::string& MountPoint) {
+        Invalidate();
+        // A link whose target did not answer when listed is read again
+        // once a mount answers: it may be that one.
+        if (FReadState != TReadState::rsReading && TMountAnswers::Instance().Answering(MountPoint) &&
+            std::any_of(FFolders.begin(), FFolders.end(),
+                        [](const TShellItem& I) { return I.LinkUnreached(); }))
+            Refresh();
+    });
 }
 
 TlxCustomShellListView::~TlxCustomShellListView() {
+    FReading.reset();
     TMountAnswers::Instance().Unlisten(FMountListener);
     FWatch.Release();
 }
@@ -162,25 +172,117 @@ bool TlxCustomShellListView::MatchesListMask(const TShellItem& Item) const {
 
 void TlxCustomShellListView::Populate() {
     if (ComponentState().Contains(csLoading) && !HandleAllocated()) return;
+    // Whatever the folder read before still finds is not wanted.
+    FReading.reset();
     Items()->BeginUpdate();
     ClearFolders();
+    if (FRootFolder && FRootFolder->Kind == ikDirectory) {
+        // A folder read within the slice shows at once, where the user was.
+        ReadFolder();
+        Items()->EndUpdate();
+        return;
+    }
     if (FRootFolder) {
+        // Places and the computer: the namespace's own, in its own order.
         TShellListing listing = ListFolder(ShellNamespace(), *FRootFolder, FObjectTypes);
         for (TShellItem& item : listing.Items) {
             bool canAdd = item.IsFolder() || MatchesListMask(item);
             if (OnAddFolder) OnAddFolder(this, item, canAdd);
             if (canAdd) FFolders.push_back(std::move(item));
         }
-        // Places and the computer keep the namespace's own order; a folder
-        // read again (F5, a change on disk) keeps the order the user chose.
-        if (FSorted && !FRootFolder->IsVirtual()) {
-            SortShellItems(FFolders);
-            SortFolders();
-        }
     }
     Items()->SetCount(static_cast<int>(FFolders.size()));
     Items()->EndUpdate();
+    ReadStateChanged(TReadState::rsRead);
+}
+
+void TlxCustomShellListView::ReadFolder() {
+    FReadState = TReadState::rsReading;
+    FReading = std::make_unique<TShellFolderReading>(
+        FRootFolder->Path, FObjectTypes, [this](std::vector<TShellItem>& Items) { AddReadItems(Items); },
+        [this](const TShellFolderReading::TEnd& End) { ReadEnded(End.Answered); }, ShellBatchSize,
+        [this] {
+            FFolders.clear();
+            Items()->SetCount(0);
+        });
+    // A folder that lists within the slice shows whole, at once; a longer
+    // one shows what came and fills in.
+    TKeepAlive alive(this);
+    if (!FReading->Wait(TShellFolderReading::SliceMs) && !FreePending())
+        ReadStateChanged(TReadState::rsReading);
+}
+
+void TlxCustomShellListView::AddReadItems(std::vector<TShellItem>& Found) {
+    std::vector<TShellItem> added;
+    added.reserve(Found.size());
+    for (TShellItem& item : Found) {
+        bool canAdd = item.IsFolder() || MatchesListMask(item);
+        if (OnAddFolder) OnAddFolder(this, item, canAdd);
+        if (canAdd) added.push_back(std::move(item));
+    }
+    if (added.empty()) return;
+    // Rows go in at their places: the selected ones are found again by
+    // what they show.
+    const bool anySelected = ItemIndex() >= 0;
+    const std::vector<TShellItem> selected = anySelected ? SelectedItems() : std::vector<TShellItem>();
+    static constexpr TShellSortColumn columns[] = {scName, scSize, scType, scModified};
+    if (FSorted) {
+        const bool byColumn = FSortColumn >= 0 && FSortColumn <= 3;
+        MergeShellItems(FFolders, added, byColumn ? columns[FSortColumn] : scName, byColumn && FSortDirection,
+                        &ShellMimeDatabase(), SkinData());
+    } else {
+        FFolders.insert(FFolders.end(), std::make_move_iterator(added.begin()),
+                        std::make_move_iterator(added.end()));
+    }
+    Items()->BeginUpdate();
+    Items()->SetCount(static_cast<int>(FFolders.size()));
+    if (anySelected) {
+        ClearSelection();
+        SelectItems(selected, -1);
+    }
+    Items()->EndUpdate();
+    if (FReadState == TReadState::rsReading) FReadNote = ReadStateText();
     Invalidate();
+}
+
+void TlxCustomShellListView::ReadEnded(bool Answered) {
+    ReadStateChanged(Answered ? TReadState::rsRead : TReadState::rsNotAnswering);
+}
+
+void TlxCustomShellListView::ReadStateChanged(TReadState State) {
+    FReadState = State;
+    FReadNote = ReadStateText();
+    Invalidate();
+    if (OnReadStateChanged) OnReadStateChanged(this);
+}
+
+std::string TlxCustomShellListView::ReadStateText() const {
+    switch (FReadState) {
+    case TReadState::rsRead:
+        break;
+    case TReadState::rsReading:
+        return FillShellText(ShellText(SkinData(), "MSG_READING"),
+                             {std::to_string(FReading ? FReading->Count() : 0)});
+    case TReadState::rsNotAnswering:
+        return ShellText(SkinData(), "MSG_FOLDERNOTANSWERING");
+    }
+    return {};
+}
+
+void TlxCustomShellListView::Paint() {
+    TlxSkinCustomListView::Paint();
+    if (FReadNote.empty()) return;
+    // The reading line sits at the bottom of the rows, over them.
+    TCanvas* c = Canvas();
+    c->SetFont(*Font());
+    const int h = c->TextHeight("Wg") + 6;
+    const TRect r{0, std::max(0, ClientHeight() - h), ClientWidth(), ClientHeight()};
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clInfoBk);
+    c->FillRect(r);
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetColor(clInfoText);
+    c->TextOut(r.Left + 4, r.Top + 3, FReadNote);
 }
 
 void TlxCustomShellListView::SortFolders() {
@@ -250,7 +352,7 @@ const TShellItem* TlxCustomShellListView::SelectedFolder() {
 std::vector<TShellItem> TlxCustomShellListView::SelectedItems() {
     std::vector<TShellItem> items;
     for (int i = 0; i < static_cast<int>(FFolders.size()); ++i)
-        if (Items()->Item(i)->Selected()) items.push_back(FFolders[i]);
+        if (RowSelected(i)) items.push_back(FFolders[i]);
     return items;
 }
 

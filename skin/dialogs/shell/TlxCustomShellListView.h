@@ -19,6 +19,7 @@ class TShellLabelEditor;
 struct TLabelEdit;
 class TStrings;
 class TShellVolumeFollower;
+#include "skin/dialogs/shell/TShellFolderReading.h"
 struct TVolume;
 
 // The skinned list of one folder of the shell namespace, the current folder:
@@ -28,6 +29,12 @@ struct TVolume;
 // enters a folder, Backspace goes up, F5 re-reads, F2 renames. Right-click,
 // the Menu key and Shift+F10 open the context menu: Open, Rename, New Folder,
 // Refresh, Move to Trash, then View and Sort by.
+//
+// A folder is read without the window waiting on it (TShellFolderReading):
+// one that takes longer than a slice shows the rows found so far, in order,
+// with a line saying it is still reading and how many it found, and fills in
+// as the rest comes; a folder whose file system does not answer says so in
+// that line. A folder left meanwhile drops what its reading still finds.
 class TlxCustomShellListView : public TlxSkinCustomListView {
 public:
     explicit TlxCustomShellListView(TComponent* AOwner);
@@ -93,6 +100,12 @@ public:
     void SyncPathFromID(const TShellItem& ID);
     void UpdateContents();
     virtual void Populate();
+
+    // Where the reading of the current folder stands.
+    enum class TReadState { rsRead, rsReading, rsNotAnswering };
+    TReadState ReadState() const { return FReadState; }
+    // What the view says of it: "" once read, else the reading line.
+    std::string ReadStateText() const;
     void BuildColumns();
 
     // The context menu's commands.
@@ -106,6 +119,8 @@ public:
 
     TAddFolderEvent OnAddFolder;
     TNotifyEvent OnPathChanged;
+    // The reading of the current folder started, ended or stopped answering.
+    TNotifyEvent OnReadStateChanged;
     // After the context menu changed the view style.
     TNotifyEvent OnViewStyleChanged;
 
@@ -120,10 +135,17 @@ protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Paint() override;
 
 private:
     void LoadRoot();
     void ClearFolders();
+    // Lists the current folder of the file system through a reading.
+    void ReadFolder();
+    // Rows of the current folder's reading: filtered, then merged in order.
+    void AddReadItems(std::vector<TShellItem>& Found);
+    void ReadEnded(bool Answered);
+    void ReadStateChanged(TReadState State);
     bool MatchesListMask(const TShellItem& Item) const;
     void SortFolders();
     void SyncLinkedViews();
@@ -171,6 +193,9 @@ private:
     TShellLabelEditor* FEditor = nullptr;
     std::unique_ptr<TShellVolumeFollower> FVolumes;
     uint64_t FMountListener = 0;
+    std::unique_ptr<TShellFolderReading> FReading;
+    TReadState FReadState = TReadState::rsRead;
+    std::string FReadNote; // ReadStateText as it was last drawn
 };
 
 // The published form of the shell file list.

@@ -12,13 +12,17 @@
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewMenu.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
+#include "skin/dialogs/shell/TShellFolderReading.h"
 #include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 
+#include "platform/sys/MainThread.h"
+
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <set>
 
 TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCustomTreeView(AOwner) {
@@ -36,6 +40,7 @@ TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCust
 }
 
 TlxCustomShellTreeView::~TlxCustomShellTreeView() {
+    FReadings.clear();
     TMountAnswers::Instance().Unlisten(FMountListener);
     FWatch.Release();
     // The nodes go with the base, which tells no one: free their folders now.
@@ -131,6 +136,12 @@ bool TlxCustomShellTreeView::HasSubItems(const TShellItem& Item) const {
     // A network volume is never read to decide: it may not answer.
     if (Item.Volume == vkNetwork) return true;
     if (Item.Kind != ikDirectory) return false;
+    // A link is judged by where it leads: onto a mount that did not answer,
+    // or one that may stop answering, it is not looked into.
+    if (Item.LinkUnreached()) return true;
+    if (Item.Stat.IsLink && !Item.LeadsTo.empty() &&
+        TMountAnswers::Instance().IsGuardedMountPoint(Item.LeadsTo))
+        return true;
     // Nor any mount that may stop answering: its root is read on a thread of
     // its own (the node follows when it answers), a folder on it only when
     // the node opens.
@@ -143,42 +154,148 @@ bool TlxCustomShellTreeView::HasSubItems(const TShellItem& Item) const {
         return (FObjectTypes.Contains(otFolders) && (root->Folders || (hidden && root->HiddenFolders))) ||
                (FObjectTypes.Contains(otNonFolders) && (root->Files || (hidden && root->HiddenFiles)));
     }
-    TShellListing listing = ListDirectory(Item.Path, FObjectTypes);
-    return !listing.Items.empty();
+    // A look for anything in the folder, while the node's filling has time
+    // for it; a folder that does not tell by then keeps its button, and
+    // opening it reads it.
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(FLookUntil - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    bool found = false;
+    TShellFolderReading look(
+        Item.Path, FObjectTypes,
+        [&found](std::vector<TShellItem>& Items) { found = found || !Items.empty(); }, nullptr, 1);
+    if (!look.Wait(static_cast<int>(left.count()), true) && !found) return true;
+    return found;
 }
 
 void TlxCustomShellTreeView::MountAnswered(const std::string& MountPoint) {
     for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext()) {
         const TShellItem* item = FolderOf(n);
-        if (!item || item->Kind != ikDirectory || item->Path != MountPoint) continue;
+        const bool leads = item && item->Stat.IsLink && item->LeadsTo == MountPoint;
+        if (!item || item->Kind != ikDirectory || (item->Path != MountPoint && !leads)) continue;
         n->SetText(ShellCaption(*item, SkinData()));
         // A node read already keeps its children until it is refreshed.
         if (n->Count() == 0) n->SetHasChildren(HasSubItems(*item));
     }
 }
 
-TTreeNode* TlxCustomShellTreeView::InitNode(TTreeNode* Parent, const TShellItem& Item) {
+TTreeNode* TlxCustomShellTreeView::InitNode(TTreeNode* Parent, const TShellItem& Item, TTreeNode* Before) {
     bool canAdd = true;
     if (OnAddFolder) OnAddFolder(this, Item, canAdd);
     if (!canAdd) return nullptr;
-    TTreeNode* node = Items()->AddChildObject(Parent, ShellCaption(Item, SkinData()), new TShellItem(Item));
+    const std::string caption = ShellCaption(Item, SkinData());
+    TTreeNode* node = nullptr;
+    if (Before) {
+        node = Items()->Insert(Before, caption);
+        node->SetData(new TShellItem(Item));
+    } else {
+        node = Items()->AddChildObject(Parent, caption, new TShellItem(Item));
+    }
     SetNodeImages(node, Item);
     node->SetHasChildren(HasSubItems(Item));
     return node;
 }
 
-bool TlxCustomShellTreeView::PopulateNode(TTreeNode* Node) {
+TTreeNode* TlxCustomShellTreeView::ReadingRow(TTreeNode* Node) {
+    TTreeNode* last = Node ? Node->GetLastChild() : nullptr;
+    return last && !last->Data() ? last : nullptr;
+}
+
+TlxCustomShellTreeView::TPopulated TlxCustomShellTreeView::PopulateNode(TTreeNode* Node) {
     const TShellItem* folder = FolderOf(Node);
-    if (!folder) return true;
-    TShellListing listing = ListFolder(ShellNamespace(), *folder, FObjectTypes);
-    if (listing.Error == std::strerror(ETIMEDOUT)) return false;
-    // Places and the computer keep the namespace's own order.
-    if (!folder->IsVirtual()) SortShellItems(listing.Items);
-    Items()->BeginUpdate();
-    for (const TShellItem& item : listing.Items)
-        InitNode(Node, item);
-    Items()->EndUpdate();
-    return true;
+    if (!folder) return TPopulated::pnRead;
+    if (folder->IsVirtual()) {
+        TShellListing listing = ListFolder(ShellNamespace(), *folder, FObjectTypes);
+        FLookUntil =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(TShellFolderReading::SliceMs);
+        Items()->BeginUpdate();
+        for (const TShellItem& item : listing.Items)
+            InitNode(Node, item);
+        Items()->EndUpdate();
+        return TPopulated::pnRead;
+    }
+    StopReading(Node);
+    auto answered = std::make_shared<bool>(true);
+    auto reading = std::make_unique<TShellFolderReading>(
+        folder->Path, FObjectTypes,
+        [this, Node](std::vector<TShellItem>& Items) { AddReadNodes(Node, Items); },
+        [this, Node, answered](const TShellFolderReading::TEnd& End) {
+            *answered = End.Answered;
+            NodeReadEnded(Node, End.Answered);
+        },
+        ShellBatchSize,
+        [this, Node] {
+            const bool shown = ReadingRow(Node) != nullptr;
+            Node->DeleteChildren();
+            if (shown) Items()->AddChild(Node, FillShellText(ShellText(SkinData(), "MSG_READING"), {"0"}));
+        });
+    TShellFolderReading* started = reading.get();
+    FReadings[Node] = std::move(reading);
+    TKeepAlive alive(this);
+    if (started->Wait(TShellFolderReading::SliceMs))
+        return *answered ? TPopulated::pnRead : TPopulated::pnNotAnswering;
+    if (FreePending()) return TPopulated::pnReading;
+    // Not read within the slice: a row says so until the folder is read.
+    if (!ReadingRow(Node))
+        Items()->AddChild(
+            Node, FillShellText(ShellText(SkinData(), "MSG_READING"), {std::to_string(started->Count())}));
+    return TPopulated::pnReading;
+}
+
+void TlxCustomShellTreeView::AddReadNodes(TTreeNode* Node, std::vector<TShellItem>& Items) {
+    SortShellItems(Items);
+    FLookUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(TShellFolderReading::SliceMs);
+    this->Items()->BeginUpdate();
+    // Each batch sorted, merged in among the folders shown.
+    int at = 0;
+    for (const TShellItem& item : Items) {
+        int hi = Node->Count() - (ReadingRow(Node) ? 1 : 0);
+        while (at < hi) {
+            const int mid = (at + hi) / 2;
+            const TShellItem* there = FolderOf(Node->Item(mid));
+            if (there && CompareShellItems(*there, item) < 0)
+                at = mid + 1;
+            else
+                hi = mid;
+        }
+        TTreeNode* before = at < Node->Count() ? Node->Item(at) : nullptr;
+        if (InitNode(Node, item, before)) ++at;
+    }
+    if (TTreeNode* reading = ReadingRow(Node); reading && FReadings.contains(Node))
+        reading->SetText(
+            FillShellText(ShellText(SkinData(), "MSG_READING"), {std::to_string(FReadings[Node]->Count())}));
+    this->Items()->EndUpdate();
+}
+
+void TlxCustomShellTreeView::NodeReadEnded(TTreeNode* Node, bool Answered) {
+    // The reading goes once its handler has returned.
+    if (auto it = FReadings.find(Node); it != FReadings.end()) {
+        std::shared_ptr<TShellFolderReading> done(std::move(it->second));
+        FReadings.erase(it);
+        QueueInMainThread([done] {});
+    }
+    if (TTreeNode* row = ReadingRow(Node)) row->Delete();
+    if (Answered) {
+        Node->SetHasChildren(Node->Count() > 0);
+        return;
+    }
+    // Not read, so not known to be empty: the button stays for another try,
+    // and the user hears why nothing opened.
+    if (Node->Count() == 0) {
+        Node->Collapse(false);
+        Node->SetHasChildren(true);
+    }
+    if (const TShellItem* folder = FolderOf(Node)) {
+        const TShellItem told = *folder;
+        TellNotAnswering(told);
+    }
+}
+
+void TlxCustomShellTreeView::StopReading(TTreeNode* Node) {
+    if (auto it = FReadings.find(Node); it != FReadings.end()) {
+        FReadings.erase(it);
+        if (TTreeNode* row = ReadingRow(Node)) row->Delete();
+    }
 }
 
 void TlxCustomShellTreeView::TellNotAnswering(const TShellItem& Folder) {
@@ -193,12 +310,17 @@ bool TlxCustomShellTreeView::CanExpand(TTreeNode* Node) {
         if (item->Kind == ikFile) {
             ExecuteDefault(*item);
             allow = false;
-        } else if (Node->Count() == 0 && !PopulateNode(Node)) {
-            // Not read, so not known to be empty: the button stays for
-            // another try, and the user hears why nothing opened.
-            TKeepAlive alive(this);
-            TellNotAnswering(*item);
-            return false;
+        } else if (Node->Count() == 0 && !FReadings.contains(Node)) {
+            // A folder not read within the slice opens on its reading row; one
+            // that does not answer has told the user and stays closed.
+            switch (PopulateNode(Node)) {
+            case TPopulated::pnRead:
+                break;
+            case TPopulated::pnReading:
+                return allow;
+            case TPopulated::pnNotAnswering:
+                return false;
+            }
         }
     }
     // A refused or empty first expansion takes the expand button away.
@@ -207,6 +329,7 @@ bool TlxCustomShellTreeView::CanExpand(TTreeNode* Node) {
 }
 
 void TlxCustomShellTreeView::Delete(TTreeNode* Node) {
+    FReadings.erase(Node);
     delete static_cast<TShellItem*>(Node->Data());
     Node->SetData(nullptr);
     TlxSkinCustomTreeView::Delete(Node);
@@ -244,7 +367,7 @@ void TlxCustomShellTreeView::SelectionChanged(TTreeNode* Node) {
     const TShellItem* folder = FolderOf(Node);
     if (!folder) return;
     TShellItem shown = *folder;
-    if (shown.Kind == ikFile && Node->Parent()) shown = *FolderOf(Node->Parent());
+    if (shown.Kind == ikFile && Node->Parent() && FolderOf(Node->Parent())) shown = *FolderOf(Node->Parent());
     TShellUpdating updating(FUpdating);
     SelectionMoved(shown);
 }
@@ -336,7 +459,7 @@ void TlxCustomShellTreeView::ExpandMyComputer() {
 
 void TlxCustomShellTreeView::Refresh(TTreeNode* Node) {
     if (!Node || !FolderOf(Node)) return;
-    while (Node->Parent() && !ShellFolderExists(*FolderOf(Node)))
+    while (Node->Parent() && FolderOf(Node->Parent()) && !ShellFolderExists(*FolderOf(Node)))
         Node = Node->Parent();
     const std::optional<TShellItem> selected =
         SelectedFolder() ? std::optional<TShellItem>(*SelectedFolder()) : std::nullopt;
@@ -349,7 +472,7 @@ void TlxCustomShellTreeView::Refresh(TTreeNode* Node) {
     };
     const int level = Node->Level();
     for (TTreeNode* n = Node; n && (n == Node || n->Level() > level); n = n->GetNext())
-        if (n->Expanded()) expanded.insert(key(*FolderOf(n)));
+        if (n->Expanded() && FolderOf(n)) expanded.insert(key(*FolderOf(n)));
 
     TTreeNode* target = nullptr;
     {
@@ -359,11 +482,11 @@ void TlxCustomShellTreeView::Refresh(TTreeNode* Node) {
         for (TTreeNode* child = Node->GetFirstChild(); child; child = child->GetNextSibling())
             if (const TShellItem* item = FolderOf(child); item && !item->IsVirtual())
                 TMountAnswers::Instance().ForgetRoot(item->Path);
+        StopReading(Node);
         Node->DeleteChildren();
-        PopulateNode(Node);
-        Node->SetHasChildren(Node->Count() > 0);
+        if (PopulateNode(Node) != TPopulated::pnReading) Node->SetHasChildren(Node->Count() > 0);
         for (TTreeNode* n = Node; n && (n == Node || n->Level() > level); n = n->GetNext())
-            if (expanded.contains(key(*FolderOf(n)))) n->Expand(false);
+            if (FolderOf(n) && expanded.contains(key(*FolderOf(n)))) n->Expand(false);
         Items()->EndUpdate();
         if (selected) {
             TTreeNode* first = Items()->GetFirstNode();
@@ -379,7 +502,7 @@ void TlxCustomShellTreeView::Refresh(TTreeNode* Node) {
             if (TTreeNode* t = FindNodeByID(*top, Items()->GetFirstNode())) SetTopItem(t);
     }
     // A selection that moved is announced once, and the linked views follow.
-    if (selected && (!target || !(*FolderOf(target) == *selected))) {
+    if (selected && (!target || !FolderOf(target) || !(*FolderOf(target) == *selected))) {
         TKeepAlive alive(this);
         Change(target);
     }

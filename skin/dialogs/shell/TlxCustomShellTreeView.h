@@ -7,6 +7,8 @@
 #include "skin/dialogs/shell/TShellChangeWatch.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ class TShellImageList;
 class TShellLabelEditor;
 struct TLabelEdit;
 class TShellVolumeFollower;
+#include "skin/dialogs/shell/TShellFolderReading.h"
 struct TVolume;
 
 // The skinned tree of the shell namespace below Root: one node per folder,
@@ -26,6 +29,11 @@ struct TVolume;
 // node first expands. Right-click and the context menu: Open, Rename (F2),
 // New Folder, Refresh, Move to Trash. Label editing renames. With
 // AutoRefresh a change notifier on the selected folder refreshes it.
+//
+// A folder is read without the window waiting on it (TShellFolderReading):
+// one that takes longer than a slice opens with a row saying it is still
+// reading, its folders going in at their places as they come; one whose
+// file system does not answer closes again and the user is told.
 class TlxCustomShellTreeView : public TlxSkinCustomTreeView {
 public:
     explicit TlxCustomShellTreeView(TComponent* AOwner);
@@ -106,11 +114,19 @@ private:
     void LoadRoot();
     void RootChanged();
     void ClearNodes();
-    // False when the folder's file system did not answer: nothing is added.
-    bool PopulateNode(TTreeNode* Node);
+    enum class TPopulated { pnRead, pnReading, pnNotAnswering };
+    // Reads the node's folder into its children.
+    TPopulated PopulateNode(TTreeNode* Node);
+    // Children of a node being read: sorted in among those there.
+    void AddReadNodes(TTreeNode* Node, std::vector<TShellItem>& Items);
+    void NodeReadEnded(TTreeNode* Node, bool Answered);
+    // The row saying Node is still being read (nullptr when it is not).
+    static TTreeNode* ReadingRow(TTreeNode* Node);
+    void StopReading(TTreeNode* Node);
     // Tells the user that Folder's file system does not answer.
     void TellNotAnswering(const TShellItem& Folder);
-    TTreeNode* InitNode(TTreeNode* Parent, const TShellItem& Item);
+    // A node for Item under Parent: its last child, or in front of Before.
+    TTreeNode* InitNode(TTreeNode* Parent, const TShellItem& Item, TTreeNode* Before = nullptr);
     void SetNodeImages(TTreeNode* Node, const TShellItem& Item);
     bool HasSubItems(const TShellItem& Item) const;
     // A mount's root became known, or the mount stopped or started answering.
@@ -149,6 +165,11 @@ private:
     TShellLabelEditor* FEditor = nullptr;
     std::unique_ptr<TShellVolumeFollower> FVolumes;
     uint64_t FMountListener = 0;
+    // The nodes whose folders are being read.
+    std::map<TTreeNode*, std::unique_ptr<TShellFolderReading>> FReadings;
+    // Until when a node being filled looks into its folders to know which
+    // have anything to open; those after it keep their buttons unlooked.
+    std::chrono::steady_clock::time_point FLookUntil;
 };
 
 // The published form of the shell folder tree.

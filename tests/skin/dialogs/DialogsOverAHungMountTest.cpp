@@ -97,6 +97,12 @@ protected:
         skin->SetResourceStrData(strings);
         return skin;
     }
+    // Serves the window until the list has read its folder (or found it
+    // does not answer): the window does not wait for it.
+    void ReadWhole(TlxCustomShellListView* L) {
+        Session.RunUntil([&] { return L->ReadState() != TlxCustomShellListView::TReadState::rsReading; },
+                         60000);
+    }
     static bool SaysItDoesNotAnswer(const std::string& Text) {
         return Text.find("无响应") != std::string::npos || Text.find("没有响应") != std::string::npos;
     }
@@ -146,6 +152,7 @@ TEST_F(TDialogsOverAHungMountTest, TheOpenDialogListsTheFolderHoldingTheMountAnd
             f->FileNameEdit->SetFocus();
             Session.Key(VK_RETURN);
             Session.Pump();
+            ReadWhole(f->FileListView);
             for (const TShellItem& item : f->FileListView->Folders())
                 shown.push_back(item.DisplayName);
             f->FileNameEdit->SetText(Root + "/own/clip.avi");
@@ -261,6 +268,7 @@ TEST_P(TLinksIntoAHungMountTest, TheOpenDialogShowsAndTakesATypedPath) {
     const bool ok = RunDialog<bool>(
         Session, [&] { return dialog->Execute(); },
         {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+             ReadWhole(f->FileListView);
              for (const TShellItem& item : f->FileListView->Folders())
                  shown.push_back(item.DisplayName);
              f->FileNameEdit->SetText(Spelt(GetParam().Typed));
@@ -347,6 +355,7 @@ TEST_P(TShownFolderStopsAnsweringTest, TheWindowAnswers) {
     RunDialog<bool>(
         Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
             TlxCustomShellListView* l = f->FileListView;
+            ReadWhole(l);
             for (const TShellItem& item : l->Folders())
                 shown.push_back(item.DisplayName);
             if (l->Folders().size() != 1) return Session.Click(Centre(f->CancelButton));
@@ -513,6 +522,7 @@ TEST_F(TDialogsOverAHungMountTest, AFolderThatDoesNotAnswerOpenedInTheListIsSaid
     RunDialog<bool>(
         Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
             TlxCustomShellListView* l = f->FileListView;
+            ReadWhole(l);
             for (size_t i = 0; i < l->Folders().size(); ++i)
                 if (l->Folders()[i].DisplayName == "mnt") {
                     const TRect r = l->ItemRect(static_cast<int>(i), drLabel);

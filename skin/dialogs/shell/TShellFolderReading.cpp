@@ -1,0 +1,186 @@
+#include "skin/dialogs/shell/TShellFolderReading.h"
+
+#include "platform/sys/MainThread.h"
+#include "platform/sys/TFileDoor.h"
+#include "skin/dialogs/shell/ShellEnumeration.h"
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// Notes where each link of Items leads: the mount of its target, found as a
+// visit of the door, so a link onto a mount that does not answer is never
+// followed (it is known not to answer then).
+void NoteWhereLinksLead(std::vector<TShellItem>& Items) {
+    TFileDoor& door = TFileDoor::Instance();
+    for (TShellItem& item : Items) {
+        if (!item.Stat.IsLink || !item.Stat.Valid) continue;
+        TFileDoor::Visit(item.Path, [&] {
+            char target[PATH_MAX];
+            if (realpath(item.Path.c_str(), target)) item.LeadsTo = door.MountOf(target);
+        });
+    }
+}
+
+} // namespace
+
+struct TShellFolderReading::TShared {
+    std::mutex Lock;
+    std::condition_variable Came;
+    // Guarded by Lock: what the job found and the GUI thread has not taken,
+    // whether the job returned (and the error it met), and whether a Take is
+    // queued already.
+    std::vector<TShellItem> Items;
+    bool Finished = false;
+    std::string Error;
+    bool Posted = false;
+    // Set by the GUI thread, read by the job between batches.
+    std::atomic<bool> Cancelled{false};
+    // GUI thread only: the reading, until it is freed; whether its end was told.
+    TShellFolderReading* Owner = nullptr;
+    bool Told = false;
+
+    // The job's side: what it found goes in, and the GUI thread is asked to
+    // take it unless it has been asked already.
+    void Hand(std::vector<TShellItem>& Found, bool Last, const std::string& LastError,
+              const std::shared_ptr<TShared>& Self) {
+        if (Found.empty() && !Last) return;
+        bool post = false;
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            if (Items.empty())
+                Items.swap(Found);
+            else
+                Items.insert(Items.end(), std::make_move_iterator(Found.begin()),
+                             std::make_move_iterator(Found.end()));
+            if (Last) {
+                Finished = true;
+                Error = LastError;
+            }
+            post = !Posted;
+            Posted = true;
+        }
+        Found.clear();
+        Came.notify_all();
+        if (post)
+            QueueInMainThread([Self] {
+                if (Self->Owner)
+                    Self->Owner->Take();
+                else {
+                    std::lock_guard<std::mutex> lock(Self->Lock);
+                    Self->Posted = false;
+                }
+            });
+    }
+};
+
+TShellFolderReading::TShellFolderReading(const std::string& Path, TShellObjectTypes Types, TOnItems OnItems,
+                                         TOnEnd OnEnd, size_t BatchSize, std::function<void()> OnAgain)
+    : FPath(Path), FTypes(Types), FBatchSize(BatchSize), FOnItems(std::move(OnItems)),
+      FOnEnd(std::move(OnEnd)), FOnAgain(std::move(OnAgain)) {
+    StartJob();
+}
+
+void TShellFolderReading::StartJob() {
+    FShared = std::make_shared<TShared>();
+    FShared->Owner = this;
+    std::shared_ptr<TShared> shared = FShared;
+    TFileDoor::Instance().Start(
+        FPath,
+        [shared, Path = FPath, Types = FTypes, BatchSize = FBatchSize] {
+            TShellListing rest = ListDirectoryInBatches(
+                Path, Types,
+                [&shared](std::vector<TShellItem>& Items) {
+                    if (shared->Cancelled) return false;
+                    NoteWhereLinksLead(Items);
+                    shared->Hand(Items, false, {}, shared);
+                    return !shared->Cancelled;
+                },
+                BatchSize);
+            if (shared->Cancelled) return;
+            NoteWhereLinksLead(rest.Items);
+            shared->Hand(rest.Items, true, rest.Error, shared);
+        },
+        [shared](bool Answered) {
+            if (shared->Owner) shared->Owner->DoorDone(Answered);
+        });
+}
+
+TShellFolderReading::~TShellFolderReading() {
+    FShared->Owner = nullptr;
+    FShared->Cancelled = true;
+}
+
+bool TShellFolderReading::Ended() const {
+    return FShared->Told;
+}
+
+bool TShellFolderReading::Wait(int Ms, bool Any) {
+    if (FShared->Told) return true;
+    // A folder on a mount known not to answer is not waited for: it never
+    // starts, and the door says so on the window's next trip.
+    TFileDoor& door = TFileDoor::Instance();
+    if (door.Answering(door.MountOf(FPath))) {
+        std::unique_lock<std::mutex> lock(FShared->Lock);
+        FShared->Came.wait_for(lock, std::chrono::milliseconds(Ms),
+                               [&] { return FShared->Finished || (Any && !FShared->Items.empty()); });
+    }
+    Take();
+    return FShared->Told;
+}
+
+void TShellFolderReading::Take() {
+    std::shared_ptr<TShared> shared = FShared;
+    std::vector<TShellItem> items;
+    bool finished = false;
+    std::string error;
+    {
+        std::lock_guard<std::mutex> lock(shared->Lock);
+        items.swap(shared->Items);
+        finished = shared->Finished;
+        error = shared->Error;
+        shared->Posted = false;
+    }
+    if (shared->Told) return;
+    FCount += items.size();
+    // Copied: the handler may free the reading.
+    if (TOnItems onItems = FOnItems; !items.empty() && onItems) onItems(items);
+    // The view may have let go of the reading in its handler.
+    if (finished && shared->Owner == this) End({true, error});
+}
+
+void TShellFolderReading::DoorDone(bool Answered) {
+    if (Answered) {
+        Take();
+        return;
+    }
+    // Never run (its mount is known not to answer), or held past the
+    // door's bound: what it may still find is not wanted.
+    FShared->Cancelled = true;
+    if (FShared->Told) return;
+    // Held on a mount one of its links led onto, the folder's own still
+    // answering: read once more, the link now listed unread.
+    TFileDoor& door = TFileDoor::Instance();
+    if (!FAgain && door.Answering(door.MountOf(FPath))) {
+        FAgain = true;
+        FCount = 0;
+        const std::shared_ptr<TShared> old = FShared;
+        if (TOnAgain onAgain = FOnAgain) onAgain();
+        if (old->Owner != this) return; // freed by the handler
+        old->Owner = nullptr;
+        StartJob();
+        return;
+    }
+    End({false, {}});
+}
+
+void TShellFolderReading::End(const TEnd& End) {
+    FShared->Told = true;
+    // Copied: the handler may free the reading.
+    if (TOnEnd onEnd = FOnEnd) onEnd(End);
+}

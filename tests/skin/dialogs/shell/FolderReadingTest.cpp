@@ -1,0 +1,205 @@
+// Folders read for the shell views without the window waiting on them: a
+// folder of 300,000 files and one of 20,000 links list whole while the
+// window serves its input and a folder beside them answers; a folder still
+// being read says so; a folder left or a view freed meanwhile drops what
+// its reading still finds.
+
+#include "platform/sys/TFileDoor.h"
+#include "skin/controls/TlxSkinCustomEdit.h"
+#include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/open/TlxOpenDlgForm.h"
+#include "skin/dialogs/open/TlxSkinOpenDialog.h"
+#include "skin/dialogs/shell/ShellEnumeration.h"
+#include "skin/dialogs/shell/ShellSort.h"
+#include "skin/dialogs/shell/TShellFolderReading.h"
+#include "skin/dialogs/shell/TlxCustomShellListView.h"
+#include "skin/dialogs/shell/TlxCustomShellTreeView.h"
+#include "tests/skin/dialogs/open/DialogScript.h"
+#include "tests/skin/dialogs/shell/ShellViewFixture.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Holds the next door job on Path at the door's gate until Let, as a disk
+// that is slow to start does; the jobs after it pass.
+class THeldJob {
+public:
+    explicit THeldJob(std::string Path) : FState(std::make_shared<TState>()) {
+        TFileDoor::SetJobGate([state = FState, Path](const std::string&) {
+            if (TFileDoor::Here() != Path) return;
+            std::unique_lock<std::mutex> lock(state->Lock);
+            if (state->Taken) return;
+            state->Taken = true;
+            state->Changed.wait(lock, [&] { return state->Let; });
+        });
+    }
+    ~THeldJob() {
+        Let();
+        TFileDoor::SetJobGate(nullptr);
+    }
+    THeldJob(const THeldJob&) = delete;
+    THeldJob& operator=(const THeldJob&) = delete;
+    void Let() {
+        std::lock_guard<std::mutex> lock(FState->Lock);
+        FState->Let = true;
+        FState->Changed.notify_all();
+    }
+
+private:
+    struct TState {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        bool Taken = false, Let = false; // guarded by Lock
+    };
+    std::shared_ptr<TState> FState;
+};
+
+class TFolderReadingTest : public TShellViewTest {
+protected:
+    // Count empty files named Prefix000000... in the folder Relative of home.
+    void MakeFiles(const std::string& Relative, int Count, const char* Prefix = "f") const {
+        MakeDir(Relative);
+        const std::string dir = Home + "/" + Relative;
+        char name[64];
+        for (int i = 0; i < Count; ++i) {
+            std::snprintf(name, sizeof name, "%s%06d", Prefix, i);
+            const int fd = open((dir + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << name;
+            close(fd);
+        }
+    }
+    static bool InOrder(const std::vector<TShellItem>& Items) {
+        return std::is_sorted(Items.begin(), Items.end(), [](const TShellItem& a, const TShellItem& b) {
+            return CompareShellItems(a, b) < 0;
+        });
+    }
+    using TRead = TlxCustomShellListView::TReadState;
+};
+
+} // namespace
+
+TEST_F(TFolderReadingTest, AFolderOf300000FilesListsWhileTheWindowServesInput) {
+    MakeFiles("big", 300000);
+    MakeFiles("ok", 50, "clip");
+    auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
+    list->SetViewStyle(vsReport);
+    auto* edit = Make<TlxSkinEdit>(10, 220, 200, 24);
+    Session.Pump();
+    list->SetPath(Home + "/big");
+    ASSERT_EQ(list->ReadState(), TRead::rsReading) << "the window waits only a slice";
+    EXPECT_NE(list->ReadStateText().find("Reading..."), std::string::npos) << list->ReadStateText();
+    // The window serves its input while the folder is read, and the folder
+    // beside it answers.
+    edit->SetFocus();
+    Session.Type("abc");
+    Session.Pump();
+    EXPECT_EQ(edit->Text(), "abc");
+    EXPECT_TRUE(IsExistingDirectory(Home + "/ok"));
+    EXPECT_EQ(ListDirectory(Home + "/ok", {otFolders, otNonFolders}).Items.size(), 50u);
+    EXPECT_EQ(list->ReadState(), TRead::rsReading) << "all of it was served while the folder was read";
+    // Rows come in as they are found, each batch in its place.
+    size_t seen = 0;
+    bool grew = false;
+    ASSERT_TRUE(Session.RunUntil(
+        [&] {
+            const size_t now = list->Folders().size();
+            grew = grew || (now > 0 && now < 300000 && now > seen && seen > 0);
+            seen = now;
+            return list->ReadState() != TRead::rsReading;
+        },
+        240000));
+    EXPECT_EQ(list->ReadState(), TRead::rsRead);
+    EXPECT_EQ(list->ReadStateText(), "");
+    EXPECT_TRUE(grew) << "filled in as it was read";
+    ASSERT_EQ(list->Folders().size(), 300000u);
+    EXPECT_EQ(list->Items()->Count(), 300000);
+    EXPECT_TRUE(InOrder(list->Folders()));
+    EXPECT_EQ(list->Folders().front().DisplayName, "f000000");
+    EXPECT_EQ(list->Folders().back().DisplayName, "f299999");
+}
+
+TEST_F(TFolderReadingTest, TheOpenDialogListsAFolderOf20000Links) {
+    MakeFiles("ok", 1, "clip");
+    MakeDir("links");
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(symlink((Home + "/ok/clip000000").c_str(), (Home + "/links/l" + std::to_string(i)).c_str()),
+                  0);
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetInitialDir(Home + "/links");
+    size_t listed = 0;
+    bool read = false;
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+            read =
+                Session.RunUntil([&] { return f->FileListView->ReadState() != TRead::rsReading; }, 240000) &&
+                f->FileListView->ReadState() == TRead::rsRead;
+            listed = f->FileListView->Folders().size();
+            f->FileListView->SetPath(Home + "/ok");
+            Session.Click(f->CancelButton->ClientToScreen({5, 5}));
+        })},
+        Form);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(listed, 20000u);
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A folder still being read when the view goes elsewhere, or is freed:
+// what its reading finds later reaches nothing.
+TEST_F(TFolderReadingTest, AFolderLeftOrAViewFreedWhileReadDropsWhatComesLater) {
+    MakeFiles("ok", 3, "clip");
+    MakeDir("links");
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(symlink((Home + "/ok/clip000000").c_str(), (Home + "/links/l" + std::to_string(i)).c_str()),
+                  0);
+    auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
+    Session.Pump();
+    list->SetPath(Home + "/links");
+    ASSERT_EQ(list->ReadState(), TRead::rsReading);
+    list->SetPath(Home + "/ok");
+    EXPECT_EQ(list->ReadState(), TRead::rsRead);
+    Session.RunUntil([] { return false; }, 1500);
+    EXPECT_EQ(list->Folders().size(), 3u) << "the folder left adds nothing";
+    EXPECT_EQ(list->Path(), Home + "/ok");
+    list->SetPath(Home + "/links");
+    ASSERT_EQ(list->ReadState(), TRead::rsReading);
+    Session.RunUntil([&] { return !list->Folders().empty(); }, 30000);
+    delete list;
+    Session.RunUntil([] { return false; }, 1500);
+}
+
+// A folder of the tree read past the slice opens on a row saying so; its
+// folders come in at their places.
+TEST_F(TFolderReadingTest, ATreeNodeReadPastTheSliceSaysSoThenFillsIn) {
+    for (const char* sub : {"wide", "wide/c", "wide/a", "wide/b"})
+        MakeDir(sub);
+    auto* tree = Make<TlxSkinDirTreeView>(10, 10, 360, 260);
+    tree->SetRoot(Home);
+    Session.Pump();
+    TShellItem wide;
+    wide.Path = Home + "/wide";
+    TTreeNode* node = tree->FindNodeByID(wide, tree->Items()->GetFirstNode());
+    ASSERT_TRUE(node);
+    std::vector<std::string> whileRead, after;
+    {
+        THeldJob held(Home + "/wide");
+        node->Expand(false);
+        for (int i = 0; i < node->Count(); ++i)
+            whileRead.push_back(node->Item(i)->Text());
+        held.Let();
+        Session.RunUntil([&] { return node->Count() == 3; }, 30000);
+    }
+    for (int i = 0; i < node->Count(); ++i)
+        after.push_back(node->Item(i)->Text());
+    ASSERT_EQ(whileRead.size(), 1u);
+    EXPECT_NE(whileRead[0].find("Reading..."), std::string::npos) << whileRead[0];
+    EXPECT_TRUE(node->Expanded());
+    EXPECT_EQ(after, (std::vector<std::string>{"a", "b", "c"}));
+}
