@@ -18,6 +18,7 @@
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
 #include "skin/dialogs/seldir/TlxSkinSelectDirectoryDialog.h"
+#include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "skin/engine/ResourceStrData.h"
@@ -539,4 +540,104 @@ TEST_F(TDialogsOverAHungMountTest, AFolderThatDoesNotAnswerOpenedInTheListIsSaid
     EXPECT_EQ(listed, Root);
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_NE(Errors[0].find("文件夹无响应"), std::string::npos) << Errors[0];
+}
+
+// A link in home onto the mount reads as not answering, as the mount's own
+// row does; once the share answers, the row reads plainly again.
+TEST_F(TDialogsOverAHungMountTest, ALinkOntoTheMountIsMarkedUntilItAnswers) {
+    if (!Prepare()) return;
+    Link({{"nas", Root + "/mnt"}});
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetCtrlSkinData(ChineseSkin());
+    dialog->SetInitialDir(Home);
+    std::string marked, plain;
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            ReadWhole(l);
+            auto caption = [&] {
+                for (size_t i = 0; i < l->Folders().size(); ++i)
+                    if (l->Folders()[i].DisplayName == "nas")
+                        return l->Items()->Item(static_cast<int>(i))->Caption();
+                return std::string("(none)");
+            };
+            marked = caption();
+            Mount->Answer();
+            Session.RunUntil([&] { return caption() == "nas"; }, 60000);
+            plain = caption();
+            Session.Click(Centre(f->CancelButton));
+        })},
+        Form);
+    EXPECT_EQ(marked, "nas（无响应）");
+    EXPECT_EQ(plain, "nas");
+}
+
+// The path box marks the mount while it does not answer; once it answers
+// and F5 reads the folder again, the mark is gone.
+TEST_F(TDialogsOverAHungMountTest, ThePathBoxLosesItsMarkOnceTheShareAnswers) {
+    if (!Prepare(false)) return;
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetCtrlSkinData(ChineseSkin());
+    dialog->SetInitialDir(Root + "/mnt/inside");
+    std::vector<std::string> silent, after;
+    std::vector<std::string> listed;
+    auto captions = [this](TlxOpenDlgForm* f) {
+        std::vector<std::string> out;
+        for (const TlxItemEx& item : f->ShellBox->ItemsEx())
+            if (item.Data.Path == Root + "/mnt") out.push_back(item.Caption);
+        return out;
+    };
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            ReadWhole(l);
+            Mount->Hang();
+            l->SetFocus();
+            Session.Key(VK_F5);
+            Session.Pump();
+            ReadWhole(l);
+            silent = captions(f);
+            Mount->Answer();
+            Session.RunUntil([&] { return TFileDoor::Instance().Answering(Root + "/mnt"); }, 60000);
+            l->SetFocus();
+            Session.Key(VK_F5);
+            Session.Pump();
+            ReadWhole(l);
+            after = captions(f);
+            for (const TShellItem& item : l->Folders())
+                listed.push_back(item.DisplayName);
+            Session.Click(Centre(f->CancelButton));
+        })},
+        Form);
+    EXPECT_EQ(silent, std::vector<std::string>{"mnt（无响应）"});
+    EXPECT_EQ(after, std::vector<std::string>{"mnt"});
+    EXPECT_EQ(listed, (std::vector<std::string>{"inside", "sub", "videos"}))
+        << "F5 while it was silent went up to the mount";
+}
+
+// A folder of the mount typed in the open dialog is said to be a folder
+// that does not answer; keys typed while the dialog waited do not close the
+// box before the user has seen it.
+TEST_F(TDialogsOverAHungMountTest, ATypedFolderThatDoesNotAnswerIsSaidSoAndKeysGivenMeanwhileAreDropped) {
+    if (!Prepare()) return;
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetCtrlSkinData(ChineseSkin());
+    dialog->SetInitialDir(Root + "/own");
+    std::string told;
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); },
+        {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+             f->FileNameEdit->SetText(Root + "/mnt/videos");
+             f->FileNameEdit->SetFocus();
+             // Enter, and another one while the dialog waits.
+             Session.Key(VK_RETURN);
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
+             told = m->Message->Caption();
+             Session.Key(VK_RETURN);
+         }),
+         OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) { Session.Click(Centre(f->CancelButton)); })},
+        Form);
+    EXPECT_NE(told.find("文件夹无响应"), std::string::npos) << told;
 }
