@@ -90,16 +90,22 @@ void Present(TWindow* w, const TRect& dirtyInTop) {
         top->Surface->Present(*top->BackBuffer, dirtyInTop);
         return;
     }
-    TBitmap shown(*top->BackBuffer);
-    TRegion area = clip.Intersect(caret);
-    for (const TRect& r : area.Rects())
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x)
-                if (x >= 0 && y >= 0 && x < shown.Width() && y < shown.Height())
+    // The caret's pixels are inverted in the back buffer for the present
+    // and inverted back after it: a copy of the whole window for each
+    // caret move cost a key in an edit milliseconds.
+    TBitmap& shown = *top->BackBuffer;
+    const TRegion area = clip.Intersect(caret);
+    auto invert = [&] {
+        for (const TRect& r : area.Rects())
+            for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, shown.Height()); ++y)
+                for (int x = std::max(r.Left, 0); x < std::min(r.Right, shown.Width()); ++x)
                     shown.ScanLine(y)[x] ^= 0x00FFFFFFu;
+    };
+    invert();
     TRect dirty;
     UnionRect(dirty, dirtyInTop, caret);
     top->Surface->Present(shown, dirty);
+    invert();
 }
 
 // Adds area (client coordinates of w) to w's update region and, for windows

@@ -9,25 +9,34 @@
 // "baseline_block_ms" the same over an idle window for as long, and
 // "list_s" how long the folder took to list whole.
 //
-// BM_TypingInThePathBox: 60 characters typed one at a time into the folder
-// dialog's path box, each followed by serving the window until idle, against
-// the same typing into a plain skinned edit in the same run: "ms_per_key"
-// and "baseline_ms_per_key" are the window thread's processor time a key,
-// "ratio" the one over the other.
+// BM_TypingInThePathBox (headless) and BM_TypingInThePathBoxOnX11 (a private
+// Xvfb, each frame sent to the display): 60 characters typed one at a time
+// into the folder dialog's path box, each followed by serving the window
+// until idle, against the same typing into a plain skinned edit on a form of
+// the same size in the same run, large blocks mapped apart as the program
+// has them: "ms_per_key" and "baseline_ms_per_key" are
+// the window thread's processor time a key, "ratio" the one over the other,
+// "door_calls" the file-system calls the typing made.
 
 #include "platform/backend/headless/THeadlessSession.h"
+#include "platform/backend/x11/TX11Backend.h"
+#include "platform/sys/FreeMemory.h"
 #include "platform/sys/MainThread.h"
+#include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCustomForm.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WindowBackend.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
+#include "tests/platform/backend/x11/TXvfbServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -183,53 +192,96 @@ void BM_LongestBlockWhileReading300000(benchmark::State& state) {
     session.Pump();
 }
 
+// One key as the display gives it: down, its character, up.
+void TypeKey(char C) {
+    const int vk = C == '/' ? VK_DIVIDE : std::toupper(static_cast<unsigned char>(C));
+    TRawInput in;
+    in.Kind = TRawInputKind::riKeyDown;
+    in.VKey = vk;
+    QueueRawInput(in);
+    in.Kind = TRawInputKind::riChar;
+    in.Char = static_cast<unsigned char>(C);
+    QueueRawInput(in);
+    in.Kind = TRawInputKind::riKeyUp;
+    QueueRawInput(in);
+}
+
 // The window thread's processor time a key for Count characters typed into
 // Edit, each served until idle.
-double MsPerKey(THeadlessSession& Session, TWinControl* Edit, int Count) {
+double MsPerKey(TWinControl* Edit, int Count) {
     Edit->SetFocus();
-    Session.Pump();
+    PumpPendingMessages();
     const double t0 = ThreadSeconds();
     for (int i = 0; i < Count; ++i) {
-        const char c = static_cast<char>('a' + i % 26);
-        Session.Type(i % 10 == 9 ? std::string_view("/") : std::string_view(&c, 1));
-        Session.Pump();
+        TypeKey(i % 10 == 9 ? '/' : static_cast<char>('a' + i % 26));
+        PumpPendingMessages();
     }
     return 1000 * (ThreadSeconds() - t0) / Count;
 }
 
-void BM_TypingInThePathBox(benchmark::State& state) {
-    THeadlessSession session(false);
+// Typing into the folder dialog's path box and into a plain skinned edit on
+// a form of the same size, on the window system as it stands.
+void TypeIntoThePathBox(benchmark::State& state) {
+    // As the program does at its start: a window's picture is such a block.
+    MapLargeBlocksApart();
     Application->Initialize();
     TlxSelDirDlgForm* dialog = TlxSelDirDlgForm::CreateEx(nullptr, false, true, nullptr);
-    dialog->SetBounds(0, 0, 420, 360);
-    dialog->Show();
+    dialog->SetBounds(0, 0, 640, 480);
     auto* plainForm = new TForm(nullptr);
-    plainForm->SetBounds(440, 0, 420, 100);
+    plainForm->SetBounds(0, 0, 640, 480);
     auto* plain = new TlxSkinEdit(plainForm);
     plain->SetParent(plainForm);
     plain->SetBounds(0, 0, 400, 25);
-    plainForm->Show();
-    session.Pump();
     constexpr int kKeys = 60;
     double path = 1e9, base = 1e9, load = 0;
+    // The door calls the typing made, counted at the door's gate.
+    static std::atomic<int> doorCalls{0};
+    TFileDoor::SetJobGate([](const std::string&) { ++doorCalls; });
     for (auto _ : state) {
         TBusyCores busy;
+        dialog->Show();
+        PumpPendingMessages();
         dialog->DirEdit->SetText("/");
+        doorCalls = 0;
+        path = std::min(path, MsPerKey(dialog->DirEdit, kKeys));
+        state.counters["door_calls"] = doorCalls.load();
+        dialog->Hide();
+        plainForm->Show();
+        PumpPendingMessages();
         plain->SetText("/");
-        path = std::min(path, MsPerKey(session, dialog->DirEdit, kKeys));
-        base = std::min(base, MsPerKey(session, plain, kKeys));
+        base = std::min(base, MsPerKey(plain, kKeys));
+        plainForm->Hide();
         load = LoadAverage();
     }
     state.counters["ms_per_key"] = path;
     state.counters["baseline_ms_per_key"] = base;
     state.counters["ratio"] = base > 0 ? path / base : 0;
     state.counters["load1"] = load;
+    TFileDoor::SetJobGate(nullptr);
     plainForm->Free();
     dialog->Free();
-    session.Pump();
+    PumpPendingMessages();
+}
+
+void BM_TypingInThePathBox(benchmark::State& state) {
+    THeadlessSession session(false);
+    TypeIntoThePathBox(state);
+}
+
+// The same on a private X server, where each frame goes to the display.
+void BM_TypingInThePathBoxOnX11(benchmark::State& state) {
+    if (!TXvfbServer::Installed()) {
+        state.SkipWithError("Xvfb is not installed");
+        return;
+    }
+    TXvfbServer server;
+    InitWindowSystem(std::make_unique<TX11Backend>(server.Display().c_str()));
+    TypeIntoThePathBox(state);
+    DoneWindowSystem();
 }
 
 } // namespace
 
 BENCHMARK(BM_LongestBlockWhileReading300000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TypingInThePathBox)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TypingInThePathBoxOnX11)->Unit(benchmark::kMillisecond)->Iterations(3);

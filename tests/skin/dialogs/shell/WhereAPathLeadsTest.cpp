@@ -6,8 +6,8 @@
 
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
-#include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/controls/TlxSkinStdLabel.h"
+#include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
@@ -126,7 +126,8 @@ TEST_F(TWhereAPathLeadsTest, AFolderReachedThroughALinkOntoAMountThatMayStopAnsw
     Link(Root + "/data/videos", "nas");
     MakeDir("own");
     TShellWatchHub& hub = TShellWatchHub::Instance();
-    EXPECT_TRUE(hub.Subscribe(Home + "/own", false, {nfFileNameChange}, [] {})) << "a folder of home is watched";
+    EXPECT_TRUE(hub.Subscribe(Home + "/own", false, {nfFileNameChange}, [] {}))
+        << "a folder of home is watched";
     EXPECT_FALSE(hub.Subscribe(Root + "/data/videos", false, {nfFileNameChange}, [] {}));
     EXPECT_FALSE(hub.Subscribe(Home + "/nas", false, {nfFileNameChange}, [] {}))
         << "where the link leads decides";
