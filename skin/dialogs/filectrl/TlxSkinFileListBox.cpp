@@ -147,7 +147,17 @@ struct TlxSkinFileListBox::TListing {
 
 void TlxSkinFileListBox::FillFileList() {
     if (!HandleAllocated() || ComponentState().Contains(csLoading)) return;
-    CheckEnterableDirectory(FDirectory);
+    try {
+        CheckEnterableDirectory(FDirectory);
+    } catch (const EInOutError&) {
+        // The folder the list shows stopped answering: the list says so.
+        if (IsPathAnswering(FDirectory)) throw;
+        ++FGeneration;
+        ShowNote(SkinResourceTextOr(SkinData(), "MSG_FOLDERNOTANSWERING",
+                                    TResKey("MSG_FOLDERNOTANSWERING").DefaultText()));
+        FileSelectionChanged();
+        return;
+    }
     // A listing still on its way is not wanted any more.
     const uint64_t generation = ++FGeneration;
     auto listing = std::make_shared<TListing>();
@@ -162,7 +172,7 @@ void TlxSkinFileListBox::FillFileList() {
             listing->Ended.notify_all();
         },
         [self = FSelf, generation, listing](bool Answered) {
-            if (*self && (*self)->FGeneration == generation) (*self)->ShowListing(*listing, Answered);
+            if (*self && (*self)->FGeneration == generation) (*self)->ListingEnded(*listing, Answered);
         });
     // The window waits a slice; a folder that takes longer says it is being
     // read, and its entries come when it has been.
@@ -174,10 +184,30 @@ void TlxSkinFileListBox::FillFileList() {
     }
     if (done) {
         ++FGeneration;
+        FListedAgain = false;
         ShowListing(*listing, true);
         return;
     }
     ShowNote(SkinResourceTextOr(SkinData(), "MSG_READING", TResKey("MSG_READING").DefaultText()));
+}
+
+void TlxSkinFileListBox::ListingEnded(TListing& Listing, bool Answered) {
+    // Held on a mount one of the folder's links leads onto, the folder's own
+    // answering: listed once more, the link then known not to answer.
+    TFileDoor& door = TFileDoor::Instance();
+    if (!Answered && !FListedAgain && door.Answering(door.MountOf(FDirectory))) {
+        FListedAgain = true;
+        TKeepAlive alive(this);
+        try {
+            FillFileList();
+            return;
+        } catch (const EInOutError&) {
+            // The folder itself stopped answering meanwhile: said below.
+        }
+        if (FreePending()) return;
+    }
+    FListedAgain = false;
+    ShowListing(Listing, Answered);
 }
 
 void TlxSkinFileListBox::ShowNote(const std::string& Text) {
@@ -190,7 +220,7 @@ void TlxSkinFileListBox::ShowNote(const std::string& Text) {
 
 std::string TlxSkinFileListBox::FillNote(const std::string& Text) {
     const size_t at = Text.find("%s");
-    return at == std::string::npos ? Text : Text.substr(0, at) + "..." + Text.substr(at + 2);
+    return at == std::string::npos ? Text : Text.substr(0, at) + "\u2026" + Text.substr(at + 2);
 }
 
 void TlxSkinFileListBox::ShowListing(TListing& Listing, bool Answered) {

@@ -105,6 +105,7 @@ protected:
 private:
     struct TEntry;
     struct TListing;
+    void ListingEnded(TListing& Listing, bool Answered);
     void ShowListing(TListing& Listing, bool Answered);
     void ShowNote(const std::string& Text);
     static std::string FillNote(const std::string& Text);
@@ -114,6 +115,7 @@ private:
     std::string FNote;
     // Counts the listings started: a listing's end that is not the latest's is dropped.
     uint64_t FGeneration = 0;
+    bool FListedAgain = false; // the latest listing is a second try
     // This box until it is freed, for the ends of listings that come later.
     std::shared_ptr<TlxSkinFileListBox*> FSelf;
 };

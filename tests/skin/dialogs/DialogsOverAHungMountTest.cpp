@@ -13,6 +13,7 @@
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/controls/TlxSkinStdLabel.h"
+#include "skin/dialogs/filectrl/TlxSkinFileListBox.h"
 #include "skin/dialogs/message/TlxMessageForm.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
@@ -640,4 +641,32 @@ TEST_F(TDialogsOverAHungMountTest, ATypedFolderThatDoesNotAnswerIsSaidSoAndKeysG
          OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) { Session.Click(Centre(f->CancelButton)); })},
         Form);
     EXPECT_NE(told.find("文件夹无响应"), std::string::npos) << told;
+}
+
+// The file list box on a folder with a link onto the mount lists the folder
+// (the link's look held the first listing); on the mount itself, once it
+// stops answering, it says so instead of showing an empty list.
+TEST_F(TDialogsOverAHungMountTest, TheFileListBoxListsBesideALinkOntoTheMountAndSaysWhatDoesNotAnswer) {
+    if (!Prepare(false)) return;
+    ASSERT_EQ(symlink((Root + "/mnt").c_str(), (Root + "/own/nas").c_str()), 0);
+    TakeGuiFileCalls();
+    auto* beside = Make<TlxSkinFileListBox>(10, 10, 160, 180);
+    auto* inside = Make<TlxSkinFileListBox>(200, 10, 160, 180);
+    inside->SetDirectory(Root + "/mnt/inside");
+    Session.Pump();
+    EXPECT_EQ(inside->Items()->Count(), 1);
+    Mount->Hang();
+    THungMountWatchdog watchdog(*Mount);
+    beside->SetDirectory(Root + "/own");
+    auto listed = [&] {
+        for (int i = 0; i < beside->Items()->Count(); ++i)
+            if (beside->Items()->Get(i) == "clip.avi") return true;
+        return false;
+    };
+    EXPECT_TRUE(Session.RunUntil(listed, 60000)) << "the folder beside the mount lists";
+    inside->SetMask("*.avi");
+    Session.RunUntil([&] { return inside->Note().find("does not answer") != std::string::npos; }, 60000);
+    EXPECT_NE(inside->Note().find("does not answer"), std::string::npos) << inside->Note();
+    EXPECT_EQ(inside->Items()->Count(), 1) << "the note alone";
+    EXPECT_FALSE(watchdog.Stop()) << "the GUI thread waited on the mount that does not answer";
 }
