@@ -77,7 +77,7 @@ public:
     // not answering), empty while it shows entries.
     const std::string& Note() const { return FNote; }
     // How long the window waits for a listing.
-    static constexpr int ReadSliceMs = 100;
+    static constexpr int ReadSliceMs = 80;
     struct TFoundEntry;
 
     TNotifyEvent OnChange;

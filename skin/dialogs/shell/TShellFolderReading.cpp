@@ -36,6 +36,10 @@ struct TShellFolderReading::TShared {
     // whether the job returned (and the error it met), and whether a Take is
     // queued already.
     std::vector<TShellItem> Items;
+    // Guarded by Lock, for a reading in order: the latest whole list, not
+    // taken yet, and the list the window let go of, freed here.
+    std::optional<std::vector<TShellItem>> All;
+    std::vector<TShellItem> Spent;
     bool Finished = false;
     std::string Error;
     bool Posted = false;
@@ -45,11 +49,27 @@ struct TShellFolderReading::TShared {
     TShellFolderReading* Owner = nullptr;
     bool Told = false;
 
+    // The job's side, in order: the whole list so far replaces any the
+    // window has not taken.
+    void HandAll(std::vector<TShellItem> Sorted, bool Last, const std::string& LastError,
+                 const std::shared_ptr<TShared>& Self) {
+        std::vector<TShellItem> spent;
+        std::optional<std::vector<TShellItem>> untaken;
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            untaken.swap(All);
+            All = std::move(Sorted);
+            spent.swap(Spent);
+        }
+        std::vector<TShellItem> none;
+        Hand(none, Last, LastError, Self, true);
+    }
+
     // The job's side: what it found goes in, and the GUI thread is asked to
     // take it unless it has been asked already.
     void Hand(std::vector<TShellItem>& Found, bool Last, const std::string& LastError,
-              const std::shared_ptr<TShared>& Self) {
-        if (Found.empty() && !Last) return;
+              const std::shared_ptr<TShared>& Self, bool Any = false) {
+        if (Found.empty() && !Last && !Any) return;
         bool post = false;
         {
             std::lock_guard<std::mutex> lock(Lock);
@@ -86,13 +106,43 @@ TShellFolderReading::TShellFolderReading(const std::string& Path, TShellObjectTy
     StartJob();
 }
 
+TShellFolderReading::TShellFolderReading(const std::string& Path, TShellObjectTypes Types, TOrder Order,
+                                         TOnAll OnAll, TOnEnd OnEnd, TOnAgain OnAgain)
+    : FPath(Path), FTypes(Types), FBatchSize(ShellBatchSize), FOrder(std::move(Order)),
+      FOnAll(std::move(OnAll)), FOnEnd(std::move(OnEnd)), FOnAgain(std::move(OnAgain)) {
+    StartJob();
+}
+
 void TShellFolderReading::StartJob() {
     FShared = std::make_shared<TShared>();
     FShared->Owner = this;
     std::shared_ptr<TShared> shared = FShared;
-    TFileDoor::Instance().Start(
-        FPath,
-        [shared, Path = FPath, Types = FTypes, BatchSize = FBatchSize] {
+    std::function<void()> job;
+    if (FOrder) {
+        job = [shared, Path = FPath, Types = FTypes, Order = *FOrder] {
+            using TClock = std::chrono::steady_clock;
+            std::vector<TShellItem> sorted;
+            auto handed = TClock::now() - std::chrono::milliseconds(HandMs);
+            auto take = [&](std::vector<TShellItem>& Items) {
+                if (Order.Keep) std::erase_if(Items, [&](const TShellItem& I) { return !Order.Keep(I); });
+                NoteWhereLinksLead(Items);
+                MergeShellItems(sorted, Items, Order.Column, Order.Descending, nullptr, nullptr);
+            };
+            TShellListing rest = ListDirectoryInBatches(Path, Types, [&](std::vector<TShellItem>& Items) {
+                if (shared->Cancelled) return false;
+                take(Items);
+                if (TClock::now() - handed >= std::chrono::milliseconds(HandMs)) {
+                    shared->HandAll(sorted, false, {}, shared);
+                    handed = TClock::now();
+                }
+                return !shared->Cancelled;
+            });
+            if (shared->Cancelled) return;
+            take(rest.Items);
+            shared->HandAll(std::move(sorted), true, rest.Error, shared);
+        };
+    } else {
+        job = [shared, Path = FPath, Types = FTypes, BatchSize = FBatchSize] {
             TShellListing rest = ListDirectoryInBatches(
                 Path, Types,
                 [&shared](std::vector<TShellItem>& Items) {
@@ -105,10 +155,11 @@ void TShellFolderReading::StartJob() {
             if (shared->Cancelled) return;
             NoteWhereLinksLead(rest.Items);
             shared->Hand(rest.Items, true, rest.Error, shared);
-        },
-        [shared](bool Answered) {
-            if (shared->Owner) shared->Owner->DoorDone(Answered);
-        });
+        };
+    }
+    TFileDoor::Instance().Start(FPath, std::move(job), [shared](bool Answered) {
+        if (shared->Owner) shared->Owner->DoorDone(Answered);
+    });
 }
 
 TShellFolderReading::~TShellFolderReading() {
@@ -137,16 +188,27 @@ bool TShellFolderReading::Wait(int Ms, bool Any) {
 void TShellFolderReading::Take() {
     std::shared_ptr<TShared> shared = FShared;
     std::vector<TShellItem> items;
+    std::optional<std::vector<TShellItem>> all;
     bool finished = false;
     std::string error;
     {
         std::lock_guard<std::mutex> lock(shared->Lock);
         items.swap(shared->Items);
+        all.swap(shared->All);
         finished = shared->Finished;
         error = shared->Error;
         shared->Posted = false;
     }
     if (shared->Told) return;
+    if (all) {
+        FCount = all->size();
+        if (TOnAll onAll = FOnAll) onAll(*all);
+        // The window's old list is freed on the reading's thread while it
+        // runs (it may hold a few hundred thousand names).
+        std::lock_guard<std::mutex> lock(shared->Lock);
+        if (!shared->Finished) shared->Spent = std::move(*all);
+    }
+    if (shared->Owner != this) return; // freed by the handler
     FCount += items.size();
     // Copied: the handler may free the reading.
     if (TOnItems onItems = FOnItems; !items.empty() && onItems) onItems(items);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "skin/dialogs/shell/ShellSort.h"
 #include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ class TShellFolderReading {
 public:
     // How long a view waits for a listing before it shows what came so far
     // and says it is still reading.
-    static constexpr int SliceMs = 100;
+    static constexpr int SliceMs = 80;
 
     struct TEnd {
         bool Answered = true;
@@ -33,6 +35,20 @@ public:
     using TOnEnd = std::function<void(const TEnd& End)>;
     // The reading starts over: what it handed on so far is to be forgotten.
     using TOnAgain = std::function<void()>;
+    // Kept in order on the reading's own thread: the items Keep lets through
+    // (asked there, so it must own what it reads), sorted by Column (never
+    // by type, whose names come from the skin), and the window handed the
+    // whole list so far, in order, every HandMs at most: it swaps the list in
+    // and gives its old one back, so a step of a folder of any size costs
+    // the window the same.
+    struct TOrder {
+        TShellSortColumn Column = scName;
+        bool Descending = false;
+        std::function<bool(const TShellItem&)> Keep;
+    };
+    static constexpr int HandMs = 150;
+    // The whole list so far, in order (the callee swaps it with its own).
+    using TOnAll = std::function<void(std::vector<TShellItem>& All)>;
 
     // Starts listing Path (absolute) as ListDirectory would. Nothing is told
     // before the first Wait or the first trip of the window's loop.
@@ -42,6 +58,8 @@ public:
     // to answer and the link listed unread: OnAgain is told first.
     TShellFolderReading(const std::string& Path, TShellObjectTypes Types, TOnItems OnItems, TOnEnd OnEnd,
                         size_t BatchSize = 2000, TOnAgain OnAgain = nullptr);
+    TShellFolderReading(const std::string& Path, TShellObjectTypes Types, TOrder Order, TOnAll OnAll,
+                        TOnEnd OnEnd, TOnAgain OnAgain = nullptr);
     ~TShellFolderReading();
     TShellFolderReading(const TShellFolderReading&) = delete;
     TShellFolderReading& operator=(const TShellFolderReading&) = delete;
@@ -66,6 +84,8 @@ private:
     TShellObjectTypes FTypes;
     size_t FBatchSize;
     TOnItems FOnItems;
+    std::optional<TOrder> FOrder;
+    TOnAll FOnAll;
     TOnEnd FOnEnd;
     TOnAgain FOnAgain;
     size_t FCount = 0;

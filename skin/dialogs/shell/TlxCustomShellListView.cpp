@@ -152,13 +152,15 @@ void TlxCustomShellListView::ClearFolders() {
     FFolders.clear();
 }
 
-bool TlxCustomShellListView::MatchesListMask(const TShellItem& Item) const {
+namespace {
+
+bool MatchesListMaskOf(const std::string& Mask, const TShellItem& Item) {
     const std::string name = Item.Name();
     size_t start = 0;
-    while (start <= FMask.size()) {
-        size_t end = FMask.find_first_of(";|", start);
-        if (end == std::string::npos) end = FMask.size();
-        std::string_view token = std::string_view(FMask).substr(start, end - start);
+    while (start <= Mask.size()) {
+        size_t end = Mask.find_first_of(";|", start);
+        if (end == std::string::npos) end = Mask.size();
+        std::string_view token = std::string_view(Mask).substr(start, end - start);
         while (!token.empty() && token.front() == ' ')
             token.remove_prefix(1);
         while (!token.empty() && token.back() == ' ')
@@ -168,6 +170,12 @@ bool TlxCustomShellListView::MatchesListMask(const TShellItem& Item) const {
         start = end + 1;
     }
     return false;
+}
+
+} // namespace
+
+bool TlxCustomShellListView::MatchesListMask(const TShellItem& Item) const {
+    return MatchesListMaskOf(FMask, Item);
 }
 
 void TlxCustomShellListView::Populate() {
@@ -198,13 +206,34 @@ void TlxCustomShellListView::Populate() {
 
 void TlxCustomShellListView::ReadFolder() {
     FReadState = TReadState::rsReading;
-    FReading = std::make_unique<TShellFolderReading>(
-        FRootFolder->Path, FObjectTypes, [this](std::vector<TShellItem>& Items) { AddReadItems(Items); },
-        [this](const TShellFolderReading::TEnd& End) { ReadEnded(End.Answered); }, ShellBatchSize,
-        [this] {
-            FFolders.clear();
-            Items()->SetCount(0);
-        });
+    static constexpr TShellSortColumn columns[] = {scName, scSize, scType, scModified};
+    const bool byColumn = FSortColumn >= 0 && FSortColumn <= 3;
+    const TShellSortColumn column = byColumn ? columns[FSortColumn] : scName;
+    if (FSorted && !OnAddFolder && column != scType) {
+        // Sorted on the reading's thread: each step costs the window the same
+        // however large the folder.
+        TShellFolderReading::TOrder order;
+        order.Column = column;
+        order.Descending = byColumn && FSortDirection;
+        order.Keep = [Mask = FMask](const TShellItem& I) {
+            return I.IsFolder() || MatchesListMaskOf(Mask, I);
+        };
+        FReading = std::make_unique<TShellFolderReading>(
+            FRootFolder->Path, FObjectTypes, std::move(order),
+            [this](std::vector<TShellItem>& All) { TakeReadList(All); },
+            [this](const TShellFolderReading::TEnd& End) { ReadEnded(End.Answered); },
+            [this] {
+                FFolders.clear();
+                Items()->SetCount(0);
+            });
+    } else
+        FReading = std::make_unique<TShellFolderReading>(
+            FRootFolder->Path, FObjectTypes, [this](std::vector<TShellItem>& Items) { AddReadItems(Items); },
+            [this](const TShellFolderReading::TEnd& End) { ReadEnded(End.Answered); }, ShellBatchSize,
+            [this] {
+                FFolders.clear();
+                Items()->SetCount(0);
+            });
     // A folder that lists within the slice shows whole, at once; a longer
     // one shows what came and fills in.
     TKeepAlive alive(this);
@@ -234,6 +263,21 @@ void TlxCustomShellListView::AddReadItems(std::vector<TShellItem>& Found) {
         FFolders.insert(FFolders.end(), std::make_move_iterator(added.begin()),
                         std::make_move_iterator(added.end()));
     }
+    Items()->BeginUpdate();
+    Items()->SetCount(static_cast<int>(FFolders.size()));
+    if (anySelected) {
+        ClearSelection();
+        SelectItems(selected, -1);
+    }
+    Items()->EndUpdate();
+    if (FReadState == TReadState::rsReading) FReadNote = ReadStateText();
+    Invalidate();
+}
+
+void TlxCustomShellListView::TakeReadList(std::vector<TShellItem>& All) {
+    const bool anySelected = ItemIndex() >= 0;
+    const std::vector<TShellItem> selected = anySelected ? SelectedItems() : std::vector<TShellItem>();
+    FFolders.swap(All);
     Items()->BeginUpdate();
     Items()->SetCount(static_cast<int>(FFolders.size()));
     if (anySelected) {

@@ -144,6 +144,8 @@ private:
     void ReadFolder();
     // Rows of the current folder's reading: filtered, then merged in order.
     void AddReadItems(std::vector<TShellItem>& Found);
+    // The whole of the folder's reading so far, in order, swapped in.
+    void TakeReadList(std::vector<TShellItem>& All);
     void ReadEnded(bool Answered);
     void ReadStateChanged(TReadState State);
     bool MatchesListMask(const TShellItem& Item) const;
