@@ -86,7 +86,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFolderReadingTest, DISABLED_AFolderOf300000FilesListsWhileTheWindowServesInput) {
+TEST_F(TFolderReadingTest, AFolderOf300000FilesListsWhileTheWindowServesInput) {
     MakeFiles("big", 300000);
     MakeFiles("ok", 50, "clip");
     auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
@@ -126,7 +126,7 @@ TEST_F(TFolderReadingTest, DISABLED_AFolderOf300000FilesListsWhileTheWindowServe
     EXPECT_EQ(list->Folders().back().DisplayName, "f299999");
 }
 
-TEST_F(TFolderReadingTest, DISABLED_TheOpenDialogListsAFolderOf20000Links) {
+TEST_F(TFolderReadingTest, TheOpenDialogListsAFolderOf20000Links) {
     MakeFiles("ok", 1, "clip");
     MakeDir("links");
     for (int i = 0; i < 20000; ++i)
