@@ -423,6 +423,9 @@ void TlxCustomShellTreeView::SetPathFromID(const TShellItem& ID) {
         for (const TShellItem& ancestor : ShellNamespace().Ancestors(ID))
             if (TTreeNode* n = FindNodeByID(ancestor, current)) {
                 n->Expand(false);
+                // A folder on the way still being read is waited for a while:
+                // the next step may not have come yet.
+                if (auto it = FReadings.find(n); it != FReadings.end()) it->second->Wait(RouteWaitMs);
                 current = n;
             }
         target = FindNodeByID(ID, current);

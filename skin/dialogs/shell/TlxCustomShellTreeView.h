@@ -165,6 +165,8 @@ private:
     TShellLabelEditor* FEditor = nullptr;
     std::unique_ptr<TShellVolumeFollower> FVolumes;
     uint64_t FMountListener = 0;
+    // How long a path set waits for a folder on its way that is still read.
+    static constexpr int RouteWaitMs = 2000;
     // The nodes whose folders are being read.
     std::map<TTreeNode*, std::unique_ptr<TShellFolderReading>> FReadings;
     // Until when a node being filled looks into its folders to know which
