@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include "app/conversion/TOutputRecord.h"
+
 #include "app/DisabledGlyph.h"
 #include "app/MainFormSkinning.h"
 #include "app/StatusHints.h"
@@ -9,6 +11,7 @@
 #include "app/catalogue/ProfileCaptionTable.h"
 #include "app/conversion/FailureText.h"
 #include "app/conversion/FileRowColumns.h"
+#include "app/conversion/TOutputRecord.h"
 #include "app/settings/ProgramSettings.h"
 #include "media/TFFmpegLoader.h"
 #include "platform/sys/Shell.h"
@@ -184,6 +187,9 @@ void TForm1::FormCreate(TObject*) {
     FController->SetLibraryFolder(FFLoader.LibraryPath());
     FSettings->SetOnCannotSave([this] { FController->AddNotice(SettingsCannotBeSaved(*FSettings)); });
     FController->AttachSettings(*FSettings);
+    // A window on settings of its own (a test's) keeps its record beside them.
+    FController->AttachOutputRecord(FOwnSettings && !SettingsFileName.empty() ? SettingsFileName + ".outputs"
+                                                                              : OutputRecordFileName());
     FOptionsListener =
         FSettings->AddOptionsListener([this](const TConversionOptions&) { ShowSettingsBoxes(); });
     FController->Initialize();

@@ -59,7 +59,8 @@ public:
 
     // The settings file the window reads and writes when the program's
     // shared settings are not open; empty: the program's own "option.ini".
-    // Set before the window is created.
+    // The record of kept outputs then lies beside it. Set before the window
+    // is created.
     static inline std::string SettingsFileName;
 
     // The form-skinning component, made when the window is created.

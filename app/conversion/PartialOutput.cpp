@@ -3,6 +3,7 @@
 #include "app/catalogue/OutputFileName.h"
 #include "platform/sys/CommitNewFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -24,12 +25,12 @@ bool IsDigits(std::string_view AText) {
     return true;
 }
 
+} // namespace
+
 bool ProcessRunning(long APid) {
     if (APid <= 0) return true; // no process to ask: never taken as gone
     return kill(static_cast<pid_t>(APid), 0) == 0 || errno != ESRCH;
 }
-
-} // namespace
 
 std::string PartialOutputName(const std::string& AFinalName, int ASerial) {
     const std::string head = std::string(Prefix) + std::to_string(static_cast<long>(getpid())) + "-" +
@@ -57,14 +58,15 @@ bool IsPartialOutputName(const std::string& AName, long* APid) {
     return true;
 }
 
-int RemoveStalePartialOutputs(const std::string& AFolder) {
+int RemoveStalePartialOutputs(const std::string& AFolder, const std::vector<std::string>& AKept) {
     int removed = 0;
     std::error_code ec;
     std::filesystem::directory_iterator it(AFolder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         long pid = 0;
-        if (!IsPartialOutputName(name, &pid) || pid == static_cast<long>(getpid()) || ProcessRunning(pid))
+        if (!IsPartialOutputName(name, &pid) || pid == static_cast<long>(getpid()) || ProcessRunning(pid) ||
+            std::find(AKept.begin(), AKept.end(), name) != AKept.end())
             continue;
         // Not followed: a link or a folder of that name is not ours to remove.
         struct stat st {};
@@ -75,14 +77,14 @@ int RemoveStalePartialOutputs(const std::string& AFolder) {
 }
 
 bool CommitPartialOutput(int AFolder, const std::string& APartial, const std::string& AFinal, bool AReplace,
-                         int& AError) {
+                         int& AError, const TBeforeCopy& ABeforeCopy) {
     AError = 0;
     if (AReplace) {
         if (renameat(AFolder, APartial.c_str(), AT_FDCWD, AFinal.c_str()) == 0) return true;
         AError = errno;
         return false;
     }
-    switch (CommitNewFile(AFolder, APartial, AT_FDCWD, AFinal, AError)) {
+    switch (CommitNewFile(AFolder, APartial, AT_FDCWD, AFinal, AError, ABeforeCopy)) {
     case TCommitResult::Done:
         return true;
     case TCommitResult::Taken:
@@ -92,4 +94,31 @@ bool CommitPartialOutput(int AFolder, const std::string& APartial, const std::st
         break;
     }
     return false;
+}
+
+std::string KeptOutputName(const std::string& AFinal, int ANumber) {
+    const std::string name = FileNameOfPath(AFinal);
+    const std::string stem = FileStem(name);
+    const std::string mark = ANumber <= 1 ? " (未保存)" : " (未保存 " + std::to_string(ANumber) + ")";
+    return FitFileName(stem, mark + name.substr(stem.size()), MaxNameBytes);
+}
+
+std::string KeepUnderVisibleName(int AFolder, const std::string& APartial, const std::string& AFinal) {
+    for (int number = 1; number <= 100; ++number) {
+        const std::string name = KeptOutputName(AFinal, number);
+        struct stat st {};
+        if (fstatat(AFolder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (errno != ENOENT) return {};
+        if (renameat2(AFolder, APartial.c_str(), AFolder, name.c_str(), RENAME_NOREPLACE) == 0) return name;
+        if (errno == EEXIST) continue;
+        if (linkat(AFolder, APartial.c_str(), AFolder, name.c_str(), 0) == 0) {
+            unlinkat(AFolder, APartial.c_str(), 0);
+            return name;
+        }
+        if (errno == EEXIST) continue;
+        // Free a moment ago, and a name only this program makes.
+        if (renameat(AFolder, APartial.c_str(), AFolder, name.c_str()) == 0) return name;
+        return {};
+    }
+    return {};
 }

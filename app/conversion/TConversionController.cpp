@@ -80,6 +80,10 @@ void TConversionController::AttachSettings(TSettings& ASettings) {
     FSettingsListener = ASettings.AddOptionsListener(follow);
 }
 
+void TConversionController::AttachOutputRecord(const std::string& AFileName) {
+    FRun.AttachRecord(std::make_shared<const TOutputRecord>(AFileName));
+}
+
 void TConversionController::SetLibraryFolder(const std::string& AFolder) {
     FLibraryFolder = AFolder;
 }

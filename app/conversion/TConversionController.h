@@ -89,6 +89,10 @@ public:
     // preview follow its options. Attach
     // before Initialize; the settings must outlive the controller.
     void AttachSettings(TSettings& ASettings);
+    // The record of outputs kept in their folders (TOutputRecord), which
+    // every start of the program reads; without one nothing is recorded.
+    // Read at once.
+    void AttachOutputRecord(const std::string& AFileName);
     // Where the media libraries are loaded from when the first file is added.
     void SetLibraryFolder(const std::string& AFolder);
 

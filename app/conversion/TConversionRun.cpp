@@ -16,6 +16,8 @@
 #include "platform/sys/RunWithin.h"
 #include "platform/sys/TFileDoor.h"
 
+#include <unistd.h>
+
 namespace {
 
 const char* const EndOfRunText =
@@ -45,6 +47,66 @@ TConversionRun::~TConversionRun() {
     TFileDoor::Instance().Unlisten(FDoorListener);
     RemoveLostDisplayAction(FLostDisplayAction);
     FAlive.reset();
+}
+
+void TConversionRun::AttachRecord(std::shared_ptr<const TOutputRecord> ARecord) {
+    FRecord = std::move(ARecord);
+    if (!FRecord) return;
+    struct TRead {
+        std::optional<TOutputRecordEntries> Entries;
+        std::string Error;
+    };
+    const auto record = FRecord;
+    const auto read = TFileDoor::Instance().Run<TRead>(record->FileName(), [record] {
+        TRead answer;
+        answer.Entries = record->Read(answer.Error);
+        return answer;
+    });
+    if (!read) {
+        FHost.Log().Add("The record of kept outputs " + record->FileName() + " does not answer");
+        return;
+    }
+    if (!read->Error.empty()) FHost.Log().Add("The record of kept outputs: " + read->Error);
+    if (read->Entries) TakeOverRecord(*read->Entries);
+}
+
+void TConversionRun::TakeOverRecord(const TOutputRecordEntries& AEntries) {
+    const long self = static_cast<long>(getpid());
+    for (const TKeptOutput& kept : AEntries.Kept) {
+        // Another program running saves its own.
+        if (kept.Pid == self || ProcessRunning(kept.Pid)) continue;
+        const std::string folder = kept.Folder.back() == '/' ? kept.Folder : kept.Folder + "/";
+        auto commit = std::make_shared<TOutputCommit>(std::make_shared<const TOutputFolderHandle>(),
+                                                      folder + kept.Partial, folder + kept.Final, false,
+                                                      kept.Folder, std::string(), true);
+        commit->SetRecord(FRecord);
+        commit->SetAnyFreeName();
+        if (kept.Copying) commit->SetIncompleteCopy(kept.CopyDevice, kept.CopyInode);
+        FKeptAside.push_back(std::move(commit));
+    }
+    if (!FKeptAside.empty()) Later(&TConversionRun::SaveKeptOutputs);
+    // The leftovers of a program ended at once go from each folder it wrote
+    // in, off the window: a folder may not answer.
+    for (const TLiveFolder& live : AEntries.Live) {
+        if (live.Pid == self || ProcessRunning(live.Pid)) continue;
+        const auto record = FRecord;
+        auto removed = std::make_shared<int>(0);
+        TFileDoor::Instance().Start(
+            live.Folder,
+            [record, live, removed] {
+                std::string error;
+                *removed = RemoveLeftovers(live.Folder, record.get(), error);
+                if (error.empty())
+                    record->Change(
+                        [&live](TOutputRecordEntries& AEntries) { std::erase(AEntries.Live, live); }, error);
+            },
+            [alive = std::weak_ptr<TConversionRun*>(FAlive), live, removed](bool AAnswered) {
+                auto self = alive.lock();
+                if (!self || !AAnswered || *removed == 0) return;
+                (*self)->FHost.Log().Add("Removed " + std::to_string(*removed) +
+                                         " unfinished output(s) of an earlier run from " + live.Folder);
+            });
+    }
 }
 
 void TConversionRun::RemoveLivePartials() {
@@ -163,8 +225,12 @@ void TConversionRun::PrepareFolder() {
         const std::string shown = FNaming.Path(FRows.Text(static_cast<int>(i), fcOutputFile));
         if (FRuns[i].Outcome == TRowOutcome::Finished && FRuns[i].Output == shown) finished[i] = shown;
     }
-    const auto start = TFileDoor::Instance().Run<TFolderStart>(
-        folder, [folder, finished] { return StartOutputFolder(folder, finished); });
+    const bool noteLive =
+        FRecord && std::find(FLiveNoted.begin(), FLiveNoted.end(), folder) == FLiveNoted.end();
+    const auto start =
+        TFileDoor::Instance().Run<TFolderStart>(folder, [folder, finished, record = FRecord, noteLive] {
+            return StartOutputFolder(folder, finished, record.get(), noteLive);
+        });
     FFolderPath = folder;
     FFolderSilent = !start;
     FFolderMakeFailure.clear();
@@ -184,6 +250,10 @@ void TConversionRun::PrepareFolder() {
         if (start->Stale > 0)
             c.Log().Add("Removed " + std::to_string(start->Stale) +
                         " unfinished output(s) of an earlier run from " + folder);
+        if (!start->RecordError.empty())
+            c.Log().Add("The record of kept outputs: " + start->RecordError);
+        else if (noteLive)
+            FLiveNoted.push_back(folder);
         for (std::size_t i = 0; i < rows && i < FRuns.size(); ++i)
             FStillDone[i] = start->Stamps[i] && *start->Stamps[i] == FRuns[i].OutputStamp;
     }
@@ -258,6 +328,12 @@ void TConversionRun::Start() {
         Tell("输出目录 " + FFolderPath + "（无响应）：" + std::to_string(FStartFailures.size()) +
              " 个文件没有转换。存放输出目录的磁盘或网络位置没有响应，请检查后再开始转换，或选择其他输出目录"
              "。");
+    if (FFolderSilent) {
+        // Nothing ran: the list is as before the start, its commands with it.
+        c.EnterState(TRunState::Listed);
+        c.SetStatusText("输出目录 " + FFolderPath + " 无响应，没有转换任何文件。");
+        return;
+    }
     bool anyTask = false;
     {
         std::lock_guard lock(FReportsLock);
@@ -496,6 +572,7 @@ TConversionRun::TCommitEnd TConversionRun::CommitOutput(int ARow, std::string& A
                 !again && FNaming.MayReplace(FRows.OwnName(ARow), FRows.Text(ARow, fcOutputFile));
             auto commit = std::make_shared<TOutputCommit>(folder, partial, final, replace, folderPath,
                                                           makeFailure, again);
+            commit->SetRecord(FRecord);
             answer = door.Run<std::optional<TCommitAnswer>>(folderPath, [commit] { return commit->Run(); })
                          .value_or(std::nullopt);
             if (!answer) {
@@ -519,27 +596,41 @@ TConversionRun::TCommitEnd TConversionRun::CommitOutput(int ARow, std::string& A
         if (answer->Error != EEXIST) {
             AProblem = answer->FolderProblem.empty() ? ReadableFailure(std::strerror(answer->Error))
                                                      : answer->FolderProblem;
-            if (again) AProblem += "（转换好的文件留在 " + partial + "）";
+            AProblem += KeptText(folderPath, *answer);
             return TCommitEnd::Failed;
         }
         // Something took the name during the run: the next free one.
         const std::string name = again ? FNaming.FreeRowName(ARow, FRows.OwnName(ARow))
                                        : FNaming.RowName(ARow, FRows.OwnName(ARow));
         if (name.empty() || name == FRows.Text(ARow, fcOutputFile)) {
-            if (again) {
-                // A whole conversion, kept where it is.
-                AProblem = "没有可用的输出文件名，转换好的文件留在 " + partial;
-                return TCommitEnd::Failed;
+            // A whole conversion, kept in its folder all the same.
+            TCommitAnswer unnamed;
+            unnamed.KeptAs =
+                door.Run<std::string>(
+                        folderPath, [folder, partial, final] { return folder->KeepVisible(partial, final); })
+                    .value_or(std::string());
+            unnamed.KeptVisible = !unnamed.KeptAs.empty();
+            if (!unnamed.KeptVisible) {
+                unnamed.KeptAs = FileNameOfPath(partial);
+                if (FRecord) {
+                    TOutputCommit named(folder, partial, final, false, folderPath, makeFailure);
+                    door.Run<bool>(FRecord->FileName(), [record = FRecord, entry = named.Entry()] {
+                        std::string error;
+                        return record->Keep(entry, error);
+                    });
+                }
             }
-            if (!RemoveInFolder(partial)) {
-                std::lock_guard lock(FLiveLock);
-                FLeftPartials.push_back(partial);
-            }
-            AProblem = "没有可用的输出文件名";
+            AProblem = "没有可用的输出文件名" + KeptText(folderPath, unnamed);
             return TCommitEnd::Failed;
         }
         FRows.SetText(ARow, fcOutputFile, name);
     }
+}
+
+std::string TConversionRun::KeptText(const std::string& AFolder, const TCommitAnswer& AAnswer) const {
+    if (AAnswer.KeptAs.empty()) return {};
+    return "（转换好的文件留在 " + (AAnswer.KeptFolder.empty() ? AFolder : AAnswer.KeptFolder) + "，名为 " +
+           AAnswer.KeptAs + (AAnswer.KeptVisible ? "" : "，是个隐藏文件") + "）";
 }
 
 void TConversionRun::KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit, bool ATell) {
@@ -554,12 +645,27 @@ void TConversionRun::KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit
         std::erase(FLivePartials, partial);
     }
     if (!ATell) return;
+    const std::string folder = run.Kept->FolderPath();
     FHost.Log().Add(FileNameOfPath(FRows.Text(ARow, fcInputFile)) + ": the output folder did not answer; " +
                     "the output is kept as " + partial);
+    // Known to every later start, which saves it should this program end first.
+    if (FRecord) {
+        const bool recorded = TFileDoor::Instance()
+                                  .Run<bool>(FRecord->FileName(),
+                                             [record = FRecord, entry = run.Kept->Entry()] {
+                                                 // A copy under way recorded itself already.
+                                                 std::string error;
+                                                 return record->Keep(entry, error, false);
+                                             })
+                                  .value_or(false);
+        if (!recorded)
+            FHost.Log().Add("The record of kept outputs " + FRecord->FileName() + " did not take " + partial);
+    }
     if (FClosing) return;
-    FFailures.push_back("暂未保存 " + FRows.Text(ARow, fcOutputFile) + "（输出目录 " + FFolderPath +
-                        "（无响应））：转换好的文件暂存为 " + FileNameOfPath(partial) +
-                        "，输出目录恢复响应后即以此名称保存。");
+    const std::string name = FRows.Text(ARow, fcOutputFile);
+    FFailures.push_back("暂未保存 " + name + "：输出目录 " + folder +
+                        " 没有响应。转换好的文件没有丢失，它留在这个目录中，目录恢复响应后即保存为 " + name +
+                        "（若此名已被占用则换一个名称）；本程序下次启动时也会保存它。");
     Later(&TConversionRun::ShowFailures);
 }
 
@@ -600,9 +706,7 @@ void TConversionRun::SaveKeptOutputs() {
         }
         std::optional<TCommitAnswer> answer = kept->TakeLateAnswer();
         if (!answer || !answer->Done) {
-            auto commit =
-                std::make_shared<TOutputCommit>(kept->Folder(), kept->Partial(), kept->Final(), false,
-                                                kept->FolderPath(), kept->MakeFailure(), true);
+            auto commit = kept->Again();
             answer =
                 TFileDoor::Instance()
                     .Run<std::optional<TCommitAnswer>>(kept->FolderPath(), [commit] { return commit->Run(); })
@@ -613,9 +717,14 @@ void TConversionRun::SaveKeptOutputs() {
                 continue;
             }
         }
-        FHost.Log().Add(answer->Done ? kept->Final() + ": saved once the output folder answered"
-                                     : "An output kept while the output folder did not answer stays as " +
-                                           kept->Partial());
+        if (answer->Done) {
+            FHost.Log().Add(answer->Final + ": saved once the output folder answered");
+        } else if (!answer->KeptAs.empty()) {
+            FHost.Log().Add("An output kept while the output folder did not answer stays in " +
+                            kept->FolderPath() + " as " + answer->KeptAs);
+            Tell("无法保存 " + FileNameOfPath(kept->Final()) + "（输出目录 " + kept->FolderPath() + "）" +
+                 KeptText(kept->FolderPath(), *answer));
+        }
     }
     FKeptAside.insert(FKeptAside.end(), waiting.begin(), waiting.end());
     if (changed) FHost.AnnounceChange();

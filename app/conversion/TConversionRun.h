@@ -13,6 +13,7 @@
 #include "app/conversion/OutputFolderSteps.h"
 #include "app/conversion/TOutputFolderHandle.h"
 #include "app/conversion/TOutputNaming.h"
+#include "app/conversion/TOutputRecord.h"
 #include "app/conversion/TRunRows.h"
 #include "media/task/TaskEventInfo.h"
 #include "platform/sys/LostDisplay.h"
@@ -35,8 +36,17 @@ public:
     TConversionRun(const TConversionRun&) = delete;
     TConversionRun& operator=(const TConversionRun&) = delete;
 
+    // The record of outputs every start of the program reads (none: nothing
+    // is recorded, and a start removes every leftover of a process gone).
+    // Read at once: the outputs a process gone kept take their names as
+    // their folders answer, and the leftovers of one ended at once go from
+    // the folders it wrote in.
+    void AttachRecord(std::shared_ptr<const TOutputRecord> ARecord);
+
     // The rows rebuilt into tasks (Rebuild) and the converter started; the rows that
-    // cannot be set up fail on their own.
+    // cannot be set up fail on their own. An output folder that does not
+    // answer fails them all and the run does not begin: the rows may be
+    // started again at once, into that folder or another.
     void Start();
     void Stop();
     void Pause();
@@ -134,6 +144,11 @@ private:
     void KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit, bool ATell);
     // Commits the outputs kept while the folder did not answer, once a mount answers again.
     void SaveKeptOutputs();
+    // A finished output that cannot take a name is kept in its folder: where
+    // it is kept, for the row's box ("" when it is gone).
+    std::string KeptText(const std::string& AFolder, const TCommitAnswer& AAnswer) const;
+    // The outputs a process gone kept, and the leftovers of one ended at once.
+    void TakeOverRecord(const TOutputRecordEntries& AEntries);
     // Whether the row finished in an earlier run and its output is still
     // there, whole, under the name it shows: a new start leaves it alone.
     // Found by the start's call through the door.
@@ -177,6 +192,8 @@ private:
     // start; set on the GUI thread under FLiveLock.
     std::shared_ptr<const TOutputFolderHandle> FFolder = std::make_shared<const TOutputFolderHandle>();
     std::string FFolderPath; // the output folder the run started in
+    std::shared_ptr<const TOutputRecord> FRecord;
+    std::vector<std::string> FLiveNoted; // the folders the record knows this process writes in
     bool FStopRequested = false;
     bool FHeldRowFreed = false;     // since the start, a row waiting for its file was freed
     std::string FFolderMakeFailure; // why the output folder could not be made at the start

@@ -47,6 +47,15 @@ TOutputFolderHandle TOutputFolderHandle::Duplicate() const {
     return copy;
 }
 
+std::string TOutputFolderHandle::CurrentPath() const {
+    if (FFd < 0) return {};
+    char path[4096];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(FFd)).c_str(), path, sizeof path);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return {};
+    const std::string current(path, static_cast<std::size_t>(n));
+    return current.ends_with(" (deleted)") ? std::string() : current;
+}
+
 void TOutputFolderHandle::Close() {
     if (FFd >= 0) close(FFd);
     FFd = -1;
@@ -64,9 +73,17 @@ bool TOutputFolderHandle::RemovePartial(const std::string& APartial) const {
 }
 
 bool TOutputFolderHandle::Commit(const std::string& APartial, const std::string& AFinal, bool AReplace,
-                                 int& AError) const {
-    if (FFd < 0) return CommitPartialOutput(AT_FDCWD, APartial, AFinal, AReplace, AError);
-    return CommitPartialOutput(FFd, FileNameOfPath(APartial), AFinal, AReplace, AError);
+                                 int& AError, const TBeforeCopy& ABeforeCopy) const {
+    if (FFd < 0) return CommitPartialOutput(AT_FDCWD, APartial, AFinal, AReplace, AError, ABeforeCopy);
+    return CommitPartialOutput(FFd, FileNameOfPath(APartial), AFinal, AReplace, AError, ABeforeCopy);
+}
+
+std::string TOutputFolderHandle::KeepVisible(const std::string& APartial, const std::string& AFinal) const {
+    if (FFd >= 0) return KeepUnderVisibleName(FFd, FileNameOfPath(APartial), AFinal);
+    const std::string name = FileNameOfPath(APartial);
+    const std::string folder = APartial.substr(0, APartial.size() - name.size());
+    TOutputFolderHandle held(folder);
+    return held.Held() ? KeepUnderVisibleName(held.FFd, name, AFinal) : std::string();
 }
 
 std::string MakeOutputFolder(const std::string& AFolder) {

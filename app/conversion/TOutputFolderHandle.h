@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/sys/CommitNewFile.h"
+
 // Makes AFolder, an output folder, with its parents where it is missing.
 // Empty when it is there afterwards, else the cause in the user's words.
 std::string MakeOutputFolder(const std::string& AFolder);
@@ -24,6 +26,9 @@ public:
     TOutputFolderHandle& operator=(const TOutputFolderHandle&) = delete;
 
     bool Held() const { return FFd >= 0; }
+    // Where the held folder is now (it may have been renamed or moved since
+    // the run started); empty when it is not held or was removed.
+    std::string CurrentPath() const;
     // Another handle on the same folder, for work on a thread of its own.
     TOutputFolderHandle Duplicate() const;
 
@@ -36,7 +41,11 @@ public:
     bool RemovePartial(const std::string& APartial) const;
     // Gives the partial output APartial of the held folder its final path
     // AFinal (CommitPartialOutput). False with the errno value in AError.
-    bool Commit(const std::string& APartial, const std::string& AFinal, bool AReplace, int& AError) const;
+    bool Commit(const std::string& APartial, const std::string& AFinal, bool AReplace, int& AError,
+                const TBeforeCopy& ABeforeCopy = {}) const;
+    // Gives the partial output APartial of the held folder a visible name
+    // beside AFinal (KeepUnderVisibleName): the name, or empty.
+    std::string KeepVisible(const std::string& APartial, const std::string& AFinal) const;
 
 private:
     void Close();

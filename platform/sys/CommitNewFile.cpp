@@ -38,7 +38,7 @@ bool CopyInto(int FromDir, const std::string& From, int To) {
 } // namespace
 
 TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, const std::string& To,
-                            int& Error) {
+                            int& Error, const TBeforeCopy& BeforeCopy) {
     Error = 0;
     if (renameat2(FromDir, From.c_str(), ToDir, To.c_str(), RENAME_NOREPLACE) == 0)
         return TCommitResult::Done;
@@ -49,7 +49,8 @@ TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, con
         return TCommitResult::Done;
     }
     if (errno == EEXIST) return TCommitResult::Taken;
-    // The name reserved: what holds it from now on is ours.
+    // The name reserved: what holds it from now on is ours, until another
+    // client replaces it.
     const int reserved =
         openat(ToDir, To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (reserved < 0) {
@@ -58,19 +59,38 @@ TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, con
         return TCommitResult::Failed;
     }
     struct stat ours {};
-    fstat(reserved, &ours);
-    bool done = renameat(FromDir, From.c_str(), ToDir, To.c_str()) == 0;
-    if (!done && CopyInto(FromDir, From, reserved)) {
-        unlinkat(FromDir, From.c_str(), 0);
-        done = true;
-    }
-    if (!done) {
-        Error = errno;
-        // Only our own reservation goes: a file put there meanwhile stays.
+    const bool known = fstat(reserved, &ours) == 0;
+    // Whether the name still holds our reservation: only then may it be replaced.
+    const auto stillOurs = [&] {
         struct stat now {};
-        if (fstatat(ToDir, To.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, ours))
-            unlinkat(ToDir, To.c_str(), 0);
+        return known && fstatat(ToDir, To.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, ours);
+    };
+    if (!stillOurs()) {
+        close(reserved);
+        return TCommitResult::Taken;
+    }
+    bool done = renameat(FromDir, From.c_str(), ToDir, To.c_str()) == 0;
+    int why = errno;
+    bool taken = false;
+    if (!done && (!BeforeCopy || BeforeCopy(ours))) {
+        if (CopyInto(FromDir, From, reserved)) {
+            // A copy into a reservation another client replaced meanwhile is
+            // under no name: the file stays where it was.
+            if (stillOurs()) {
+                unlinkat(FromDir, From.c_str(), 0);
+                done = true;
+            } else {
+                taken = true;
+            }
+        } else {
+            why = errno;
+        }
+    }
+    if (!done && !taken) {
+        Error = why;
+        // Only our own reservation goes: a file put there meanwhile stays.
+        if (stillOurs()) unlinkat(ToDir, To.c_str(), 0);
     }
     close(reserved);
-    return done ? TCommitResult::Done : TCommitResult::Failed;
+    return done ? TCommitResult::Done : taken ? TCommitResult::Taken : TCommitResult::Failed;
 }

@@ -520,7 +520,9 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
              w.Form->lvFiles->SetItemIndex(-1);
              w.Hang();
              w.Do([&] { w.ClickOn(w.Form->lxSkinButton2); });
-             EXPECT_TRUE(w.ServeUntil([&] { return w.Form->Controller().State() == TRunState::Finished; }));
+             EXPECT_TRUE(w.ServeUntil([&] { return !w.Boxes.empty(); }));
+             // Nothing ran: the commands are back, to start again once the share answers.
+             EXPECT_TRUE(w.Form->lxSkinButton2->Enabled()) << "开始转换 is back";
              return w.Progress(0) + " " + w.StatusText() + " " + w.Told();
          },
          "无响应"},

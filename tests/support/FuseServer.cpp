@@ -1,6 +1,7 @@
 #include "tests/support/FuseServer.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/fuse.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -115,15 +116,18 @@ void TFuseServer::Handle(const std::vector<char>& request) {
         Reply(in.unique, 0, &out, sizeof out);
         return;
     }
+    case FUSE_INTERRUPT:
+        if (FOptions.DropsInterruptedCalls) FInterrupted.insert(Payload<fuse_interrupt_in>(request).unique);
+        return;
     case FUSE_FORGET:
     case FUSE_BATCH_FORGET:
-    case FUSE_INTERRUPT:
         return; // no answer is expected
     case FUSE_DESTROY:
         Reply(in.unique, 0);
         return;
     }
     if (!known) return Reply(in.unique, ENOENT);
+    if (FInterrupted.erase(in.unique) > 0) return Reply(in.unique, EINTR);
     TNode& node = found->second;
     switch (in.opcode) {
     case FUSE_LOOKUP: {
@@ -180,6 +184,13 @@ void TFuseServer::Handle(const std::vector<char>& request) {
     case FUSE_WRITE: {
         const auto& write = Payload<fuse_write_in>(request);
         const char* data = PayloadText(request, sizeof(fuse_write_in));
+        if (FSpace > 0 && write.offset + write.size > node.Content.size()) {
+            uint64_t used = 0;
+            for (const auto& [id, other] : FNodes)
+                if (!other.Gone) used += other.Content.size();
+            if (used + (write.offset + write.size - node.Content.size()) > FSpace)
+                return Reply(in.unique, ENOSPC);
+        }
         if (node.Content.size() < write.offset + write.size) node.Content.resize(write.offset + write.size);
         std::memcpy(node.Content.data() + write.offset, data, write.size);
         fuse_write_out out{};
@@ -198,6 +209,9 @@ void TFuseServer::Handle(const std::vector<char>& request) {
         else
             FNodes[child].Content.clear();
         if (folder) return ReplyEntry(in.unique, child);
+        const auto& create = Payload<fuse_create_in>(request);
+        const bool rival =
+            !FOptions.RivalAfterExclusiveCreate.empty() && (create.flags & O_EXCL) != 0 && name[0] != '.';
         struct {
             fuse_entry_out Entry;
             fuse_open_out Open;
@@ -206,7 +220,15 @@ void TFuseServer::Handle(const std::vector<char>& request) {
         out.Entry.attr = AttrOf(child, false, 0);
         out.Open.fh = child;
         out.Open.open_flags = FOPEN_DIRECT_IO;
-        return Reply(in.unique, 0, &out, sizeof out);
+        Reply(in.unique, 0, &out, sizeof out);
+        if (rival) {
+            // The file made stays open to its maker, under no name.
+            FNodes[child].Parent = 0;
+            const uint64_t other = Add(in.nodeid, name, false);
+            FNodes[other].Content = FOptions.RivalAfterExclusiveCreate;
+            FOptions.RivalAfterExclusiveCreate.clear();
+        }
+        return;
     }
     case FUSE_UNLINK:
     case FUSE_RMDIR: {
@@ -226,7 +248,10 @@ void TFuseServer::Handle(const std::vector<char>& request) {
         std::string to = PayloadText(request, skip + from.size() + 1);
         uint64_t child = Find(in.nodeid, from);
         if (child == 0) return Reply(in.unique, ENOENT);
-        if (uint64_t old = Find(newParent, to)) FNodes[old].Gone = true;
+        if (uint64_t old = Find(newParent, to)) {
+            if (FOptions.RefusesReplacingRename) return Reply(in.unique, EPERM);
+            FNodes[old].Gone = true;
+        }
         FNodes[child].Parent = newParent;
         FNodes[child].Name = to;
         return Reply(in.unique, 0);
@@ -260,6 +285,7 @@ bool TFuseServer::Control(int controlFd) {
         FHolding = true;
     } else if (command == 'A') {
         FHolding = false;
+        FHeldKind = 0;
         FAnswered = true;
         std::vector<std::vector<char>> held;
         held.swap(FHeld);
@@ -269,6 +295,10 @@ bool TFuseServer::Control(int controlFd) {
         uint32_t ms = 0;
         if (read(controlFd, &ms, sizeof ms) != sizeof ms) return false;
         FOptions.DelayMs = static_cast<int>(ms);
+    } else if (command == 'K') {
+        if (read(controlFd, &FHeldKind, sizeof FHeldKind) != sizeof FHeldKind) return false;
+    } else if (command == 'S') {
+        if (read(controlFd, &FSpace, sizeof FSpace) != sizeof FSpace) return false;
     } else if (command == 'C') {
         uint32_t count = static_cast<uint32_t>(FHeld.size());
         if (write(controlFd, &count, sizeof count) != sizeof count) return false;
@@ -320,7 +350,8 @@ void TFuseServer::Serve(int controlFd) {
         bool answerAlways = header.opcode == FUSE_INIT || header.opcode == FUSE_INTERRUPT ||
                             header.opcode == FUSE_FORGET || header.opcode == FUSE_BATCH_FORGET;
         const bool heldRead = FOptions.HoldsReads && !FAnswered && header.opcode == FUSE_READ;
-        if ((FHolding || heldRead) && !answerAlways)
+        const bool heldKind = FHeldKind != 0 && header.opcode == FHeldKind;
+        if ((FHolding || heldRead || heldKind) && !answerAlways)
             FHeld.push_back(std::move(request));
         else if (FOptions.DelayMs > 0 && !answerAlways)
             FDelayed.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(FOptions.DelayMs),

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ struct TFuseOptions {
     // on its own clock, so calls made side by side all take about this long:
     // a share that is slow, not dead (a NAS over Wi-Fi, a disk spinning up).
     int DelayMs = 0;
+    // A rename onto a name that exists is refused with EPERM, as a share
+    // that will not overwrite does; one onto a free name is done.
+    bool RefusesReplacingRename = false;
+    // A held call its caller gave up on (the kernel sent an interrupt: the
+    // caller's process ended) is answered EINTR and not done, as the server
+    // of a share the client left does.
+    bool DropsInterruptedCalls = false;
+    // Another client's file: right after a visible name is made by an
+    // exclusive create, another file with this content takes that name (the
+    // one made stays open to its maker, under no name). Once.
+    std::string RivalAfterExclusiveCreate;
 };
 
 // Serves one FUSE connection (an open /dev/fuse that a mount names) from a
@@ -47,7 +59,10 @@ public:
     // control socket takes one byte a command: 'H' holds from now on, 'A'
     // answers every held request and those to come (reads too), 'C' writes back the number
     // of requests held (a uint32_t), 'D' followed by a uint32_t sets DelayMs for
-    // the requests to come.
+    // the requests to come, 'K' followed by a uint32_t opcode holds only the
+    // requests of that kind from now on (until 'A'), 'S' followed by a
+    // uint64_t sets the bytes the files may hold together (0: no bound; a
+    // write past it fails with ENOSPC).
     void Serve(int controlFd);
 
 private:
@@ -74,7 +89,10 @@ private:
     std::map<uint64_t, TNode> FNodes;
     uint64_t FNextNode = 2;
     bool FHolding = false;
-    bool FAnswered = false; // Answer() was asked: reads are no longer held
+    bool FAnswered = false;          // Answer() was asked: reads are no longer held
+    uint32_t FHeldKind = 0;          // with FHolding off, the one kind of request held ('K')
+    uint64_t FSpace = 0;             // the bytes the files may hold together; 0 no bound
+    std::set<uint64_t> FInterrupted; // requests the kernel gave up on
     std::vector<std::vector<char>> FHeld;
     // Delayed requests by the time they are due, in the order they came.
     std::multimap<std::chrono::steady_clock::time_point, std::vector<char>> FDelayed;

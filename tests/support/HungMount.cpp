@@ -136,6 +136,20 @@ void THungMount::SetDelay(int Ms) {
     (void)write(FControl, command, sizeof command);
 }
 
+void THungMount::HangCalls(uint32_t Opcode) {
+    if (FControl < 0) return;
+    char command[1 + sizeof Opcode] = {'K'};
+    std::memcpy(command + 1, &Opcode, sizeof Opcode);
+    (void)write(FControl, command, sizeof command);
+}
+
+void THungMount::SetSpace(uint64_t Bytes) {
+    if (FControl < 0) return;
+    char command[1 + sizeof Bytes] = {'S'};
+    std::memcpy(command + 1, &Bytes, sizeof Bytes);
+    (void)write(FControl, command, sizeof command);
+}
+
 int THungMount::HeldRequests() const {
     uint32_t count = 0;
     if (FControl < 0 || write(FControl, "C", 1) != 1 || read(FControl, &count, sizeof count) != sizeof count)

@@ -2,6 +2,7 @@
 
 #include "tests/support/FuseServer.h"
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -54,6 +55,12 @@ public:
     // Answers each request to come Ms milliseconds after it came (0: at once),
     // as a share that is slow but alive does.
     void SetDelay(int Ms);
+    // From now on only the requests of one kind (a FUSE opcode: FUSE_RENAME2,
+    // FUSE_WRITE, ...) are held, until Answer().
+    void HangCalls(uint32_t Opcode);
+    // The bytes the mount's files may hold together from now on (0: no
+    // bound); a write past it fails with ENOSPC, as on a full disk.
+    void SetSpace(uint64_t Bytes);
     // The requests held unanswered now: a thread counted here waits in the kernel.
     int HeldRequests() const;
     // Waits (up to a minute) until at least count requests are held; false if

@@ -483,8 +483,9 @@ TEST_F(ConversionRun, NoControlChangesARowWhileTheRunGoes) {
 
 // The output folder renamed away mid-run: the partial outputs are removed
 // from its new place, a finished one is not committed into a folder the
-// window no longer names, and neither that failed row nor a stopped one
-// shows a size of a file that is gone.
+// window no longer names but kept there under a visible name, said with
+// that folder, and neither that failed row nor a stopped one shows a size
+// of a file that is gone.
 TEST_F(ConversionRun, PartialOutputsAreRemovedFromAMovedOutputFolder) {
     AddThree();
     ASSERT_TRUE(Controller.btnStartClick());
@@ -509,10 +510,14 @@ TEST_F(ConversionRun, PartialOutputsAreRemovedFromAMovedOutputFolder) {
     EXPECT_EQ(Cell(0, fcCurrentSize), "");
     EXPECT_EQ(Cell(1, fcProgress), StoppedProgressText);
     EXPECT_EQ(Cell(1, fcCurrentSize), "");
-    EXPECT_EQ(
-        std::distance(std::filesystem::directory_iterator(moved), std::filesystem::directory_iterator()), 0);
+    // The finished one stays, under a visible name; the stopped ones go.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(moved))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{KeptOutputName(Cell(0, fcOutputFile), 1)});
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
     EXPECT_NE(Dialogs.Failures[0].find("输出目录已不存在"), std::string::npos) << Dialogs.Failures[0];
+    EXPECT_NE(Dialogs.Failures[0].find("留在 " + moved.string()), std::string::npos) << Dialogs.Failures[0];
 }
 
 // Start after a stop converts a row again unless an earlier run finished it

@@ -66,10 +66,8 @@ TEST_F(OutputFolderNotAnswering, AStartGivesTheWindowBackAndSaysTheFolderDoesNot
     const Clock::time_point begin = Clock::now();
     ASSERT_TRUE(Controller.btnStartClick());
     EXPECT_LT(Clock::now() - begin, StepBound) << "the start waited on the output folder";
-    ASSERT_TRUE(WaitFor([&] {
-        return Controller.State() == TRunState::Finished && !Dialogs.Failures.empty();
-    })) << RunStateName(Controller.State())
-        << " " << Progress(0);
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }))
+        << RunStateName(Controller.State()) << " " << Progress(0);
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
     EXPECT_EQ(TakeGuiFileCalls(), std::vector<std::string>{});
     EXPECT_EQ(Progress(0), FailedProgressText);
@@ -77,6 +75,37 @@ TEST_F(OutputFolderNotAnswering, AStartGivesTheWindowBackAndSaysTheFolderDoesNot
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
     EXPECT_EQ(Dialogs.Failures[0].rfind("输出目录 " + Out() + "（无响应）：2 个文件没有转换", 0), 0u)
         << Dialogs.Failures[0];
+}
+
+// After 开始转换 met an output folder that does not answer, the commands
+// come back at once (adding, starting, the settings), and once the share
+// answers 开始转换 converts the failed rows there. After such a start the
+// run had ended: 添加文件 and 开始转换 did nothing until a restart.
+TEST_F(OutputFolderNotAnswering, AStartAfterADeadOutputFolderConvertsOnceTheShareAnswers) {
+    if (!Mount()) return;
+    Add("a", 0, 0);
+    Add("b", 0, 0);
+    Controller.SetOutputFolder(Out());
+    Nas->Hang();
+    THungMountWatchdog watchdog(*Nas);
+    ASSERT_TRUE(Controller.btnStartClick());
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); })) << Progress(0);
+    EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
+    EXPECT_EQ(Progress(0), FailedProgressText);
+    const TCommandStates commands = Controller.Commands();
+    EXPECT_TRUE(commands.Add && commands.Start && commands.Settings && commands.Clear)
+        << RunStateName(Controller.State());
+
+    Nas->Answer();
+    ASSERT_TRUE(WaitFor([&] { return TFileDoor::Instance().Answering(Nas->MountPoint()); }));
+    Controller.SetThreadCount(2);
+    ASSERT_TRUE(Controller.btnStartClick());
+    ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }))
+        << RunStateName(Controller.State());
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(Progress(row), "100%") << row;
+        EXPECT_GT(Read(Output(row)).size(), 1000u) << Output(row);
+    }
 }
 
 // The mount stops answering as the only row's conversion ends: its commit
@@ -109,8 +138,10 @@ TEST_F(OutputFolderNotAnswering, AFinishedOutputWhoseFolderStopsAnsweringIsKeptA
     EXPECT_EQ(Progress(0), UnsavedProgressText);
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
     const std::string& box = Dialogs.Failures[0];
-    EXPECT_NE(box.find("（输出目录 " + Out() + "（无响应））"), std::string::npos) << box;
-    EXPECT_NE(box.find(PartialOutputName("a.mp4", 0)), std::string::npos) << box;
+    // The output by its own name, and its folder; never the hidden temporary name.
+    EXPECT_NE(box.find("输出目录 " + Out() + " 没有响应"), std::string::npos) << box;
+    EXPECT_NE(box.find("保存为 a.mp4"), std::string::npos) << box;
+    EXPECT_EQ(box.find(".duva-partial"), std::string::npos) << box;
 
     Nas->Answer();
     ASSERT_TRUE(WaitFor([&] { return Progress(0) == "100%"; }))

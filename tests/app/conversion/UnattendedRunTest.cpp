@@ -276,7 +276,8 @@ TEST_F(RealConversion, AnOutputFolderThatGoesIsMadeAgainOrSaidToBeGone) {
         << Dialogs.Failures[0];
     EXPECT_EQ(Dialogs.Failures[0].find(".duva-partial"), std::string::npos) << Dialogs.Failures[0];
 
-    // Renamed away while the row converts.
+    // Renamed away while the row converts: the finished output stays in it,
+    // under a visible name, and the box says where that folder is now.
     std::filesystem::remove(out);
     std::filesystem::create_directories(out);
     Controller.btnClearClick();
@@ -289,6 +290,8 @@ TEST_F(RealConversion, AnOutputFolderThatGoesIsMadeAgainOrSaidToBeGone) {
     std::filesystem::rename(out, out + "-moved");
     ASSERT_TRUE(
         WaitFor([&] { return Controller.State() == TRunState::Finished && !Dialogs.Failures.empty(); }));
-    EXPECT_EQ(Dialogs.Failures,
-              std::vector<std::string>{"无法保存 third.avi（输出目录 " + out + "）：输出目录已不存在"});
+    EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"无法保存 third.avi（输出目录 " + out +
+                                                         "）：输出目录已不存在（转换好的文件留在 " + out +
+                                                         "-moved，名为 third (未保存).avi）"});
+    EXPECT_TRUE(ReadFacts(out + "-moved/third (未保存).avi"));
 }

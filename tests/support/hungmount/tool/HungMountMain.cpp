@@ -8,10 +8,13 @@
 // The mount holds every request from the start, or from SIGUSR1 with
 // --answering; SIGUSR2 answers again. With --refusing-links it refuses
 // no-replace renames and hard links, as many user-space mounts of shares do. With --delay
-// (and --answering) every call is answered MS milliseconds late: a share that is slow, not dead. It ends with
+// (and --answering) every call is answered MS milliseconds late: a share that is slow, not dead. With
+// --hold-renames SIGUSR1 holds renames only, and with --drops-interrupted a held call whose
+// process ended meanwhile is not done once the mount answers, as a share its client left. It ends with
 // the command, whose status hung-mount exits with.
 #include "tests/support/HungMount.h"
 
+#include <linux/fuse.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,9 +28,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: hung-mount [--answering] [--refusing-links] [--delay MS] [--file NAME=HOSTFILE]... "
-                 "MOUNTPOINT -- COMMAND [ARG]...\n");
+    std::fprintf(stderr, "usage: hung-mount [--answering] [--refusing-links] [--delay MS] [--hold-renames] "
+                         "[--drops-interrupted] [--file NAME=HOSTFILE]... "
+                         "MOUNTPOINT -- COMMAND [ARG]...\n");
     return 2;
 }
 
@@ -35,6 +38,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     bool answering = false;
+    bool holdRenames = false;
     TFuseOptions serving;
     std::vector<TFuseEntry> entries;
     int i = 1;
@@ -43,6 +47,10 @@ int main(int argc, char** argv) {
             answering = true;
         } else if (std::strcmp(argv[i], "--refusing-links") == 0) {
             serving.RefusesNoReplaceRenameAndLinks = true;
+        } else if (std::strcmp(argv[i], "--hold-renames") == 0) {
+            holdRenames = true;
+        } else if (std::strcmp(argv[i], "--drops-interrupted") == 0) {
+            serving.DropsInterruptedCalls = true;
         } else if (std::strcmp(argv[i], "--delay") == 0 && i + 1 < argc) {
             serving.DelayMs = std::atoi(argv[++i]);
             if (serving.DelayMs <= 0) return Usage();
@@ -94,7 +102,11 @@ int main(int argc, char** argv) {
     for (;;) {
         int signal = sigwaitinfo(&signals, nullptr);
         if (signal == SIGUSR1) {
-            mount.Hang();
+            // A commit's first call is a rename that does not replace.
+            if (holdRenames)
+                mount.HangCalls(FUSE_RENAME2);
+            else
+                mount.Hang();
         } else if (signal == SIGUSR2) {
             mount.Answer();
         } else if (signal == SIGCHLD) {
