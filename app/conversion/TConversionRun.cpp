@@ -722,8 +722,11 @@ void TConversionRun::SaveKeptOutputs() {
         } else if (!answer->KeptAs.empty()) {
             FHost.Log().Add("An output kept while the output folder did not answer stays in " +
                             kept->FolderPath() + " as " + answer->KeptAs);
-            Tell("无法保存 " + FileNameOfPath(kept->Final()) + "（输出目录 " + kept->FolderPath() + "）" +
-                 KeptText(kept->FolderPath(), *answer));
+            const std::string reason = answer->FolderProblem.empty()
+                                           ? ReadableFailure(std::strerror(answer->Error))
+                                           : answer->FolderProblem;
+            Tell("无法保存 " + FileNameOfPath(kept->Final()) + "（输出目录 " + kept->FolderPath() + "）：" +
+                 reason + KeptText(kept->FolderPath(), *answer));
         }
     }
     FKeptAside.insert(FKeptAside.end(), waiting.begin(), waiting.end());

@@ -47,19 +47,19 @@ TEST(OutputRecord, ALineIsAnEntryOnlyWhenEveryFieldIsSound) {
         {"kept 12 /%E8%BE%93%20out .p a%25.mp4", true},
         {"copy 12 /out .p a.mp4 2049 18446744073709551615", true},
         {"live 12 /out", true},
-        {"kept 12 relative .p a.mp4", false},           // a folder that is no full path
-        {"kept 12 /out sub/.p a.mp4", false},           // a name with a folder in it
-        {"kept 12 /out .. a.mp4", false},               //
-        {"kept 12 /out %2Fp a.mp4", false},             // the same, escaped
-        {"kept 12 /out .p a.mp4 extra", false},         //
-        {"kept 0 /out .p a.mp4", false},                // no process
-        {"kept -3 /out .p a.mp4", false},               //
-        {"kept 99999999999 /out .p a.mp4", false},      // past any process id
+        {"kept 12 relative .p a.mp4", false},                    // a folder that is no full path
+        {"kept 12 /out sub/.p a.mp4", false},                    // a name with a folder in it
+        {"kept 12 /out .. a.mp4", false},                        //
+        {"kept 12 /out %2Fp a.mp4", false},                      // the same, escaped
+        {"kept 12 /out .p a.mp4 extra", false},                  //
+        {"kept 0 /out .p a.mp4", false},                         // no process
+        {"kept -3 /out .p a.mp4", false},                        //
+        {"kept 99999999999 /out .p a.mp4", false},               // past any process id
         {"copy 12 /out .p a.mp4 1 18446744073709551616", false}, // past 64 bits
-        {"kept 12 /out %0 a.mp4", false},               // a cut escape
-        {"kept 12 /o%00ut .p a.mp4", false},            // a NUL in the folder
-        {"live 12 /out ", false},                       //
-        {"lives 12 /out", false},                       //
+        {"kept 12 /out %0 a.mp4", false},                        // a cut escape
+        {"kept 12 /o%00ut .p a.mp4", false},                     // a NUL in the folder
+        {"live 12 /out ", false},                                //
+        {"lives 12 /out", false},                                //
         {"", false},
     };
     for (const auto& c : cases) {
@@ -94,8 +94,8 @@ TEST(OutputRecord, ADamagedRecordIsKeptAsideAndNoLeftoverGoesMeanwhile) {
     const TOutputRecord record(folder.Path() + "state/outputs");
     fs::create_directories(folder.Path() + "state");
     // The second entry lacks the name its output was to take.
-    const std::string damaged = "duva-outputs 1\nkept " + pid + " " + out + " " + kept + " a.mp4\nkept " + pid +
-                                " " + out + " " + lost + "\n";
+    const std::string damaged = "duva-outputs 1\nkept " + pid + " " + out + " " + kept + " a.mp4\nkept " +
+                                pid + " " + out + " " + lost + "\n";
     std::ofstream(record.FileName(), std::ios::binary) << damaged;
 
     std::string error;
