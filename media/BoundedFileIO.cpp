@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -199,23 +200,35 @@ int OpenBoundedFileIO(AVIOContext** pb, const std::string& path, const AVIOInter
         [absolute, opener]() {
             TOpened o;
             o.InPlace = std::this_thread::get_id() == opener;
-            // Not waiting for a writer, and one look at the name: each is a
-            // request to a share, which may answer late.
-            int fd;
+            // One look at the name (each is a request to a share, which may
+            // answer late), through a descriptor that opens nothing: a FIFO
+            // opened for reading and let go again would leave its writer
+            // writing to no reader.
+            int at;
             do {
-                fd = open(absolute.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-            } while (fd < 0 && errno == EINTR);
-            if (fd < 0) {
+                at = open(absolute.c_str(), O_PATH | O_CLOEXEC);
+            } while (at < 0 && errno == EINTR);
+            if (at < 0) {
                 o.Error = AVERROR(errno);
                 return o;
             }
             struct stat st {};
-            if (fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
-                close(fd);
+            if (fstat(at, &st) == 0 && S_ISFIFO(st.st_mode)) {
+                close(at);
                 o.Fifo = true;
                 return o;
             }
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            const std::string reopen = "/proc/self/fd/" + std::to_string(at);
+            int fd;
+            do {
+                fd = open(reopen.c_str(), O_RDONLY | O_CLOEXEC);
+            } while (fd < 0 && errno == EINTR);
+            const int opening = errno;
+            close(at);
+            if (fd < 0) {
+                o.Error = AVERROR(opening);
+                return o;
+            }
             o.File = std::make_shared<TDescriptor>();
             o.File->Fd = fd;
             const std::string here = TFileDoor::Here();
