@@ -31,6 +31,7 @@
 // Run: build/bin/app_add_bench
 
 #include "app/conversion/TConversionController.h"
+#include "bench/BusyCores.h"
 #include "bench/app/BenchProgram.h"
 #include "bench/app/BenchRoadServices.h"
 #include "media/TFFmpegLoader.h"
@@ -98,31 +99,6 @@ double ThreadSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
-
-// A thread spinning on every core for as long as it lives: a machine loaded
-// by other work.
-class TBusyCores {
-public:
-    TBusyCores() {
-        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
-            FThreads.emplace_back([this] {
-                unsigned long spins = 0;
-                while (!FQuit.load(std::memory_order_relaxed))
-                    ++spins;
-                FSpins += spins;
-            });
-    }
-    ~TBusyCores() {
-        FQuit = true;
-        for (std::thread& t : FThreads)
-            t.join();
-    }
-
-private:
-    std::atomic<bool> FQuit{false};
-    std::atomic<unsigned long> FSpins{0};
-    std::vector<std::thread> FThreads;
-};
 
 double Median(std::vector<double> AValues) {
     std::sort(AValues.begin(), AValues.end());

@@ -33,8 +33,8 @@
 // Run: build/bin/app_run_bench --benchmark_filter=RunMemory
 
 #include "app/conversion/TConversionController.h"
+#include "bench/BusyCores.h"
 #include "bench/app/BenchProgram.h"
-#include "bench/app/run/BusyCores.h"
 #include "bench/app/run/GuiBlockWatch.h"
 #include "platform/sys/MainThread.h"
 #include "tests/support/ProcessMemory.h"

@@ -14,8 +14,8 @@
 // Run: build/bin/app_run_bench --benchmark_filter=StopAfterStart
 
 #include "app/conversion/TConversionController.h"
+#include "bench/BusyCores.h"
 #include "bench/app/BenchProgram.h"
-#include "bench/app/run/BusyCores.h"
 #include "bench/app/run/FullHdClip.h"
 #include "bench/app/run/GuiBlockWatch.h"
 #include "platform/sys/MainThread.h"

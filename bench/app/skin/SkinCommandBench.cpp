@@ -16,6 +16,7 @@
 // before. "busy_threads" and "load_1min" (the system's one-minute load
 // average at the end) give the load beside.
 
+#include "bench/BusyCores.h"
 #include "bench/app/BenchProgram.h"
 #include "platform/sys/MainThread.h"
 
@@ -46,39 +47,6 @@ double Median(std::vector<double> AValues) {
     return AValues[AValues.size() / 2];
 }
 
-double LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    double load = 0;
-    in >> load;
-    return load;
-}
-
-// A thread spinning on every core while it lives.
-class TBusyCores {
-public:
-    TBusyCores() {
-        const unsigned count = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < count; ++i)
-            FThreads.emplace_back([this] {
-                volatile unsigned long spin = 0;
-                while (!FStop.load(std::memory_order_relaxed))
-                    spin = spin + 1;
-            });
-    }
-    ~TBusyCores() {
-        FStop = true;
-        for (std::thread& t : FThreads)
-            t.join();
-    }
-    TBusyCores(const TBusyCores&) = delete;
-    TBusyCores& operator=(const TBusyCores&) = delete;
-    int Count() const { return int(FThreads.size()); }
-
-private:
-    std::atomic<bool> FStop{false};
-    std::vector<std::thread> FThreads;
-};
-
 void BM_SkinCommandBesideBusyCores(benchmark::State& state) {
     PrepareBenchProgram("0");
     THeadlessSession session(false);
@@ -91,7 +59,7 @@ void BM_SkinCommandBesideBusyCores(benchmark::State& state) {
     double load = 0;
     for (auto _ : state) {
         TBusyCores cores;
-        busy = cores.Count();
+        busy = cores.Threads();
         int skin = 0;
         // Six rounds of the eleven skins; each step's variant turns, and the
         // next round starts one further, so every change of skin is measured
@@ -119,7 +87,7 @@ void BM_SkinCommandBesideBusyCores(benchmark::State& state) {
                 if (!WaitServingFor([&] { return !settings.File().Pending(); }, 30000))
                     state.SkipWithError("the settings write did not end");
             }
-        load = LoadAverage();
+        load = TBusyCores::Load();
     }
     const double cpuMs = Median(cpu[0]), baseCpuMs = Median(cpu[1]);
     const double wallMs = Median(wall[0]), baseWallMs = Median(wall[1]);

@@ -5,6 +5,7 @@
 // made directly on a thread of its own, with every core kept busy beside
 // them. The folders are made in a temporary place and removed afterwards.
 
+#include "bench/BusyCores.h"
 #include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellSort.h"
@@ -111,35 +112,6 @@ double Seconds(std::chrono::steady_clock::duration Duration) {
     return std::chrono::duration<double>(Duration).count();
 }
 
-// As many threads as the machine has cores, each spinning until it ends:
-// the listing shares the processors with a loaded machine's work.
-class TBusyMachine {
-public:
-    TBusyMachine() {
-        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
-            FThreads.emplace_back([this] {
-                uint64_t n = 0;
-                while (!FStop.load(std::memory_order_relaxed))
-                    benchmark::DoNotOptimize(++n);
-            });
-    }
-    ~TBusyMachine() {
-        FStop = true;
-        for (std::thread& t : FThreads)
-            t.join();
-    }
-    size_t Threads() const { return FThreads.size(); }
-
-private:
-    std::atomic<bool> FStop{false};
-    std::vector<std::thread> FThreads;
-};
-
-double LoadAverage() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
 // The window's listing (on the GUI thread, through the door) against the
 // same listing made directly on a thread of its own, in turns, the best of
 // each, with the machine kept busy beside them: by the time the caller
@@ -147,7 +119,7 @@ double LoadAverage() {
 void DoorListing(benchmark::State& state, int Entries) {
     TBigFolder folder(Entries);
     const TShellObjectTypes types{otFolders, otNonFolders};
-    TBusyMachine busy;
+    TBusyCores busy;
     double direct = 1e9, door = 1e9, directCpu = 1e9, doorCpu = 1e9;
     for (auto _ : state) {
         size_t count = 0;
@@ -178,7 +150,7 @@ void DoorListing(benchmark::State& state, int Entries) {
     state.counters["door_vs_direct"] = door / direct;
     state.counters["door_cpu_vs_direct"] = doorCpu / directCpu;
     state.counters["busy_threads"] = static_cast<double>(busy.Threads());
-    state.counters["load_average"] = LoadAverage();
+    state.counters["load_average"] = TBusyCores::Load();
 }
 
 void BM_DoorListing50000(benchmark::State& state) {

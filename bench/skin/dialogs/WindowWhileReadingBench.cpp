@@ -18,6 +18,7 @@
 // the window thread's processor time a key, "ratio" the one over the other,
 // "door_calls" the file-system calls the typing made.
 
+#include "bench/BusyCores.h"
 #include "platform/backend/headless/THeadlessSession.h"
 #include "platform/backend/x11/TX11Backend.h"
 #include "platform/sys/FreeMemory.h"
@@ -56,34 +57,6 @@ double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// As many threads as cores spinning for as long as it lives.
-class TBusyCores {
-public:
-    TBusyCores() {
-        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < n; ++i)
-            FThreads.emplace_back([this] {
-                volatile unsigned long x = 0;
-                while (!FStop.load(std::memory_order_relaxed))
-                    x = x + 1;
-            });
-    }
-    ~TBusyCores() {
-        FStop = true;
-        for (std::thread& t : FThreads)
-            t.join();
-    }
-
-private:
-    std::atomic<bool> FStop{false};
-    std::vector<std::thread> FThreads;
-};
-
-double LoadAverage() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 class TFolderOfFiles {
@@ -181,7 +154,7 @@ void BM_LongestBlockWhileReading300000(benchmark::State& state) {
         }
         seconds = std::max(seconds, listSeconds);
         listed = list->Folders().size();
-        load = LoadAverage();
+        load = TBusyCores::Load();
     }
     if (listed != 300000) state.SkipWithError("the folder did not list whole");
     state.counters["longest_block_ms"] = longest;
@@ -251,7 +224,7 @@ void TypeIntoThePathBox(benchmark::State& state) {
         plain->SetText("/");
         base = std::min(base, MsPerKey(plain, kKeys));
         plainForm->Hide();
-        load = LoadAverage();
+        load = TBusyCores::Load();
     }
     state.counters["ms_per_key"] = path;
     state.counters["baseline_ms_per_key"] = base;
