@@ -99,7 +99,7 @@ void TConversionController::SetAfterConversion(TAfterConversion AAction) {
 }
 
 void TConversionController::lxSkinComboBox6Change(int AIndex) {
-    FNaming.SetRenameExisting(AIndex != 0);
+    FOutputFolder.SetRenameExisting(AIndex != 0);
 }
 
 void TConversionController::lxSkinComboBox8Change(int AIndex) {
@@ -144,7 +144,7 @@ void TConversionController::Initialize() {
 
 void TConversionController::Button17Click() {
     if (!FSettings) return;
-    FNaming.SetFolder(FSettings->ReadOutputFolder());
+    FOutputFolder.SetPath(FSettings->ReadOutputFolder());
     if (!FSettings->LastErrMsg().empty()) FLog.Add(FSettings->LastErrMsg());
     // Still the output folder (the user may make it or choose another), but
     // the user hears at once that it cannot be made, or does not answer (a
@@ -205,7 +205,7 @@ void TConversionController::SetOutputFolder(const std::string& AFolder) {
     TWindowCall call(*this);
     // The run's rows are committed into the folder they were started in.
     if (RunActive()) return;
-    FNaming.SetFolder(AFolder);
+    FOutputFolder.SetPath(AFolder);
     RefreshOutputNames();
 }
 
@@ -215,7 +215,7 @@ void TConversionController::RefreshOutputNames() {
         if (AName.empty()) return; // the start reports it
         TFileRow& row = FFiles.Row(ARow);
         row.Columns[fcOutputFile] = AName;
-        row.Output.FileName = FNaming.Path(AName);
+        row.Output.FileName = FOutputFolder.PathOf(AName);
     });
 }
 
@@ -582,7 +582,7 @@ bool TConversionController::edtExit(const std::optional<std::string>& AText) {
     }
     row.OwnName = own;
     row.Columns[fcOutputFile] = name;
-    row.Output.FileName = FNaming.Path(name);
+    row.Output.FileName = FOutputFolder.PathOf(name);
     FRenameText.reset();
     return true;
 }

@@ -43,7 +43,7 @@ class TSettings;
 // (OpenOutputFolder, PowerOff) are `Button20` and `Button25` here. The run
 // sees the rows through a view of what it reads and sets (TRunRows), and
 // every output name, the run's included, comes from the one naming rule over
-// the rows (TOutputNaming), which holds the output folder. The controller and
+// the rows (TOutputNaming), against the output folder (TOutputFolder). The controller and
 // its run alone drive the converter: its progress and termination handlers,
 // its preview, priority and thread count. The window learns of every change
 // through OnChange.
@@ -75,7 +75,7 @@ public:
     void AddNotice(const std::string& ANotice);
     // The window is on screen: the notices held and every later one are shown.
     void ShowNotices();
-    const std::string& OutputFolder() const { return FNaming.Folder(); }
+    const std::string& OutputFolder() const { return FOutputFolder.Path(); }
     int CategoryIndex() const { return FCategoryIndex; }
     const std::vector<std::string>& ProfileItems() const { return FProfileItems; }
     int ProfileIndex() const { return FProfileIndex; }
@@ -252,8 +252,9 @@ private:
     std::optional<bool> FStoredPreview;
 
     TFileList FFiles;
-    // "输出目录" and "输出文件存在时：" with the rule they name outputs by.
-    TOutputNaming FNaming{FFiles};
+    // "输出目录" and "输出文件存在时：", and the rule rows' outputs are named by.
+    TOutputFolder FOutputFolder;
+    TOutputNaming FNaming{FFiles, FOutputFolder};
     TRunState FState = TRunState::Empty;
     TConversionLog FLog;
     // Expires with the controller, for what is told to it later.

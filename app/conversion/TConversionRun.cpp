@@ -217,12 +217,12 @@ void TConversionRun::Rebuild() {
 
 void TConversionRun::PrepareFolder() {
     IConversionRunHost& c = FHost;
-    const std::string folder = FNaming.Folder();
+    const std::string folder = FNaming.Folder().Path();
     // The finished rows' outputs, stamped in the same call.
     const auto rows = static_cast<std::size_t>(FRows.Count());
     std::vector<std::string> finished(rows);
     for (std::size_t i = 0; i < rows && i < FRuns.size(); ++i) {
-        const std::string shown = FNaming.Path(FRows.Text(static_cast<int>(i), fcOutputFile));
+        const std::string shown = FNaming.Folder().PathOf(FRows.Text(static_cast<int>(i), fcOutputFile));
         if (FRuns[i].Outcome == TRowOutcome::Finished && FRuns[i].Output == shown) finished[i] = shown;
     }
     const bool noteLive =
@@ -282,7 +282,7 @@ std::string TConversionRun::NewPartial(int ARow, const std::string& AName) const
     // Numbered past the rows, so no two rows' names meet.
     const int rows = std::max(1, FRows.Count());
     for (int serial = ARow;; serial += rows) {
-        std::string partial = FNaming.Path(PartialOutputName(AName, serial));
+        std::string partial = FNaming.Folder().PathOf(PartialOutputName(AName, serial));
         if (std::find(left.begin(), left.end(), partial) == left.end()) return partial;
     }
 }
@@ -530,7 +530,7 @@ TConversionRun::TCommitEnd TConversionRun::CommitOutput(int ARow, std::string& A
     TFileDoor& door = TFileDoor::Instance();
     if (run.Partial.empty()) {
         // A row says it is done only with its file under the name it shows.
-        const std::string final = FNaming.Path(FRows.Text(ARow, fcOutputFile));
+        const std::string final = FNaming.Folder().PathOf(FRows.Text(ARow, fcOutputFile));
         const auto stamp = door.Run<std::optional<TFileStamp>>(final, [final] { return FileStamp(final); });
         if (stamp && *stamp) {
             run.Output = final;
@@ -569,7 +569,7 @@ TConversionRun::TCommitEnd TConversionRun::CommitOutput(int ARow, std::string& A
             // Only the row's own name replaces a file, and never once the
             // folder did not answer.
             const bool replace =
-                !again && FNaming.MayReplace(FRows.OwnName(ARow), FRows.Text(ARow, fcOutputFile));
+                !again && FNaming.Folder().MayReplace(FRows.OwnName(ARow), FRows.Text(ARow, fcOutputFile));
             auto commit = std::make_shared<TOutputCommit>(folder, partial, final, replace, folderPath,
                                                           makeFailure, again);
             commit->SetRecord(FRecord);
@@ -743,7 +743,7 @@ std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) c
     std::string message = AMessage;
     bool output = IsOutputFailure(message);
     const std::string& partial = FRuns[static_cast<std::size_t>(ARow)].Partial;
-    const std::string final = FNaming.Path(files.Text(ARow, fcOutputFile));
+    const std::string final = FNaming.Folder().PathOf(files.Text(ARow, fcOutputFile));
     if (!partial.empty())
         for (auto at = message.find(partial); at != std::string::npos; at = message.find(partial, at)) {
             message.replace(at, partial.size(), final);
@@ -759,11 +759,12 @@ std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) c
 }
 
 std::string TConversionRun::OutputFailureText(int ARow, const std::string& AReason) const {
-    return "无法保存 " + FRows.Text(ARow, fcOutputFile) + "（输出目录 " + FNaming.Folder() + "）：" + AReason;
+    return "无法保存 " + FRows.Text(ARow, fcOutputFile) + "（输出目录 " + FNaming.Folder().Path() + "）：" +
+           AReason;
 }
 
 std::string TConversionRun::OutputFolderProblem() const {
-    const std::string folder = FNaming.Folder();
+    const std::string folder = FNaming.Folder().Path();
     const std::string makeFailure = FFolderMakeFailure;
     return TFileDoor::Instance()
         .Run<std::string>(folder,

@@ -21,23 +21,11 @@ TDiskEntryFunc DiskEntryThroughDoor(std::vector<std::string> AInputs) {
 
 } // namespace
 
-std::size_t TOutputNaming::NameLimit() const {
-    if (!FNameLimit)
-        FNameLimit = TFileDoor::Instance().Run<std::size_t>(
-            FFolder, [folder = FFolder] { return FileNameLimit(folder); });
-    return FNameLimit.value_or(255);
-}
-
-std::string TOutputNaming::Path(const std::string& AName) const {
-    if (FFolder.empty()) return AName;
-    return FFolder.back() == '/' ? FFolder + AName : FFolder + "/" + AName;
-}
-
 std::vector<std::string> TOutputNaming::TakenPaths(int AExceptRow) const {
     std::vector<std::string> taken;
     for (int i = 0; i < FRows.Count(); ++i) {
         taken.push_back(FRows.Text(i, fcInputFile)); // never an input
-        if (i != AExceptRow) taken.push_back(Path(FRows.Text(i, fcOutputFile)));
+        if (i != AExceptRow) taken.push_back(FFolder.PathOf(FRows.Text(i, fcOutputFile)));
     }
     return taken;
 }
@@ -55,12 +43,14 @@ std::string TOutputNaming::NewRowPath(const TOwnOutputName& AOwn, const std::str
     taken.push_back(AInput);
     std::vector<std::string> inputs = InputPaths();
     inputs.push_back(AInput);
-    return OutputFileName({AOwn.Stem, AOwn.Extension, FFolder, FRenameExisting, NameLimit(), {}},
-                          DiskEntryThroughDoor(std::move(inputs)), taken);
+    return OutputFileName(
+        {AOwn.Stem, AOwn.Extension, FFolder.Path(), FFolder.RenameExisting(), FFolder.NameLimit(), {}},
+        DiskEntryThroughDoor(std::move(inputs)), taken);
 }
 
 std::string TOutputNaming::RowName(int ARow, const TOwnOutputName& AOwn, const std::string& ACurrent) const {
-    return NameAgainst(AOwn, ACurrent, TakenPaths(ARow), DiskEntryThroughDoor(InputPaths()), FRenameExisting);
+    return NameAgainst(AOwn, ACurrent, TakenPaths(ARow), DiskEntryThroughDoor(InputPaths()),
+                       FFolder.RenameExisting());
 }
 
 std::string TOutputNaming::FreeRowName(int ARow, const TOwnOutputName& AOwn) const {
@@ -72,7 +62,8 @@ std::string TOutputNaming::NameAgainst(const TOwnOutputName& AOwn, const std::st
                                        bool ARenameExisting) const {
     if (AOwn.Stem.empty() && AOwn.Extension.empty()) return {};
     const std::string path = OutputFileName(
-        {AOwn.Stem, AOwn.Extension, FFolder, ARenameExisting, NameLimit(), ACurrent}, AOnDisk, ATaken);
+        {AOwn.Stem, AOwn.Extension, FFolder.Path(), ARenameExisting, FFolder.NameLimit(), ACurrent}, AOnDisk,
+        ATaken);
     return path.empty() ? std::string() : FileNameOfPath(path);
 }
 
@@ -87,11 +78,7 @@ void TOutputNaming::ForEachRowName(
         taken[output].clear();
         const TFileRow& row = FRows.Row(i);
         AStep(i, NameAgainst(row.OwnName, AKeepCurrent ? row.Columns[fcOutputFile] : std::string(), taken,
-                             onDisk, FRenameExisting));
-        taken[output] = Path(FRows.Text(i, fcOutputFile));
+                             onDisk, FFolder.RenameExisting()));
+        taken[output] = FFolder.PathOf(FRows.Text(i, fcOutputFile));
     }
-}
-
-bool TOutputNaming::MayReplace(const TOwnOutputName& AOwn, const std::string& AName) const {
-    return !FRenameExisting && AName == FitFileName(AOwn.Stem, AOwn.Extension, NameLimit());
 }

@@ -1,32 +1,24 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/catalogue/OutputFileName.h"
 #include "app/conversion/TFileList.h"
+#include "app/conversion/TOutputFolder.h"
 
 // The one output-name rule (OutputFileName) over the rows of a file list:
-// the output folder, "输出文件存在时：" and what every row's input and output
-// hold, at each moment a row's name is formed or checked (adding, a profile
+// against the output folder and its policy (TOutputFolder) and what every
+// row's input and output hold, at each moment a row's name is formed or checked (adding, a profile
 // or folder change, a rename, the start and the commit).
 class TOutputNaming {
 public:
-    explicit TOutputNaming(const TFileList& ARows) : FRows(ARows) {}
+    // Rows and folder outlive the naming.
+    TOutputNaming(const TFileList& ARows, const TOutputFolder& AFolder) : FRows(ARows), FFolder(AFolder) {}
 
-    const std::string& Folder() const { return FFolder; }
-    void SetFolder(std::string AFolder) {
-        FFolder = std::move(AFolder);
-        FNameLimit.reset();
-    }
-    // "自动重命名" (true) or "直接覆盖" (false).
-    void SetRenameExisting(bool ARename) { FRenameExisting = ARename; }
+    const TOutputFolder& Folder() const { return FFolder; }
 
-    // AName (no folder) in the output folder.
-    std::string Path(const std::string& AName) const;
     // The full path of the output of a file about to be added, AInput, with
     // the own name AOwn: against every row and AInput itself. Empty when no
     // name is free.
@@ -43,9 +35,6 @@ public:
     // AStep(row, name) takes or leaves each name, empty when none is free.
     void ForEachRowName(bool AKeepCurrent,
                         const std::function<void(int ARow, const std::string& AName)>& AStep) const;
-    // Whether a row's output named AName may replace a file already there:
-    // only the row's own name does, with "直接覆盖"; a numbered name replaces nothing.
-    bool MayReplace(const TOwnOutputName& AOwn, const std::string& AName) const;
 
 private:
     // Every row's input and the output of every row but AExceptRow (-1: of
@@ -57,12 +46,7 @@ private:
     std::string NameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
                             const std::vector<std::string>& ATaken, const TDiskEntryFunc& AOnDisk,
                             bool ARenameExisting) const;
-    // The folder's name limit, asked through the door once a folder (every
-    // row added asks it); the usual one while the folder does not answer.
-    std::size_t NameLimit() const;
 
     const TFileList& FRows;
-    std::string FFolder;
-    bool FRenameExisting = true;
-    mutable std::optional<std::size_t> FNameLimit; // FFolder's, once it answered
+    const TOutputFolder& FFolder;
 };

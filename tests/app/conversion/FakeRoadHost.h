@@ -24,7 +24,8 @@ public:
     TRecordingDialogs RecordingDialogs;
     TFileList Files;
     // The output folder, "自动重命名" unless a test says otherwise.
-    TOutputNaming Naming{Files};
+    TOutputFolder Output;
+    TOutputNaming Naming{Files, Output};
     TConversionLog RunLog;
     std::string Status;
     TRunState RunState = TRunState::Empty;
@@ -59,7 +60,7 @@ public:
     void PowerOff() override {}
     void AnnounceChange() override { ++Changes; }
 
-    const std::string& LibraryFolder() const override { return Naming.Folder(); }
+    const std::string& LibraryFolder() const override { return Output.Path(); }
     int RowCount() const override { return Files.Count(); }
     TAddedFileProfile ProfileForFile(const std::string& AFileName) override {
         const int key = MenuProfileKey(Entry, 0);

@@ -17,8 +17,8 @@ namespace {
 class TConversionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Host.Naming.SetFolder((Root() / "out").string());
-        std::filesystem::create_directories(Host.Naming.Folder());
+        Host.Output.SetPath((Root() / "out").string());
+        std::filesystem::create_directories(Host.Output.Path());
         for (const char* name : {"a.avi", "b.avi"}) {
             const auto input = Root() / name;
             std::ofstream(input) << "x";
@@ -31,14 +31,14 @@ protected:
             CheckSynchronize(0);
     }
     bool InFolder(const std::string& AName) {
-        return std::filesystem::is_regular_file(std::filesystem::path(Host.Naming.Folder()) / AName);
+        return std::filesystem::is_regular_file(std::filesystem::path(Host.Output.Path()) / AName);
     }
     // A file of the user's at out/AName.
     void Place(const std::string& AName, const std::string& AText = "the user's") {
-        std::ofstream(std::filesystem::path(Host.Naming.Folder()) / AName) << AText;
+        std::ofstream(std::filesystem::path(Host.Output.Path()) / AName) << AText;
     }
     std::string Look(const std::string& AName) {
-        std::ifstream in(std::filesystem::path(Host.Naming.Folder()) / AName);
+        std::ifstream in(std::filesystem::path(Host.Output.Path()) / AName);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // Every task finishes well, then the run ends.
@@ -55,7 +55,7 @@ protected:
         return names;
     }
     bool AnyPartial() {
-        for (const auto& entry : std::filesystem::directory_iterator(Host.Naming.Folder()))
+        for (const auto& entry : std::filesystem::directory_iterator(Host.Output.Path()))
             if (IsPartialOutputName(entry.path().filename().string())) return true;
         return false;
     }
@@ -197,11 +197,11 @@ TEST_F(TConversionRunTest, TheStartAndTheCommitNameEachOutputByTheOneRule) {
     Host.ScriptedConverter.SetOnTerminate([this](const TTerminateInfo& AInfo) { Run.Terminate(AInfo); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        std::filesystem::remove_all(Host.Naming.Folder());
-        std::filesystem::create_directories(Host.Naming.Folder());
+        std::filesystem::remove_all(Host.Output.Path());
+        std::filesystem::create_directories(Host.Output.Path());
         Run.Clear();
         Host.Files.Clear();
-        Host.Naming.SetRenameExisting(!c.Overwrite);
+        Host.Output.SetRenameExisting(!c.Overwrite);
         // Rows 0 and 2 have inputs of the same name in two folders.
         for (const auto& input : {Root() / "a.avi", Root() / "b.avi", Root() / "other" / "a.avi"}) {
             std::filesystem::create_directories(input.parent_path());

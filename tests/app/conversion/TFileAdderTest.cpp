@@ -13,7 +13,7 @@ namespace {
 
 class TFileAdderTest : public ::testing::Test {
 protected:
-    void SetUp() override { Host.Naming.SetFolder((Root() / "out").string()); }
+    void SetUp() override { Host.Output.SetPath((Root() / "out").string()); }
     std::string Make(const std::string& AName) {
         const auto path = Root() / "in" / AName;
         std::filesystem::create_directories(path.parent_path());
