@@ -309,8 +309,9 @@ std::string MessageOf(const std::exception_ptr& error) {
 struct TSettingsFile::TWriteJob {
     std::vector<TSettingsEdit> Edits; // fixed once handed on
     bool Tidy = false;
-    bool Later = false; // handed on by SetLater: told to OnLaterWrite
-    bool Taken = false; // GUI thread: its end was taken
+    bool Later = false;     // handed on by SetLater: told to OnLaterWrite
+    bool Taken = false;     // GUI thread: its end was taken
+    uint64_t MountNews = 0; // GUI thread: the mounts' news when it was handed on
 
     std::mutex Lock;
     std::condition_variable Done;
@@ -545,6 +546,8 @@ void TSettingsFile::WriteNow() {
     job->Edits = std::move(FPending);
     FPending.clear();
     job->Tidy = !FTidied;
+    Listen();
+    job->MountNews = FMountNews;
     FTidied = true;
     FJob = job;
     const std::optional<bool> ran = TFileDoor::Instance().Run<bool>(
@@ -575,6 +578,8 @@ void TSettingsFile::Kick() {
     FPending.clear();
     job->Tidy = !FTidied;
     job->Later = true;
+    Listen();
+    job->MountNews = FMountNews;
     FTidied = true;
     FJob = job;
     TFileDoor::Instance().Start(
@@ -620,6 +625,14 @@ bool TSettingsFile::GiveUp(const std::shared_ptr<TWriteJob>& job) {
         FPending = std::move(edits);
     }
     NotAnsweringNow();
+    // Refused or held before it began, on a mount that has answered since it
+    // was handed on: the listener that would hand it on again has been told
+    // already, so it goes again now (on a mount still silent the door refuses
+    // it at once, and the next answer hands it on).
+    if (!began && job->MountNews != FMountNews) {
+        FWaitForMount = false;
+        Kick();
+    }
     return true;
 }
 
@@ -669,12 +682,17 @@ void TSettingsFile::NotAnsweringNow() {
     FNotAnswering = true;
     FKeptUnsaved = true;
     FWaitForMount = true;
+    Listen();
+}
+
+void TSettingsFile::Listen() {
     if (FListener || !IsGuiThread()) return;
     // Any mount that answers again may be this file's: what waits is tried
     // then (on a mount still silent the door refuses it at once).
     FListener = TFileDoor::Instance().Listen([self = FSelf](const std::string&) {
         if (!*self) return;
         TSettingsFile& file = **self;
+        ++file.FMountNews;
         if (!file.FWaitForMount) return;
         file.FWaitForMount = false;
         file.Kick();

@@ -4,6 +4,7 @@
 #include "platform/base/IniFile.h"
 #include "platform/sys/TFileDoor.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -170,6 +171,8 @@ private:
     // A job's end reported: to OnLaterWrite, and what waits handed on (next).
     void LaterWriteEnded(const std::shared_ptr<TWriteJob>& job, bool next = true);
     void NotAnsweringNow();
+    // Hears of the mounts from the first job on (GUI thread).
+    void Listen();
 
     std::string FFileName;
     std::string FDefaults;
@@ -193,6 +196,9 @@ private:
     // mount answers again or a held job ends, not at once.
     bool FWaitForMount = false;
     std::optional<TFileDoor::TListenerId> FListener;
+    // How often a mount has started or stopped answering since the listener
+    // was set: a job refused meanwhile is handed on again at once.
+    uint64_t FMountNews = 0;
     // Reaches this object from posted calls while it lives (GUI thread).
     std::shared_ptr<TSettingsFile*> FSelf;
 };
