@@ -31,7 +31,29 @@ struct TFlagGuard {
     bool& Flag;
 };
 
+// How long the window waits for a step in the output folder before it goes on.
+int WaitSliceMs = TFileDoor::SliceMs;
+// As the window closes, a step is waited for while its calls are answered:
+// the program's end would cut it.
+constexpr int ClosingWaitMs = 24 * 3600 * 1000;
+
+std::string PathIn(const std::string& AFolder, const std::string& AName) {
+    if (AFolder.empty()) return AName;
+    return AFolder.back() == '/' ? AFolder + AName : AFolder + "/" + AName;
+}
+
 } // namespace
+
+void TConversionRun::SetWaitSlice(int AMs) {
+    WaitSliceMs = AMs;
+}
+
+bool TConversionRun::WaitFor(TFileDoor::TStarted& AStarted) {
+    const bool inline_ = std::exchange(FDoneInline, true);
+    const bool done = AStarted.Wait(FClosing ? ClosingWaitMs : WaitSliceMs);
+    FDoneInline = inline_;
+    return done;
+}
 
 TConversionRun::TConversionRun(IConversionRunHost& AHost, TRunRows ARows, const TOutputNaming& ANaming)
     : FHost(AHost), FRows(ARows), FNaming(ANaming), FAlive(std::make_shared<TConversionRun*>(this)) {
@@ -126,11 +148,7 @@ TConversionRun::TConverterCall::~TConverterCall() {
     if (--Run.FConverterCalls == 0 && !Run.FFailures.empty()) Run.Later(&TConversionRun::ShowFailures);
 }
 
-void TConversionRun::Rebuild() {
-    IConversionRunHost& c = FHost;
-    c.Converter().ClearTasks();
-    PrepareFolder();
-    FStartFailures.clear();
+void TConversionRun::ResetRuns() {
     // A row an earlier run finished, its output still whole under the name it
     // shows, is not converted again: only a stopped run can be started again.
     std::vector<TRowRun> runs(static_cast<std::size_t>(FRows.Count()));
@@ -138,9 +156,17 @@ void TConversionRun::Rebuild() {
         if (StillDone(static_cast<int>(i)) || FRuns[i].Outcome == TRowOutcome::Unsaved)
             runs[i] = std::move(FRuns[i]);
     FRuns = std::move(runs);
+}
+
+void TConversionRun::Rebuild(TOutputNaming::TDiskLooks& ALooks) {
+    IConversionRunHost& c = FHost;
+    c.Converter().ClearTasks();
+    FStartFailures.clear();
+    ResetRuns();
     std::vector<int> taskRows;
     // Checked again: another row or a file may have taken the name since.
-    FNaming.ForEachRowName(true, [&](int i, const std::string& name) {
+    // The start's job looked at the disk for these names already.
+    const auto step = [&](int i, const std::string& name) {
         if (const TRowOutcome done = FRuns[static_cast<std::size_t>(i)].Outcome;
             done == TRowOutcome::Finished || done == TRowOutcome::Unsaved) {
             FRows.SetText(i, fcTaskNumber, ""); // it keeps its name and what it shows
@@ -204,7 +230,8 @@ void TConversionRun::Rebuild() {
         FRuns[static_cast<std::size_t>(i)].Partial = partial;
         FRows.SetText(i, fcTaskNumber, std::to_string(task + 1));
         taskRows.push_back(i);
-    });
+    };
+    FNaming.ForEachRowName(true, step, &ALooks);
     {
         std::lock_guard lock(FReportsLock);
         FTaskRows = std::move(taskRows);
@@ -218,19 +245,77 @@ void TConversionRun::Rebuild() {
 void TConversionRun::PrepareFolder() {
     IConversionRunHost& c = FHost;
     const std::string folder = FNaming.Folder().Path();
-    // The finished rows' outputs, stamped in the same call.
     const auto rows = static_cast<std::size_t>(FRows.Count());
+    // The finished rows' outputs, stamped in the same call.
     std::vector<std::string> finished(rows);
-    for (std::size_t i = 0; i < rows && i < FRuns.size(); ++i) {
-        const std::string shown = FNaming.Folder().PathOf(FRows.Text(static_cast<int>(i), fcOutputFile));
-        if (FRuns[i].Outcome == TRowOutcome::Finished && FRuns[i].Output == shown) finished[i] = shown;
+    std::vector<std::optional<TFileStamp>> stamps(rows);
+    // The rows' names are checked there as Rebuild checks them, over a copy
+    // of what names them: a row that stays as it is keeps its name.
+    auto names = std::make_shared<TFileList>();
+    std::vector<bool> keep(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const int row = static_cast<int>(i);
+        const std::string shown = FNaming.Folder().PathOf(FRows.Text(row, fcOutputFile));
+        if (i < FRuns.size() && FRuns[i].Outcome == TRowOutcome::Finished && FRuns[i].Output == shown) {
+            finished[i] = shown;
+            stamps[i] = FRuns[i].OutputStamp;
+        }
+        keep[i] = (i < FRuns.size() && FRuns[i].Outcome == TRowOutcome::Unsaved) ||
+                  c.Converter().InputHeld(FRows.Text(row, fcInputFile));
+        TFileRow copy;
+        copy.Columns[fcInputFile] = FRows.Text(row, fcInputFile);
+        copy.Columns[fcOutputFile] = FRows.Text(row, fcOutputFile);
+        copy.OwnName = FRows.OwnName(row);
+        names->Add(std::move(copy));
     }
     const bool noteLive =
         FRecord && std::find(FLiveNoted.begin(), FLiveNoted.end(), folder) == FLiveNoted.end();
-    const auto start =
-        TFileDoor::Instance().Run<TFolderStart>(folder, [folder, finished, record = FRecord, noteLive] {
-            return StartOutputFolder(folder, finished, record.get(), noteLive);
+    auto answer = std::make_shared<TFolderAnswer>();
+    FStarting = true;
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        folder,
+        [answer, folder, finished, stamps, keep, names, place = FNaming.Folder(), record = FRecord,
+         noteLive] {
+            answer->Start = StartOutputFolder(folder, finished, record.get(), noteLive);
+            const TFolderStart& start = *answer->Start;
+            TOutputNaming(*names, place)
+                .ForEachRowName(
+                    true,
+                    [&](int i, const std::string& name) {
+                        const auto row = static_cast<std::size_t>(i);
+                        const bool done =
+                            stamps[row] && start.Stamps[row] && *start.Stamps[row] == *stamps[row];
+                        if (!done && !keep[row] && !name.empty()) names->SetText(i, fcOutputFile, name);
+                    },
+                    &answer->Looks);
+        },
+        [alive = std::weak_ptr<TConversionRun*>(FAlive), answer, folder, finished, noteLive](bool AAnswered) {
+            auto self = alive.lock();
+            if (!self) return;
+            // Given up, the job may still run: nothing of it is read.
+            TFolderAnswer given = AAnswered ? std::move(*answer) : TFolderAnswer{};
+            given.Folder = folder;
+            given.Stamped = finished;
+            given.NoteLive = noteLive;
+            (*self)->FolderStarted(std::move(given));
         });
+    if (WaitFor(started)) return;
+    // The rows to convert say what they wait for.
+    for (std::size_t i = 0; i < rows; ++i) {
+        const TRowOutcome outcome = i < FRuns.size() ? FRuns[i].Outcome : TRowOutcome::Pending;
+        if (outcome == TRowOutcome::Finished || outcome == TRowOutcome::Unsaved) continue;
+        for (int column = fcProgress; column <= fcCurrentSize; ++column)
+            FRows.SetText(static_cast<int>(i), static_cast<TFileRowColumn>(column), "");
+        FRows.SetText(static_cast<int>(i), fcProgress, HeldProgressText);
+    }
+    c.AnnounceChange();
+}
+
+void TConversionRun::ApplyFolderStart(const TFolderAnswer& AAnswer) {
+    IConversionRunHost& c = FHost;
+    const std::string& folder = AAnswer.Folder;
+    const std::optional<TFolderStart>& start = AAnswer.Start;
+    const auto rows = static_cast<std::size_t>(FRows.Count());
     FFolderPath = folder;
     FFolderSilent = !start;
     FFolderMakeFailure.clear();
@@ -252,20 +337,39 @@ void TConversionRun::PrepareFolder() {
                         " unfinished output(s) of an earlier run from " + folder);
         if (!start->RecordError.empty())
             c.Log().Add("The record of kept outputs: " + start->RecordError);
-        else if (noteLive)
+        else if (AAnswer.NoteLive)
             FLiveNoted.push_back(folder);
-        for (std::size_t i = 0; i < rows && i < FRuns.size(); ++i)
-            FStillDone[i] = start->Stamps[i] && *start->Stamps[i] == FRuns[i].OutputStamp;
+        // By path: the rows may have changed places while the folder was asked.
+        for (std::size_t i = 0; i < rows && i < FRuns.size(); ++i) {
+            if (FRuns[i].Outcome != TRowOutcome::Finished || FRuns[i].Output.empty()) continue;
+            for (std::size_t j = 0; j < AAnswer.Stamped.size() && j < start->Stamps.size(); ++j)
+                if (AAnswer.Stamped[j] == FRuns[i].Output && start->Stamps[j])
+                    FStillDone[i] = *start->Stamps[j] == FRuns[i].OutputStamp;
+        }
     }
     // The lost display's clean-up reads it from another thread.
     std::lock_guard lock(FLiveLock);
     FFolder = start ? start->Folder : std::make_shared<const TOutputFolderHandle>();
 }
 
-bool TConversionRun::RemoveInFolder(const std::string& APartial) {
-    return TFileDoor::Instance()
-        .Run<bool>(FFolderPath, [folder = FFolder, APartial] { return folder->RemovePartial(APartial); })
-        .has_value();
+void TConversionRun::RemoveInFolder(const std::string& APartial) {
+    {
+        // Left until it is known gone: it goes as the program closes, or at
+        // its next start, and no new output takes its name meanwhile.
+        std::lock_guard lock(FLiveLock);
+        FLeftPartials.push_back(APartial);
+    }
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        FFolderPath, [folder = FFolder, APartial] { folder->RemovePartial(APartial); },
+        [alive = std::weak_ptr<TConversionRun*>(FAlive), APartial](bool AAnswered) {
+            auto self = alive.lock();
+            if (!self || !AAnswered) return;
+            std::lock_guard lock((*self)->FLiveLock);
+            auto& left = (*self)->FLeftPartials;
+            if (const auto at = std::find(left.begin(), left.end(), APartial); at != left.end())
+                left.erase(at);
+        });
+    WaitFor(started);
 }
 
 std::string TConversionRun::NewPartial(int ARow, const std::string& AName) const {
@@ -274,10 +378,14 @@ std::string TConversionRun::NewPartial(int ARow, const std::string& AName) const
         std::lock_guard lock(FLiveLock);
         left = FLeftPartials;
     }
-    // Nor the name of an output kept while the folder did not answer.
-    for (const TRowRun& run : FRuns)
+    // Nor the name of an output kept while the folder did not answer, or being committed.
+    for (const TRowRun& run : FRuns) {
         if (run.Kept) left.push_back(run.Kept->Partial());
+        if (run.Committing) left.push_back(run.Committing->Partial());
+    }
     for (const auto& kept : FKeptAside)
+        left.push_back(kept->Partial());
+    for (const auto& kept : FAsideCommits)
         left.push_back(kept->Partial());
     // Numbered past the rows, so no two rows' names meet.
     const int rows = std::max(1, FRows.Count());
@@ -295,6 +403,8 @@ int TConversionRun::TaskRow(int ATaskIndex) const {
 }
 
 void TConversionRun::Start() {
+    // The start before still waits for its folder.
+    if (FStarting) return;
     IConversionRunHost& c = FHost;
     // The reports of the run before belong to it, not to the new one.
     ProcessReports();
@@ -304,7 +414,32 @@ void TConversionRun::Start() {
     c.Converter().SetThreadPriority(settings.PriorityIndex >= 0 && settings.PriorityIndex < 4
                                         ? priorities[settings.PriorityIndex]
                                         : TThreadPriority::tpNormal);
-    Rebuild();
+    FStopRequested = false;
+    FHeldRowFreed = false;
+    c.SetStatusText({});
+    c.EnterState(TRunState::Converting);
+    PrepareFolder();
+}
+
+void TConversionRun::FolderStarted(TFolderAnswer AAnswer) {
+    FStarting = false;
+    if (FClosing) return;
+    IConversionRunHost& c = FHost;
+    ApplyFolderStart(AAnswer);
+    if (FStopRequested) {
+        // Stopped before the folder answered: nothing was converted.
+        ResetRuns();
+        for (int i = 0; i < FRows.Count(); ++i) {
+            TRowRun& run = FRuns[static_cast<std::size_t>(i)];
+            if (run.Outcome != TRowOutcome::Pending) continue;
+            run.Outcome = TRowOutcome::Stopped;
+            FRows.SetText(i, fcProgress, StoppedProgressText);
+        }
+        Finish();
+        c.AnnounceChange();
+        return;
+    }
+    Rebuild(AAnswer.Looks);
     for (int i = 0; i < FRows.Count(); ++i) {
         const TRowOutcome outcome = FRuns[static_cast<std::size_t>(i)].Outcome;
         if (outcome != TRowOutcome::Finished && outcome != TRowOutcome::Unsaved)
@@ -313,10 +448,6 @@ void TConversionRun::Start() {
         // A row whose last conversion still waits for its file is not started.
         if (outcome == TRowOutcome::Held) FRows.SetText(i, fcProgress, HeldProgressText);
     }
-    FStopRequested = false;
-    FHeldRowFreed = false;
-    c.SetStatusText({});
-    c.EnterState(TRunState::Converting);
     // The rows that could not be set up fail at once; the others run. An
     // output folder that does not answer fails them all, in one box.
     for (const TTerminateInfo& failure : FStartFailures)
@@ -332,6 +463,7 @@ void TConversionRun::Start() {
         // Nothing ran: the list is as before the start, its commands with it.
         c.EnterState(TRunState::Listed);
         c.SetStatusText("输出目录 " + FFolderPath + " 无响应，没有转换任何文件。");
+        c.AnnounceChange();
         return;
     }
     bool anyTask = false;
@@ -343,15 +475,18 @@ void TConversionRun::Start() {
     }
     if (anyTask) {
         TConverterCall call(*this);
-        c.Converter().Start(std::max(1, settings.ThreadCount));
+        c.Converter().Start(std::max(1, c.RunSettings().ThreadCount));
     } else {
         Later(&TConversionRun::ProcessReports);
     }
+    if (!FDoneInline) c.AnnounceChange();
 }
 
 void TConversionRun::Stop() {
     FStopRequested = true;
     FHost.EnterState(TRunState::Stopped);
+    // Nothing runs yet: the run ends once the folder answered the start.
+    if (FStarting) return;
     {
         // Every task is told and none waited for: the window serves input
         // while they stop, their reports and the run's end arrive as queued
@@ -372,6 +507,8 @@ void TConversionRun::Stop() {
 }
 
 void TConversionRun::Pause() {
+    // Nothing runs yet.
+    if (FStarting) return;
     TRunRows& files = FRows;
     FHost.EnterState(TRunState::Paused);
     FHost.Converter().Pause();
@@ -384,6 +521,7 @@ void TConversionRun::Pause() {
 }
 
 void TConversionRun::Resume() {
+    if (FStarting) return;
     TRunRows& files = FRows;
     FHost.EnterState(TRunState::Converting);
     FHost.Converter().Resume();
@@ -452,7 +590,11 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
     TRunRows& files = FRows;
     // AInfo.TaskIndex is the row here (-1 the run's end).
     if (AInfo.TaskIndex == -1) {
-        Finish();
+        // The run ends once every output has its name.
+        if (FCommits > 0)
+            FEndWaiting = true;
+        else
+            Finish();
         return;
     }
     if (AInfo.TaskIndex < 0 || AInfo.TaskIndex >= files.Count()) return;
@@ -466,17 +608,7 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
         RemovePartial(row);
         RowFailed(row, text);
     } else if (AInfo.Finished) {
-        std::string problem;
-        switch (CommitOutput(row, problem)) {
-        case TCommitEnd::Saved:
-            RowDone(row);
-            break;
-        case TCommitEnd::Failed:
-            RowFailed(row, OutputFailureText(row, problem));
-            break;
-        case TCommitEnd::Kept:
-            break;
-        }
+        CommitOutput(row);
     } else {
         if (AInfo.LeftRunning)
             LeavePartial(row);
@@ -525,106 +657,179 @@ void TConversionRun::RowDone(int ARow) {
     FRows.SetText(ARow, fcProgress, shortOutput ? IncompleteProgressText : "100%");
 }
 
-TConversionRun::TCommitEnd TConversionRun::CommitOutput(int ARow, std::string& AProblem) {
+void TConversionRun::CommitOutput(int ARow) {
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    TFileDoor& door = TFileDoor::Instance();
     if (run.Partial.empty()) {
         // A row says it is done only with its file under the name it shows.
         const std::string final = FNaming.Folder().PathOf(FRows.Text(ARow, fcOutputFile));
-        const auto stamp = door.Run<std::optional<TFileStamp>>(final, [final] { return FileStamp(final); });
+        const auto stamp =
+            TFileDoor::Instance().Run<std::optional<TFileStamp>>(final, [final] { return FileStamp(final); });
         if (stamp && *stamp) {
             run.Output = final;
             run.OutputStamp = **stamp;
-            return TCommitEnd::Saved;
+            CommitEnded(ARow, false, TCommitEnd::Saved);
+            return;
         }
-        AProblem = stamp ? "转换没有写出任何内容" : FolderNotAnsweringText;
-        return TCommitEnd::Failed;
+        CommitEnded(ARow, false, TCommitEnd::Failed, stamp ? "转换没有写出任何内容" : FolderNotAnsweringText);
+        return;
     }
-    const std::string partial = std::exchange(run.Partial, std::string());
+    TCommitPlace place;
+    place.Partial = std::exchange(run.Partial, std::string());
     // Done again after the folder did not answer: the commit given up may
     // have ended since, or still be held.
     std::shared_ptr<TOutputCommit> kept = std::exchange(run.Kept, nullptr);
-    const bool again = kept != nullptr;
+    place.Again = kept != nullptr;
     if (kept && kept->Running()) {
         KeepOutput(ARow, kept, false);
-        return TCommitEnd::Kept;
+        CommitEnded(ARow, true, TCommitEnd::Kept);
+        return;
     }
-    std::optional<TCommitAnswer> late = kept ? kept->TakeLateAnswer() : std::nullopt;
     // In the folder the output was made in, whatever the output folder is now.
-    const auto folder = kept ? kept->Folder() : FFolder;
-    const std::string folderPath = kept ? kept->FolderPath() : FFolderPath;
-    const std::string makeFailure = kept ? kept->MakeFailure() : FFolderMakeFailure;
-    const auto pathOf = [&folderPath](const std::string& AName) {
-        if (folderPath.empty()) return AName;
-        return folderPath.back() == '/' ? folderPath + AName : folderPath + "/" + AName;
-    };
-    for (;;) {
-        std::string final = pathOf(FRows.Text(ARow, fcOutputFile));
-        std::optional<TCommitAnswer> answer;
-        if (late && late->Done) {
-            answer = late;
-            final = kept->Final();
-            FRows.SetText(ARow, fcOutputFile, FileNameOfPath(final));
-        } else {
-            // Only the row's own name replaces a file, and never once the
-            // folder did not answer.
-            const bool replace =
-                !again && FNaming.Folder().MayReplace(FRows.OwnName(ARow), FRows.Text(ARow, fcOutputFile));
-            auto commit = std::make_shared<TOutputCommit>(folder, partial, final, replace, folderPath,
-                                                          makeFailure, again);
-            commit->SetRecord(FRecord);
-            answer = door.Run<std::optional<TCommitAnswer>>(folderPath, [commit] { return commit->Run(); })
-                         .value_or(std::nullopt);
-            if (!answer) {
-                commit->GiveUp();
-                KeepOutput(ARow, commit, !again);
-                return TCommitEnd::Kept;
-            }
+    place.Folder = kept ? kept->Folder() : FFolder;
+    place.FolderPath = kept ? kept->FolderPath() : FFolderPath;
+    place.MakeFailure = kept ? kept->MakeFailure() : FFolderMakeFailure;
+    if (kept)
+        if (const std::optional<TCommitAnswer> late = kept->TakeLateAnswer(); late && late->Done) {
+            FRows.SetText(ARow, fcOutputFile, FileNameOfPath(kept->Final()));
+            CommitAnswered(ARow, place, kept->Final(), *late);
+            return;
         }
-        late.reset();
-        if (answer->Done) {
-            if (answer->Stamp) {
-                run.Output = final;
-                run.OutputStamp = *answer->Stamp;
-            }
-            return TCommitEnd::Saved;
-        }
-        if (answer->Error == ENOENT && !answer->PartialThere) {
-            AProblem = answer->FolderProblem.empty() ? "转换没有写出任何内容" : answer->FolderProblem;
-            return TCommitEnd::Failed;
-        }
-        if (answer->Error != EEXIST) {
-            AProblem = answer->FolderProblem.empty() ? ReadableFailure(std::strerror(answer->Error))
-                                                     : answer->FolderProblem;
-            AProblem += KeptText(folderPath, *answer);
-            return TCommitEnd::Failed;
-        }
-        // Something took the name during the run: the next free one.
-        const std::string name = again ? FNaming.FreeRowName(ARow, FRows.OwnName(ARow))
-                                       : FNaming.RowName(ARow, FRows.OwnName(ARow));
-        if (name.empty() || name == FRows.Text(ARow, fcOutputFile)) {
-            // A whole conversion, kept in its folder all the same.
-            TCommitAnswer unnamed;
-            unnamed.KeptAs =
-                door.Run<std::string>(
-                        folderPath, [folder, partial, final] { return folder->KeepVisible(partial, final); })
-                    .value_or(std::string());
-            unnamed.KeptVisible = !unnamed.KeptAs.empty();
-            if (!unnamed.KeptVisible) {
-                unnamed.KeptAs = FileNameOfPath(partial);
-                if (FRecord) {
-                    TOutputCommit named(folder, partial, final, false, folderPath, makeFailure);
-                    door.Run<bool>(FRecord->FileName(), [record = FRecord, entry = named.Entry()] {
-                        std::string error;
-                        return record->Keep(entry, error);
-                    });
-                }
-            }
-            AProblem = "没有可用的输出文件名" + KeptText(folderPath, unnamed);
-            return TCommitEnd::Failed;
-        }
-        FRows.SetText(ARow, fcOutputFile, name);
+    TryCommit(ARow, place);
+}
+
+void TConversionRun::TryCommit(int ARow, const TCommitPlace& APlace) {
+    const std::string final = PathIn(APlace.FolderPath, FRows.Text(ARow, fcOutputFile));
+    // Only the row's own name replaces a file, and never once the folder did not answer.
+    const bool replace =
+        !APlace.Again && FNaming.Folder().MayReplace(FRows.OwnName(ARow), FRows.Text(ARow, fcOutputFile));
+    auto commit = std::make_shared<TOutputCommit>(APlace.Folder, APlace.Partial, final, replace,
+                                                  APlace.FolderPath, APlace.MakeFailure, APlace.Again);
+    commit->SetRecord(FRecord);
+    {
+        TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+        run.Committing = commit;
+        if (run.Outcome == TRowOutcome::Pending) run.Outcome = TRowOutcome::Committing;
     }
+    ++FCommits;
+    auto answer = std::make_shared<std::optional<TCommitAnswer>>();
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        APlace.FolderPath, [commit, answer] { *answer = commit->Run(); },
+        [alive = std::weak_ptr<TConversionRun*>(FAlive), commit, answer, APlace](bool AAnswered) {
+            // A late end replaces nothing, and its answer is kept for the window.
+            if (!AAnswered) commit->GiveUp();
+            if (auto self = alive.lock())
+                (*self)->CommitDone(commit, APlace, AAnswered ? std::move(*answer) : std::nullopt);
+        });
+    if (WaitFor(started)) return;
+    FUnderWay.emplace_back(commit, started);
+    // The row says what it waits for.
+    FRows.SetText(ARow, fcProgress, HeldProgressText);
+    if (!FDoneInline) FHost.AnnounceChange();
+}
+
+int TConversionRun::CommittingRow(const std::shared_ptr<TOutputCommit>& ACommit) const {
+    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FRows.Count()); ++i)
+        if (FRuns[i].Committing == ACommit) return static_cast<int>(i);
+    return -1;
+}
+
+void TConversionRun::CommitDone(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
+                                std::optional<TCommitAnswer> AAnswer) {
+    std::erase_if(FUnderWay, [&ACommit](const auto& AWay) { return AWay.first == ACommit; });
+    --FCommits;
+    const int row = CommittingRow(ACommit);
+    if (row < 0) {
+        // Its row was cleared or changed meanwhile: saved all the same.
+        AsideCommitDone(ACommit, std::move(AAnswer));
+        EndIfCommitted();
+        return;
+    }
+    TRowRun& run = FRuns[static_cast<std::size_t>(row)];
+    run.Committing.reset();
+    if (run.Outcome == TRowOutcome::Committing) run.Outcome = TRowOutcome::Pending;
+    if (!AAnswer) {
+        KeepOutput(row, ACommit, !APlace.Again);
+        CommitEnded(row, APlace.Again, TCommitEnd::Kept);
+        return;
+    }
+    CommitAnswered(row, APlace, ACommit->Final(), *AAnswer);
+}
+
+void TConversionRun::CommitAnswered(int ARow, const TCommitPlace& APlace, const std::string& AFinal,
+                                    const TCommitAnswer& AAnswer) {
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    if (AAnswer.Done) {
+        if (AAnswer.Stamp) {
+            run.Output = AFinal;
+            run.OutputStamp = *AAnswer.Stamp;
+        }
+        CommitEnded(ARow, APlace.Again, TCommitEnd::Saved);
+        return;
+    }
+    if (AAnswer.Error == ENOENT && !AAnswer.PartialThere) {
+        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed,
+                    AAnswer.FolderProblem.empty() ? "转换没有写出任何内容" : AAnswer.FolderProblem);
+        return;
+    }
+    if (AAnswer.Error != EEXIST) {
+        const std::string problem = AAnswer.FolderProblem.empty()
+                                        ? ReadableFailure(std::strerror(AAnswer.Error))
+                                        : AAnswer.FolderProblem;
+        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed, problem + KeptText(APlace.FolderPath, AAnswer));
+        return;
+    }
+    // Something took the name during the run: the next free one.
+    const std::string name = APlace.Again ? FNaming.FreeRowName(ARow, FRows.OwnName(ARow))
+                                          : FNaming.RowName(ARow, FRows.OwnName(ARow));
+    if (name.empty() || name == FRows.Text(ARow, fcOutputFile)) {
+        // A whole conversion, kept in its folder all the same.
+        TFileDoor& door = TFileDoor::Instance();
+        TCommitAnswer unnamed;
+        unnamed.KeptAs = door.Run<std::string>(APlace.FolderPath,
+                                               [folder = APlace.Folder, partial = APlace.Partial, AFinal] {
+                                                   return folder->KeepVisible(partial, AFinal);
+                                               })
+                             .value_or(std::string());
+        unnamed.KeptVisible = !unnamed.KeptAs.empty();
+        if (!unnamed.KeptVisible) {
+            unnamed.KeptAs = FileNameOfPath(APlace.Partial);
+            if (FRecord) {
+                TOutputCommit named(APlace.Folder, APlace.Partial, AFinal, false, APlace.FolderPath,
+                                    APlace.MakeFailure);
+                door.Run<bool>(FRecord->FileName(), [record = FRecord, entry = named.Entry()] {
+                    std::string error;
+                    return record->Keep(entry, error);
+                });
+            }
+        }
+        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed,
+                    "没有可用的输出文件名" + KeptText(APlace.FolderPath, unnamed));
+        return;
+    }
+    FRows.SetText(ARow, fcOutputFile, name);
+    TryCommit(ARow, APlace);
+}
+
+void TConversionRun::CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const std::string& AProblem) {
+    switch (AEnd) {
+    case TCommitEnd::Saved:
+        RowDone(ARow);
+        if (AAgain)
+            FHost.Log().Add(FRows.Text(ARow, fcOutputFile) + ": saved once the output folder answered");
+        break;
+    case TCommitEnd::Failed:
+        RowFailed(ARow, OutputFailureText(ARow, AProblem));
+        break;
+    case TCommitEnd::Kept:
+        break;
+    }
+    // Inside a wait the caller tells the window once for all it did.
+    if (!FDoneInline) FHost.AnnounceChange();
+    EndIfCommitted();
+}
+
+void TConversionRun::EndIfCommitted() {
+    if (FCommits == 0 && std::exchange(FEndWaiting, false)) Finish();
 }
 
 std::string TConversionRun::KeptText(const std::string& AFolder, const TCommitAnswer& AAnswer) const {
@@ -680,22 +885,9 @@ void TConversionRun::SaveKeptOutputs() {
     for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FRows.Count()); ++i) {
         TRowRun& run = FRuns[i];
         if (run.Outcome != TRowOutcome::Unsaved || !run.Kept || run.Kept->Running()) continue;
-        const int row = static_cast<int>(i);
         run.Partial = run.Kept->Partial();
-        std::string problem;
-        switch (CommitOutput(row, problem)) {
-        case TCommitEnd::Saved:
-            RowDone(row);
-            FHost.Log().Add(FRows.Text(row, fcOutputFile) + ": saved once the output folder answered");
-            changed = true;
-            break;
-        case TCommitEnd::Failed:
-            RowFailed(row, OutputFailureText(row, problem));
-            changed = true;
-            break;
-        case TCommitEnd::Kept:
-            break;
-        }
+        CommitOutput(static_cast<int>(i));
+        changed = true;
     }
     // Those of rows gone: under their names, or where they are.
     std::vector<std::shared_ptr<TOutputCommit>> waiting;
@@ -704,33 +896,48 @@ void TConversionRun::SaveKeptOutputs() {
             waiting.push_back(std::move(kept));
             continue;
         }
-        std::optional<TCommitAnswer> answer = kept->TakeLateAnswer();
-        if (!answer || !answer->Done) {
-            auto commit = kept->Again();
-            answer =
-                TFileDoor::Instance()
-                    .Run<std::optional<TCommitAnswer>>(kept->FolderPath(), [commit] { return commit->Run(); })
-                    .value_or(std::nullopt);
-            if (!answer) {
-                commit->GiveUp();
-                waiting.push_back(std::move(commit));
-                continue;
-            }
+        if (const std::optional<TCommitAnswer> late = kept->TakeLateAnswer(); late && late->Done) {
+            AsideAnswered(*kept, *late);
+            continue;
         }
-        if (answer->Done) {
-            FHost.Log().Add(answer->Final + ": saved once the output folder answered");
-        } else if (!answer->KeptAs.empty()) {
-            FHost.Log().Add("An output kept while the output folder did not answer stays in " +
-                            kept->FolderPath() + " as " + answer->KeptAs);
-            const std::string reason = answer->FolderProblem.empty()
-                                           ? ReadableFailure(std::strerror(answer->Error))
-                                           : answer->FolderProblem;
-            Tell("无法保存 " + FileNameOfPath(kept->Final()) + "（输出目录 " + kept->FolderPath() + "）：" +
-                 reason + KeptText(kept->FolderPath(), *answer));
-        }
+        auto commit = kept->Again();
+        auto answer = std::make_shared<std::optional<TCommitAnswer>>();
+        FAsideCommits.push_back(commit);
+        TFileDoor::TStarted started = TFileDoor::Instance().Start(
+            kept->FolderPath(), [commit, answer] { *answer = commit->Run(); },
+            [alive = std::weak_ptr<TConversionRun*>(FAlive), commit, answer](bool AAnswered) {
+                if (!AAnswered) commit->GiveUp();
+                if (auto self = alive.lock())
+                    (*self)->AsideCommitDone(commit, AAnswered ? std::move(*answer) : std::nullopt);
+            });
+        WaitFor(started);
     }
     FKeptAside.insert(FKeptAside.end(), waiting.begin(), waiting.end());
     if (changed) FHost.AnnounceChange();
+}
+
+void TConversionRun::AsideCommitDone(const std::shared_ptr<TOutputCommit>& ACommit,
+                                     std::optional<TCommitAnswer> AAnswer) {
+    std::erase(FAsideCommits, ACommit);
+    if (!AAnswer) {
+        FKeptAside.push_back(ACommit);
+        return;
+    }
+    AsideAnswered(*ACommit, *AAnswer);
+}
+
+void TConversionRun::AsideAnswered(const TOutputCommit& ACommit, const TCommitAnswer& AAnswer) {
+    if (AAnswer.Done) {
+        FHost.Log().Add(AAnswer.Final + ": saved once the output folder answered");
+    } else if (!AAnswer.KeptAs.empty()) {
+        FHost.Log().Add("An output kept while the output folder did not answer stays in " +
+                        ACommit.FolderPath() + " as " + AAnswer.KeptAs);
+        const std::string reason = AAnswer.FolderProblem.empty()
+                                       ? ReadableFailure(std::strerror(AAnswer.Error))
+                                       : AAnswer.FolderProblem;
+        Tell("无法保存 " + FileNameOfPath(ACommit.Final()) + "（输出目录 " + ACommit.FolderPath() + "）：" +
+             reason + KeptText(ACommit.FolderPath(), AAnswer));
+    }
 }
 
 bool TConversionRun::StillDone(int ARow) const {
@@ -777,12 +984,7 @@ void TConversionRun::RemovePartial(int ARow) {
     // The row shows no size of a file that is gone.
     FRows.SetText(ARow, fcCurrentSize, "");
     if (run.Partial.empty()) return;
-    const std::string partial = std::exchange(run.Partial, std::string());
-    // Not answering: it goes as the program closes, or at its next start.
-    if (!RemoveInFolder(partial)) {
-        std::lock_guard lock(FLiveLock);
-        FLeftPartials.push_back(partial);
-    }
+    RemoveInFolder(std::exchange(run.Partial, std::string()));
 }
 
 void TConversionRun::LeavePartial(int ARow) {
@@ -875,6 +1077,13 @@ void TConversionRun::Close() {
     // the others are removed.
     ProcessReports();
     converter.SetOnTerminate(nullptr);
+    // Those being committed take theirs too, or are kept and recorded.
+    while (!FUnderWay.empty()) {
+        const std::shared_ptr<TOutputCommit> commit = FUnderWay.front().first;
+        TFileDoor::TStarted started = FUnderWay.front().second;
+        WaitFor(started);
+        std::erase_if(FUnderWay, [&commit](const auto& AWay) { return AWay.first == commit; });
+    }
     std::vector<std::string> partials;
     for (std::size_t i = 0; i < FRuns.size(); ++i)
         if (!FRuns[i].Partial.empty()) {

@@ -5,7 +5,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/conversion/IConversionRunHost.h"
@@ -17,6 +19,7 @@
 #include "app/conversion/TRunRows.h"
 #include "media/task/TaskEventInfo.h"
 #include "platform/sys/LostDisplay.h"
+#include "platform/sys/TFileDoor.h"
 
 // The run of the conversion road, owned by its host; the controller calls it
 // from the handlers the window knows (`btnStartClick`, `btnStopClick`,
@@ -46,19 +49,14 @@ public:
     // The rows rebuilt into tasks (Rebuild) and the converter started; the rows that
     // cannot be set up fail on their own. An output folder that does not
     // answer fails them all and the run does not begin: the rows may be
-    // started again at once, into that folder or another.
+    // started again at once, into that folder or another. The window waits
+    // for the folder a slice at most: past it the rows read 等待文件 and
+    // the run goes on once the folder answered (a slow share), or fails them
+    // once it is taken as not answering.
     void Start();
     void Stop();
     void Pause();
     void Resume();
-    // Rebuilds every task from the rows; a row that cannot be set up is kept
-    // aside with its reason and fails on its own when the run starts. A row
-    // an earlier run finished, its output still there under the name it
-    // shows, gets no task: it stays done; so does a row whose output waits
-    // for the folder to answer. The output folder is made, cleared of what a
-    // crash left and held open first, in one call through the file door:
-    // when it does not answer, every row to convert fails with that reason.
-    void Rebuild();
     // Handles the queued termination reports one at a time, in the order
     // raised. A failed row shows "失败" at once; its box is shown later, on
     // its own (see ShowFailures), so no report ever waits for the user.
@@ -79,6 +77,10 @@ public:
     // runs, nothing is told to the window.
     void Close();
     static constexpr int CloseRemovalMs = 1000;
+    // For tests: how long the window waits for a step in the output folder
+    // before it goes on (TFileDoor::SliceMs). A test of the run's own steps
+    // waits for each answer, as a healthy disk gives it.
+    static void SetWaitSlice(int AMs);
     // The list is cleared: nothing of the last run is kept.
     void Clear();
     // A row's settings changed: what an earlier run showed of it goes.
@@ -105,8 +107,9 @@ private:
     // Held: stopped while its conversion, let go, still waits for the file.
     // Unsaved: finished, but the output folder did not answer its commit;
     // the output waits under its temporary name and takes its final one
-    // once the folder answers.
-    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped, Held, Unsaved };
+    // once the folder answers. Committing: finished, its output being given
+    // its name.
+    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped, Held, Unsaved, Committing };
     // What the run knows of one row.
     struct TRowRun {
         TRowOutcome Outcome = TRowOutcome::Pending;
@@ -121,6 +124,26 @@ private:
         TFileStamp OutputStamp{};
         // An Unsaved row's commit, done again once the folder answers.
         std::shared_ptr<TOutputCommit> Kept;
+        // The commit under way on a door thread, which finds its row by it.
+        std::shared_ptr<TOutputCommit> Committing;
+    };
+    // Where a row's output is committed: the folder it was made in, whatever
+    // the output folder is now.
+    struct TCommitPlace {
+        std::shared_ptr<const TOutputFolderHandle> Folder;
+        std::string FolderPath;
+        std::string MakeFailure;
+        std::string Partial;
+        bool Again = false; // after the folder did not answer: replaces no file
+    };
+    // What the start's job in the output folder found; Start nothing when
+    // the folder did not answer.
+    struct TFolderAnswer {
+        std::optional<TFolderStart> Start;
+        TOutputNaming::TDiskLooks Looks; // what the rows' names met on the disk
+        std::string Folder;
+        std::vector<std::string> Stamped; // the finished outputs' paths, in Start's stamps' order
+        bool NoteLive = false;            // the folder was to be noted in the record
     };
     enum class TCommitEnd { Saved, Kept, Failed };
     // Holds the count of calls into the converter that may serve queued work.
@@ -131,11 +154,31 @@ private:
     };
 
     void HandleReport(const TTerminateInfo& AInfo);
-    // The row's output under its final name, or the reason it is not (in
-    // AProblem), or kept under its temporary name while the folder does not
-    // answer (the row says so). A commit done again after the folder did not
-    // answer replaces no file: what is there now may be the user's.
-    TCommitEnd CommitOutput(int ARow, std::string& AProblem);
+    // Gives the row's output its final name on a door thread, the window
+    // waiting a slice (the row reads 等待文件 past it); CommitEnded follows:
+    // the output under its name, or the reason it is not, or kept under its
+    // temporary name while the folder does not answer (the row says so). A
+    // commit done again after the folder did not answer replaces no file:
+    // what is there now may be the user's.
+    void CommitOutput(int ARow);
+    // One commit of the row's output under the name it shows.
+    void TryCommit(int ARow, const TCommitPlace& APlace);
+    // A commit's door job ended (AAnswer) or was given up (nothing).
+    void CommitDone(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
+                    std::optional<TCommitAnswer> AAnswer);
+    void CommitAnswered(int ARow, const TCommitPlace& APlace, const std::string& AFinal,
+                        const TCommitAnswer& AAnswer);
+    // A commit whose row went meanwhile (cleared, or its settings changed).
+    void AsideCommitDone(const std::shared_ptr<TOutputCommit>& ACommit, std::optional<TCommitAnswer> AAnswer);
+    void AsideAnswered(const TOutputCommit& ACommit, const TCommitAnswer& AAnswer);
+    void CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const std::string& AProblem = {});
+    // The run's end, once it came and no output is being committed.
+    void EndIfCommitted();
+    // The row whose commit ACommit is, -1 when it went.
+    int CommittingRow(const std::shared_ptr<TOutputCommit>& ACommit) const;
+    // Waits for a door job the window's slice, or, while closing, until it
+    // ends or is held: true once its Done ran.
+    bool WaitFor(TFileDoor::TStarted& AStarted);
     // A finished row's output is whole under its name: 100%, or 不完整 for
     // an input cut short.
     void RowDone(int ARow);
@@ -153,10 +196,25 @@ private:
     // there, whole, under the name it shows: a new start leaves it alone.
     // Found by the start's call through the door.
     bool StillDone(int ARow) const;
-    // The output folder made, cleared and held, in one call through the door.
+    // The output folder made, cleared and held, and the rows' names checked
+    // against it, in one job through the door; FolderStarted follows.
     void PrepareFolder();
-    // Removes APartial through the door; false when the folder did not answer.
-    bool RemoveInFolder(const std::string& APartial);
+    // The start goes on once the output folder answered, or fails its rows
+    // once it is taken as not answering.
+    void FolderStarted(TFolderAnswer AAnswer);
+    void ApplyFolderStart(const TFolderAnswer& AAnswer);
+    // Rebuilds every task from the rows; a row that cannot be set up is kept
+    // aside with its reason and fails on its own when the run starts. A row
+    // an earlier run finished, its output still there under the name it
+    // shows, gets no task: it stays done; so does a row whose output waits
+    // for the folder to answer. When the folder did not answer, every row to
+    // convert fails with that reason. ALooks: what the names met on the disk.
+    void Rebuild(TOutputNaming::TDiskLooks& ALooks);
+    // The rows of the start that would be converted, the run's memory of each.
+    void ResetRuns();
+    // Removes APartial through the door, the window waiting a slice; until
+    // it is known gone it is left for the close or the next start.
+    void RemoveInFolder(const std::string& APartial);
     // Removes the row's partial output, wherever its folder went, and the
     // size it showed.
     void RemovePartial(int ARow);
@@ -195,7 +253,15 @@ private:
     std::shared_ptr<const TOutputRecord> FRecord;
     std::vector<std::string> FLiveNoted; // the folders the record knows this process writes in
     bool FStopRequested = false;
-    bool FHeldRowFreed = false;     // since the start, a row waiting for its file was freed
+    bool FHeldRowFreed = false; // since the start, a row waiting for its file was freed
+    bool FStarting = false;     // the start waits for the output folder
+    bool FEndWaiting = false;   // the run ended while outputs were being committed
+    int FCommits = 0;           // the rows' commits under way
+    bool FDoneInline = false;   // a door job's Done runs inside WaitFor
+    // The door jobs of the commits under way, waited for as the window closes.
+    std::vector<std::pair<std::shared_ptr<TOutputCommit>, TFileDoor::TStarted>> FUnderWay;
+    // The commits of outputs kept aside under way.
+    std::vector<std::shared_ptr<TOutputCommit>> FAsideCommits;
     std::string FFolderMakeFailure; // why the output folder could not be made at the start
     bool FFolderSilent = false;     // it did not answer at the start
     std::vector<bool> FStillDone;   // by row, at the start

@@ -19,6 +19,17 @@ TDiskEntryFunc DiskEntryThroughDoor(std::vector<std::string> AInputs) {
     };
 }
 
+// ALook, answered from ALooks where it looked before, each new look kept there.
+TDiskEntryFunc Remembering(TDiskEntryFunc ALook, TOutputNaming::TDiskLooks* ALooks) {
+    if (!ALooks) return ALook;
+    return [ALook = std::move(ALook), ALooks](const std::string& APath) {
+        if (const auto seen = ALooks->find(APath); seen != ALooks->end()) return seen->second;
+        const TDiskEntry entry = ALook(APath);
+        ALooks->emplace(APath, entry);
+        return entry;
+    };
+}
+
 } // namespace
 
 std::vector<std::string> TOutputNaming::TakenPaths(int AExceptRow) const {
@@ -67,12 +78,13 @@ std::string TOutputNaming::NameAgainst(const TOwnOutputName& AOwn, const std::st
     return path.empty() ? std::string() : FileNameOfPath(path);
 }
 
-void TOutputNaming::ForEachRowName(
-    bool AKeepCurrent, const std::function<void(int ARow, const std::string& AName)>& AStep) const {
+void TOutputNaming::ForEachRowName(bool AKeepCurrent,
+                                   const std::function<void(int ARow, const std::string& AName)>& AStep,
+                                   TDiskLooks* ALooks) const {
     // Row i's input at 2i, its output at 2i + 1; a row's own output is left
     // out while its name is decided, and counts again as it stands after.
     std::vector<std::string> taken = TakenPaths(-1);
-    const TDiskEntryFunc onDisk = DiskEntryThroughDoor(InputPaths());
+    const TDiskEntryFunc onDisk = Remembering(DiskEntryThroughDoor(InputPaths()), ALooks);
     for (int i = 0; i < FRows.Count(); ++i) {
         const auto output = static_cast<std::size_t>(2 * i + 1);
         taken[output].clear();

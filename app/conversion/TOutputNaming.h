@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,14 @@ public:
     // (the paths gathered once, so a long list costs a scan a row).
     // AKeepCurrent keeps a row's shown name while the rule allows it.
     // AStep(row, name) takes or leaves each name, empty when none is free.
+    // ALooks, when given, holds what the disk held at the paths looked at
+    // before and takes each new look: a naming done on a door thread over a
+    // copy of the rows hands the window's naming what it saw, so the window
+    // looks again only where their steps part.
+    using TDiskLooks = std::map<std::string, TDiskEntry>;
     void ForEachRowName(bool AKeepCurrent,
-                        const std::function<void(int ARow, const std::string& AName)>& AStep) const;
+                        const std::function<void(int ARow, const std::string& AName)>& AStep,
+                        TDiskLooks* ALooks = nullptr) const;
 
 private:
     // Every row's input and the output of every row but AExceptRow (-1: of

@@ -8,6 +8,7 @@
 
 #include "app/conversion/PartialOutput.h"
 #include "app/conversion/TConversionController.h"
+#include "platform/sys/TFileDoor.h"
 #include "tests/app/conversion/ScriptedConverter.h"
 #include "tests/support/TTempFolder.h"
 
@@ -16,6 +17,10 @@
 constexpr int Mp4Entry = 4;
 constexpr int AviEntry = 5;
 constexpr int Mp3Entry = 22;
+
+// How long a test of the run's own steps waits for each step in the output
+// folder: a healthy disk answers at once, however loaded the machine.
+constexpr int StepWaitMs = 60000;
 
 // A road of its own, for a table of cases that each want a fresh one.
 struct TFreshRoad {
@@ -33,6 +38,8 @@ struct TFreshRoad {
 class ControllerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The steps in the output folder are waited for: a healthy disk answers them at once.
+        TConversionRun::SetWaitSlice(StepWaitMs);
         Dir = Temp.Path();
         std::filesystem::create_directories(Dir / "in");
         std::filesystem::create_directories(Dir / "out");
@@ -40,7 +47,10 @@ protected:
         Controller.Initialize();
     }
     // Reports queued to the GUI thread are served while the controller lives.
-    void TearDown() override { CheckSynchronize(0); }
+    void TearDown() override {
+        CheckSynchronize(0);
+        TConversionRun::SetWaitSlice(TFileDoor::SliceMs);
+    }
 
     std::string Make(const std::string& AName) {
         const auto path = Dir / "in" / AName;

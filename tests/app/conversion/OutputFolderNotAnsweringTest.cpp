@@ -24,6 +24,11 @@ constexpr auto StepBound = std::chrono::milliseconds(TFileDoor::AnswerMs + 18000
 
 class OutputFolderNotAnswering : public RealConversion {
 protected:
+    void SetUp() override {
+        RealConversion::SetUp();
+        // The window waits for the folder a slice, as it does for the user.
+        TConversionRun::SetWaitSlice(TFileDoor::SliceMs);
+    }
     bool Mount() {
         if (!StartMountCase()) return false;
         Nas = std::make_unique<THungMount>(Folder.Path() + "nas", std::vector<TFuseEntry>{{"out", "", true}});

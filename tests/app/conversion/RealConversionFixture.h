@@ -15,6 +15,7 @@
 #include "media/AVBindings.h"
 #include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
+#include "platform/sys/TFileDoor.h"
 #include "tests/app/conversion/ObservedConverter.h"
 #include "tests/app/conversion/ScriptedConverter.h"
 #include "tests/support/FixturePath.h"
@@ -86,6 +87,8 @@ inline TPictureFacts ReadPictureFacts(const std::string& AFileName) {
 class RealConversion : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The steps in the output folder are waited for: a healthy disk answers them at once.
+        TConversionRun::SetWaitSlice(60000);
         Controller.SetLibraryFolder(FFLoader.LibraryPath());
         Controller.SetOutputFolder(Folder.Path() + "out");
         std::filesystem::create_directories(Controller.OutputFolder());
@@ -94,6 +97,7 @@ protected:
     void TearDown() override {
         Zorvex.Stop(true);
         CheckSynchronize(0);
+        TConversionRun::SetWaitSlice(TFileDoor::SliceMs);
     }
 
     // Adds the test clip under its own name through a profile of the menu.

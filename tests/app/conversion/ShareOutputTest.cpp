@@ -2,11 +2,15 @@
 // not replace and hard links, as a share mounted by a desktop's file manager
 // does: every finished output keeps its name, and a user's file keeps its own.
 
+#include "platform/sys/MainThread.h"
 #include "tests/app/conversion/RealConversionFixture.h"
 #include "tests/support/HungMount.h"
+#include "tests/support/guifilecalls/GuiFileCalls.h"
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -19,6 +23,7 @@ protected:
         return Share->Error().empty();
     }
     void TearDown() override {
+        StopWatchingGuiFileCalls();
         RealConversion::TearDown();
         Share.reset();
     }
@@ -85,6 +90,61 @@ TEST_F(ShareOutput, AnOutputNoWayCanCommitIsKeptUnderAVisibleNameAndSaidWithItsF
     EXPECT_EQ(Read(kept).size(), bytes);
     const std::optional<TOutputFacts> facts = ReadFacts(kept);
     EXPECT_TRUE(facts && !facts->VideoCodec.empty());
+    for (const std::string& name : FolderNames())
+        EXPECT_FALSE(IsPartialOutputName(name)) << name;
+}
+
+// A share answering every call after 2.5 s, a NAS over a poor wireless
+// link, as the output folder: every output is written whole, and the window
+// is served all the while. A call queued while the start asks the folder,
+// and while each output is committed, runs before that step ends: the rows
+// read 等待文件 meanwhile. The start and every commit waited on the window's
+// thread, a rename alone about 12 s.
+TEST_F(ShareOutput, EveryOutputGoesToAShareAtTwoAndAHalfSecondsACallWhileTheWindowIsServed) {
+    if (!MountShare({})) return;
+    TConversionRun::SetWaitSlice(TFileDoor::SliceMs);
+    Controller.SetOutputFolder(Share->MountPoint());
+    Add("a", 0, 0, "turned_0.mp4");
+    Add("b", 0, 0, "turned_0.mp4");
+    Share->SetDelay(2500);
+    WatchGuiFileCalls(Share->MountPoint());
+
+    // What the window shows each time it is served, from a thread that asks it every 50 ms.
+    bool startShown = false;
+    std::vector<bool> commitShown(2);
+    std::atomic<bool> watching{true};
+    std::thread asker([&] {
+        while (watching) {
+            QueueInMainThread([&] {
+                const std::vector<int> ended = Converter.Terminations();
+                for (int row = 0; row < 2; ++row) {
+                    if (Controller.Files().Text(row, fcProgress) != HeldProgressText) continue;
+                    if (ended.empty() && Controller.State() == TRunState::Converting) startShown = true;
+                    if (std::find(ended.begin(), ended.end(), row) != ended.end())
+                        commitShown[static_cast<std::size_t>(row)] = true;
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const bool ended = RunToEnd(2, 240000);
+    watching = false;
+    asker.join();
+    CheckSynchronize(0);
+    ASSERT_TRUE(ended) << RunStateName(Controller.State());
+    EXPECT_EQ(TakeGuiFileCalls(), std::vector<std::string>{}) << "made by the GUI thread itself";
+    StopWatchingGuiFileCalls();
+    EXPECT_TRUE(startShown) << "the window was not served while the start asked the folder";
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(commitShown[static_cast<std::size_t>(row)])
+            << "the window was not served while the output was committed";
+        EXPECT_EQ(Controller.Files().Text(row, fcProgress), "100%")
+            << Controller.Files().Text(row, fcProgress);
+        const std::optional<TOutputFacts> facts = ReadFacts(Output(row));
+        EXPECT_TRUE(facts && !facts->VideoCodec.empty()) << Output(row);
+    }
+    EXPECT_TRUE(Dialogs.Failures.empty()) << Dialogs.Failures.front();
     for (const std::string& name : FolderNames())
         EXPECT_FALSE(IsPartialOutputName(name)) << name;
 }
