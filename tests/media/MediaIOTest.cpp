@@ -3,7 +3,9 @@
 #include "media/BoundedFileIO.h"
 #include "media/TFFmpegLoader.h"
 #include "media/UnicodeFileName.h"
+#include "platform/sys/TFileDoor.h"
 #include "tests/support/FixturePath.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +255,28 @@ TEST_F(MediaIOTest, ABoundedInputReadsItsFilesThroughTheDoor) {
     EXPECT_EQ(av::avio_read(pb, tail, 4), AVERROR_EOF);
     EXPECT_EQ(ic->io_close2(ic, pb), 0);
     CloseMediaInput(&ic);
+}
+
+// Slow is not dead: a share answering each request after a couple of seconds
+// (a NAS on a poor link; just past the bound the reads once had) is read to
+// the end, and its mount is never taken as silent.
+TEST_F(MediaIOTest, ABoundedInputReadsAShareThatAnswersEachRequestLate) {
+    if (!StartMountCase()) return;
+    const std::string body = std::string(5000, 'x') + "TAIL";
+    THungMount mount(Dir.Path() + "mnt", {{"slow.bin", body}});
+    ASSERT_EQ(mount.Error(), "");
+    mount.SetDelay(2100);
+    AVIOContext* pb = nullptr;
+    ASSERT_EQ(OpenBoundedFileIO(&pb, mount.MountPoint() + "/slow.bin"), 0);
+    std::string read(body.size() + 1, '\0');
+    EXPECT_EQ(av::avio_read(pb, reinterpret_cast<unsigned char*>(read.data()), static_cast<int>(read.size())),
+              static_cast<int>(body.size()));
+    read.resize(body.size());
+    EXPECT_EQ(read, body);
+    EXPECT_TRUE(BoundedFileIOAnswered(pb));
+    EXPECT_TRUE(TFileDoor::Instance().Answering(mount.MountPoint()));
+    CloseBoundedFileIO(&pb);
+    mount.SetDelay(0);
 }
 
 TEST_F(MediaIOTest, OutputsAreWrittenThroughTheBackend) {
