@@ -4,6 +4,7 @@
 #include "app/conversion/IConversionDialogs.h"
 #include "app/preview/SnapshotFile.h"
 #include "app/preview/TPreviewPanel.h"
+#include "platform/base/Directories.h"
 #include "platform/base/Exception.h"
 #include "platform/base/FileStream.h"
 #include "platform/base/SysUtils.h"
@@ -37,35 +38,89 @@ void TSnapshotCommands::Status(const std::string& AText) {
     if (OnStatus) OnStatus(AText);
 }
 
+TSnapshotCommands::~TSnapshotCommands() {
+    *FAlive = nullptr;
+}
+
+std::string TSnapshotCommands::Write(const std::string& APath, TPictureWrite AWrite,
+                                     const std::string& APlace, const std::string& AFolderError) {
+    struct TOutcome {
+        std::string Name;
+        std::optional<std::string> Error;
+        bool InClick = true;
+    };
+    auto outcome = std::make_shared<TOutcome>();
+    // A write given up takes no name should it go on later.
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    ++FWriting;
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        APath,
+        [outcome, givenUp, write = std::move(AWrite)] {
+            try {
+                outcome->Name = write(*givenUp);
+            } catch (const Exception& e) {
+                outcome->Error = e.Message();
+            } catch (const std::exception& e) {
+                outcome->Error = e.what();
+            }
+        },
+        [alive = FAlive, outcome, givenUp, APlace, AFolderError](bool AAnswered) {
+            if (!AAnswered) *givenUp = true;
+            TSnapshotCommands* self = *alive;
+            if (!self) return;
+            --self->FWriting;
+            if (!AAnswered) {
+                self->Status(NotSavedText(APlace));
+                outcome->Name.clear();
+            } else if (outcome->Error) {
+                // The folder's own trouble explains a failed write best.
+                self->Status(SnapshotFailureText(AFolderError.empty() ? *outcome->Error : AFolderError));
+                outcome->Name.clear();
+            } else if (!outcome->InClick && self->OnWritten) {
+                self->OnWritten(outcome->Name);
+            }
+        });
+    const bool ended = started.Wait();
+    outcome->InClick = false;
+    return ended ? outcome->Name : std::string();
+}
+
 std::string TSnapshotCommands::lxSkinButton22Click() {
     TBitmap frame;
     FPanel.Player().CurrentFrame(frame);
     // Read on every snapshot, also with no frame: missing values get their defaults.
-    const std::string folder = FSettings.ReadSnapshotFolder();
-    const std::string folderError = FSettings.LastErrMsg();
+    const std::string folder = FSettings.ReadSnapshotFolderValue();
+    const std::string settingsError = FSettings.LastErrMsg();
     FCheckedType = FSettings.ReadSnapshotType();
-    if (frame.Width() <= 0 || frame.Height() <= 0) return {};
+    if (frame.Width() <= 0 || frame.Height() <= 0) {
+        // Nothing to write, but the folder is made all the same, quietly.
+        ++FWriting;
+        TFileDoor::Instance().Start(
+            folder, [folder] { ForceDirectories(folder); },
+            [alive = FAlive](bool) {
+                if (*alive) --(*alive)->FWriting;
+            });
+        return {};
+    }
     try {
         auto data = std::make_shared<const std::string>(EncodeSnapshot(frame, FCheckedType));
         const std::string base = SnapshotBaseName(FPanel.T_Movie_PLayer_FileName);
         const std::string extension = SnapshotExtension(FCheckedType);
-        // The free name, the write and the commit in one call through the
-        // door: the folder may lie on a mount that stopped answering. A
-        // write given up takes no name should it go on later.
-        auto givenUp = std::make_shared<std::atomic<bool>>(false);
-        const std::optional<std::string> name =
-            TFileDoor::Instance().Run<std::string>(folder, [folder, base, extension, data, givenUp] {
-                return WriteNewSnapshotFile(folder, base, extension, *data, [givenUp](const std::string&) {
-                    if (*givenUp) throw EWriteError("The snapshot was given up.");
+        // The free name, the write and the commit in one job: the folder may
+        // lie on a mount that answers late or not at all.
+        return Write(
+            folder,
+            [folder, base, extension, data](const std::atomic<bool>& AGivenUp) {
+                // A missing folder is made; its own trouble explains a failed write best.
+                std::string error;
+                if (!ForceDirectories(folder, &error)) throw EWriteError(error);
+                return WriteNewSnapshotFile(folder, base, extension, *data, [&AGivenUp](const std::string&) {
+                    if (AGivenUp) throw EWriteError("The snapshot was given up.");
                 });
-            });
-        if (name) return *name;
-        *givenUp = true;
-        Status(NotSavedText("快照目录 " + folder));
-        return {};
+            },
+            "快照目录 " + folder, settingsError);
     } catch (const Exception& e) {
-        // The folder's own trouble explains a failed write best.
-        Status(SnapshotFailureText(folderError.empty() ? e.Message() : folderError));
+        Status(SnapshotFailureText(settingsError.empty() ? e.Message() : settingsError));
     }
     return {};
 }
@@ -79,24 +134,18 @@ std::string TSnapshotCommands::btnCaptureClick() {
     const bool bitmap = name->size() >= 4 && LowerCase(name->substr(name->size() - 4)) == ".bmp";
     try {
         // The user agreed to replace an existing file; a failed write must
-        // still leave that file whole. Through the door, as the snapshot.
+        // still leave that file whole. On the door, as the snapshot.
         auto data = std::make_shared<const std::string>(
             EncodeSnapshot(frame, bitmap ? TSnapshotType::BMP : TSnapshotType::JPG));
-        auto givenUp = std::make_shared<std::atomic<bool>>(false);
         const std::string file = *name;
-        const bool written = TFileDoor::Instance()
-                                 .Run<bool>(file,
-                                            [file, data, givenUp] {
-                                                WriteFileAtomic(file, *data, [givenUp](const std::string&) {
-                                                    if (*givenUp)
-                                                        throw EWriteError("The capture was given up.");
-                                                });
-                                                return true;
-                                            })
-                                 .has_value();
-        if (written) return file;
-        *givenUp = true;
-        Status(NotSavedText("文件 " + file));
+        return Write(file,
+                     [file, data](const std::atomic<bool>& AGivenUp) {
+                         WriteFileAtomic(file, *data, [&AGivenUp](const std::string&) {
+                             if (AGivenUp) throw EWriteError("The capture was given up.");
+                         });
+                         return file;
+                     },
+                     "文件 " + file, {});
     } catch (const Exception& e) {
         Status(SnapshotFailureText(e.Message()));
     }

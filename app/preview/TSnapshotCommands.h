@@ -2,7 +2,9 @@
 
 #include "app/settings/TSettings.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,9 @@ class TPreviewPanel;
 class TSnapshotCommands {
 public:
     TSnapshotCommands(TPreviewPanel& APanel, TSettings& ASettings, IDesktopServices& ADesktop);
+    ~TSnapshotCommands();
+    TSnapshotCommands(const TSnapshotCommands&) = delete;
+    TSnapshotCommands& operator=(const TSnapshotCommands&) = delete;
 
     // The folder dialog of "设置快照目录" ("选择输出目录"); nothing when the
     // user cancels.
@@ -28,9 +33,12 @@ public:
     // The save-picture dialog of the capture button: the chosen name, or
     // nothing when the user cancels. It asks before an existing file is chosen.
     std::function<std::optional<std::string>()> SaveCaptureAs;
+    // Told the name of a picture written after its click returned.
+    std::function<void(const std::string& AName)> OnWritten;
 
     // `lxSkinButton22Click`: the snapshot. The written file's name, or empty
-    // when nothing was written (nothing with video open, or a failure).
+    // when nothing was written (nothing with video open, or a failure) or
+    // the write goes on past the window's slice (OnWritten tells its end).
     std::string lxSkinButton22Click();
     // `lxSkinButton23Click`: marks the stored picture type in the menu.
     void lxSkinButton23Click();
@@ -41,7 +49,7 @@ public:
     // `btnCaptureClick`, the developer panel's "Capture": the current frame
     // under a name the user picks, a bitmap when it ends in ".bmp" (any
     // letter case) and a JPEG picture otherwise. The written file's name, or
-    // empty when nothing was written.
+    // empty when nothing was written or the write goes on, as the snapshot.
     std::string btnCaptureClick();
     // The type entries "BMP文件", "JPG文件", "GIF文件", "PNG文件".
     void BMP1Click() { SetType(TSnapshotType::BMP); }
@@ -51,15 +59,27 @@ public:
 
     // The type entry the menu shows checked.
     TSnapshotType CheckedType() const { return FCheckedType; }
+    // Pictures still being written.
+    int Writing() const { return FWriting; }
 
 private:
     void SetType(TSnapshotType AType);
     void Status(const std::string& AText);
+    // Runs AWrite (which throws for a failure, and checks AGivenUp before it
+    // commits) on the door for APath; the name it wrote when it ended within
+    // the slice. APlace names what did not answer; AFolderError explains a
+    // failure better than its own.
+    using TPictureWrite = std::function<std::string(const std::atomic<bool>& AGivenUp)>;
+    std::string Write(const std::string& APath, TPictureWrite AWrite, const std::string& APlace,
+                      const std::string& AFolderError);
 
     TPreviewPanel& FPanel;
     TSettings& FSettings;
     IDesktopServices& FDesktop;
     TSnapshotType FCheckedType = TSnapshotType::BMP;
+    int FWriting = 0;
+    // Cleared at destruction: a write that ends later tells nobody.
+    std::shared_ptr<TSnapshotCommands*> FAlive = std::make_shared<TSnapshotCommands*>(this);
 };
 
 // The status text of a snapshot that could not be written.

@@ -158,7 +158,8 @@ void TSettings::TellCannotSave() {
     FOnCannotSave();
 }
 
-std::string TSettings::ReadFolder(const char* section, const char* key, const std::string& defaultFolder) {
+std::string TSettings::ReadFolderValue(const char* section, const char* key,
+                                       const std::string& defaultFolder) {
     FLastErrMsg.clear();
     std::string folder = defaultFolder;
     Update([&](TMemIniFile& ini, bool) {
@@ -168,6 +169,11 @@ std::string TSettings::ReadFolder(const char* section, const char* key, const st
         folder = ReadKey(ini, section, key, FolderValueText(defaultFolder), FolderFromValueText, changed);
         return changed;
     });
+    return folder;
+}
+
+std::string TSettings::ReadFolder(const char* section, const char* key, const std::string& defaultFolder) {
+    const std::string folder = ReadFolderValue(section, key, defaultFolder);
     // Through the door: the folder may lie on a mount that stopped answering.
     const auto made = TFileDoor::Instance().Run<std::string>(folder, [folder] {
         std::string error;
@@ -212,6 +218,10 @@ bool TSettings::WriteOutputFolder(const std::string& folder) {
 
 std::string TSettings::ReadSnapshotFolder() {
     return ReadFolder(SnapShotSection, SnapShotDir, DefaultSnapshotFolder());
+}
+
+std::string TSettings::ReadSnapshotFolderValue() {
+    return ReadFolderValue(SnapShotSection, SnapShotDir, DefaultSnapshotFolder());
 }
 
 bool TSettings::WriteSnapshotFolder(const std::string& folder) {

@@ -128,6 +128,9 @@ public:
 
     // [SnapShot] Dir and Picture, as the snapshot commands read them on every use.
     std::string ReadSnapshotFolder();
+    // The same folder as stored, not looked at or made (a snapshot makes
+    // it where it writes, off the window's thread).
+    std::string ReadSnapshotFolderValue();
     // Writes folder only when it exists.
     bool WriteSnapshotFolder(const std::string& folder);
     TSnapshotType ReadSnapshotType();
@@ -135,6 +138,7 @@ public:
 
 private:
     std::string ReadFolder(const char* section, const char* key, const std::string& defaultFolder);
+    std::string ReadFolderValue(const char* section, const char* key, const std::string& defaultFolder);
     bool WriteFolder(const char* section, const char* key, const std::string& folder);
     // Runs one access; false (with LastErrMsg) when it could not be written.
     bool Update(const TSettingsFile::TChange& change);

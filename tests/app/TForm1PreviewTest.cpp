@@ -8,6 +8,7 @@
 #include "media/TFFmpegLoader.h"
 #include "platform/backend/headless/THeadlessSession.h"
 #include "platform/gdi/ImageCodecs.h"
+#include "platform/sys/MainThread.h"
 #include "platform/sys/Shell.h"
 #include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TApplication.h"
@@ -241,8 +242,9 @@ TEST_F(TForm1PreviewFixture, TheSnapshotPictureAndMenuWriteThePictureAndTheSetti
     EXPECT_NE(Ini().find("Picture=PNG"), std::string::npos);
     Session.Click(Centre(Control<TControl>("lxSkinLinkImage5")));
     Session.Pump();
+    // Written off the window's thread: a loaded machine may take past its slice.
     const std::string shot = Folder.Path() + "shots/clip_1s_1.png";
-    ASSERT_TRUE(std::filesystem::exists(shot));
+    ASSERT_TRUE(WaitServingFor([&] { return std::filesystem::exists(shot); }, 30000));
     std::ifstream in(shot, std::ios::binary);
     TBitmap picture;
     DecodeImage(std::string(std::istreambuf_iterator<char>(in), {}), picture);
@@ -381,7 +383,7 @@ TEST_F(TForm1PreviewFixture, TheCaptureButtonAsksWithTheSkinnedSaveDialog) {
         })},
         Form);
     const std::string name = Folder.Path() + "grab.bmp";
-    ASSERT_TRUE(std::filesystem::exists(name));
+    ASSERT_TRUE(WaitServingFor([&] { return std::filesystem::exists(name); }, 30000));
     std::ifstream in(name, std::ios::binary);
     const std::string data(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(DetectImageFormat(data), ifBmp);

@@ -6,6 +6,7 @@
 #include "app/preview/TPreviewPanel.h"
 #include "app/settings/SettingsLocation.h"
 #include "platform/gdi/ImageCodecs.h"
+#include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
 #include "tests/app/preview/FakePreviewPlayer.h"
 #include "tests/app/settings/SettingsFolders.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -35,6 +37,7 @@ protected:
         Settings.emplace(IniName());
         Commands.emplace(Panel, *Settings, Desktop);
         Commands->OnStatus = [this](const std::string& AText) { Status = AText; };
+        Commands->OnWritten = [this](const std::string& AName) { Written = AName; };
         Panel.T_Movie_PLayer_FileName = "/videos/clip.avi";
         Player.Frame.SetPixelFormat(pf24bit);
         Player.Frame.SetSize(64, 48);
@@ -42,6 +45,20 @@ protected:
         Shots = Root + "/shots";
     }
     void Store(const std::string& AText) { WriteText(IniName(), AText); }
+    // A click and the end of its write, which a loaded machine may not give
+    // within the window's slice: the written name, or empty.
+    std::string Ended(const std::function<std::string()>& AClick) {
+        Written.clear();
+        const std::string name = AClick();
+        EXPECT_TRUE(WaitServingFor([&] { return Commands->Writing() == 0; }, 60000));
+        return name.empty() ? Written : name;
+    }
+    std::string Snapshot() {
+        return Ended([&] { return Commands->lxSkinButton22Click(); });
+    }
+    std::string Capture() {
+        return Ended([&] { return Commands->btnCaptureClick(); });
+    }
     std::string Ini() const { return ReadText(IniName()); }
 
     FakePreviewPlayer Player;
@@ -50,11 +67,12 @@ protected:
     std::optional<TSettings> Settings;
     std::optional<TSnapshotCommands> Commands;
     std::string Status;
+    std::string Written;
     std::string Shots;
 };
 
 TEST_F(TSnapshotCommandsTest, WithoutASettingsFileASnapshotWritesTheDefaultsAndABitmap) {
-    const std::string name = Commands->lxSkinButton22Click();
+    const std::string name = Snapshot();
     const std::string folder = Home + "/Vantrel视频软件/快照";
     EXPECT_EQ(DefaultSnapshotFolder(), folder);
     EXPECT_EQ(name, folder + "/clip_1.bmp");
@@ -71,7 +89,7 @@ TEST_F(TSnapshotCommandsTest, WithoutASettingsFileASnapshotWritesTheDefaultsAndA
 TEST_F(TSnapshotCommandsTest, NothingOpenWritesNoPictureButStillReadsTheSettings) {
     Player.Frame.SetSize(0, 0);
     Store("[SnapShot]\nDir=" + Shots + "\nPicture=png\n");
-    EXPECT_EQ(Commands->lxSkinButton22Click(), "");
+    EXPECT_EQ(Snapshot(), "");
     EXPECT_TRUE(std::filesystem::is_directory(Shots));
     EXPECT_EQ(FileCount(Shots), 0);
     // A lower-case type is no type: it goes back to BMP.
@@ -96,7 +114,7 @@ TEST_F(TSnapshotCommandsTest, TheTypeEntriesStoreTheirTextAndTheNextSnapshotUses
         ((*Commands).*c.Click)();
         EXPECT_EQ(Commands->CheckedType(), c.Type);
         EXPECT_NE(Ini().find(std::string("Picture=") + c.Text), std::string::npos) << c.Text;
-        EXPECT_EQ(Commands->lxSkinButton22Click(), Shots + "/" + c.File);
+        EXPECT_EQ(Snapshot(), Shots + "/" + c.File);
         EXPECT_EQ(DetectImageFormat(ReadText(Shots + "/" + c.File)), c.Format);
     }
 }
@@ -138,14 +156,14 @@ TEST_F(TSnapshotCommandsTest, SetFolderStoresAnExistingChoiceAndCancelChangesNot
     choice = Program;
     Commands->MenuItem2Click();
     EXPECT_NE(Ini().find("Dir=" + Program), std::string::npos);
-    EXPECT_EQ(Commands->lxSkinButton22Click(), Program + "/clip_1.png");
+    EXPECT_EQ(Snapshot(), Program + "/clip_1.png");
 }
 
 TEST_F(TSnapshotCommandsTest, AWriteFailureSaysSoInTheStatusPanelAndLeavesNoFile) {
     // The folder cannot be made: a file stands where its parent should be.
     WriteText(Root + "/blocker", "x");
     Store("[SnapShot]\nDir=" + Root + "/blocker/shots\nPicture=PNG\n");
-    EXPECT_EQ(Commands->lxSkinButton22Click(), "");
+    EXPECT_EQ(Snapshot(), "");
     // The cause in the user's words, the system's text in brackets.
     EXPECT_EQ(Status.rfind("快照保存失败：路径中有一项不是文件夹（", 0), 0u) << Status;
     EXPECT_NE(Status.find("blocker"), std::string::npos) << Status;
@@ -163,7 +181,7 @@ TEST_F(TSnapshotCommandsTest, CaptureSavesABitmapForBmpNamesAndAJpegForEveryOthe
                           Case{"d.png", ifJpeg}, Case{"e", ifJpeg}, Case{"bmp", ifJpeg}}) {
         const std::string name = Shots + "/" + c.Name;
         Commands->SaveCaptureAs = [&] { return std::optional<std::string>(name); };
-        EXPECT_EQ(Commands->btnCaptureClick(), name);
+        EXPECT_EQ(Capture(), name);
         const std::string data = ReadText(name);
         EXPECT_EQ(DetectImageFormat(data), c.Format) << c.Name;
         TBitmap picture;
@@ -174,7 +192,7 @@ TEST_F(TSnapshotCommandsTest, CaptureSavesABitmapForBmpNamesAndAJpegForEveryOthe
     // The dialog asked before an existing name was chosen: it is replaced.
     WriteText(Shots + "/a.bmp", "old");
     Commands->SaveCaptureAs = [&] { return std::optional<std::string>(Shots + "/a.bmp"); };
-    EXPECT_EQ(Commands->btnCaptureClick(), Shots + "/a.bmp");
+    EXPECT_EQ(Capture(), Shots + "/a.bmp");
     EXPECT_EQ(DetectImageFormat(ReadText(Shots + "/a.bmp")), ifBmp);
     EXPECT_EQ(Status, "");
 }
@@ -188,48 +206,68 @@ TEST_F(TSnapshotCommandsTest,
         return choice;
     };
     Player.Frame.SetSize(0, 0);
-    EXPECT_EQ(Commands->btnCaptureClick(), "");
+    EXPECT_EQ(Capture(), "");
     EXPECT_EQ(asked, 0);
     Player.Frame.SetSize(64, 48);
-    EXPECT_EQ(Commands->btnCaptureClick(), ""); // cancelled
+    EXPECT_EQ(Capture(), ""); // cancelled
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(FileCount(Root), 2); // home and program
 
     // A folder where the file should be: the write fails, the status says so.
     std::filesystem::create_directories(Shots + "/taken.jpg");
     choice = Shots + "/taken.jpg";
-    EXPECT_EQ(Commands->btnCaptureClick(), "");
+    EXPECT_EQ(Capture(), "");
     EXPECT_EQ(Status.rfind("快照保存失败：已有同名的文件夹（", 0), 0u) << Status;
     EXPECT_TRUE(std::filesystem::is_directory(Shots + "/taken.jpg"));
     EXPECT_EQ(FileCount(Shots), 1);
 }
 
 // The snapshot folder on a mount that stopped answering: the snapshot and
-// the capture give the window back within the door's bound (with room for
-// a loaded machine) and say that the place does not answer and the picture
-// was not saved.
-TEST_F(TSnapshotCommandsTest, APictureForAFolderThatDoesNotAnswerIsSaidNotSavedWithinTheBound) {
+// the capture give the window back within its slice, before the mount could
+// be judged, and once it is they say that the place does not answer and the
+// picture was not saved.
+TEST_F(TSnapshotCommandsTest, APictureForAFolderThatDoesNotAnswerIsSaidNotSavedOnceItIsJudged) {
     if (!StartMountCase()) return;
     THungMount share(Root + "/share", {{"shots", "", true}});
     ASSERT_EQ(share.Error(), "");
     const std::string shots = share.MountPoint() + "/shots";
     Store("[SnapShot]\nDir=" + shots + "\nPicture=PNG\n");
-    EXPECT_EQ(Commands->lxSkinButton22Click(), shots + "/clip_1.png");
+    EXPECT_EQ(Snapshot(), shots + "/clip_1.png");
     Commands->SaveCaptureAs = [&] { return std::optional<std::string>(shots + "/capture.jpg"); };
     share.Hang();
     THungMountWatchdog watchdog(share);
     WatchGuiFileCalls(Root);
 
-    const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(Commands->lxSkinButton22Click(), "");
+    EXPECT_TRUE(TFileDoor::Instance().Answering(share.MountPoint())) << "the window waited for the bound";
+    EXPECT_EQ(Status, "");
+    EXPECT_TRUE(WaitServingFor([&] { return !Status.empty(); }, 60000));
     EXPECT_EQ(Status, "快照保存失败：快照目录 " + shots + "（无响应），快照没有保存");
-    EXPECT_EQ(Commands->btnCaptureClick(), "");
+    // The mount is known silent now: the capture is refused at once.
+    EXPECT_EQ(Capture(), "");
     EXPECT_EQ(Status, "快照保存失败：文件 " + shots + "/capture.jpg（无响应），快照没有保存");
-    EXPECT_LT(std::chrono::steady_clock::now() - begin,
-              std::chrono::milliseconds(TFileDoor::AnswerMs + 18000));
+    EXPECT_EQ(Commands->Writing(), 0);
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
     EXPECT_EQ(TakeGuiFileCalls(), std::vector<std::string>{}) << "made by the GUI thread itself";
     StopWatchingGuiFileCalls();
+}
+
+// A share answering each request after a couple of seconds takes the
+// picture: the click returns at once and the written name comes later.
+TEST_F(TSnapshotCommandsTest, ASnapshotOnASlowShareIsWrittenAfterTheClickReturns) {
+    if (!StartMountCase()) return;
+    THungMount share(Root + "/share", {{"shots", "", true}});
+    ASSERT_EQ(share.Error(), "");
+    const std::string shots = share.MountPoint() + "/shots";
+    Store("[SnapShot]\nDir=" + shots + "\nPicture=PNG\n");
+    share.SetDelay(300);
+    EXPECT_EQ(Commands->lxSkinButton22Click(), "");
+    EXPECT_EQ(Commands->Writing(), 1);
+    EXPECT_TRUE(WaitServingFor([&] { return Commands->Writing() == 0; }, 60000));
+    EXPECT_EQ(Written, shots + "/clip_1.png");
+    EXPECT_EQ(Status, "");
+    share.SetDelay(0);
+    EXPECT_TRUE(std::filesystem::exists(shots + "/clip_1.png"));
 }
 
 } // namespace
