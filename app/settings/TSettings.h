@@ -33,7 +33,9 @@ const char* SnapshotExtension(TSnapshotType type);
 // key's default and writes the default back (the skin index: see
 // ReadSkinSetting). Nothing here throws or asks the
 // user: a read always gives a usable value, a write says whether it worked
-// (but the skin index's, which is written later: see WriteSkinIndex),
+// when it ended within the window's slice (a slower one, and the skin
+// index's, which is written later: see WriteSkinIndex, tell through
+// LastErrMsg and the handler of SetOnCannotSave once they end),
 // and LastErrMsg tells what went wrong during the last call (a folder that
 // could not be created, a failed write, an unreadable file kept aside), empty
 // when nothing did. Meant for the GUI thread; several objects and programs on

@@ -6,6 +6,7 @@
 #include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -309,9 +311,12 @@ std::string MessageOf(const std::exception_ptr& error) {
 struct TSettingsFile::TWriteJob {
     std::vector<TSettingsEdit> Edits; // fixed once handed on
     bool Tidy = false;
-    bool Later = false;     // handed on by SetLater: told to OnLaterWrite
-    bool Taken = false;     // GUI thread: its end was taken
-    uint64_t MountNews = 0; // GUI thread: the mounts' news when it was handed on
+    bool Later = false;         // handed on by SetLater: told to OnLaterWrite
+    bool Taken = false;         // GUI thread: its end was taken
+    uint64_t MountNews = 0;     // GUI thread: the mounts' news when it was handed on
+    bool Waited = false;        // GUI thread: a caller waits for it; its end is the caller's to take
+    std::exception_ptr Failure; // GUI thread: how it failed, for the caller that waited
+    TFileDoor::TStarted Door;   // handed on by Kick
 
     std::mutex Lock;
     std::condition_variable Done;
@@ -345,6 +350,14 @@ struct TSettingsFile::TWriteJob {
             });
     }
 };
+
+namespace {
+std::atomic<int> WindowWaitMs{TFileDoor::SliceMs};
+} // namespace
+
+void TSettingsFile::SetWindowWaitMs(int ms) {
+    WindowWaitMs = ms;
+}
 
 bool HoldsSettingsText(std::string_view text) {
     if (text.find('\0') != std::string_view::npos) return false;
@@ -422,6 +435,9 @@ void TSettingsFile::Update(const TChange& change) {
         return;
     }
 
+    // A write still under way that has not ended within the caller's slice
+    // is slow, not silent: the file is not looked at meanwhile.
+    const bool slow = !settled && !FNotAnswering;
     std::optional<TOpened> opened;
     if (settled) {
         const bool tidy = !FTidied;
@@ -436,7 +452,7 @@ void TSettingsFile::Update(const TChange& change) {
         // Left as it is; what was last seen of it, with the changes made here
         // since, is what the caller sees. What the change makes of that is
         // not kept: it did not see the file.
-        NotAnsweringNow();
+        if (!slow) NotAnsweringNow();
         ini.SetText(WithEdits(FKnownText.value_or(FDefaults)));
         change(ini, true);
         return;
@@ -467,7 +483,7 @@ void TSettingsFile::Update(const TChange& change) {
     }
     if (changed) MergeEdits(FPending, EditsBetween(before, ini));
     if (Pending()) {
-        WriteNow();
+        IsGuiThread() ? WriteWithinSlice() : WriteNow();
         return;
     }
     FNotAnswering = false;
@@ -477,6 +493,11 @@ void TSettingsFile::Set(const std::vector<TSettingsEdit>& edits) {
     FSetAsideName.clear();
     FKeptUnsaved = false;
     FLeftUnreadable = false;
+    if (IsGuiThread() && !FSessionText) {
+        MergeEdits(FPending, edits);
+        WriteWithinSlice();
+        return;
+    }
     if (!Settle()) {
         MergeEdits(FPending, edits);
         NotAnsweringNow();
@@ -509,7 +530,7 @@ void TSettingsFile::SetLater(const std::vector<TSettingsEdit>& edits) {
 
 void TSettingsFile::Flush() {
     if (!Pending() || FSessionText) return;
-    if (!Settle()) return; // left to the kernel
+    if (!Settle(TFileDoor::AnswerMs)) return; // left to the kernel
     if (FPending.empty()) return;
     try {
         WriteNow();
@@ -518,15 +539,25 @@ void TSettingsFile::Flush() {
     }
 }
 
-bool TSettingsFile::Settle() {
+bool TSettingsFile::Settle(int boundMs) {
     if (!FJob) return true;
     const std::shared_ptr<TWriteJob> job = FJob;
+    {
+        std::lock_guard<std::mutex> lock(job->Lock);
+        if (job->LeftRunning) return false;
+    }
+    if (boundMs < 0 && IsGuiThread()) {
+        // The window waits a slice: a write that ends meanwhile is taken (its
+        // Done runs here and hands on what waits), a slower one goes on.
+        job->Door.Wait(WindowWaitMs.load());
+        return FJob != job;
+    }
     bool finished;
     {
         std::unique_lock<std::mutex> lock(job->Lock);
-        if (job->LeftRunning) return false;
-        finished = job->Done.wait_for(lock, std::chrono::milliseconds(TFileDoor::AnswerMs),
-                                      [&] { return job->Finished; });
+        finished =
+            job->Done.wait_for(lock, std::chrono::milliseconds(boundMs < 0 ? TFileDoor::AnswerMs : boundMs),
+                               [&] { return job->Finished; });
     }
     if (!finished) {
         GiveUp(job);
@@ -571,6 +602,32 @@ void TSettingsFile::WriteNow() {
     if (!Ended(job, message)) std::rethrow_exception(error);
 }
 
+void TSettingsFile::WriteWithinSlice() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(WindowWaitMs.load());
+    for (;;) {
+        Kick();
+        if (!FJob) break;
+        const std::shared_ptr<TWriteJob> job = FJob;
+        // Nothing left waiting: this job carries the caller's edits.
+        const bool mine = FPending.empty();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        job->Waited = mine;
+        const bool ended = job->Door.Wait(int(left.count()));
+        job->Waited = false;
+        if (mine) {
+            if (const std::exception_ptr failure = std::exchange(job->Failure, nullptr))
+                std::rethrow_exception(failure);
+            break;
+        }
+        // An earlier write that ended hands the caller's on; one held keeps
+        // it waiting behind it.
+        if (!ended || FJob == job) break;
+    }
+    if (FNotAnswering && Pending()) FKeptUnsaved = true;
+}
+
 void TSettingsFile::Kick() {
     if (FJob || FPending.empty() || FSessionText) return;
     auto job = std::make_shared<TWriteJob>();
@@ -582,7 +639,7 @@ void TSettingsFile::Kick() {
     job->MountNews = FMountNews;
     FTidied = true;
     FJob = job;
-    TFileDoor::Instance().Start(
+    job->Door = TFileDoor::Instance().Start(
         FFileName,
         [job, fileName = FFileName, defaults = FDefaults, hook = FBeforeReplace, self = FSelf] {
             TWriteJob::Run(job, fileName, defaults, hook, self);
@@ -595,9 +652,11 @@ void TSettingsFile::Kick() {
                 finished = job->Finished;
             }
             TSettingsFile& file = **self;
-            if (finished)
+            if (finished && job->Waited)
+                file.WaitedWriteEnded(job);
+            else if (finished)
                 file.LaterWriteEnded(job);
-            else if (!job->Taken && file.GiveUp(job) && file.FOnLaterWrite)
+            else if (!job->Taken && file.GiveUp(job) && file.FOnLaterWrite && !job->Waited)
                 file.FOnLaterWrite("");
         });
 }
@@ -676,6 +735,18 @@ void TSettingsFile::LaterWriteEnded(const std::shared_ptr<TWriteJob>& job, bool 
     Ended(job, error);
     if (FOnLaterWrite) FOnLaterWrite(error);
     if (next) Kick();
+}
+
+void TSettingsFile::WaitedWriteEnded(const std::shared_ptr<TWriteJob>& job) {
+    if (job->Taken) return;
+    std::exception_ptr failure;
+    {
+        std::lock_guard<std::mutex> lock(job->Lock);
+        failure = job->Outcome.Error;
+    }
+    std::string error;
+    if (!Ended(job, error)) job->Failure = failure;
+    Kick();
 }
 
 void TSettingsFile::NotAnsweringNow() {

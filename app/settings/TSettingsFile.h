@@ -47,8 +47,10 @@ bool HoldsSettingsText(std::string_view text);
 // nothing is made there, and the changes are kept here as above.
 //
 // Each access reaches the file through the file door (TFileDoor): on the GUI
-// thread it waits a bounded time, whatever mount the file or a link leads
-// onto. A file that does not answer in time is left as it is: a read sees
+// thread a read waits a bounded time, whatever mount the file or a link
+// leads onto, and a write a slice at most (TFileDoor::SliceMs): one still
+// under way then goes on, counted here, and tells how it went when it ends.
+// A file that does not answer in time is left as it is: a read sees
 // its content as last seen (the defaults when it was never read) with the
 // changes made here since, and a change made meanwhile waits, kept here, and
 // is written once the mount answers again (the door's listeners say when);
@@ -79,7 +81,10 @@ public:
 
     // change(ini, existed) sees the current content (existed is false when
     // there was no file) and returns whether it changed it; a changed content
-    // is written within the caller's wait. Raises EFCreateError / EWriteError
+    // is written within the caller's wait (on the GUI thread a slice, as
+    // Set's; a write still under way is waited for that long, and the
+    // content last seen with the changes made here is what a change sees
+    // when it has not ended). Raises EFCreateError / EWriteError
     // when the write fails. When the file does not answer, what the change
     // made of a content it could not see is not kept: a change the caller
     // means to keep goes through Set.
@@ -87,7 +92,11 @@ public:
     void Update(const TChange& change);
 
     // Writes edits within the caller's wait, as Update does; when the file
-    // does not answer they are kept, and written once it answers.
+    // does not answer they are kept, and written once it answers. On the GUI
+    // thread the caller waits a slice (TFileDoor::SliceMs) at most: the
+    // edits count at once, a failure of a write that ended meanwhile is
+    // raised, and a slower write goes on and tells how it went through
+    // OnLaterWrite, as SetLater's do.
     void Set(const std::vector<TSettingsEdit>& edits);
     // The same off the caller's path (on the GUI thread): the edits count at
     // once for every later access here and are written by a door job, after
@@ -141,6 +150,11 @@ public:
     static std::string TemporaryNameFor(const std::string& fileName);
     static bool IsTemporaryName(std::string_view name, std::string_view file);
 
+    // How long the GUI thread waits for a write before it goes on:
+    // TFileDoor::SliceMs. Tests that look at the file at once, on a disk
+    // that answers, wait for the write to end (TFileDoor::AnswerMs).
+    static void SetWindowWaitMs(int ms);
+
     // Runs once the new content sits complete in its temporary file, just
     // before it replaces the file; an exception from it abandons the write
     // (tests interrupt a write with it). It runs on the thread that writes.
@@ -153,11 +167,19 @@ private:
 
     // What the edits in flight and waiting make of a content last seen as text.
     std::string WithEdits(const std::string& text) const;
-    // Waits, within the door's bound, for the write in flight to end and
-    // takes its outcome; false when it has not ended (it is left to the kernel).
-    bool Settle();
+    // Waits for the write in flight to end and takes its outcome: within
+    // boundMs, or by default on the GUI thread a slice and elsewhere the
+    // door's bound; false when it has not ended (past a bound it is left to
+    // the kernel, within a slice it goes on).
+    bool Settle(int boundMs = -1);
     // Writes what waits within the caller's wait; raises the write's failure.
     void WriteNow();
+    // On the GUI thread: hands what waits to a door job and waits a slice
+    // for it; raises its failure when it ended meanwhile.
+    void WriteWithinSlice();
+    // The end of a job a caller waited for: its outcome taken, a failure
+    // kept for the caller.
+    void WaitedWriteEnded(const std::shared_ptr<TWriteJob>& job);
     // Hands what waits to a door job, unless one is in flight or the mount
     // is silent.
     void Kick();

@@ -5,8 +5,10 @@
 // the dialogs' answers.
 
 #include "app/TForm1.h"
+#include "app/settings/TSettingsFile.h"
 #include "platform/backend/headless/THeadlessSession.h"
 #include "platform/sys/Shell.h"
+#include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TGraphicTabStop.h"
 #include "platform/win/WinConst.h"
@@ -41,6 +43,9 @@
 class TForm1Fixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The cases look at the settings file right after the window
+        // changes it: on this disk the window waits for each write to end.
+        TSettingsFile::SetWindowWaitMs(TFileDoor::AnswerMs);
         RegisterSkinControls();
         RegisterSkinDialogClasses();
         RegisterMainFormClass();
@@ -77,6 +82,7 @@ protected:
         SetShellOpener(PreviousOpener);
         Application->OnIdle = nullptr;
         SetShellEnvironment(std::nullopt);
+        TSettingsFile::SetWindowWaitMs(TFileDoor::SliceMs);
     }
 
     TPoint Centre(TControl* AControl) {

@@ -5,6 +5,7 @@
 
 #include "app/TForm1Preview.h"
 #include "app/TForm1.h"
+#include "app/settings/TSettingsFile.h"
 #include "media/TFFmpegLoader.h"
 #include "platform/backend/headless/THeadlessSession.h"
 #include "platform/gdi/ImageCodecs.h"
@@ -48,6 +49,9 @@ namespace {
 class TForm1PreviewFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The cases look at the settings file right after the window
+        // changes it: on this disk the window waits for each write to end.
+        TSettingsFile::SetWindowWaitMs(TFileDoor::AnswerMs);
         ASSERT_TRUE(FFLoader.Load(PlayerLibraries)) << FFLoader.LastErrMsg();
         RegisterSkinControls();
         RegisterSkinDialogClasses();
@@ -69,6 +73,7 @@ protected:
         Form->Free();
         TForm1::SettingsFileName.clear();
         SetShellOpener(OldOpener);
+        TSettingsFile::SetWindowWaitMs(TFileDoor::SliceMs);
     }
     template <class T> T* Control(const std::string& AName) {
         return dynamic_cast<T*>(Form->FindComponent(AName));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/settings/TSettingsFile.h"
+#include "platform/sys/TFileDoor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,9 +33,13 @@ protected:
         Save("XDG_CONFIG_HOME", FOldConfig);
         ::setenv("HOME", Home.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", Config.c_str(), 1);
+        // The tests look at the file right after a change: on this disk
+        // the window waits for each write to end.
+        TSettingsFile::SetWindowWaitMs(TFileDoor::AnswerMs);
     }
 
     void TearDown() override {
+        TSettingsFile::SetWindowWaitMs(TFileDoor::SliceMs);
         Restore("HOME", FOldHome);
         Restore("XDG_CONFIG_HOME", FOldConfig);
         std::error_code ec;

@@ -54,9 +54,14 @@ TEST(SettingsOnASilentShare, AChangeMadeWhileItIsSilentIsWrittenOnceItAnswersAnd
     settings.SetOnCannotSave([&] { ++told; });
     EXPECT_EQ(settings.ReadSkinIndex(11), 2);
 
+    // A change on the window's thread returns within a slice: before the
+    // door could judge the share, which takes its bound.
     share.Hang();
-    EXPECT_TRUE(settings.SetThreadCount(4)); // within the door's bound
-    EXPECT_TRUE(settings.NotAnswering());
+    EXPECT_TRUE(settings.SetThreadCount(4));
+    EXPECT_TRUE(TFileDoor::Instance().SilentMounts().empty()) << "the window waited the door's bound";
+    EXPECT_FALSE(settings.NotAnswering());
+    EXPECT_EQ(settings.Options().ThreadCount, 4);
+    EXPECT_TRUE(WaitServingFor([&] { return settings.NotAnswering(); }, 30000));
     EXPECT_EQ(told, 1);
     EXPECT_EQ(settings.ReadOptions().ThreadCount, 4) << "it holds here meanwhile";
     EXPECT_TRUE(settings.WriteSkinIndex(5));
@@ -72,8 +77,9 @@ TEST(SettingsOnASilentShare, AChangeMadeWhileItIsSilentIsWrittenOnceItAnswersAnd
     EXPECT_TRUE(settings.WriteSkinIndex(7));
     EXPECT_TRUE(settings.SetShowPreview(true));
     EXPECT_EQ(settings.LastErrMsg(), "");
-    EXPECT_TRUE(WaitServingFor([&] { return Holds(held, "SetSkin=7"); }, 30000)) << ReadText(held);
-    EXPECT_TRUE(Holds(held, "Show_Preview=1")) << ReadText(held);
+    EXPECT_TRUE(
+        WaitServingFor([&] { return Holds(held, "SetSkin=7") && Holds(held, "Show_Preview=1"); }, 30000))
+        << ReadText(held);
     EXPECT_TRUE(Holds(held, "Thread_Count=4")) << ReadText(held);
     EXPECT_EQ(told, 1);
 }

@@ -1,6 +1,8 @@
 #include "app/startup/TForm5.h"
 
 #include "app/settings/ProgramSettings.h"
+#include "app/settings/TSettingsFile.h"
+#include "platform/sys/TFileDoor.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCheckRadioBox.h"
 #include "skin/controls/TlxSkinCustomComboBox.h"
@@ -15,10 +17,15 @@ namespace {
 
 class TForm5Test : public StartupFixture {
 protected:
-    TForm5Test() : FPrevious(SetProgramSettings(&Settings)) {}
+    // The tests look at the file right after the form writes it: on this
+    // disk the window waits for each write to end.
+    TForm5Test() : FPrevious(SetProgramSettings(&Settings)) {
+        TSettingsFile::SetWindowWaitMs(TFileDoor::AnswerMs);
+    }
     ~TForm5Test() override {
         if (Form) Form->Free();
         SetProgramSettings(FPrevious);
+        TSettingsFile::SetWindowWaitMs(TFileDoor::SliceMs);
     }
 
     TForm5* Create() {
