@@ -12,6 +12,7 @@
 #include "app/catalogue/ProgressText.h"
 #include "app/conversion/FailureText.h"
 #include "app/conversion/PartialOutput.h"
+#include "app/conversion/WindowWait.h"
 #include "platform/sys/MainThread.h"
 #include "platform/sys/RunWithin.h"
 #include "platform/sys/TFileDoor.h"
@@ -31,8 +32,6 @@ struct TFlagGuard {
     bool& Flag;
 };
 
-// How long the window waits for a step in the output folder before it goes on.
-int WaitSliceMs = TFileDoor::SliceMs;
 // As the window closes, a step is waited for while its calls are answered:
 // the program's end would cut it.
 constexpr int ClosingWaitMs = 24 * 3600 * 1000;
@@ -44,13 +43,9 @@ std::string PathIn(const std::string& AFolder, const std::string& AName) {
 
 } // namespace
 
-void TConversionRun::SetWaitSlice(int AMs) {
-    WaitSliceMs = AMs;
-}
-
 bool TConversionRun::WaitFor(TFileDoor::TStarted& AStarted) {
     const bool inline_ = std::exchange(FDoneInline, true);
-    const bool done = AStarted.Wait(FClosing ? ClosingWaitMs : WaitSliceMs);
+    const bool done = AStarted.Wait(FClosing ? ClosingWaitMs : WindowWaitMs());
     FDoneInline = inline_;
     return done;
 }
@@ -242,6 +237,18 @@ void TConversionRun::Rebuild(TOutputNaming::TDiskLooks& ALooks) {
         if (!run.Partial.empty()) FLivePartials.push_back(run.Partial);
 }
 
+std::shared_ptr<TFileList> TConversionRun::NamingCopy() const {
+    auto names = std::make_shared<TFileList>();
+    for (int i = 0; i < FRows.Count(); ++i) {
+        TFileRow copy;
+        copy.Columns[fcInputFile] = FRows.Text(i, fcInputFile);
+        copy.Columns[fcOutputFile] = FRows.Text(i, fcOutputFile);
+        copy.OwnName = FRows.OwnName(i);
+        names->Add(std::move(copy));
+    }
+    return names;
+}
+
 void TConversionRun::PrepareFolder() {
     IConversionRunHost& c = FHost;
     const std::string folder = FNaming.Folder().Path();
@@ -251,7 +258,7 @@ void TConversionRun::PrepareFolder() {
     std::vector<std::optional<TFileStamp>> stamps(rows);
     // The rows' names are checked there as Rebuild checks them, over a copy
     // of what names them: a row that stays as it is keeps its name.
-    auto names = std::make_shared<TFileList>();
+    const std::shared_ptr<TFileList> names = NamingCopy();
     std::vector<bool> keep(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         const int row = static_cast<int>(i);
@@ -262,11 +269,6 @@ void TConversionRun::PrepareFolder() {
         }
         keep[i] = (i < FRuns.size() && FRuns[i].Outcome == TRowOutcome::Unsaved) ||
                   c.Converter().InputHeld(FRows.Text(row, fcInputFile));
-        TFileRow copy;
-        copy.Columns[fcInputFile] = FRows.Text(row, fcInputFile);
-        copy.Columns[fcOutputFile] = FRows.Text(row, fcOutputFile);
-        copy.OwnName = FRows.OwnName(row);
-        names->Add(std::move(copy));
     }
     const bool noteLive =
         FRecord && std::find(FLiveNoted.begin(), FLiveNoted.end(), folder) == FLiveNoted.end();
@@ -691,7 +693,7 @@ void TConversionRun::CommitOutput(int ARow) {
     if (kept)
         if (const std::optional<TCommitAnswer> late = kept->TakeLateAnswer(); late && late->Done) {
             FRows.SetText(ARow, fcOutputFile, FileNameOfPath(kept->Final()));
-            CommitAnswered(ARow, place, kept->Final(), *late);
+            CommitAnswered(ARow, kept, place, *late);
             return;
         }
     TryCommit(ARow, place);
@@ -752,15 +754,16 @@ void TConversionRun::CommitDone(const std::shared_ptr<TOutputCommit>& ACommit, c
         CommitEnded(row, APlace.Again, TCommitEnd::Kept);
         return;
     }
-    CommitAnswered(row, APlace, ACommit->Final(), *AAnswer);
+    CommitAnswered(row, ACommit, APlace, *AAnswer);
 }
 
-void TConversionRun::CommitAnswered(int ARow, const TCommitPlace& APlace, const std::string& AFinal,
-                                    const TCommitAnswer& AAnswer) {
+void TConversionRun::CommitAnswered(int ARow, const std::shared_ptr<TOutputCommit>& ACommit,
+                                    const TCommitPlace& APlace, const TCommitAnswer& AAnswer) {
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    const std::string& final = ACommit->Final();
     if (AAnswer.Done) {
         if (AAnswer.Stamp) {
-            run.Output = AFinal;
+            run.Output = final;
             run.OutputStamp = *AAnswer.Stamp;
         }
         CommitEnded(ARow, APlace.Again, TCommitEnd::Saved);
@@ -778,23 +781,59 @@ void TConversionRun::CommitAnswered(int ARow, const TCommitPlace& APlace, const 
         CommitEnded(ARow, APlace.Again, TCommitEnd::Failed, problem + KeptText(APlace.FolderPath, AAnswer));
         return;
     }
-    // Something took the name during the run: the next free one.
-    const std::string name = APlace.Again ? FNaming.FreeRowName(ARow, FRows.OwnName(ARow))
-                                          : FNaming.RowName(ARow, FRows.OwnName(ARow));
-    if (name.empty() || name == FRows.Text(ARow, fcOutputFile)) {
+    // Something took the name during the run: the next free one, looked
+    // for on a door thread over a copy of the rows, the row waiting meanwhile.
+    run.Committing = ACommit;
+    if (run.Outcome == TRowOutcome::Pending) run.Outcome = TRowOutcome::Committing;
+    ++FCommits;
+    auto name = std::make_shared<std::string>();
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        APlace.FolderPath,
+        [names = NamingCopy(), place = FNaming.Folder(), row = ARow, own = FRows.OwnName(ARow),
+         again = APlace.Again, name] {
+            const TOutputNaming naming(*names, place);
+            *name = again ? naming.FreeRowName(row, own) : naming.RowName(row, own);
+        },
+        [alive = std::weak_ptr<TConversionRun*>(FAlive), ACommit, APlace, name](bool AAnswered) {
+            if (auto self = alive.lock())
+                (*self)->Renamed(ACommit, APlace, AAnswered ? *name : std::string());
+        });
+    if (WaitFor(started)) return;
+    FUnderWay.emplace_back(ACommit, started);
+    FRows.SetText(ARow, fcProgress, HeldProgressText);
+    if (!FDoneInline) FHost.AnnounceChange();
+}
+
+void TConversionRun::Renamed(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
+                             const std::string& AName) {
+    std::erase_if(FUnderWay, [&ACommit](const auto& AWay) { return AWay.first == ACommit; });
+    --FCommits;
+    const int row = CommittingRow(ACommit);
+    if (row < 0) {
+        // Its row went meanwhile: it takes any free name once a mount answers.
+        ACommit->SetAnyFreeName();
+        FKeptAside.push_back(ACommit);
+        Later(&TConversionRun::SaveKeptOutputs);
+        EndIfCommitted();
+        return;
+    }
+    TRowRun& run = FRuns[static_cast<std::size_t>(row)];
+    run.Committing.reset();
+    if (run.Outcome == TRowOutcome::Committing) run.Outcome = TRowOutcome::Pending;
+    if (AName.empty() || AName == FRows.Text(row, fcOutputFile)) {
         // A whole conversion, kept in its folder all the same.
         TFileDoor& door = TFileDoor::Instance();
+        const std::string& final = ACommit->Final();
         TCommitAnswer unnamed;
-        unnamed.KeptAs = door.Run<std::string>(APlace.FolderPath,
-                                               [folder = APlace.Folder, partial = APlace.Partial, AFinal] {
-                                                   return folder->KeepVisible(partial, AFinal);
-                                               })
-                             .value_or(std::string());
+        unnamed.KeptAs =
+            door.Run<std::string>(APlace.FolderPath, [folder = APlace.Folder, partial = APlace.Partial,
+                                                      final] { return folder->KeepVisible(partial, final); })
+                .value_or(std::string());
         unnamed.KeptVisible = !unnamed.KeptAs.empty();
         if (!unnamed.KeptVisible) {
             unnamed.KeptAs = FileNameOfPath(APlace.Partial);
             if (FRecord) {
-                TOutputCommit named(APlace.Folder, APlace.Partial, AFinal, false, APlace.FolderPath,
+                TOutputCommit named(APlace.Folder, APlace.Partial, final, false, APlace.FolderPath,
                                     APlace.MakeFailure);
                 door.Run<bool>(FRecord->FileName(), [record = FRecord, entry = named.Entry()] {
                     std::string error;
@@ -802,12 +841,12 @@ void TConversionRun::CommitAnswered(int ARow, const TCommitPlace& APlace, const 
                 });
             }
         }
-        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed,
+        CommitEnded(row, APlace.Again, TCommitEnd::Failed,
                     "没有可用的输出文件名" + KeptText(APlace.FolderPath, unnamed));
         return;
     }
-    FRows.SetText(ARow, fcOutputFile, name);
-    TryCommit(ARow, APlace);
+    FRows.SetText(row, fcOutputFile, AName);
+    TryCommit(row, APlace);
 }
 
 void TConversionRun::CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const std::string& AProblem) {

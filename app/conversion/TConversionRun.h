@@ -77,10 +77,6 @@ public:
     // runs, nothing is told to the window.
     void Close();
     static constexpr int CloseRemovalMs = 1000;
-    // For tests: how long the window waits for a step in the output folder
-    // before it goes on (TFileDoor::SliceMs). A test of the run's own steps
-    // waits for each answer, as a healthy disk gives it.
-    static void SetWaitSlice(int AMs);
     // The list is cleared: nothing of the last run is kept.
     void Clear();
     // A row's settings changed: what an earlier run showed of it goes.
@@ -166,8 +162,15 @@ private:
     // A commit's door job ended (AAnswer) or was given up (nothing).
     void CommitDone(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
                     std::optional<TCommitAnswer> AAnswer);
-    void CommitAnswered(int ARow, const TCommitPlace& APlace, const std::string& AFinal,
+    void CommitAnswered(int ARow, const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
                         const TCommitAnswer& AAnswer);
+    // The next free name of a row whose commit found its name taken (empty:
+    // none, or the folder did not answer).
+    void Renamed(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
+                 const std::string& AName);
+    // What names the rows (their inputs, output names and own names), for a
+    // naming on a door thread.
+    std::shared_ptr<TFileList> NamingCopy() const;
     // A commit whose row went meanwhile (cleared, or its settings changed).
     void AsideCommitDone(const std::shared_ptr<TOutputCommit>& ACommit, std::optional<TCommitAnswer> AAnswer);
     void AsideAnswered(const TOutputCommit& ACommit, const TCommitAnswer& AAnswer);

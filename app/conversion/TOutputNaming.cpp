@@ -1,23 +1,9 @@
 #include "app/conversion/TOutputNaming.h"
 
-#include "platform/sys/TFileDoor.h"
-
 #include <memory>
 #include <utility>
 
 namespace {
-
-// What the disk holds at a path, asked through the file door: the output
-// folder may lie on a mount that stopped answering. What does not answer
-// counts as free; the commit finds out what is there.
-TDiskEntryFunc DiskEntryThroughDoor(std::vector<std::string> AInputs) {
-    auto look = std::make_shared<const TDiskEntryFunc>(DiskEntryExcept(std::move(AInputs)));
-    return [look](const std::string& APath) {
-        return TFileDoor::Instance()
-            .Run<TDiskEntry>(APath, [look, APath] { return (*look)(APath); })
-            .value_or(TDiskEntry::None);
-    };
-}
 
 // ALook, answered from ALooks where it looked before, each new look kept there.
 TDiskEntryFunc Remembering(TDiskEntryFunc ALook, TOutputNaming::TDiskLooks* ALooks) {
@@ -56,16 +42,16 @@ std::string TOutputNaming::NewRowPath(const TOwnOutputName& AOwn, const std::str
     inputs.push_back(AInput);
     return OutputFileName(
         {AOwn.Stem, AOwn.Extension, FFolder.Path(), FFolder.RenameExisting(), FFolder.NameLimit(), {}},
-        DiskEntryThroughDoor(std::move(inputs)), taken);
+        FFolder.DiskEntries(std::move(inputs)), taken);
 }
 
 std::string TOutputNaming::RowName(int ARow, const TOwnOutputName& AOwn, const std::string& ACurrent) const {
-    return NameAgainst(AOwn, ACurrent, TakenPaths(ARow), DiskEntryThroughDoor(InputPaths()),
+    return NameAgainst(AOwn, ACurrent, TakenPaths(ARow), FFolder.DiskEntries(InputPaths()),
                        FFolder.RenameExisting());
 }
 
 std::string TOutputNaming::FreeRowName(int ARow, const TOwnOutputName& AOwn) const {
-    return NameAgainst(AOwn, {}, TakenPaths(ARow), DiskEntryThroughDoor(InputPaths()), true);
+    return NameAgainst(AOwn, {}, TakenPaths(ARow), FFolder.DiskEntries(InputPaths()), true);
 }
 
 std::string TOutputNaming::NameAgainst(const TOwnOutputName& AOwn, const std::string& ACurrent,
@@ -84,7 +70,7 @@ void TOutputNaming::ForEachRowName(bool AKeepCurrent,
     // Row i's input at 2i, its output at 2i + 1; a row's own output is left
     // out while its name is decided, and counts again as it stands after.
     std::vector<std::string> taken = TakenPaths(-1);
-    const TDiskEntryFunc onDisk = Remembering(DiskEntryThroughDoor(InputPaths()), ALooks);
+    const TDiskEntryFunc onDisk = Remembering(FFolder.DiskEntries(InputPaths()), ALooks);
     for (int i = 0; i < FRows.Count(); ++i) {
         const auto output = static_cast<std::size_t>(2 * i + 1);
         taken[output].clear();

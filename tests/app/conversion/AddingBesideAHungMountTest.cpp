@@ -2,6 +2,7 @@
 // probes and the output names reach the disk through the file door, so the
 // window waits no longer than its bound, and what does not answer is named.
 
+#include "app/conversion/WindowWait.h"
 #include "platform/sys/TFileDoor.h"
 #include "tests/app/conversion/RealConversionFixture.h"
 #include "tests/support/HungMount.h"
@@ -56,8 +57,12 @@ protected:
 
 // The output folder lies on the mount (as the start may have left it): a
 // local clip is added all the same, its output named without the disk's word.
+// The window waits for the folder's first look a slice, not until the door
+// gives the folder up (the door's whole bound, 6 s), and makes no other
+// look while that one is under way.
 TEST_F(AddingBesideAHungMount, AFileIsAddedWhileTheOutputFolderDoesNotAnswer) {
     if (!Mount()) return;
+    SetWindowWaitMs(TFileDoor::SliceMs);
     Add("warm", 0, 0); // the media libraries loaded: no part of what is timed
     Controller.SetOutputFolder(Hung->MountPoint() + "/out");
     Hung->Hang();
@@ -67,6 +72,9 @@ TEST_F(AddingBesideAHungMount, AFileIsAddedWhileTheOutputFolderDoesNotAnswer) {
         const Clock::time_point begin = Clock::now();
         Add(name, 0, 0);
         EXPECT_LT(Clock::now() - begin, StepBound) << "the add waited on the output folder";
+        if (std::string(name) == "first")
+            EXPECT_TRUE(TFileDoor::Instance().Answering(Hung->MountPoint()))
+                << "the add waited until the door gave the folder up";
     }
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
     EXPECT_EQ(Controller.Files().Text(1, fcOutputFile).rfind("first", 0), 0u);

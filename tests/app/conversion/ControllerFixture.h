@@ -8,6 +8,7 @@
 
 #include "app/conversion/PartialOutput.h"
 #include "app/conversion/TConversionController.h"
+#include "app/conversion/WindowWait.h"
 #include "platform/sys/TFileDoor.h"
 #include "tests/app/conversion/ScriptedConverter.h"
 #include "tests/support/TTempFolder.h"
@@ -39,7 +40,7 @@ class ControllerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         // The steps in the output folder are waited for: a healthy disk answers them at once.
-        TConversionRun::SetWaitSlice(StepWaitMs);
+        SetWindowWaitMs(StepWaitMs);
         Dir = Temp.Path();
         std::filesystem::create_directories(Dir / "in");
         std::filesystem::create_directories(Dir / "out");
@@ -49,7 +50,7 @@ protected:
     // Reports queued to the GUI thread are served while the controller lives.
     void TearDown() override {
         CheckSynchronize(0);
-        TConversionRun::SetWaitSlice(TFileDoor::SliceMs);
+        SetWindowWaitMs(TFileDoor::SliceMs);
     }
 
     std::string Make(const std::string& AName) {

@@ -10,6 +10,8 @@
 #include "app/conversion/IConversionRunHost.h"
 #include "app/conversion/IFileAdderHost.h"
 #include "app/conversion/TOutputNaming.h"
+#include "app/conversion/WindowWait.h"
+#include "platform/sys/TFileDoor.h"
 #include "tests/app/conversion/ScriptedConverter.h"
 
 // A host for the run and the adder without the controller: the rows, the
@@ -18,6 +20,12 @@
 class TFakeRoadHost : public IConversionRunHost, public IFileAdderHost {
 public:
     static constexpr int Entry = 4; // "MP4视频"
+
+    // The steps in the output folder are waited for: a healthy disk answers them at once.
+    TFakeRoadHost() { SetWindowWaitMs(60000); }
+    ~TFakeRoadHost() { SetWindowWaitMs(TFileDoor::SliceMs); }
+    TFakeRoadHost(const TFakeRoadHost&) = delete;
+    TFakeRoadHost& operator=(const TFakeRoadHost&) = delete;
 
     TScriptedConverter ScriptedConverter;
     TFakeProber FakeProber;

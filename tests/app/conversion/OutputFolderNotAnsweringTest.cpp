@@ -3,6 +3,7 @@
 // longer than the door's bound, says the folder does not answer, and loses
 // no finished conversion.
 
+#include "app/conversion/WindowWait.h"
 #include "platform/sys/TFileDoor.h"
 #include "tests/app/conversion/RealConversionFixture.h"
 #include "tests/support/HungMount.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         RealConversion::SetUp();
         // The window waits for the folder a slice, as it does for the user.
-        TConversionRun::SetWaitSlice(TFileDoor::SliceMs);
+        SetWindowWaitMs(TFileDoor::SliceMs);
     }
     bool Mount() {
         if (!StartMountCase()) return false;

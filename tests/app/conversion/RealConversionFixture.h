@@ -12,6 +12,7 @@
 
 #include "app/conversion/PartialOutput.h"
 #include "app/conversion/TConversionController.h"
+#include "app/conversion/WindowWait.h"
 #include "media/AVBindings.h"
 #include "media/TFFmpegLoader.h"
 #include "media/prober/TAVProbe.h"
@@ -88,7 +89,7 @@ class RealConversion : public ::testing::Test {
 protected:
     void SetUp() override {
         // The steps in the output folder are waited for: a healthy disk answers them at once.
-        TConversionRun::SetWaitSlice(60000);
+        SetWindowWaitMs(60000);
         Controller.SetLibraryFolder(FFLoader.LibraryPath());
         Controller.SetOutputFolder(Folder.Path() + "out");
         std::filesystem::create_directories(Controller.OutputFolder());
@@ -97,7 +98,7 @@ protected:
     void TearDown() override {
         Zorvex.Stop(true);
         CheckSynchronize(0);
-        TConversionRun::SetWaitSlice(TFileDoor::SliceMs);
+        SetWindowWaitMs(TFileDoor::SliceMs);
     }
 
     // Adds the test clip under its own name through a profile of the menu.

@@ -2,6 +2,7 @@
 // not replace and hard links, as a share mounted by a desktop's file manager
 // does: every finished output keeps its name, and a user's file keeps its own.
 
+#include "app/conversion/WindowWait.h"
 #include "platform/sys/MainThread.h"
 #include "tests/app/conversion/RealConversionFixture.h"
 #include "tests/support/HungMount.h"
@@ -102,7 +103,7 @@ TEST_F(ShareOutput, AnOutputNoWayCanCommitIsKeptUnderAVisibleNameAndSaidWithItsF
 // thread, a rename alone about 12 s.
 TEST_F(ShareOutput, EveryOutputGoesToAShareAtTwoAndAHalfSecondsACallWhileTheWindowIsServed) {
     if (!MountShare({})) return;
-    TConversionRun::SetWaitSlice(TFileDoor::SliceMs);
+    SetWindowWaitMs(TFileDoor::SliceMs);
     Controller.SetOutputFolder(Share->MountPoint());
     Add("a", 0, 0, "turned_0.mp4");
     Add("b", 0, 0, "turned_0.mp4");

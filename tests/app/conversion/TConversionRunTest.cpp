@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/conversion/PartialOutput.h"
-#include "platform/sys/TFileDoor.h"
 #include "tests/app/conversion/FakeRoadHost.h"
 #include "tests/support/TTempFolder.h"
 
@@ -18,8 +17,6 @@ namespace {
 class TConversionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The steps in the output folder are waited for: a healthy disk answers them at once.
-        TConversionRun::SetWaitSlice(60000);
         Host.Output.SetPath((Root() / "out").string());
         std::filesystem::create_directories(Host.Output.Path());
         for (const char* name : {"a.avi", "b.avi"}) {
@@ -28,10 +25,7 @@ protected:
             Host.List(input.string());
         }
     }
-    void TearDown() override {
-        Serve();
-        TConversionRun::SetWaitSlice(TFileDoor::SliceMs);
-    }
+    void TearDown() override { Serve(); }
     void Serve() {
         for (int i = 0; i < 5; ++i)
             CheckSynchronize(0);
