@@ -198,6 +198,8 @@ inline constexpr const char* kDefaultResLines[] = {
     "Try again later.",
     // A folder still being read: "%s" is the number of items found so far.
     "MSG_READING=Reading... %s items so far",
+    // A path the user gave being looked at, past the window's slice.
+    "MSG_LOOKING=Reading...",
 };
 
 // A key of the string table, checked against the default table when the

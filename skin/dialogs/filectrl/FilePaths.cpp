@@ -1,11 +1,12 @@
 #include "skin/dialogs/filectrl/FilePaths.h"
 
 #include "platform/gdi/TCanvas.h"
+#include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
-#include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -17,42 +18,59 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Job, a look at path: on the window's thread through the door, waited for
+// until a call of it is held; inside a door job (a question the window
+// asked, TDoorQuestion) as a visit of its own, so a look that holds is
+// counted on the mount path leads onto and one onto a mount known not to
+// answer is not made; on any other thread here. Nullopt when it did not
+// answer.
+template <class T> std::optional<T> Look(const std::string& path, std::function<T()> job) {
+    if (IsGuiThread()) return TFileDoor::Instance().Run<T>(path, std::move(job));
+    std::optional<T> out;
+    if (!TFileDoor::Visit(path, [&] { out = job(); })) return std::nullopt;
+    return out;
+}
+
+} // namespace
+
 // On a mount that does not answer, a path is neither a folder nor a file:
-// the GUI thread never waits for it (TMountAnswers).
+// the GUI thread never waits for it past the door's bound.
 bool IsExistingDirectory(const std::string& path) {
     if (path.empty()) return false;
-    return TMountAnswers::Instance()
-        .Run<bool>(path,
-                   [path] {
-                       struct stat st {};
-                       return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-                   })
+    return Look<bool>(path,
+                      [path] {
+                          struct stat st {};
+                          return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+                      })
         .value_or(false);
 }
 
 bool IsExistingFile(const std::string& path) {
     if (path.empty()) return false;
-    return TMountAnswers::Instance()
-        .Run<bool>(path,
-                   [path] {
-                       struct stat st {};
-                       return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-                   })
+    return Look<bool>(path,
+                      [path] {
+                          struct stat st {};
+                          return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+                      })
         .value_or(false);
+}
+
+bool IsPathPresent(const std::string& path) {
+    if (path.empty()) return false;
+    return Look<bool>(path, [path] { return access(path.c_str(), F_OK) == 0; }).value_or(false);
 }
 
 void CheckEnterableDirectory(const std::string& path) {
     int error = ENOENT;
     if (!path.empty())
-        error = TMountAnswers::Instance()
-                    .Run<int>(path,
-                              [path] {
-                                  struct stat st {};
-                                  if (stat(path.c_str(), &st) != 0) return errno;
-                                  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-                                  return access(path.c_str(), X_OK) != 0 ? errno : 0;
-                              })
-                    .value_or(ETIMEDOUT);
+        error = Look<int>(path, [path] {
+                    struct stat st {};
+                    if (stat(path.c_str(), &st) != 0) return errno;
+                    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+                    return access(path.c_str(), X_OK) != 0 ? errno : 0;
+                }).value_or(ETIMEDOUT);
     if (error != 0)
         throw EInOutError("Cannot enter \"" + DisplayNameOfBytes(path) + "\": " + std::strerror(error));
 }
@@ -83,19 +101,17 @@ bool IsAccessDeniedNow(const std::string& path, bool forReading) {
 
 bool IsAccessDenied(const std::string& path, bool forReading) {
     if (path.empty()) return false;
-    return TMountAnswers::Instance()
-        .Run<bool>(path, [path, forReading] { return IsAccessDeniedNow(path, forReading); })
+    return Look<bool>(path, [path, forReading] { return IsAccessDeniedNow(path, forReading); })
         .value_or(false);
 }
 
 int PathStatError(const std::string& path) {
     if (path.empty()) return ENOENT;
-    return TFileDoor::Instance()
-        .Run<int>(path,
-                  [path] {
-                      struct stat st {};
-                      return stat(path.c_str(), &st) == 0 ? 0 : errno;
-                  })
+    return Look<int>(path,
+                     [path] {
+                         struct stat st {};
+                         return stat(path.c_str(), &st) == 0 ? 0 : errno;
+                     })
         .value_or(ETIMEDOUT);
 }
 
@@ -110,21 +126,26 @@ std::string ResolvePath(std::string_view path) {
     }
     if (last == std::string_view::npos || !path.starts_with('/')) return NormalizePath(path);
     const std::string head(path.substr(0, last));
+    // Where the head leads: the door's own walk on the window's thread; in
+    // a door job or on a worker the system's, which needs the whole head.
     const std::optional<std::string> here =
-        TFileDoor::Instance().Run<std::string>(head, [] { return TFileDoor::Here(); });
+        IsGuiThread() ? TFileDoor::Instance().Run<std::string>(head, [] { return TFileDoor::Here(); })
+                      : Look<std::string>(head, [head] {
+                            char target[PATH_MAX];
+                            return realpath(head.c_str(), target) ? std::string(target) : std::string();
+                        });
     if (!here || here->empty()) return NormalizePath(path);
     return NormalizePath(JoinPath(*here, path.substr(last)));
 }
 
 bool IsPathAnswering(const std::string& path) {
     if (path.empty()) return true;
-    return TFileDoor::Instance()
-        .Run<bool>(path,
-                   [path] {
-                       struct stat st {};
-                       stat(path.c_str(), &st);
-                       return true;
-                   })
+    return Look<bool>(path,
+                      [path] {
+                          struct stat st {};
+                          stat(path.c_str(), &st);
+                          return true;
+                      })
         .has_value();
 }
 

@@ -20,12 +20,18 @@ void CheckEnterableDirectory(const std::string& path);
 
 // Path routines of the file controls. Paths are absolute and compared as
 // bytes; nothing here reads or changes the process's current directory.
+// A look at the file system goes through the door: on the window's thread
+// it waits until a call is held (a view that must not wait that long asks
+// in a door job of its own, TDoorQuestion), in a door job it is a visit of
+// that job (TFileDoor::Visit), elsewhere it is made at once.
 
 // True when path names a directory (a link to one counts).
 bool IsExistingDirectory(const std::string& path);
 // True only for a regular file (a link to one counts): a FIFO, socket,
 // device or broken link is no file to open.
 bool IsExistingFile(const std::string& path);
+// True when anything is there (links followed): a file, a folder, a FIFO.
+bool IsPathPresent(const std::string& path);
 
 // True when the system refuses this process access to path (EACCES or
 // EPERM from the call itself): a folder on its way may not be entered, the

@@ -1,13 +1,10 @@
 #include "skin/dialogs/open/OpenDialogLogic.h"
 
 #include "skin/dialogs/filectrl/FilePaths.h"
-#include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <algorithm>
 #include <cerrno>
-
-#include <unistd.h>
 
 namespace {
 
@@ -19,10 +16,7 @@ std::string NamePart(std::string_view Path) {
 // Something exists there that is no regular file and no folder (a FIFO, a
 // socket, a device, a broken link): never opened, never overwritten.
 bool IsOtherThing(const std::string& Path) {
-    return !IsExistingFile(Path) && !IsExistingDirectory(Path) &&
-           TMountAnswers::Instance()
-               .Run<bool>(Path, [Path] { return access(Path.c_str(), F_OK) == 0; })
-               .value_or(false);
+    return !IsExistingFile(Path) && !IsExistingDirectory(Path) && IsPathPresent(Path);
 }
 
 // The edit shows a name as UTF-8 text: bytes that are no UTF-8 come back
@@ -103,6 +97,14 @@ std::string SaveCompletion(const std::string& Name, std::string_view Mask, std::
     if (FileExtension(name).empty()) name += FilterExtension(Mask);
     if (FileExtension(name).empty() && !DefaultExt.empty()) name += "." + std::string(DefaultExt);
     return name;
+}
+
+std::string OkSubject(const TOkRequest& R) {
+    const std::string& text = R.Text;
+    if (text.empty()) return R.Selected.empty() ? R.Folder : R.Selected.front();
+    if (text == "~" || text.starts_with("~/")) return NormalizePath(R.Home + text.substr(1));
+    if (text.starts_with('/')) return NormalizePath(text);
+    return R.Folder.empty() ? std::string() : NormalizePath(JoinPath(R.Folder, text));
 }
 
 TOkDecision DecideOk(const TOkRequest& R) {

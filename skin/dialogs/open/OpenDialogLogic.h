@@ -71,3 +71,7 @@ struct TOkDecision {
 // save mode the name returned and checked for overwriting is the completed
 // one.
 TOkDecision DecideOk(const TOkRequest& Request);
+// What DecideOk looks at, by the text alone: the typed path, else the first
+// selected file, else the listed folder; empty for none. The place said not
+// to answer when the decision's looks do not.
+std::string OkSubject(const TOkRequest& Request);

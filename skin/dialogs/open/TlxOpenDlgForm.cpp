@@ -432,6 +432,8 @@ void TlxOpenDlgForm::FCBChange(TObject*) {
 // ---- confirming
 
 void TlxOpenDlgForm::OpenButtonClick(TObject*) {
+    // Enter again while the first is looked at asks nothing more.
+    if (FQuestion.Open()) return;
     TOkRequest r;
     r.SaveMode = SaveMode;
     r.CheckFileExists = CheckFileExists;
@@ -449,7 +451,31 @@ void TlxOpenDlgForm::OpenButtonClick(TObject*) {
     FileListView->GetSelectedFolders(&selected);
     for (int i = 0; i < selected.Count(); ++i)
         r.SelectedFolders.push_back(selected.Get(i));
-    Act(DecideOk(r));
+    const std::string subject = OkSubject(r);
+    auto decision = std::make_shared<TOkDecision>();
+    TKeepAlive alive(this);
+    const bool answered = FQuestion.Ask(
+        {}, [r, decision] { *decision = DecideOk(r); },
+        [this, decision, subject](bool Answered) {
+            TKeepAlive alive(this);
+            ShowLooking(false);
+            if (ModalResult() != mrNone || FreePending()) return;
+            if (Answered)
+                Act(*decision);
+            else
+                Tell(okSilent, subject);
+        });
+    if (!answered && !FreePending()) ShowLooking(true);
+}
+
+void TlxOpenDlgForm::ShowLooking(bool Looking) {
+    if (Looking == FCaptionBeforeLook.has_value()) return;
+    if (!Looking) {
+        SetCaption(*std::exchange(FCaptionBeforeLook, std::nullopt));
+        return;
+    }
+    FCaptionBeforeLook = Caption();
+    SetCaption(Caption() + " - " + ShellText(CtrlSD, "MSG_LOOKING"));
 }
 
 void TlxOpenDlgForm::Act(const TOkDecision& Decision) {

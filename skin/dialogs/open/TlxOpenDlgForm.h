@@ -3,8 +3,10 @@
 #include "platform/vcl/TCustomForm.h"
 #include "platform/vcl/TListView.h"
 #include "skin/dialogs/filectrl/TBytesInEdit.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,11 @@ enum class TOkAction;
 // "Look in" path box and Back, Up, New folder and View buttons, the shell
 // file list with its bars, and a bottom panel with the name edit, the file
 // type box and the Open (Save) and Cancel buttons. Alt+Left goes back,
-// Alt+Up up. Confirming decides through DecideOk; on OK FileName and Files
-// hold the result.
+// Alt+Up up. Confirming decides through DecideOk, on a door thread: past the
+// window's slice the title says the dialog is still looking, a second
+// confirmation meanwhile is the same one, and the decision is acted on when
+// it comes (dropped once the dialog closed). On OK FileName and Files hold
+// the result.
 class TlxOpenDlgForm : public TForm {
 public:
     static TlxOpenDlgForm* CreateEx(TComponent* AOwner, bool AToolButtonsTransparent,
@@ -88,6 +93,8 @@ public:
     void FCBChange(TObject* Sender);
     void OpenButtonClick(TObject* Sender);
     void InitHistory();
+    // A confirmation is being decided past the window's slice.
+    bool Looking() const { return FQuestion.Open(); }
 
     // The view menu's item of a style gets the only check mark.
     void CheckStyleItem(int Style);
@@ -118,6 +125,11 @@ private:
     // Whether Path, which does not answer, is a folder as far as can be known.
     bool IsFolderPath(const std::string& Path) const;
     void SetStyle(int Style);
+    // The title says the dialog is still looking, or no longer.
+    void ShowLooking(bool Looking);
+
+    TDoorQuestion FQuestion;
+    std::optional<std::string> FCaptionBeforeLook;
 
     TBytesInEdit FNameInEdit{nullptr};
     void FilterKeyDown(uint16_t Key, TShiftState Shift);

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 TlxSelDirDlgForm::TlxSelDirDlgForm(TComponent* AOwner, bool AToolButtonsTransparent, bool AShowToolBar,
                                    TlxSkinData* ACtrlSkinData)
@@ -159,22 +161,15 @@ std::string TlxSelDirDlgForm::TypedPath() const {
 
 std::string TlxSelDirDlgForm::TypedFullPath() const {
     const std::string text = TypedPath();
-    if (text.empty() || text.starts_with('/') || text.starts_with('~')) return text;
+    if (text.empty()) return {};
+    if (text == "~" || text.starts_with("~/")) return ShellNamespace().Environment().Home + text.substr(1);
+    if (text.starts_with('/')) return text;
+    if (text.starts_with('~')) return {};
     // A name without a leading "/" or "~" lies below the selected folder;
     // a place or the computer has no folder to hold it.
     const TShellItem* selected = DirTreeView->SelectedFolder();
     if (!selected || selected->IsVirtual()) return {};
     return JoinPath(selected->Path, text);
-}
-
-std::string TlxSelDirDlgForm::TypedFolder() const {
-    const std::string path = TypedFullPath();
-    if (path.empty()) return {};
-    const std::optional<TShellItem> item = ShellItemOfPath(path);
-    if (!item || item->IsVirtual() || !IsExistingDirectory(item->Path)) return {};
-    const TShellItem* selected = DirTreeView->SelectedFolder();
-    if (selected && *selected == *item) return {};
-    return item->Path;
 }
 
 std::string TlxSelDirDlgForm::ShownPath() const {
@@ -184,15 +179,14 @@ std::string TlxSelDirDlgForm::ShownPath() const {
 }
 
 bool TlxSelDirDlgForm::EditOwnsEnter() const {
+    // Decided by the text alone: a key never waits for the file system.
     const std::string text = TypedPath();
     if (text.empty() || text == ShownPath() || text == DirTreeView->Path()) return false;
-    if (!TypedFolder().empty()) return true;
     // The selected folder under another spelling ("~", a trailing "/") is
-    // still OK's; anything else names no folder.
-    if (!text.starts_with('/') && !text.starts_with('~')) return true;
-    const std::optional<TShellItem> item = ShellItemOfPath(text);
+    // still OK's; anything else is looked at.
+    const std::string path = TypedFullPath();
     const TShellItem* selected = DirTreeView->SelectedFolder();
-    return !(item && selected && *selected == *item);
+    return !(selected && !selected->IsVirtual() && !path.empty() && NormalizePath(path) == selected->Path);
 }
 
 void TlxSelDirDlgForm::DirEditWindowProc(TMessage& Message) {
@@ -217,32 +211,81 @@ void TlxSelDirDlgForm::DirEditKeyPress(TObject* Sender, char32_t& Key) {
     (void)Sender;
     if (Key != 13) return;
     Key = 0;
-    const std::string folder = TypedFolder();
-    if (folder.empty()) {
+    GoToTyped(false);
+}
+
+struct TlxSelDirDlgForm::TTypedAnswer {
+    std::string Path; // as the system resolves it
+    bool Folder = false;
+    int Error = 0; // why it is no folder: the errno value of its stat
+};
+
+void TlxSelDirDlgForm::GoToTyped(bool Confirm) {
+    // Enter or OK again while the text is looked at asks nothing more.
+    if (FQuestion.Open()) return;
+    const std::string path = TypedFullPath();
+    if (path.empty()) {
+        if (Confirm) TellNoFolder(TypedPath(), ENOENT);
+        return;
+    }
+    auto answer = std::make_shared<TTypedAnswer>();
+    answer->Path = NormalizePath(path);
+    TKeepAlive alive(this);
+    const bool answered = FQuestion.Ask(
+        {},
+        [path, answer] {
+            answer->Path = ResolvePath(path);
+            answer->Folder = IsExistingDirectory(answer->Path);
+            answer->Error = answer->Folder ? 0 : PathStatError(answer->Path);
+        },
+        [this, answer, Confirm](bool Answered) {
+            TKeepAlive alive(this);
+            ShowLooking(false);
+            if (ModalResult() != mrNone || FreePending()) return;
+            if (!Answered) {
+                answer->Folder = false;
+                answer->Error = ETIMEDOUT;
+            }
+            TypedAnswered(*answer, Confirm);
+        });
+    if (!answered && !FreePending()) ShowLooking(true);
+}
+
+void TlxSelDirDlgForm::TypedAnswered(const TTypedAnswer& Answer, bool Confirm) {
+    if (!Answer.Folder) {
         // A folder that does not answer, or a loop of links, is said so;
-        // one that does not exist the user sees not entered.
-        const std::string path = TypedPathItem();
-        if (const int error = path.empty() ? 0 : PathStatError(path); error == ETIMEDOUT || error == ELOOP)
-            TellNoFolder(path);
+        // one that does not exist the user sees not entered, or is told by OK.
+        if (Confirm || Answer.Error == ETIMEDOUT || Answer.Error == ELOOP)
+            TellNoFolder(Answer.Path, Answer.Error);
         return;
     }
     TKeepAlive alive(this);
-    DirTreeView->SetPath(folder);
+    const TShellItem* selected = DirTreeView->SelectedFolder();
+    const bool there = selected && selected->Path == Answer.Path;
+    if (!there) {
+        DirTreeView->SetPath(Answer.Path);
+        if (FreePending()) return;
+        selected = DirTreeView->SelectedFolder();
+    }
+    // OK closes on the folder once the tree is there; Enter on the selected
+    // folder under another spelling is OK's.
+    if ((Confirm || there) && selected && selected->Path == Answer.Path) SetModalResult(mrOk);
 }
 
-std::string TlxSelDirDlgForm::TypedPathItem() const {
-    std::string path = TypedFullPath();
-    if (path.empty()) path = TypedPath();
-    if (const std::optional<TShellItem> item = ShellItemOfPath(path); item && !item->IsVirtual())
-        path = item->Path;
-    return path;
+void TlxSelDirDlgForm::ShowLooking(bool Looking) {
+    if (Looking == FCaptionBeforeLook.has_value()) return;
+    if (!Looking) {
+        SetCaption(*std::exchange(FCaptionBeforeLook, std::nullopt));
+        return;
+    }
+    FCaptionBeforeLook = Caption();
+    SetCaption(Caption() + " - " + ShellText(CtrlSD, "MSG_LOOKING"));
 }
 
-void TlxSelDirDlgForm::TellNoFolder(const std::string& Path) {
-    const int error = PathStatError(Path);
+void TlxSelDirDlgForm::TellNoFolder(const std::string& Path, int Error) {
     ShowPathWarning(LVX->SkinData(), CtrlSD, Path,
-                    error == ETIMEDOUT ? ShellText(CtrlSD, "MSG_FOLDERNOTANSWERING")
-                    : error == ELOOP
+                    Error == ETIMEDOUT ? ShellText(CtrlSD, "MSG_FOLDERNOTANSWERING")
+                    : Error == ELOOP
                         ? FillShellText(ShellText(CtrlSD, "MSG_ERR_LINKLOOP"), {std::strerror(ELOOP)})
                         : SkinResourceTextOr(CtrlSD, "MSG_FOLDERNOTFOUND",
                                              "Folder not found. Check the path and try again."));
@@ -261,18 +304,11 @@ void TlxSelDirDlgForm::DirTreeViewChange(TObject* Sender, TTreeNode* Node) {
 void TlxSelDirDlgForm::OkButtonClick(TObject* Sender) {
     (void)Sender;
     // The button has set the modal result: it stands unless the edit names
-    // a folder other than the selected one, or no folder at all.
+    // a folder other than the selected one, or no folder at all; then the
+    // dialog closes once the folder named is found and selected.
     if (!EditOwnsEnter()) return;
-    TKeepAlive alive(this);
-    const std::string folder = TypedFolder();
-    if (!folder.empty()) {
-        DirTreeView->SetPath(folder);
-        if (FreePending()) return;
-        const TShellItem* selected = DirTreeView->SelectedFolder();
-        if (selected && selected->Path == folder) return;
-    }
     SetModalResult(mrNone);
-    TellNoFolder(TypedPathItem());
+    GoToTyped(true);
 }
 
 void TlxSelDirDlgForm::Back() {

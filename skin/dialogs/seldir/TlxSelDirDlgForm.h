@@ -2,8 +2,10 @@
 
 #include "platform/vcl/TCustomForm.h"
 #include "skin/dialogs/filectrl/TBytesInEdit.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,20 +28,21 @@ class TTreeNode;
 // (absolute, "~/...", or below the selected folder) and keeps the dialog
 // open, as does a text that names no folder; when the edit is empty or
 // already names the selected folder, Enter is OK's. OK takes the folder the
-// edit names, and says so when it names none. Alt+Up selects the parent
-// folder, Alt+Left the folder selected before.
+// edit names, and says so when it names none. What the text names is looked
+// at on a door thread: past the window's slice the title says the dialog is
+// still looking, Enter or OK again meanwhile is the same look, and the
+// answer is acted on when it comes (dropped once the dialog closed). Alt+Up
+// selects the parent folder, Alt+Left the folder selected before.
 class TlxSelDirDlgForm : public TForm {
 public:
     static TlxSelDirDlgForm* CreateEx(TComponent* AOwner, bool AToolButtonsTransparent, bool AShowToolBar,
                                       TlxSkinData* ACtrlSkinData);
 
-    // The folder the path edit's text names, empty when none (or when it is
-    // the selected folder already).
-    // The typed path as the namespace names it (the text where it names nothing).
-    std::string TypedPathItem() const;
-    // Tells the user Path is no folder to go to: missing, or not answering.
-    void TellNoFolder(const std::string& Path);
-    std::string TypedFolder() const;
+    // Tells the user Path is no folder to go to: missing, not answering
+    // (ETIMEDOUT) or a loop of links (ELOOP), by Error.
+    void TellNoFolder(const std::string& Path, int Error);
+    // What the typed text names is being looked at past the window's slice.
+    bool Looking() const { return FQuestion.Open(); }
     // The path edit's text, or the bytes of the selected folder's path while
     // it shows them unchanged.
     std::string TypedPath() const;
@@ -85,8 +88,16 @@ private:
                      TlxSkinData* ACtrlSkinData);
     void DirEditWindowProc(TMessage& Message);
     // The path the edit's text names, below the selected folder when
-    // relative; empty when there is none to name.
+    // relative, "~" made home; empty when there is none to name.
     std::string TypedFullPath() const;
+    // What the text names, looked at; then, when it is a folder, the tree
+    // goes there, and with Confirm (or when it is selected already) the
+    // dialog closes on it.
+    void GoToTyped(bool Confirm);
+    struct TTypedAnswer;
+    void TypedAnswered(const TTypedAnswer& Answer, bool Confirm);
+    // The title says the dialog is still looking, or no longer.
+    void ShowLooking(bool Looking);
     // What the path edit shows for the selected folder: its path, or for a
     // place or the computer the name the tree shows.
     std::string ShownPath() const;
@@ -97,4 +108,6 @@ private:
 
     TWndMethod FDirEditWindowProc;
     TBytesInEdit FPathInEdit{nullptr};
+    TDoorQuestion FQuestion;
+    std::optional<std::string> FCaptionBeforeLook;
 };

@@ -7,6 +7,7 @@
 // request, and the user is told in the program's words. Each case runs in a
 // process and mount namespace of its own.
 
+#include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TMenu.h"
 #include "platform/win/WinConst.h"
@@ -444,6 +445,7 @@ TEST_F(TDialogsOverAHungMountTest, ASubFolderThatDoesNotAnswerTypedIsToldOfByEnt
     dialog->SetDirectory(Root + "/mnt");
     std::unique_ptr<THungMountWatchdog> watchdog;
     std::string told;
+    bool answeringAfterEnter = false, queuedCallRan = false;
     RunDialog<bool>(
         Session, [&] { return dialog->Execute(); },
         {OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
@@ -451,7 +453,11 @@ TEST_F(TDialogsOverAHungMountTest, ASubFolderThatDoesNotAnswerTypedIsToldOfByEnt
              watchdog = std::make_unique<THungMountWatchdog>(*Mount);
              f->DirEdit->SetFocus();
              f->DirEdit->SetText(Root + "/mnt/videos");
+             QueueInMainThread([&] { queuedCallRan = true; });
              Session.Key(VK_RETURN);
+             Session.Pump();
+             // Back within a slice: the door has not judged the mount yet.
+             answeringAfterEnter = TFileDoor::Instance().Answering(Root + "/mnt");
          }),
          OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
              told = m->Message->Caption();
@@ -461,6 +467,8 @@ TEST_F(TDialogsOverAHungMountTest, ASubFolderThatDoesNotAnswerTypedIsToldOfByEnt
         Form);
     ASSERT_TRUE(watchdog);
     EXPECT_FALSE(watchdog->Stop()) << "the GUI thread waited on the mount that does not answer";
+    EXPECT_TRUE(answeringAfterEnter) << "Enter held the window until the door judged the mount";
+    EXPECT_TRUE(queuedCallRan);
     EXPECT_NE(told.find("文件夹无响应"), std::string::npos) << told;
 }
 
@@ -625,6 +633,7 @@ TEST_F(TDialogsOverAHungMountTest, ATypedFolderThatDoesNotAnswerIsSaidSoAndKeysG
     dialog->SetCtrlSkinData(ChineseSkin());
     dialog->SetInitialDir(Root + "/own");
     std::string told;
+    bool answeringAfterEnter = false;
     RunDialog<bool>(
         Session, [&] { return dialog->Execute(); },
         {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
@@ -633,6 +642,9 @@ TEST_F(TDialogsOverAHungMountTest, ATypedFolderThatDoesNotAnswerIsSaidSoAndKeysG
              // Enter, and another one while the dialog waits.
              Session.Key(VK_RETURN);
              Session.Key(VK_RETURN);
+             Session.Pump();
+             // Back within a slice: the door has not judged the mount yet.
+             answeringAfterEnter = TFileDoor::Instance().Answering(Root + "/mnt");
          }),
          OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
              told = m->Message->Caption();
@@ -640,6 +652,7 @@ TEST_F(TDialogsOverAHungMountTest, ATypedFolderThatDoesNotAnswerIsSaidSoAndKeysG
          }),
          OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) { Session.Click(Centre(f->CancelButton)); })},
         Form);
+    EXPECT_TRUE(answeringAfterEnter) << "Enter held the window until the door judged the mount";
     EXPECT_NE(told.find("文件夹无响应"), std::string::npos) << told;
 }
 

@@ -14,7 +14,7 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
     // and sizes and the trash's own reason, then three more system reasons,
     // a mount that does not answer, the last system reasons, and a folder
     // or file that does not answer, and a folder still being read.
-    ASSERT_EQ(lines.Count(), 180);
+    ASSERT_EQ(lines.Count(), 181);
     EXPECT_EQ(lines[0], "MI_MINCAPTION=Mi&nimize");
     EXPECT_EQ(lines[12], "RESTORE_HINT=Restore");
     EXPECT_EQ(lines[13], "EDIT_UNDO=Undo");
@@ -44,6 +44,7 @@ TEST(TlxResourceStrData, DefaultTableInItsFixedOrder) {
               "MSG_FILENOTANSWERING=The file does not answer: the disk or network place holding it "
               "does not respond. Try again later.");
     EXPECT_EQ(lines[179], "MSG_READING=Reading... %s items so far");
+    EXPECT_EQ(lines[180], "MSG_LOOKING=Reading...");
     EXPECT_EQ(table.CharSet(), 1);
     // Every line is a key and a text.
     for (int i = 0; i < lines.Count(); ++i)

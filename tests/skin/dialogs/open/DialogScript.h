@@ -5,11 +5,14 @@
 // of its class other than the one the step before acted on (a nested message
 // box, then the dialog again once the box is gone). When the
 // script is done or stuck for long, every visible form but the test's own
-// is cancelled, so a broken test fails instead of hanging.
+// is cancelled, so a broken test fails instead of hanging; a dialog waiting
+// for the answer to a question it asked of the file system (TDoorQuestion)
+// is not stuck.
 
 #include "platform/backend/headless/THeadlessSession.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 
 #include <functional>
 #include <vector>
@@ -42,6 +45,12 @@ R RunDialog(THeadlessSession& Session, const std::function<R()>& Call, std::vect
                 Steps[next++].Act(f);
                 return;
             }
+        }
+        if (TDoorQuestion::Pending() > 0) {
+            // Asleep until the answer comes as a queued call.
+            idles = 0;
+            Done = true;
+            return;
         }
         if (++idles < 400) return;
         idles = 0;

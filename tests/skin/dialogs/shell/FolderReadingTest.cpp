@@ -5,6 +5,7 @@
 // its reading still finds.
 
 #include "platform/sys/TFileDoor.h"
+#include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
