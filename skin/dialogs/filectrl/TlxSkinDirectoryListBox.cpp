@@ -1,6 +1,7 @@
 #include "skin/dialogs/filectrl/TlxSkinDirectoryListBox.h"
 
 #include "platform/gdi/TCanvas.h"
+#include "platform/vcl/TApplication.h"
 #include "skin/controls/TlxListBox.h"
 #include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/dialogs/filectrl/FileCtrlGlyphs.h"
@@ -9,7 +10,10 @@
 #include "skin/dialogs/filectrl/TlxSkinFileListBox.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellSort.h"
+#include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/engine/SkinText.h"
+
+#include <sys/stat.h>
 
 struct TlxSkinDirectoryListBox::TEntry {
     std::string Path; // raw bytes
@@ -178,7 +182,27 @@ void TlxSkinDirectoryListBox::SetDirLabel(TlxSkinStdLabel* Value) {
 
 void TlxSkinDirectoryListBox::OpenCurrent() {
     const std::string path = GetItemPath(ItemIndex());
-    if (!path.empty()) SetDirectory(path);
+    if (path.empty() || FQuestion.Open()) return;
+    const std::string folder = NormalizePath(path, FDirectory);
+    if (folder == FDirectory) return;
+    // The look answers, or its mount is known not to answer from then on:
+    // either way SetDirectory's own look no longer waits.
+    TKeepAlive alive(this);
+    TShellUpdating asking(FAsking);
+    FQuestion.Ask(
+        folder,
+        [folder] {
+            struct stat st {};
+            stat(folder.c_str(), &st);
+        },
+        [this, folder](bool) {
+            try {
+                SetDirectory(folder);
+            } catch (const EInOutError&) {
+                if (FAsking) throw;
+                Application->HandleException(this);
+            }
+        });
 }
 
 void TlxSkinDirectoryListBox::Update() {

@@ -3,6 +3,7 @@
 #include "platform/gdi/TBitmap.h"
 #include "skin/controls/TlxSkinCustomListBox.h"
 #include "skin/dialogs/filectrl/DriveRoots.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 
 #include <memory>
 #include <string>
@@ -41,8 +42,14 @@ public:
     void SetDirLabel(TlxSkinStdLabel* Value);
     TlxSkinDriveComboBox* DriveCombo() const { return FDriveCombo; }
 
-    // Enters the selected item's folder.
+    // Enters the selected item's folder, once a look at it (on a door
+    // thread; the window waits a slice for it) answers; a folder that
+    // cannot be entered is said as SetDirectory says it, through
+    // Application's exception handler when the answer came past the slice.
+    // Asked again while a look is open, it does nothing.
     void OpenCurrent();
+    // A look at a folder to enter is open.
+    bool Looking() const { return FQuestion.Open(); }
     // Re-reads the folder.
     void Update() override;
     // How the root is shown: its label, else its path.
@@ -92,5 +99,7 @@ private:
     struct TEntry;
     // One per item, in item order (the list is not sorted).
     std::vector<TEntry> FEntries;
+    TDoorQuestion FQuestion;
+    bool FAsking = false; // inside FQuestion.Ask
     int FCurrentIndex = -1;
 };

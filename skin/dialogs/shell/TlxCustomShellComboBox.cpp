@@ -4,10 +4,10 @@
 #include "platform/gdi/TCanvas.h"
 #include "skin/controls/TlxPopupListBox.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
-#include "skin/dialogs/shell/ShellSort.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
+#include "skin/dialogs/shell/TShellFolderReading.h"
 #include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
@@ -30,6 +30,7 @@ TlxCustomShellComboBox::TlxCustomShellComboBox(TComponent* AOwner) : TlxSkinCust
 }
 
 TlxCustomShellComboBox::~TlxCustomShellComboBox() {
+    FRootReading.reset();
     TMountAnswers::Instance().Unlisten(FMountListener);
     OnComboBoxDrawItem = nullptr;
     if (ListBox()) ListBox()->OnDrawItem = nullptr;
@@ -53,15 +54,21 @@ void TlxCustomShellComboBox::ClearItems() {
 
 void TlxCustomShellComboBox::RebuildItems() {
     if (ComponentState().Contains(csLoading)) return;
+    TShellUpdating rebuilding(FRebuilding);
     FItemsEx.clear();
     std::optional<EInvalidPath> error;
-    try {
-        FRootFolder = ShellNamespace().Resolve(FRoot);
-    } catch (const EInvalidPath& e) {
-        // The previous root stays.
-        error = e;
-        FRoot = FOldRoot;
-        if (!FRootFolder) FRootFolder = ShellNamespace().PlacesItem();
+    // The root is resolved when it is set, not at each step of the path.
+    if (!FRootFolder || FResolvedRoot != FRoot) {
+        ForgetRootChildren();
+        try {
+            FRootFolder = ShellNamespace().Resolve(FRoot);
+        } catch (const EInvalidPath& e) {
+            // The previous root stays.
+            error = e;
+            FRoot = FOldRoot;
+            if (!FRootFolder) FRootFolder = ShellNamespace().PlacesItem();
+        }
+        FResolvedRoot = FRoot;
     }
     FItemsEx.push_back(
         {ShellCaption(*FRootFolder, SkinData()), *FRootFolder, 0, TShellImageList::IndexOf(*FRootFolder)});
@@ -79,12 +86,47 @@ void TlxCustomShellComboBox::InitItems() {
 }
 
 void TlxCustomShellComboBox::AddChildItems(int AIndex, const TShellItem& AFolder) {
-    TShellListing listing = ListFolder(ShellNamespace(), AFolder, FObjectTypes);
-    if (!AFolder.IsVirtual()) SortShellItems(listing.Items);
     const int indent = FItemsEx[AIndex].Indent + 1;
     int at = AIndex + 1;
+    if (!AFolder.IsVirtual()) {
+        if (const std::vector<TShellItem>* children = RootChildren(AFolder))
+            for (const TShellItem& item : *children)
+                InsertFolderItem(at++, item, indent);
+        return;
+    }
+    // Places and the computer: the namespace's own.
+    TShellListing listing = ListFolder(ShellNamespace(), AFolder, FObjectTypes);
     for (const TShellItem& item : listing.Items)
         InsertFolderItem(at++, item, indent);
+}
+
+const std::vector<TShellItem>* TlxCustomShellComboBox::RootChildren(const TShellItem& ARoot) {
+    if (FRootChildren) return &*FRootChildren;
+    if (!FRootReading) {
+        TShellFolderReading::TOrder order;
+        FRootReading = std::make_unique<TShellFolderReading>(
+            ARoot.Path, FObjectTypes, std::move(order),
+            [this](std::vector<TShellItem>& All) { FRootRead.swap(All); },
+            [this](const TShellFolderReading::TEnd&) { RootRead(FRootRead); });
+        FRootReading->Wait(TShellFolderReading::SliceMs);
+    }
+    return FRootChildren ? &*FRootChildren : nullptr;
+}
+
+void TlxCustomShellComboBox::RootRead(std::vector<TShellItem>& AChildren) {
+    FRootChildren = std::move(AChildren);
+    AChildren.clear();
+    // Read within the slice: the entries being built take them.
+    if (FRebuilding || FItemsEx.empty()) return;
+    const TShellItem shown = *FolderAt(ItemIndex() < 0 ? 0 : ItemIndex());
+    TShellUpdating updating(FUpdating);
+    SetPathFromID(shown);
+}
+
+void TlxCustomShellComboBox::ForgetRootChildren() {
+    FRootReading.reset();
+    FRootChildren.reset();
+    FRootRead.clear();
 }
 
 void TlxCustomShellComboBox::InsertFolderItem(int Index, const TShellItem& Folder, int Indent) {
@@ -135,6 +177,7 @@ void TlxCustomShellComboBox::SetPathFromID(const TShellItem& ID) {
 }
 
 void TlxCustomShellComboBox::VolumesChanged(const std::vector<TVolume>& Gone) {
+    ForgetRootChildren();
     if (FUpdating || FItemsEx.empty()) return;
     const TShellItem shown = *FolderAt(ItemIndex() < 0 ? 0 : ItemIndex());
     TShellUpdating updating(FUpdating);
@@ -187,6 +230,7 @@ void TlxCustomShellComboBox::SetRoot(const std::string& Value) {
 
 void TlxCustomShellComboBox::SetObjectTypes(TShellObjectTypes Value) {
     FObjectTypes = Value;
+    ForgetRootChildren();
     RootChanged();
 }
 

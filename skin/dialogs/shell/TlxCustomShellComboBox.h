@@ -12,6 +12,7 @@
 
 class TlxCustomShellTreeView;
 class TlxCustomShellListView;
+class TShellFolderReading;
 class TShellImageList;
 class TShellVolumeFollower;
 struct TVolume;
@@ -29,7 +30,10 @@ struct TlxItemEx {
 // and, under places, the computer's volumes, plus the chain of folders from
 // the nearest listed ancestor down to the current folder, each drawn with
 // its icon and indented by its depth. Choosing an entry moves the linked
-// tree and list there; they move the box in turn.
+// tree and list there; they move the box in turn. A root of the file system
+// is listed once (again when the root, the kinds listed or the volumes
+// change), without the window waiting on it past a slice: its children
+// join the entries when its reading ends.
 class TlxCustomShellComboBox : public TlxSkinCustomComboBox {
 public:
     explicit TlxCustomShellComboBox(TComponent* AOwner);
@@ -76,6 +80,12 @@ private:
     void ClearItems();
     void CopyCaptions();
     void AddChildItems(int AIndex, const TShellItem& AFolder);
+    // The children of the root folder of the file system, as read; nullptr
+    // while it is being read (a reading starts unless one runs).
+    const std::vector<TShellItem>* RootChildren(const TShellItem& ARoot);
+    // The root's reading ended: its children join the entries.
+    void RootRead(std::vector<TShellItem>& AChildren);
+    void ForgetRootChildren();
     void InsertFolderItem(int Index, const TShellItem& Folder, int Indent);
     int IndexOfID(const TShellItem& ID) const;
     void SelectQuietly(int Index);
@@ -92,6 +102,11 @@ private:
     std::string FOldRoot = "rfDesktop";
     std::string FRoot = "rfDesktop";
     std::optional<TShellItem> FRootFolder;
+    std::string FResolvedRoot; // the root FRootFolder was resolved for
+    std::unique_ptr<TShellFolderReading> FRootReading;
+    std::optional<std::vector<TShellItem>> FRootChildren;
+    std::vector<TShellItem> FRootRead; // the reading's latest whole list
+    bool FRebuilding = false;
     TComponentRef<TlxCustomShellTreeView> FTreeView{this};
     TComponentRef<TlxCustomShellListView> FListView{this};
     TShellObjectTypes FObjectTypes{otFolders};

@@ -2,6 +2,8 @@
 
 #include "platform/base/Strings.h"
 #include "platform/base/SysUtils.h"
+#include "platform/sys/MainThread.h"
+#include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TMenu.h"
 #include "platform/win/WinConst.h"
 #include "skin/controls/TlxSkinPopupMenu.h"
@@ -66,6 +68,7 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
 }
 
 TlxCustomShellListView::~TlxCustomShellListView() {
+    *FAlive = false;
     FReading.reset();
     TMountAnswers::Instance().Unlisten(FMountListener);
     FWatch.Release();
@@ -182,8 +185,10 @@ void TlxCustomShellListView::Populate() {
     if (ComponentState().Contains(csLoading) && !HandleAllocated()) return;
     // Whatever the folder read before still finds is not wanted.
     FReading.reset();
+    FRefresh = std::exchange(FRefreshNext, std::nullopt);
+    if (FRefresh && !(FRootFolder && FRootFolder->Kind == ikDirectory)) FRefresh.reset();
     Items()->BeginUpdate();
-    ClearFolders();
+    if (!FRefresh) ClearFolders();
     if (FRootFolder && FRootFolder->Kind == ikDirectory) {
         // A folder read within the slice shows at once, where the user was.
         ReadFolder();
@@ -221,16 +226,18 @@ void TlxCustomShellListView::ReadFolder() {
         FReading = std::make_unique<TShellFolderReading>(
             FRootFolder->Path, FObjectTypes, std::move(order),
             [this](std::vector<TShellItem>& All) { TakeReadList(All); },
-            [this](const TShellFolderReading::TEnd& End) { ReadEnded(End.Answered); },
+            [this](const TShellFolderReading::TEnd& End) { ReadEnded(End); },
             [this] {
+                if (FRefresh && !FRefresh->Swapped) return FRefresh->Rows.clear();
                 FFolders.clear();
                 Items()->SetCount(0);
             });
     } else
         FReading = std::make_unique<TShellFolderReading>(
             FRootFolder->Path, FObjectTypes, [this](std::vector<TShellItem>& Items) { AddReadItems(Items); },
-            [this](const TShellFolderReading::TEnd& End) { ReadEnded(End.Answered); }, ShellBatchSize,
+            [this](const TShellFolderReading::TEnd& End) { ReadEnded(End); }, ShellBatchSize,
             [this] {
+                if (FRefresh && !FRefresh->Swapped) return FRefresh->Rows.clear();
                 FFolders.clear();
                 Items()->SetCount(0);
             });
@@ -250,24 +257,35 @@ void TlxCustomShellListView::AddReadItems(std::vector<TShellItem>& Found) {
         if (canAdd) added.push_back(std::move(item));
     }
     if (added.empty()) return;
+    static constexpr TShellSortColumn columns[] = {scName, scSize, scType, scModified};
+    auto merge = [&](std::vector<TShellItem>& Into) {
+        if (FSorted) {
+            const bool byColumn = FSortColumn >= 0 && FSortColumn <= 3;
+            MergeShellItems(Into, added, byColumn ? columns[FSortColumn] : scName, byColumn && FSortDirection,
+                            &ShellMimeDatabase(), SkinData());
+        } else {
+            Into.insert(Into.end(), std::make_move_iterator(added.begin()),
+                        std::make_move_iterator(added.end()));
+        }
+    };
+    if (FRefresh && !FRefresh->Swapped) {
+        // Read again in place: the rows shown stay until these are as many.
+        merge(FRefresh->Rows);
+        if (FRefresh->Rows.size() >= FFolders.size()) TakeRefreshed(FRefresh->Rows);
+        if (FReadState == TReadState::rsReading) FReadNote = ReadStateText();
+        Invalidate();
+        return;
+    }
     // Rows go in at their places: the selected ones are found again by
     // what they show.
     const bool anySelected = ItemIndex() >= 0;
     const std::vector<TShellItem> selected = anySelected ? SelectedItems() : std::vector<TShellItem>();
-    static constexpr TShellSortColumn columns[] = {scName, scSize, scType, scModified};
-    if (FSorted) {
-        const bool byColumn = FSortColumn >= 0 && FSortColumn <= 3;
-        MergeShellItems(FFolders, added, byColumn ? columns[FSortColumn] : scName, byColumn && FSortDirection,
-                        &ShellMimeDatabase(), SkinData());
-    } else {
-        FFolders.insert(FFolders.end(), std::make_move_iterator(added.begin()),
-                        std::make_move_iterator(added.end()));
-    }
+    merge(FFolders);
     Items()->BeginUpdate();
     Items()->SetCount(static_cast<int>(FFolders.size()));
     if (anySelected) {
         ClearSelection();
-        SelectItems(selected, -1);
+        SelectItems(selected, -1, true);
     }
     Items()->EndUpdate();
     if (FReadState == TReadState::rsReading) FReadNote = ReadStateText();
@@ -275,6 +293,15 @@ void TlxCustomShellListView::AddReadItems(std::vector<TShellItem>& Found) {
 }
 
 void TlxCustomShellListView::TakeReadList(std::vector<TShellItem>& All) {
+    if (FRefresh && !FRefresh->Swapped) {
+        // Read again in place: the rows shown stay until the new list is
+        // as long; the latest is kept for the end.
+        FRefresh->Rows.swap(All);
+        if (FRefresh->Rows.size() >= FFolders.size()) TakeRefreshed(FRefresh->Rows);
+        if (FReadState == TReadState::rsReading) FReadNote = ReadStateText();
+        Invalidate();
+        return;
+    }
     const bool anySelected = ItemIndex() >= 0;
     const std::vector<TShellItem> selected = anySelected ? SelectedItems() : std::vector<TShellItem>();
     FFolders.swap(All);
@@ -289,8 +316,34 @@ void TlxCustomShellListView::TakeReadList(std::vector<TShellItem>& All) {
     Invalidate();
 }
 
-void TlxCustomShellListView::ReadEnded(bool Answered) {
-    ReadStateChanged(Answered ? TReadState::rsRead : TReadState::rsNotAnswering);
+void TlxCustomShellListView::TakeRefreshed(std::vector<TShellItem>& Rows) {
+    // What is selected now, the user's choice during the reading included.
+    const int index = ItemIndex();
+    const std::vector<TShellItem> selected = SelectedItems();
+    FRefresh->Swapped = true;
+    FFolders.swap(Rows);
+    Rows.clear();
+    Items()->BeginUpdate();
+    ClearSelection();
+    Items()->SetCount(static_cast<int>(FFolders.size()));
+    SelectItems(selected, index, true);
+    Items()->EndUpdate();
+    Invalidate();
+}
+
+void TlxCustomShellListView::ReadEnded(const TShellFolderReading::TEnd& End) {
+    const bool again = FRefresh.has_value();
+    if (FRefresh && !FRefresh->Swapped) TakeRefreshed(FRefresh->Rows);
+    FRefresh.reset();
+    ReadStateChanged(End.Answered ? TReadState::rsRead : TReadState::rsNotAnswering);
+    // A folder read again that could not be read may have gone: the list
+    // goes to its nearest existing ancestor, once the reading has let go.
+    if (again && End.Answered && !End.Error.empty())
+        QueueInMainThread([this, alive = FAlive] {
+            if (!*alive || !FRootFolder || FReadState == TReadState::rsReading) return;
+            const TShellItem nearest = NearestExistingFolder(*FRootFolder);
+            if (!(nearest == *FRootFolder)) SetPathFromID(nearest);
+        });
 }
 
 void TlxCustomShellListView::ReadStateChanged(TReadState State) {
@@ -359,6 +412,17 @@ void TlxCustomShellListView::SortBy(int Column) {
 
 void TlxCustomShellListView::Refresh() {
     if (!FRootFolder) return;
+    TFileDoor& door = TFileDoor::Instance();
+    if (FRootFolder->Kind == ikDirectory && !FUpdating && door.Answering(door.MountOf(FRootFolder->Path))) {
+        // Read again in place, asking nothing more of the folder first: the
+        // rows shown stay until the new ones are as many, and a folder gone
+        // meanwhile is left once its reading says so.
+        TKeepAlive alive(this);
+        FRefreshNext = TRefresh{};
+        UpdateContents();
+        FRefreshNext.reset();
+        return;
+    }
     const int index = ItemIndex();
     const std::vector<TShellItem> selected = SelectedItems();
     ClearSelection();
@@ -400,7 +464,8 @@ std::vector<TShellItem> TlxCustomShellListView::SelectedItems() {
     return items;
 }
 
-void TlxCustomShellListView::SelectItems(const std::vector<TShellItem>& Wanted, int FallbackIndex) {
+void TlxCustomShellListView::SelectItems(const std::vector<TShellItem>& Wanted, int FallbackIndex,
+                                         bool Keep) {
     bool any = false;
     for (int i = 0; i < static_cast<int>(FFolders.size()); ++i)
         if (std::find(Wanted.begin(), Wanted.end(), FFolders[i]) != Wanted.end()) {
@@ -414,7 +479,7 @@ void TlxCustomShellListView::SelectItems(const std::vector<TShellItem>& Wanted, 
         SetItemIndex(FallbackIndex);
         any = true;
     }
-    if (any) Items()->Item(ItemIndex())->MakeVisible(false);
+    if (any && !Keep) Items()->Item(ItemIndex())->MakeVisible(false);
 }
 
 std::string TlxCustomShellListView::GetSelectedFile() {

@@ -8,6 +8,7 @@
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,9 @@ public:
     // Opens the current folder's parent; nothing at places.
     void Back();
     // Re-reads the current folder (its nearest existing ancestor when it went
-    // away), keeping the selected items selected.
+    // away), keeping the selected items selected and the rows where they
+    // are scrolled to: the rows shown stay until the new reading has as
+    // many or has ended, also when the folder was still being read.
     void Refresh();
     // Opens ID unless it is the current folder.
     void SetPathFromID(const TShellItem& ID);
@@ -146,13 +149,19 @@ private:
     void AddReadItems(std::vector<TShellItem>& Found);
     // The whole of the folder's reading so far, in order, swapped in.
     void TakeReadList(std::vector<TShellItem>& All);
-    void ReadEnded(bool Answered);
+    void ReadEnded(const TShellFolderReading::TEnd& End);
+    // A reading again in place (Refresh) puts its rows in place of those
+    // shown: the selection found again by what the rows show, the scroll
+    // position kept.
+    void TakeRefreshed(std::vector<TShellItem>& Rows);
     void ReadStateChanged(TReadState State);
     bool MatchesListMask(const TShellItem& Item) const;
     void SortFolders();
     void SyncLinkedViews();
     void RetargetNotifier();
-    void SelectItems(const std::vector<TShellItem>& Items, int FallbackIndex);
+    // Selects Items (else row FallbackIndex), the first shown unless Keep
+    // (the rows stay where they are scrolled to).
+    void SelectItems(const std::vector<TShellItem>& Items, int FallbackIndex, bool Keep = false);
     std::vector<TShellItem> SelectedItems();
     void StartEditing(int Index);
     void EndEdit(const TShellItem& Item, const TLabelEdit& Edit);
@@ -196,6 +205,17 @@ private:
     std::unique_ptr<TShellVolumeFollower> FVolumes;
     uint64_t FMountListener = 0;
     std::unique_ptr<TShellFolderReading> FReading;
+    // The current folder read again in place: the new reading's rows while
+    // fewer than those shown (Swapped once they took their place). Set by
+    // Refresh for the Populate it starts.
+    struct TRefresh {
+        std::vector<TShellItem> Rows;
+        bool Swapped = false;
+    };
+    std::optional<TRefresh> FRefresh;
+    std::optional<TRefresh> FRefreshNext;
+    // Lives while the view does: a queued call asks it first.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     TReadState FReadState = TReadState::rsRead;
     std::string FReadNote; // ReadStateText as it was last drawn
 };

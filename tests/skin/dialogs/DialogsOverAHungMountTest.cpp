@@ -582,7 +582,7 @@ TEST_F(TDialogsOverAHungMountTest, ALinkOntoTheMountIsMarkedUntilItAnswers) {
 }
 
 // The path box marks the mount while it does not answer; once it answers
-// and F5 reads the folder again, the mark is gone.
+// and F5 reads the folder again, the mark is gone and the folder lists.
 TEST_F(TDialogsOverAHungMountTest, ThePathBoxLosesItsMarkOnceTheShareAnswers) {
     if (!Prepare(false)) return;
     auto* dialog = new TlxSkinOpenDialog(Form);
@@ -620,8 +620,7 @@ TEST_F(TDialogsOverAHungMountTest, ThePathBoxLosesItsMarkOnceTheShareAnswers) {
         Form);
     EXPECT_EQ(silent, std::vector<std::string>{"mnt（无响应）"});
     EXPECT_EQ(after, std::vector<std::string>{"mnt"});
-    EXPECT_EQ(listed, (std::vector<std::string>{"inside", "sub", "videos"}))
-        << "F5 while it was silent went up to the mount";
+    EXPECT_EQ(listed, std::vector<std::string>{"clip.avi"}) << "F5 reads the folder the user is in";
 }
 
 // A folder of the mount typed in the open dialog is said to be a folder

@@ -35,8 +35,8 @@ protected:
     }
     void TearDown() override {
         // Whatever a case left held returns before the next one.
-        WaitServingFor([&] { return TDoorQuestion::Pending() == 0 && TFileDoor::Instance().Answering(Mount); },
-                       30000);
+        WaitServingFor(
+            [&] { return TDoorQuestion::Pending() == 0 && TFileDoor::Instance().Answering(Mount); }, 30000);
         TShellViewTest::TearDown();
     }
     static TPoint Centre(TControl* C) { return C->ClientToScreen({C->Width() / 2, C->Height() / 2}); }
@@ -72,7 +72,8 @@ protected:
 
 } // namespace
 
-TEST_F(TDialogsWhileALookIsHeldTest, TheOpenDialogServesTheWindowWhileATypedFolderIsLookedAtAndEntersItAfter) {
+TEST_F(TDialogsWhileALookIsHeldTest,
+       TheOpenDialogServesTheWindowWhileATypedFolderIsLookedAtAndEntersItAfter) {
     THeldMountGate gate(Mount);
     auto* dialog = new TlxSkinOpenDialog(Form);
     dialog->SetInitialDir(Home);
@@ -100,7 +101,8 @@ TEST_F(TDialogsWhileALookIsHeldTest, TheOpenDialogServesTheWindowWhileATypedFold
     EXPECT_EQ(captionAfter.find("Reading..."), std::string::npos) << captionAfter;
 }
 
-TEST_F(TDialogsWhileALookIsHeldTest, TheFolderDialogServesTheWindowWhileATypedFolderIsLookedAtAndTakesItAfter) {
+TEST_F(TDialogsWhileALookIsHeldTest,
+       TheFolderDialogServesTheWindowWhileATypedFolderIsLookedAtAndTakesItAfter) {
     THeldMountGate gate(Mount);
     auto* dialog = new TlxSkinSelectDirectoryDialog(Form);
     dialog->SetShowToolBar(true);

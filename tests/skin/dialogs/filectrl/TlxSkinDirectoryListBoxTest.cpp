@@ -1,12 +1,15 @@
 #include "skin/dialogs/filectrl/TlxSkinDirectoryListBox.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "platform/win/WinApi.h"
 #include "skin/controls/TlxListBox.h"
 #include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/TlxSkinDriveComboBox.h"
 #include "skin/dialogs/filectrl/TlxSkinFileListBox.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 #include "tests/skin/dialogs/filectrl/FileCtrlFixture.h"
+#include "tests/skin/dialogs/shell/THeldMountGate.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
@@ -84,6 +87,37 @@ TEST_F(TlxSkinDirectoryListBoxTest, DoubleClickAndEnterOpenTheSelectedItem) {
     Session.Pump();
     EXPECT_EQ(l->Directory(), Tree.Root + "/a");
     EXPECT_EQ(l->ItemIndex(), 1);
+}
+
+// Enter on a folder whose look is held, as on a mount that stopped
+// answering, gives the window back within a slice; Enter again meanwhile
+// looks no more, and the folder is entered once the look answers.
+TEST_F(TlxSkinDirectoryListBoxTest, EnterOnAFolderNotAnsweringYetGivesTheWindowBackAndEntersItLater) {
+    auto* l = List(Tree.B);
+    const std::string c2 = Tree.B + "/c2";
+    int row = -1;
+    for (int i = 0; i < l->Items()->Count(); ++i)
+        if (l->GetItemPath(i) == c2) row = i;
+    ASSERT_GE(row, 0);
+    TFileDoor& door = TFileDoor::Instance();
+    door.SetGivenMountPoints({c2});
+    {
+        THeldMountGate gate(c2);
+        l->ListBox()->SetFocus();
+        l->SetItemIndex(row);
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        EXPECT_TRUE(door.Answering(c2)) << "Enter waited until the door judged the folder's mount";
+        EXPECT_TRUE(l->Looking());
+        EXPECT_EQ(l->Directory(), Tree.B);
+        Session.Key(VK_RETURN);
+        Session.Pump();
+        EXPECT_EQ(TDoorQuestion::Pending(), 1) << "a second look";
+        gate.Answer();
+        Session.RunUntil([&] { return !l->Looking(); }, 30000);
+        EXPECT_EQ(l->Directory(), c2);
+    }
+    door.SetGivenMountPoints({});
 }
 
 TEST_F(TlxSkinDirectoryListBoxTest, AFolderThatCannotBeEnteredRaisesAndChangesNothing) {

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,6 +60,47 @@ private:
         std::mutex Lock;
         std::condition_variable Changed;
         bool Taken = false, Let = false; // guarded by Lock
+    };
+    std::shared_ptr<TState> FState;
+};
+
+// Holds every call on the given mounts at the door's gate until Answer, as
+// the kernel holds calls on mounts that stopped answering, and notes which
+// were reached by a job that is not their own root's look.
+class THeldMounts {
+public:
+    explicit THeldMounts(std::vector<std::string> Mounts) : FState(std::make_shared<TState>()) {
+        FState->Mounts = std::move(Mounts);
+        TFileDoor::SetJobGate([state = FState](const std::string& AMount) {
+            if (std::find(state->Mounts.begin(), state->Mounts.end(), AMount) == state->Mounts.end()) return;
+            std::unique_lock<std::mutex> lock(state->Lock);
+            if (TFileDoor::Here() != AMount) state->Reached.insert(AMount);
+            state->Changed.wait(lock, [&] { return state->Answering; });
+        });
+    }
+    ~THeldMounts() {
+        Answer();
+        TFileDoor::SetJobGate(nullptr);
+    }
+    THeldMounts(const THeldMounts&) = delete;
+    THeldMounts& operator=(const THeldMounts&) = delete;
+    void Answer() {
+        std::lock_guard<std::mutex> lock(FState->Lock);
+        FState->Answering = true;
+        FState->Changed.notify_all();
+    }
+    bool Reached(const std::string& Mount) const {
+        std::lock_guard<std::mutex> lock(FState->Lock);
+        return FState->Reached.count(Mount) > 0;
+    }
+
+private:
+    struct TState {
+        std::vector<std::string> Mounts;
+        std::mutex Lock;
+        std::condition_variable Changed;
+        std::set<std::string> Reached; // guarded by Lock
+        bool Answering = false;        // guarded by Lock
     };
     std::shared_ptr<TState> FState;
 };
@@ -203,4 +245,73 @@ TEST_F(TFolderReadingTest, ATreeNodeReadPastTheSliceSaysSoThenFillsIn) {
     EXPECT_NE(whileRead[0].find("Reading..."), std::string::npos) << whileRead[0];
     EXPECT_TRUE(node->Expanded());
     EXPECT_EQ(after, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// A folder with links onto two mounts that do not answer: the links are
+// looked at side by side, so the second mount is reached while the first
+// is still held (one bound for both, not one each), and the folder reads
+// whole, as answering.
+TEST_F(TFolderReadingTest, LinksOntoTwoMountsThatDoNotAnswerAreLookedAtSideBySide) {
+    MakeDir("one");
+    MakeDir("two");
+    MakeDir("links");
+    WriteFile("links/clip.avi");
+    const std::string one = Home + "/one", two = Home + "/two";
+    ASSERT_EQ(symlink(one.c_str(), (Home + "/links/a").c_str()), 0);
+    ASSERT_EQ(symlink("../two", (Home + "/links/b").c_str()), 0);
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes = ParseMountTable("one " + one + " fuse.held rw 0 0\ntwo " + two + " fuse.held rw 0 0\n");
+    SetShellEnvironment(env);
+    TFileDoor& door = TFileDoor::Instance();
+    THeldMounts held({one, two});
+    auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
+    Session.Pump();
+    list->SetPath(Home + "/links");
+    EXPECT_TRUE(Session.RunUntil([&] { return held.Reached(one) && held.Reached(two); }, 30000));
+    EXPECT_TRUE(door.Answering(one) && door.Answering(two))
+        << "a mount was judged before the other was looked at";
+    held.Answer();
+    Session.RunUntil([&] { return list->ReadState() != TRead::rsReading; }, 30000);
+    EXPECT_EQ(list->ReadState(), TRead::rsRead);
+    std::vector<std::string> names;
+    for (const TShellItem& item : list->Folders())
+        names.push_back(item.DisplayName);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "clip.avi"}));
+    WaitServingFor([&] { return door.Answering(one) && door.Answering(two); }, 30000);
+}
+
+// F5 reads the folder again where the user is: the rows stay scrolled where
+// they were and the selection stays, while the new reading is held and
+// after it; F5 again while that reading is still going keeps them too.
+TEST_F(TFolderReadingTest, F5KeepsTheScrollPositionAndTheSelection) {
+    MakeFiles("many", 200);
+    auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
+    list->SetViewStyle(vsReport);
+    Session.Pump();
+    list->SetPath(Home + "/many");
+    Session.RunUntil([&] { return list->ReadState() != TRead::rsReading; }, 30000);
+    ASSERT_EQ(list->Folders().size(), 200u);
+    list->SetItemIndex(120);
+    list->Items()->Item(120)->MakeVisible(false);
+    list->Scroll(0, -5 * list->RowHeight());
+    const int top = list->TopIndex();
+    ASSERT_GT(top, 50);
+    list->SetFocus();
+    auto where = [&] { return std::make_pair(list->TopIndex(), list->ItemIndex()); };
+    const std::pair<int, int> before{top, 120};
+    THeldJob held(Home + "/many");
+    Session.Key(VK_F5);
+    Session.Pump();
+    EXPECT_EQ(list->ReadState(), TRead::rsReading) << "the new reading is held";
+    EXPECT_EQ(where(), before) << "while the folder is read again";
+    Session.Key(VK_F5);
+    Session.Pump();
+    EXPECT_EQ(where(), before) << "after F5 on a folder still being read";
+    held.Let();
+    Session.RunUntil([&] { return list->ReadState() != TRead::rsReading; }, 30000);
+    EXPECT_EQ(list->ReadState(), TRead::rsRead);
+    EXPECT_EQ(list->Folders().size(), 200u);
+    EXPECT_EQ(where(), before) << "once read again";
+    ASSERT_GE(list->ItemIndex(), 0);
+    EXPECT_EQ(list->Folders()[list->ItemIndex()].DisplayName, "f000120");
 }

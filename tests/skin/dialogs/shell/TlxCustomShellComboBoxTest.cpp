@@ -1,8 +1,11 @@
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 
+#include "platform/sys/MainThread.h"
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
+#include "tests/skin/dialogs/shell/THeldMountGate.h"
 
 namespace {
 
@@ -97,4 +100,28 @@ TEST_F(TShellComboTest, ChoosingAnEntryMovesTheTreeAndTheListAndTheyMoveItOnce) 
     EXPECT_EQ(c->ShellListView(), nullptr);
     c->SetItemIndex(0);
     EXPECT_EQ(c->Path(), "Places");
+}
+
+// A root of the file system is listed when it is set, not again at each
+// step of the path: with its mount held at the door's gate, a step comes
+// back at once, before the door could judge the mount.
+TEST_F(TShellComboTest, AStepOfThePathAsksNothingOfTheRootListedOnce) {
+    MakeDir("held");
+    MakeDir("held/videos");
+    const std::string mount = Home + "/held";
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes = ParseMountTable("held " + mount + " fuse.held rw 0 0\n");
+    SetShellEnvironment(env);
+    TlxSkinShellComboBox* c = Combo();
+    c->SetRoot(mount);
+    EXPECT_EQ(Index(c, "videos"), 1) << "the root's child, read within the slice";
+    THeldMountGate gate(mount);
+    TShellItem videos;
+    videos.Kind = ikDirectory;
+    videos.Path = mount + "/videos";
+    c->SetPathFromID(videos);
+    EXPECT_TRUE(TFileDoor::Instance().Answering(mount)) << "the step waited on the root";
+    EXPECT_EQ(c->Path(), mount + "/videos");
+    gate.Answer();
+    WaitServingFor([&] { return TFileDoor::Instance().Answering(mount); }, 30000);
 }
