@@ -1,5 +1,6 @@
 #include "app/TSkinConversionDialogs.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/message/TlxSkinMessage.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
@@ -12,10 +13,6 @@ namespace {
 // mount that stopped answering since.
 bool IsFile(const std::string& APath) {
     return IsExistingFile(APath);
-}
-
-bool IsFolder(const std::string& APath) {
-    return IsExistingDirectory(APath);
 }
 
 } // namespace
@@ -77,16 +74,21 @@ std::optional<std::string> TSkinConversionDialogs::ChooseFolder(TlxSkinSelectDir
                                                                 const std::string& AStartFolder) {
     if (!ADialog) return std::nullopt;
     Skin(ADialog);
+    // The dialog looks at the start folder itself without the window
+    // waiting on it (it opens on the nearest folder that is there); one
+    // known not to answer is not asked at all.
     std::string start = AStartFolder;
-    if (start.empty() || !IsFolder(start)) {
+    TFileDoor& door = TFileDoor::Instance();
+    if (start.empty() || !start.starts_with('/') || !door.Answering(door.MountOf(start))) {
         const TShellNamespace& space = ShellNamespace();
         start = space.UserDir("VIDEOS");
         if (start.empty()) start = space.Environment().Home;
     }
     // Never the computer, where OK is disabled: the folder is selected and can be confirmed at once.
+    // The folder chosen is one the dialog found there (a folder of its
+    // tree, or a typed one it looked at): not asked again here.
     ADialog->SetDirectory(start);
-    if (!ADialog->Execute() || ADialog->Directory().empty() || !IsFolder(ADialog->Directory()))
-        return std::nullopt;
+    if (!ADialog->Execute() || ADialog->Directory().empty()) return std::nullopt;
     return ADialog->Directory();
 }
 

@@ -22,6 +22,7 @@
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/engine/CompressedSkinList.h"
 #include "skin/engine/CompressedStoredSkin.h"
 #include "skin/engine/SkinListItem.h"
@@ -138,13 +139,15 @@ protected:
         Session.Click(grid->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
         Session.Pump();
     }
-    // Types AText into AEdit of the dialog up and presses Enter.
+    // Types AText into AEdit of the dialog up and presses Enter, and serves
+    // the window until the dialog's look at the path has answered.
     void TypeInto(TlxSkinEdit* AEdit, const std::string& AText) {
         ClickOn(AEdit);
         AEdit->SetText(""); // what the dialog proposes goes
         Session.Type(AText);
         Session.Key(VK_RETURN);
         Session.Pump();
+        Session.RunUntil([] { return TDoorQuestion::Pending() == 0; }, 60000);
     }
     // Adds AFile through the add button's menu and the open dialog's name box.
     void AddThroughTheMenu(const std::string& AFile) {

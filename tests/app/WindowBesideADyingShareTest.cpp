@@ -16,6 +16,7 @@
 #include "skin/controls/TlxSkinCustomSlider.h"
 #include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/dialogs/message/TlxMessageForm.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "skin/engine/SkinData.h"
@@ -231,6 +232,14 @@ protected:
         edit->SetFocus();
         edit->SetText(APath);
         Press([&] { Session.Key(VK_RETURN); });
+        // The dialog looks at the path past its slice: the user waits for
+        // what it says, the window serving meanwhile.
+        Session.RunUntil(
+            [this] {
+                Beat();
+                return TDoorQuestion::Pending() == 0;
+            },
+            60000);
     }
     // Clicks the open dialog's row of AName (double: opens it).
     void ClickRow(TlxCustomShellListView* AList, const std::string& AName, bool ADouble = false) {

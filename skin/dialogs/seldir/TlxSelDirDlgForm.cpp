@@ -221,8 +221,13 @@ struct TlxSelDirDlgForm::TTypedAnswer {
 };
 
 void TlxSelDirDlgForm::GoToTyped(bool Confirm) {
-    // Enter or OK again while the text is looked at asks nothing more.
-    if (FQuestion.Open()) return;
+    // Enter or OK again while the text is looked at asks nothing more; OK
+    // then closes the dialog on the folder once it is found.
+    if (FQuestion.Open()) {
+        FConfirm = FConfirm || Confirm;
+        return;
+    }
+    FConfirm = Confirm;
     const std::string path = TypedFullPath();
     if (path.empty()) {
         if (Confirm) TellNoFolder(TypedPath(), ENOENT);
@@ -238,7 +243,7 @@ void TlxSelDirDlgForm::GoToTyped(bool Confirm) {
             answer->Folder = IsExistingDirectory(answer->Path);
             answer->Error = answer->Folder ? 0 : PathStatError(answer->Path);
         },
-        [this, answer, Confirm](bool Answered) {
+        [this, answer](bool Answered) {
             TKeepAlive alive(this);
             ShowLooking(false);
             if (ModalResult() != mrNone || FreePending()) return;
@@ -246,7 +251,7 @@ void TlxSelDirDlgForm::GoToTyped(bool Confirm) {
                 answer->Folder = false;
                 answer->Error = ETIMEDOUT;
             }
-            TypedAnswered(*answer, Confirm);
+            TypedAnswered(*answer, std::exchange(FConfirm, false));
         });
     if (!answered && !FreePending()) ShowLooking(true);
 }
@@ -270,6 +275,43 @@ void TlxSelDirDlgForm::TypedAnswered(const TTypedAnswer& Answer, bool Confirm) {
     // OK closes on the folder once the tree is there; Enter on the selected
     // folder under another spelling is OK's.
     if ((Confirm || there) && selected && selected->Path == Answer.Path) SetModalResult(mrOk);
+}
+
+void TlxSelDirDlgForm::OpenAt(const std::string& Path, const std::string& Fallback) {
+    std::string path = Path;
+    if (path == "~" || path.starts_with("~/")) path = ShellNamespace().Environment().Home + path.substr(1);
+    if (!path.starts_with('/') || FQuestion.Open()) {
+        DirTreeView->SetPath(Fallback);
+        return;
+    }
+    auto found = std::make_shared<std::string>();
+    auto shownMeanwhile = std::make_shared<std::optional<std::string>>();
+    TKeepAlive alive(this);
+    const bool answered = FQuestion.Ask(
+        {},
+        [path, found] {
+            // The folder, else the nearest of its ancestors that is one.
+            for (std::string p = ResolvePath(path);;
+                 p = p.substr(0, std::max<size_t>(1, p.find_last_of('/')))) {
+                if (IsExistingDirectory(p)) {
+                    *found = p;
+                    return;
+                }
+                if (p == "/") return;
+            }
+        },
+        [this, found, shownMeanwhile, Fallback](bool) {
+            TKeepAlive alive(this);
+            ShowLooking(false);
+            if (ModalResult() != mrNone || FreePending()) return;
+            // The user chose a folder meanwhile: it stays.
+            if (*shownMeanwhile && DirTreeView->Path() != **shownMeanwhile) return;
+            DirTreeView->SetPath(found->empty() ? Fallback : *found);
+        });
+    if (answered || FreePending()) return;
+    DirTreeView->SetPath(Fallback);
+    *shownMeanwhile = DirTreeView->Path();
+    ShowLooking(true);
 }
 
 void TlxSelDirDlgForm::ShowLooking(bool Looking) {

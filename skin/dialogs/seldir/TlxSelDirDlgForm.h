@@ -54,6 +54,11 @@ public:
     // Selects the folder selected before the current one and forgets the
     // current one; nothing with fewer than two folders seen.
     void Back();
+    // Selects Path ("~/..." or absolute), else its nearest existing
+    // ancestor, looked at on a door thread; Fallback is selected when
+    // neither is known within the window's slice, and stays when none is
+    // found or the user chose another folder meanwhile.
+    void OpenAt(const std::string& Path, const std::string& Fallback);
 
     // The folders selected during this showing, oldest first, without
     // repeats in a row.
@@ -109,5 +114,6 @@ private:
     TWndMethod FDirEditWindowProc;
     TBytesInEdit FPathInEdit{nullptr};
     TDoorQuestion FQuestion;
+    bool FConfirm = false; // the open look was asked, or joined, by OK
     std::optional<std::string> FCaptionBeforeLook;
 };

@@ -36,14 +36,13 @@ void TlxSkinSelectDirectoryDialog::OpenOn(TlxSelDirDlgForm* Form) const {
         tree->ExpandMyComputer();
         return;
     }
-    // Never the program's folder: a relative path opens home.
-    std::string start = HomeFolder();
+    // Never the program's folder: a relative path opens home. A path is
+    // looked at on a door thread, home shown meanwhile past the slice.
+    const std::string home = HomeFolder();
     if (FDirectory.starts_with('/') || FDirectory.starts_with('~'))
-        if (const std::optional<TShellItem> item = ShellItemOfPath(FDirectory)) {
-            const TShellItem nearest = NearestExistingFolder(*item);
-            if (!nearest.IsVirtual() && IsExistingDirectory(nearest.Path)) start = nearest.Path;
-        }
-    tree->SetPath(start);
+        Form->OpenAt(FDirectory, home);
+    else
+        tree->SetPath(home);
 }
 
 bool TlxSkinSelectDirectoryDialog::Execute() {

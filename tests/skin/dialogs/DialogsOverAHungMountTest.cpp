@@ -129,7 +129,7 @@ TEST_F(TDialogsOverAHungMountTest, TheFolderDialogTakesAFolderTypedOutsideHome) 
             f->DirEdit->SetFocus();
             f->DirEdit->SetText(Root + "/own");
             Session.Click(Centre(f->OkButton));
-            Session.Pump();
+            Settle(Session);
             TShellItem mount;
             mount.Path = Root + "/mnt";
             if (TTreeNode* n = f->DirTreeView->FindNodeByID(mount, f->DirTreeView->Items()->GetFirstNode()))
@@ -154,7 +154,7 @@ TEST_F(TDialogsOverAHungMountTest, TheOpenDialogListsTheFolderHoldingTheMountAnd
             f->FileNameEdit->SetText(Root);
             f->FileNameEdit->SetFocus();
             Session.Key(VK_RETURN);
-            Session.Pump();
+            Settle(Session);
             ReadWhole(f->FileListView);
             for (const TShellItem& item : f->FileListView->Folders())
                 shown.push_back(item.DisplayName);
@@ -277,7 +277,7 @@ TEST_P(TLinksIntoAHungMountTest, TheOpenDialogShowsAndTakesATypedPath) {
              f->FileNameEdit->SetText(Spelt(GetParam().Typed));
              f->FileNameEdit->SetFocus();
              Session.Key(VK_RETURN);
-             Session.Pump();
+             Settle(Session);
              if (const TShellItem* folder = f->FileListView->RootFolder()) entered = folder->Path;
          }),
          OnForm<TlxMessageForm>([&](TlxMessageForm* m) {

@@ -11,12 +11,14 @@
 #include "platform/win/WinConst.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
+#include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
 #include "skin/dialogs/seldir/TlxSkinSelectDirectoryDialog.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
+#include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 #include "tests/skin/dialogs/shell/THeldMountGate.h"
@@ -162,4 +164,28 @@ TEST_F(TDialogsWhileALookIsHeldTest, ADialogCancelledWhileItLooksDropsTheAnswer)
     EXPECT_FALSE(opened);
     EXPECT_EQ(folders->Directory(), Home);
     EXPECT_EQ(Errors, std::vector<std::string>{});
+}
+
+// The folder dialog opened on a folder whose look is held shows at once, on
+// home, and goes to the folder once the look answers.
+TEST_F(TDialogsWhileALookIsHeldTest, TheFolderDialogOpensAtOnceOnAFolderLookedAtAndGoesThereAfter) {
+    THeldMountGate gate(Mount);
+    auto* dialog = new TlxSkinSelectDirectoryDialog(Form);
+    dialog->SetShowToolBar(true);
+    dialog->SetDirectory(Mount + "/videos");
+    bool answering = false;
+    std::string shown, after;
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+            answering = TFileDoor::Instance().Answering(Mount);
+            shown = f->DirTreeView->Path();
+            gate.Answer();
+            Session.RunUntil([&] { return !f->Looking(); }, 30000);
+            after = f->DirTreeView->Path();
+            Session.Click(Centre(f->CancelButton));
+        })},
+        Form);
+    EXPECT_TRUE(answering) << "the dialog showed once the door judged the mount";
+    EXPECT_EQ(shown, HomeFolder());
+    EXPECT_EQ(after, Mount + "/videos");
 }

@@ -27,6 +27,14 @@ template <class F> TDialogStep OnForm(std::function<void(F*)> Act) {
             [Act](TCustomForm* f) { Act(static_cast<F*>(f)); }};
 }
 
+// Serves the window until every look the dialogs asked of the file system
+// has been answered (TDoorQuestion): what a key or a click asked is then
+// done, however busy the machine.
+inline void Settle(THeadlessSession& Session) {
+    Session.Pump();
+    Session.RunUntil([] { return TDoorQuestion::Pending() == 0; }, 60000);
+}
+
 template <class R>
 R RunDialog(THeadlessSession& Session, const std::function<R()>& Call, std::vector<TDialogStep> Steps,
             TCustomForm* Keep = nullptr) {

@@ -75,7 +75,7 @@ protected:
         F->FileNameEdit->SetText(Text);
         F->FileNameEdit->SetFocus();
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
     }
     // Clicks the first name's row, then the others' with Ctrl held, apart
     // enough for no click to make a double click.
@@ -400,7 +400,7 @@ TEST_F(TlxSkinOpenDialogTest, AFileChosenWithAPipeAndAFolderIsOpenedAndTheRestSk
         [&](TlxOpenDlgForm* f) {
             SelectRows(f, {"one.avi", "pipe", "sub"});
             Session.Click(Centre(f->OpenButton));
-            Session.Pump();
+            Settle(Session);
             stillOpen = f->ModalResult() == mrNone;
             if (stillOpen) f->SetModalResult(mrCancel);
         },
@@ -507,7 +507,7 @@ TEST_F(TlxSkinOpenDialogTest, EnterAndEscapeInALabelEditorStayTheEditors) {
         EXPECT_TRUE(f->FileListView->LabelEditor()->Editing());
         Session.Type("uno.avi");
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         open.push_back(f->Visible() && f->ModalResult() == mrNone);
         EXPECT_EQ(f->FileNameEdit->Text(), "uno.avi") << "the name edit follows the rename";
         Session.Key(VK_F2);
@@ -520,7 +520,7 @@ TEST_F(TlxSkinOpenDialogTest, EnterAndEscapeInALabelEditorStayTheEditors) {
         EXPECT_TRUE(f->FileListView->LabelEditor()->Editing());
         Session.Type("made");
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         open.push_back(f->Visible() && f->ModalResult() == mrNone);
         f->SetModalResult(mrCancel);
     });
@@ -597,7 +597,7 @@ TEST_F(TlxSkinOpenDialogTest, ANameOfAnyBytesGivenToTheDialogIsConfirmedFromTheE
             edit = f->FileNameEdit->Text();
             if (edited) f->FileNameEdit->SetText("one.avi");
             Session.Click(Centre(f->OpenButton));
-            Session.Pump();
+            Settle(Session);
             if (f->ModalResult() == mrNone) f->SetModalResult(mrCancel);
         });
         EXPECT_EQ(edit, "\xEF\xBF\xBD\xEF\xBF\xBD.avi");
@@ -745,7 +745,7 @@ TEST_F(TlxSkinOpenDialogTest, WhatMayNotBeReadIsSaidToBeSo) {
         f->FileListView->SetFocus();
         f->FileListView->SetItemIndex(Row(f->FileListView, "locked"));
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         listed = f->FileListView->Path();
         f->SetModalResult(mrCancel);
     });
@@ -955,7 +955,7 @@ TEST_F(TlxSkinOpenDialogTest, TabReachesTheToolButtonsWhichActOnSpaceOrEnter) {
         afterUp = f->FileListView->Path();
         f->StyleToolButton->TabStopWindow()->SetFocus();
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         viewMenuOpened = f->LVX->SkinMenu()->LastWindow() != nullptr;
         Session.Key(VK_ESCAPE);
         Session.Pump();
@@ -1075,7 +1075,7 @@ TEST_F(TlxSkinOpenDialogTest, ARenameKeepsTheBytesOfNamesTheEditCannotShow) {
         Session.Key('V');
         Session.KeyUp(VK_CONTROL);
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         f->SetModalResult(mrCancel);
     });
     EXPECT_TRUE(IsExistingFile(latin));

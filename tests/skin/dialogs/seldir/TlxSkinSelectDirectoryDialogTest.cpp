@@ -107,7 +107,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, WhereItOpens) {
             okEnabled = f->OkButton->Enabled();
             // With OK disabled, Enter cannot accept a place.
             Session.Key(VK_RETURN);
-            Session.Pump();
+            Settle(Session);
             if (f->ModalResult() == mrNone) Session.Key(VK_ESCAPE);
         });
         EXPECT_EQ(opened, c.Opened);
@@ -173,7 +173,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, EnterInThePathEditGoesThereAndASecondEn
         for (const Step& s : typed) {
             f->DirEdit->SetText(s.Text);
             Session.Key(VK_RETURN);
-            Session.Pump();
+            Settle(Session);
             steps.push_back(f->DirTreeView->Path());
             ASSERT_EQ(f->ModalResult(), mrNone) << s.Text << " closed the dialog";
             EXPECT_EQ(f->DirTreeView->Path(), s.Expected) << s.Text;
@@ -181,7 +181,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, EnterInThePathEditGoesThereAndASecondEn
         }
         f->DirEdit->SetText(Home + "/a/b");
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         EXPECT_EQ(f->ModalResult(), mrNone);
         EXPECT_EQ(f->DirEdit->Text(), Home + "/a/b");
         Session.Key(VK_RETURN);
@@ -200,7 +200,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, ARelativeNameIsRefusedWhileTheComputerI
         f->DirEdit->SetFocus();
         f->DirEdit->SetText("a");
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         after = f->DirTreeView->Path();
         open = f->Visible() && f->ModalResult() == mrNone;
         Session.Key(VK_ESCAPE);
@@ -277,7 +277,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, NewFolderMakesTheFirstFreeNameAndStarts
         editing = f->DirTreeView->LabelEditor()->Editing();
         Session.Type("fresh");
         Session.Key(VK_RETURN); // ends the rename, not the dialog
-        Session.Pump();
+        Settle(Session);
         open = f->ModalResult() == mrNone;
         edit = f->DirEdit->Text();
         if (open) Session.Key(VK_ESCAPE);
@@ -328,7 +328,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, EnterOnTheShownPathOfAFolderOfAnyBytesA
         edit = f->DirEdit->Text();
         f->DirEdit->SetFocus();
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         if (f->ModalResult() == mrNone) Session.Key(VK_ESCAPE);
     });
     EXPECT_EQ(edit, Home + "/bad\xEF\xBF\xBD\xEF\xBF\xBD"
@@ -355,7 +355,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, OkTakesTheFolderTypedIntoThePathEdit) {
         const bool ok = Run([&](TlxSelDirDlgForm* f) {
             f->DirEdit->SetText(c.Typed);
             Session.Click(Centre(f->OkButton));
-            Session.Pump();
+            Settle(Session);
             if (f->ModalResult() == mrNone) Session.Key(VK_ESCAPE);
         });
         EXPECT_TRUE(ok);
@@ -409,7 +409,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, ThePathEditNamesPlacesAndTheComputerInT
         nodes.push_back(f->DirTreeView->Selected()->Text());
         f->DirEdit->SetFocus();
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         Errors.push_back(f->ModalResult() == mrNone ? "open" : "closed");
         Session.Key(VK_ESCAPE);
     });

@@ -63,7 +63,7 @@ protected:
                  f->FileNameEdit->SetText(Typed);
                  f->FileNameEdit->SetFocus();
                  Session.Key(VK_RETURN);
-                 Session.Pump();
+                 Settle(Session);
                  if (const TShellItem* folder = f->FileListView->RootFolder()) listed = folder->Path;
              }),
              OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
