@@ -232,8 +232,11 @@ protected:
         edit->SetFocus();
         edit->SetText(APath);
         Press([&] { Session.Key(VK_RETURN); });
-        // The dialog looks at the path past its slice: the user waits for
-        // what it says, the window serving meanwhile.
+        WaitForLooks();
+    }
+    // A dialog looks at what the user opened past its slice: the user waits
+    // for what it says, the window serving meanwhile.
+    void WaitForLooks() {
         Session.RunUntil(
             [this] {
                 Beat();
@@ -251,6 +254,7 @@ protected:
                     Session.Click(at);
                     if (ADouble) Session.Click(at);
                 });
+                WaitForLooks();
                 return;
             }
         ADD_FAILURE() << AName << " is not listed";

@@ -38,7 +38,8 @@ void TlxSkinSelectDirectoryDialog::OpenOn(TlxSelDirDlgForm* Form) const {
     }
     // Never the program's folder: a relative path opens home. A path is
     // looked at on a door thread, home shown meanwhile past the slice.
-    const std::string home = HomeFolder();
+    std::string home = ShellNamespace().Environment().Home;
+    if (home.empty()) home = HomeFolder();
     if (FDirectory.starts_with('/') || FDirectory.starts_with('~'))
         Form->OpenAt(FDirectory, home);
     else

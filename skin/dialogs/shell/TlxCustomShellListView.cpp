@@ -697,25 +697,53 @@ void TlxCustomShellListView::OpenSelected() {
 }
 
 void TlxCustomShellListView::EnterFolder(const TShellItem& Folder) {
-    // A folder where the file system does not answer is not entered: it
-    // would show as empty.
-    if (Folder.Kind == ikDirectory && !IsPathAnswering(Folder.Path)) {
-        ReportShellError(this, SkinData(),
-                         DisplayNameOfBytes(Folder.Path) + "\n" +
-                             ShellText(SkinData(), "MSG_FOLDERNOTANSWERING"));
+    if (Folder.Kind != ikDirectory) {
+        SetPathFromID(Folder);
         return;
     }
-    if (!ShellFolderExists(Folder)) {
-        Refresh();
-        return;
-    }
-    // A folder the user may not read would show as empty: it is not entered.
-    if (Folder.Kind == ikDirectory && IsAccessDenied(Folder.Path)) {
-        ReportShellError(this, SkinData(),
-                         DisplayNameOfBytes(Folder.Path) + "\n" + ShellText(SkinData(), "MSG_ACCESSDENIED"));
-        return;
-    }
-    SetPathFromID(Folder);
+    // Entering another folder while one is looked at asks nothing more.
+    if (FLook.Open()) return;
+    struct TAnswer {
+        bool Folder = false;
+        bool Denied = false;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    const std::string path = Folder.Path;
+    TKeepAlive alive(this);
+    const bool answered = FLook.Ask(
+        path,
+        [path, answer] {
+            answer->Folder = IsExistingDirectory(path);
+            // A folder the user may not read would show as empty.
+            answer->Denied = answer->Folder && IsAccessDenied(path);
+        },
+        [this, Folder, answer](bool Answered) {
+            TKeepAlive alive(this);
+            FReadNote = ReadStateText();
+            Invalidate();
+            // A folder where the file system does not answer is not
+            // entered: it would show as empty.
+            if (!Answered) {
+                ReportShellError(this, SkinData(),
+                                 DisplayNameOfBytes(Folder.Path) + "\n" +
+                                     ShellText(SkinData(), "MSG_FOLDERNOTANSWERING"));
+                return;
+            }
+            if (!answer->Folder && Folder.Volume != vkNetwork) {
+                Refresh();
+                return;
+            }
+            if (answer->Denied) {
+                ReportShellError(this, SkinData(),
+                                 DisplayNameOfBytes(Folder.Path) + "\n" +
+                                     ShellText(SkinData(), "MSG_ACCESSDENIED"));
+                return;
+            }
+            SetPathFromID(Folder);
+        });
+    if (answered || FreePending()) return;
+    FReadNote = ShellText(SkinData(), "MSG_LOOKING");
+    Invalidate();
 }
 
 void TlxCustomShellListView::RenameSelected() {

@@ -4,6 +4,7 @@
 #include "skin/controls/TlxSkinCustomListView.h"
 #include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TShellChangeWatch.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
@@ -104,6 +105,8 @@ public:
     void UpdateContents();
     virtual void Populate();
 
+    // A folder to enter is being looked at past the window's slice.
+    bool Looking() const { return FLook.Open(); }
     // Where the reading of the current folder stands.
     enum class TReadState { rsRead, rsReading, rsNotAnswering };
     TReadState ReadState() const { return FReadState; }
@@ -165,9 +168,12 @@ private:
     std::vector<TShellItem> SelectedItems();
     void StartEditing(int Index);
     void EndEdit(const TShellItem& Item, const TLabelEdit& Edit);
-    // Lists Folder, one of the items; one deleted since it was listed is
-    // not entered, the current folder is read again instead, and one the
-    // user may not read is not entered but said.
+    // Lists Folder, one of the items, once a look at it answers (on a door
+    // thread; the window waits a slice, then the reading line says it is
+    // still looking, and entering another folder meanwhile asks nothing);
+    // one deleted since it was listed is not entered, the current folder is
+    // read again instead, and one the user may not read, or that does not
+    // answer, is not entered but said.
     void EnterFolder(const TShellItem& Folder);
     // Lists ID (see SetPathFromID); Entering starts at its beginning.
     void ShowFolder(const TShellItem& ID, bool Entering);
@@ -217,7 +223,8 @@ private:
     // Lives while the view does: a queued call asks it first.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     TReadState FReadState = TReadState::rsRead;
-    std::string FReadNote; // ReadStateText as it was last drawn
+    std::string FReadNote; // ReadStateText as it was last drawn, or the look's
+    TDoorQuestion FLook;   // at a folder to enter
 };
 
 // The published form of the shell file list.

@@ -529,6 +529,7 @@ TEST_F(TDialogsOverAHungMountTest, AFolderThatDoesNotAnswerOpenedInTheListIsSaid
     dialog->SetCtrlSkinData(ChineseSkin());
     dialog->SetInitialDir(Root);
     std::string listed;
+    bool answeringAfterOpen = false;
     RunDialog<bool>(
         Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
             TlxCustomShellListView* l = f->FileListView;
@@ -540,12 +541,16 @@ TEST_F(TDialogsOverAHungMountTest, AFolderThatDoesNotAnswerOpenedInTheListIsSaid
                     Session.Click(row);
                     Session.Click(row);
                     Session.Pump();
+                    // Back within a slice: the door has not judged the mount yet.
+                    answeringAfterOpen = TFileDoor::Instance().Answering(Root + "/mnt");
+                    Settle(Session);
                 }
             if (const TShellItem* folder = l->RootFolder()) listed = folder->Path;
             Session.Click(Centre(f->CancelButton));
         })},
         Form);
     EXPECT_FALSE(watchdog.Stop()) << "the GUI thread waited on the mount that does not answer";
+    EXPECT_TRUE(answeringAfterOpen) << "opening the folder held the window until the door judged the mount";
     EXPECT_EQ(listed, Root);
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_NE(Errors[0].find("文件夹无响应"), std::string::npos) << Errors[0];

@@ -11,7 +11,6 @@
 #include "platform/win/WinConst.h"
 #include "skin/controls/TlxSkinButton.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
-#include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
@@ -186,6 +185,6 @@ TEST_F(TDialogsWhileALookIsHeldTest, TheFolderDialogOpensAtOnceOnAFolderLookedAt
         })},
         Form);
     EXPECT_TRUE(answering) << "the dialog showed once the door judged the mount";
-    EXPECT_EQ(shown, HomeFolder());
+    EXPECT_EQ(shown, Home);
     EXPECT_EQ(after, Mount + "/videos");
 }

@@ -9,6 +9,7 @@
 #include "skin/dialogs/filectrl/TlxSkinFileListBox.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
 #include "tests/skin/dialogs/filectrl/FileCtrlFixture.h"
+#include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/THeldMountGate.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TSkinControlTest.h"
@@ -76,7 +77,7 @@ TEST_F(TlxSkinDirectoryListBoxTest, DoubleClickAndEnterOpenTheSelectedItem) {
     l->ListBox()->SetFocus();
     l->SetItemIndex(4);
     Session.Key(VK_RETURN);
-    Session.Pump();
+    Settle(Session);
     EXPECT_EQ(l->Directory(), Tree.B + "/c10");
     EXPECT_EQ(Events, std::vector<std::string>{"change"});
     // A double click on an open folder goes up to it.
@@ -84,7 +85,7 @@ TEST_F(TlxSkinDirectoryListBoxTest, DoubleClickAndEnterOpenTheSelectedItem) {
     const TPoint p = At(l->ListBox(), r.Left + 20, r.Top + r.Height() / 2);
     Session.Click(p);
     Session.Click(p);
-    Session.Pump();
+    Settle(Session);
     EXPECT_EQ(l->Directory(), Tree.Root + "/a");
     EXPECT_EQ(l->ItemIndex(), 1);
 }

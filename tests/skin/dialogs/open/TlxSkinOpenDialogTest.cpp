@@ -642,7 +642,7 @@ TEST_F(TlxSkinOpenDialogTest, ADoubleClickIntoAFolderSelectsNothingThere) {
         const TPoint z = l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2});
         Session.Click(z);
         Session.Click(z);
-        Session.Pump();
+        Settle(Session);
         listed = l->Path();
         selected = l->SelCount();
         edit = f->FileNameEdit->Text();

@@ -10,6 +10,7 @@
 #include "skin/engine/ResourceStrData.h"
 #include "skin/engine/SkinData.h"
 #include "tests/skin/controls/RecordingShellOpener.h"
+#include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 
 #include <sys/time.h>
@@ -164,20 +165,20 @@ TEST_F(TShellListTest, KeysTypeAheadAndDoubleClicks) {
 
     Session.Click(RowPoint(l, "beta.txt"));
     Session.Click(RowPoint(l, "beta.txt"));
-    Session.Pump();
+    Settle(Session);
     EXPECT_EQ(dblClicks, 1);
     EXPECT_EQ(l->Path(), Home) << "a file is no folder to enter";
 
     Session.Advance(1000);
     Session.Click(RowPoint(l, "a"));
     Session.Click(RowPoint(l, "a"));
-    Session.Pump();
+    Settle(Session);
     EXPECT_EQ(dblClicks, 2);
     EXPECT_EQ(l->Path(), Home + "/a");
 
     l->SetItemIndex(Row(l, "b"));
     Session.Key(VK_RETURN);
-    Session.Pump();
+    Settle(Session);
     EXPECT_EQ(l->Path(), Home + "/a/b");
     Session.Key(VK_BACK);
     Session.Pump();
@@ -233,14 +234,14 @@ TEST_F(TShellListTest, RenameByLabelEditingAndTheContextMenu) {
     ASSERT_TRUE(l->LabelEditor()->Editing());
     Session.Type("a");
     Session.Key(VK_RETURN);
-    Session.Pump();
+    Settle(Session);
     EXPECT_EQ(Errors.size(), 1u) << "a folder \"a\" exists";
     EXPECT_TRUE(IsExistingFile(Home + "/clip.avi"));
     Session.Key(VK_F2);
     Session.Pump();
     Session.Type("movie.avi");
     Session.Key(VK_RETURN);
-    Session.Pump();
+    Settle(Session);
     EXPECT_TRUE(IsExistingFile(Home + "/movie.avi"));
     EXPECT_EQ(l->GetSelectedFile(), Home + "/movie.avi");
 
@@ -251,6 +252,7 @@ TEST_F(TShellListTest, RenameByLabelEditingAndTheContextMenu) {
     l->LabelEditor()->Cancel();
 
     Run(l, "ShellOpen");
+    Settle(Session);
     EXPECT_EQ(l->Path(), Home + "/New Folder");
     l->Back();
     l->SetItemIndex(Row(l, "movie.avi"));
@@ -320,7 +322,7 @@ TEST_F(TShellListTest, DeletedFoldersAreLeftForTheNearestExistingOne) {
     l->SetItemIndex(Row(l, "x"));
     ASSERT_EQ(rmdir((Home + "/a/x").c_str()), 0);
     Session.Key(VK_RETURN);
-    Session.Pump();
+    Settle(Session);
     EXPECT_EQ(l->Path(), Home + "/a");
     EXPECT_EQ(Row(l, "x"), -1) << "read again without it";
     EXPECT_TRUE(Errors.empty());
@@ -375,6 +377,6 @@ TEST_F(TShellListTest, NamesTypesColumnsAndMenuComeFromTheStringTable) {
     // them with its own text kept.
     Session.Type("a");
     Session.Key(VK_RETURN);
-    Session.Pump();
+    Settle(Session);
     EXPECT_EQ(Errors, (std::vector<std::string>{"无法重命名为“a”：已存在同名的文件或文件夹（File exists）"}));
 }
