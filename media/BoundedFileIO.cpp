@@ -74,6 +74,9 @@ ssize_t ReadAt(int AFd, uint8_t* AInto, int ASize, int64_t AAt) {
     return r < 0 ? AVERROR(errno) : r;
 }
 
+// A call made on this thread waits on the door now.
+thread_local bool tWaiting = false;
+
 bool Interrupted(const AVIOInterruptCB& AInterrupt) {
     return AInterrupt.callback && AInterrupt.callback(AInterrupt.opaque);
 }
@@ -83,7 +86,13 @@ bool Interrupted(const AVIOInterruptCB& AInterrupt) {
 template <class T>
 std::optional<T> ThroughDoor(const std::string& AMount, std::function<T()> AJob,
                              const AVIOInterruptCB& AInterrupt, int& AError) {
-    const std::function<bool()> giveUp = [&AInterrupt] { return Interrupted(AInterrupt); };
+    // The interrupt is asked while the call waits: it sees the door bound it.
+    const std::function<bool()> giveUp = [&AInterrupt] {
+        tWaiting = true;
+        const bool interrupted = Interrupted(AInterrupt);
+        tWaiting = false;
+        return interrupted;
+    };
     std::optional<T> r =
         TFileDoor::Instance().RunBoundedUnless<T>(AMount, std::move(AJob), giveUp, BoundedReadMs);
     if (!r) AError = Interrupted(AInterrupt) ? AVERROR_EXIT : FileDoesNotAnswer;
@@ -271,6 +280,10 @@ void CloseBoundedFileIO(AVIOContext** pb) {
 
 bool IsBoundedFileIO(const AVIOContext* pb) {
     return pb && pb->read_packet == BoundedRead;
+}
+
+bool BoundedFileIOWaiting() {
+    return tWaiting;
 }
 
 bool BoundedFileIOAnswered(const AVIOContext* pb) {

@@ -38,3 +38,7 @@ bool IsBoundedFileIO(const AVIOContext* pb);
 // False once a call of the context did not answer (a size asked, too, which
 // the context's error does not keep).
 bool BoundedFileIOAnswered(const AVIOContext* pb);
+// Asked by an interrupt callback: a call of a bounded context made on this
+// thread waits on the door now, which judges it (a file that answers late
+// is slow, not dead), so a time limit of the caller's own waits too.
+bool BoundedFileIOWaiting();

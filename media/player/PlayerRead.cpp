@@ -25,6 +25,9 @@ constexpr int AUDIO_DIFF_AVG_NB = 20;
 // How long a reader has to see the time limit or a stop itself before the
 // open is given up without it.
 constexpr int64_t OpenGiveUpGraceUs = 500000;
+// How long an open holds the window's input before a press gives it up: a
+// quick open (a local file) and a double click's second press keep it.
+constexpr int64_t PressGivesWayAfterUs = 700000;
 
 void SleepMs(int AMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(AMs));
@@ -36,8 +39,17 @@ int DecodeInterruptCB(void* AOpaque) {
     auto* is = static_cast<TVideoState*>(AOpaque);
     if (is->abort_request) return 1;
     if (is->Opened.load() != 0) return 0;
-    if (is->Owner->OpenCancelled()) return 1;
-    if (is->open_deadline > 0 && av::av_gettime_relative() > is->open_deadline) {
+    if (is->Owner->OpenCancelled() || is->open_pressed_away) return 1;
+    const int64_t deadline = is->open_deadline;
+    if (deadline <= 0) return 0;
+    const int64_t now = av::av_gettime_relative();
+    if (BoundedFileIOWaiting()) {
+        // A read of a file the door bounds: however late it answers, the
+        // time limit counts from its answer.
+        is->open_deadline = now + is->open_timeout;
+        return 0;
+    }
+    if (now > deadline) {
         is->open_timed_out = true;
         return 1;
     }
@@ -50,7 +62,7 @@ std::string InterruptedOpenText(TVideoState* is) {
     if (is->open_timed_out)
         std::snprintf(text, sizeof text, "%s: the source delivered too little data in time.",
                       is->filename.c_str());
-    else if (is->Owner->OpenCancelled())
+    else if (is->Owner->OpenCancelled() || is->open_pressed_away)
         std::snprintf(text, sizeof text, "%s: opening was stopped.", is->filename.c_str());
     else
         return {};
@@ -584,7 +596,10 @@ bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const st
     is->filename = AFileName;
     is->iformat = AFormat;
     is->interrupt = {DecodeInterruptCB, is.get()};
-    if (ASettings.open_timeout > 0) is->open_deadline = av::av_gettime_relative() + ASettings.open_timeout;
+    if (ASettings.open_timeout > 0) {
+        is->open_timeout = ASettings.open_timeout;
+        is->open_deadline = av::av_gettime_relative() + ASettings.open_timeout;
+    }
     is->external_clock_time = NowSeconds();
     is->frame_timer = NowSeconds();
     try {
@@ -597,15 +612,21 @@ bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const st
     // mount stopped answering) sees neither the time limit nor a stop: a
     // moment after either, the wait gives it up itself.
     int64_t dueSince = 0;
+    const int64_t waitFrom = av::av_gettime_relative();
     const auto overdue = [&] {
         const int64_t now = av::av_gettime_relative();
-        if (!AOwner->OpenCancelled() && !(is->open_deadline > 0 && now > is->open_deadline)) return false;
+        // A press waiting behind a slow open means the user has moved on
+        // (another row, another button): the open gives way to it.
+        if (now - waitFrom >= PressGivesWayAfterUs && PressHeld()) is->open_pressed_away = true;
+        const int64_t deadline = is->open_deadline;
+        if (!AOwner->OpenCancelled() && !is->open_pressed_away && !(deadline > 0 && now > deadline))
+            return false;
         if (dueSince == 0) dueSince = now;
         return now - dueSince >= OpenGiveUpGraceUs;
     };
     WaitServingFor([&] { return is->Opened.load() != 0 || overdue(); }, -1, 10);
     if (is->Opened.load() == 0) {
-        const bool cancelled = AOwner->OpenCancelled();
+        const bool cancelled = AOwner->OpenCancelled() || is->open_pressed_away;
         if (AbandonOpen(is.get())) {
             is.release(); // the reader's now
             // As the reader would have said it.

@@ -204,8 +204,15 @@ struct TVideoState {
 
     // Component additions.
     std::atomic<int> Opened{0}; // 0 opening, 1 opened, -1 failed, -2 failed and the reader ended
-    int64_t open_deadline = 0;  // relative clock; opening is given up after it (0: never)
+    // Relative clock; opening is given up after it (0: never). The reader
+    // moves it on while a read of a file waits on the door, which judges
+    // that read, so such a file is given the time after each answer.
+    std::atomic<int64_t> open_deadline{0};
+    int64_t open_timeout = 0;
     std::atomic<bool> open_timed_out{false};
+    // The user pressed something while a slow open held the window's input:
+    // the open is given up so that the press acts at once.
+    std::atomic<bool> open_pressed_away{false};
     // The component gave the open up while the reader still waited on the
     // file (in the kernel, where neither the time limit nor a stop reaches
     // it): the reader then frees this state as it ends, reaching nobody.

@@ -35,6 +35,7 @@ struct TCallQueue {
     int WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     std::function<void()> WakeHook;
     TMessagePumpHook PumpHook;
+    std::function<bool()> PressHeldHook;
     bool HasGuiThread = false;
     pid_t GuiThread = 0;
 };
@@ -191,6 +192,23 @@ void SetMessagePumpHook(TMessagePumpHook hook) {
     auto& q = Queue();
     std::lock_guard lock(q.Lock);
     q.PumpHook = std::move(hook);
+}
+
+void SetPressHeldHook(std::function<bool()> hook) {
+    auto& q = Queue();
+    std::lock_guard lock(q.Lock);
+    q.PressHeldHook = std::move(hook);
+}
+
+bool PressHeld() {
+    if (!IsGuiThread()) return false;
+    auto& q = Queue();
+    std::function<bool()> hook;
+    {
+        std::lock_guard lock(q.Lock);
+        hook = q.PressHeldHook;
+    }
+    return hook && hook();
 }
 
 void PumpMessages() {

@@ -50,6 +50,13 @@ void SetMainThreadWakeHook(std::function<void()> hook);
 using TMessagePumpHook = std::function<void(bool holdInput)>;
 void SetMessagePumpHook(TMessagePumpHook hook);
 
+// On the GUI thread: whether a press the user gave (a mouse button or a
+// key) waits behind a wait that holds input. A wait the user may have moved
+// on from (a file that answers slowly being opened) can end then, so that
+// the press acts at once. The window system registers what answers it.
+bool PressHeld();
+void SetPressHeldHook(std::function<bool()> hook);
+
 // Dispatches pending window messages and queued calls without blocking.
 void PumpMessages();
 

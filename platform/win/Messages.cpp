@@ -5,6 +5,7 @@
 #include "platform/sys/MainThread.h"
 #include "platform/sys/WatchedFd.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <poll.h>
@@ -16,12 +17,20 @@ void InitWindowSystem(std::unique_ptr<TWindowBackend> backend) {
     SetWindowSystemInstance(new TWindowSystem(std::move(backend)));
     if (desktop) SetDesktopServices(desktop);
     SetMessagePumpHook([](bool holdInput) { PumpPendingMessages(holdInput); });
+    SetPressHeldHook([] {
+        auto& ws = WS();
+        std::lock_guard lock(ws.FQueueLock);
+        return std::any_of(ws.FInput.begin(), ws.FInput.end(), [](const TRawInput& in) {
+            return in.Kind == TRawInputKind::riButtonDown || in.Kind == TRawInputKind::riKeyDown;
+        });
+    });
 }
 
 void DoneWindowSystem() {
     auto* ws = WSOrNull();
     if (!ws) return;
     SetMessagePumpHook(nullptr);
+    SetPressHeldHook(nullptr);
     if (&DesktopServices() == ws->Backend().Desktop()) SetDesktopServices(nullptr);
     while (!ws->TopLevels().empty()) {
         TWindow* w = ws->TopLevels().back();

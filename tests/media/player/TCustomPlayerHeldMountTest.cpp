@@ -5,10 +5,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "media/AVBindings.h"
+#include "platform/backend/headless/THeadlessSession.h"
 #include "platform/sys/LeftThreads.h"
+#include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
+#include "platform/win/WinConst.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/THungMountWatchdog.h"
 #include "tests/support/TTempFolder.h"
@@ -17,10 +21,10 @@ namespace {
 
 using TCustomPlayerHeldMountTest = PlayerLibrariesTest;
 
-// Opening gives up all the same, at its time limit, on a stop from another
-// thread or at the bound of its reads, and the player opens the next file; its reads wait through the
-// door, so no reader is left behind, and the reads left in the kernel end
-// when the mount answers. Open waited for the mount.
+// Opening gives up all the same, on a stop from another thread or at the
+// bound of its reads, and the player opens the next file; its reads wait
+// through the door, so no reader is left behind, and the reads left in the
+// kernel end when the mount answers. Open waited for the mount.
 TEST_F(TCustomPlayerHeldMountTest, OpeningAFileThatDoesNotAnswerGivesUpAndTheNextFileOpens) {
     if (!StartMountCase()) return;
     TTempFolder folder;
@@ -34,13 +38,6 @@ TEST_F(TCustomPlayerHeldMountTest, OpeningAFileThatDoesNotAnswerGivesUpAndTheNex
 
     {
         THungMountWatchdog watchdog(mount);
-        player.SetOpenTimeout(500);
-        EXPECT_FALSE(player.Open(held, 0, true));
-        EXPECT_FALSE(watchdog.Stop()) << "the open waited until the mount answered";
-        EXPECT_EQ(player.LastErrMsg(), held + ": the source delivered too little data in time.");
-    }
-    {
-        THungMountWatchdog watchdog(mount);
         player.SetOpenTimeout(0);
         {
             TRepeatedStop stopper(player);
@@ -50,8 +47,11 @@ TEST_F(TCustomPlayerHeldMountTest, OpeningAFileThatDoesNotAnswerGivesUpAndTheNex
         EXPECT_EQ(player.LastErrMsg(), held + ": opening was stopped.");
     }
     {
-        // With neither (as the preview opens), at the bound of its reads.
+        // A time limit does not cut a read the door waits on: the door
+        // judges it (a share answering late is slow, not dead), at the bound
+        // of its reads.
         THungMountWatchdog watchdog(mount);
+        player.SetOpenTimeout(500);
         EXPECT_FALSE(player.Open(held, 0, true));
         EXPECT_FALSE(watchdog.Stop()) << "the open waited until the mount answered";
         EXPECT_EQ(player.LastErrMsg(), held + ": the file does not answer.");
@@ -137,6 +137,51 @@ TEST_F(TCustomPlayerHeldMountTest, AFilePlayingFromAMountThatStopsAnsweringLetsT
         EXPECT_FALSE(watchdog.Stop()) << "the stop waited until the mount answered";
         EXPECT_GE(mount.HeldRequests(), 1);
     }
+    mount.Answer();
+    EXPECT_TRUE(WaitServingFor([] { return ThreadsLeftRunning() == 0; }, 30000));
+}
+
+} // namespace
+
+namespace {
+
+// A file on a share that answers every request late, but answers: its open
+// takes longer than the player's time limit in all, and it opens, since the
+// limit counts from the file's last answer.
+TEST_F(TCustomPlayerHeldMountTest, AFileOnAShareAnsweringEachRequestLateOpensPastTheTimeLimitInAll) {
+    if (!StartMountCase()) return;
+    TTempFolder folder;
+    THungMount mount(folder.Path() + "mnt", {{"slow.mkv", FixtureBytes("clip3s.mkv")}});
+    ASSERT_EQ(mount.Error(), "");
+    mount.SetDelay(400);
+    TCustomPlayer player;
+    player.SetOpenTimeout(1500);
+    EXPECT_TRUE(player.Open(mount.MountPoint() + "/slow.mkv", 0, true)) << player.LastErrMsg();
+    player.Stop(true);
+    mount.SetDelay(0);
+}
+
+// While an open holds the window's input, a press gives it up, so that the
+// press acts at once: here a file on a mount that does not answer, which the
+// open would otherwise wait for until the door gives its read up.
+TEST_F(TCustomPlayerHeldMountTest, APressWhileAnOpenWaitsOnAFileGivesTheOpenUp) {
+    if (!StartMountCase()) return;
+    TTempFolder folder;
+    THungMount mount(folder.Path() + "mnt", {{"held.mkv", FixtureBytes("clip3s.mkv")}});
+    ASSERT_EQ(mount.Error(), "");
+    const std::string held = mount.MountPoint() + "/held.mkv";
+    THeadlessSession session(false);
+    TCustomPlayer player;
+    mount.Hang();
+    std::thread presser([keys = &session] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        QueueInMainThread([keys] { keys->KeyDown(VK_DOWN); });
+    });
+    EXPECT_FALSE(player.Open(held, 0, true));
+    presser.join();
+    EXPECT_EQ(player.LastErrMsg(), held + ": opening was stopped.");
+    EXPECT_TRUE(TFileDoor::Instance().Answering(mount.MountPoint()))
+        << "the open waited for the door's bound";
     mount.Answer();
     EXPECT_TRUE(WaitServingFor([] { return ThreadsLeftRunning() == 0; }, 30000));
 }
