@@ -469,13 +469,7 @@ void TlxOpenDlgForm::OpenButtonClick(TObject*) {
 }
 
 void TlxOpenDlgForm::ShowLooking(bool Looking) {
-    if (Looking == FCaptionBeforeLook.has_value()) return;
-    if (!Looking) {
-        SetCaption(*std::exchange(FCaptionBeforeLook, std::nullopt));
-        return;
-    }
-    FCaptionBeforeLook = Caption();
-    SetCaption(Caption() + " - " + ShellText(CtrlSD, "MSG_LOOKING"));
+    FLookingCaption.Show(*this, CtrlSD, Looking);
 }
 
 void TlxOpenDlgForm::Act(const TOkDecision& Decision) {

@@ -4,6 +4,7 @@
 #include "platform/vcl/TListView.h"
 #include "skin/dialogs/filectrl/TBytesInEdit.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
+#include "skin/dialogs/shell/TLookingCaption.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <optional>
@@ -129,7 +130,7 @@ private:
     void ShowLooking(bool Looking);
 
     TDoorQuestion FQuestion;
-    std::optional<std::string> FCaptionBeforeLook;
+    TLookingCaption FLookingCaption;
 
     TBytesInEdit FNameInEdit{nullptr};
     void FilterKeyDown(uint16_t Key, TShiftState Shift);

@@ -315,13 +315,7 @@ void TlxSelDirDlgForm::OpenAt(const std::string& Path, const std::string& Fallba
 }
 
 void TlxSelDirDlgForm::ShowLooking(bool Looking) {
-    if (Looking == FCaptionBeforeLook.has_value()) return;
-    if (!Looking) {
-        SetCaption(*std::exchange(FCaptionBeforeLook, std::nullopt));
-        return;
-    }
-    FCaptionBeforeLook = Caption();
-    SetCaption(Caption() + " - " + ShellText(CtrlSD, "MSG_LOOKING"));
+    FLookingCaption.Show(*this, CtrlSD, Looking);
 }
 
 void TlxSelDirDlgForm::TellNoFolder(const std::string& Path, int Error) {

@@ -3,6 +3,7 @@
 #include "platform/vcl/TCustomForm.h"
 #include "skin/dialogs/filectrl/TBytesInEdit.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
+#include "skin/dialogs/shell/TLookingCaption.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <optional>
@@ -115,5 +116,5 @@ private:
     TBytesInEdit FPathInEdit{nullptr};
     TDoorQuestion FQuestion;
     bool FConfirm = false; // the open look was asked, or joined, by OK
-    std::optional<std::string> FCaptionBeforeLook;
+    TLookingCaption FLookingCaption;
 };
