@@ -1088,6 +1088,7 @@ TEST_F(TForm1Fixture, ARenameInTheOpenDialogNeverConfirmedIsNotCarriedOutOnQuitt
         list->SetItemIndex(row);
         Session.Key(VK_F2);
         Session.Pump();
+        Session.RunUntil([] { return TDoorQuestion::Pending() == 0; }, 60000);
         ASSERT_TRUE(list->LabelEditor()->Editing());
     });
 }
@@ -1100,6 +1101,7 @@ TEST_F(TForm1Fixture, ARenameInTheFolderDialogNeverConfirmedIsNotCarriedOutOnQui
         dialog->DirTreeView->SetFocus();
         Session.Key(VK_F2);
         Session.Pump();
+        Session.RunUntil([] { return TDoorQuestion::Pending() == 0; }, 60000);
         ASSERT_TRUE(dialog->DirTreeView->LabelEditor()->Editing());
     });
 }

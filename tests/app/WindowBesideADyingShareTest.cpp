@@ -278,6 +278,8 @@ protected:
                               Hang();
                               AAct(list);
                               Session.Pump();
+                              // What the command asked is answered at the door's bound.
+                              WaitForLooks();
                           }),
                           On<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) { Cancel(f); })});
         return Told();

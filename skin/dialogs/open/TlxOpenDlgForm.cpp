@@ -22,7 +22,6 @@
 #include "skin/dialogs/open/DialogGlyphs.h"
 #include "skin/dialogs/open/OpenDialogLogic.h"
 #include "skin/dialogs/shell/PathWarning.h"
-#include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
@@ -279,25 +278,11 @@ void TlxOpenDlgForm::UpToolButtonClick(TObject*) {
 }
 
 void TlxOpenDlgForm::NewFolderToolButtonClick(TObject*) {
-    const TShellItem* folder = FileListView->RootFolder();
-    if (!folder || folder->Kind != ikDirectory) return;
-    TShellItem created;
-    try {
-        created = CreateNewFolder(folder->Path, SkinResourceText(CtrlSD, "MSG_NEWFOLDER", "New Folder"));
-    } catch (const EInvalidPath& e) {
-        ReportShellError(FileListView, CtrlSD, ShellErrorText(e, CtrlSD));
-        return;
-    }
     TKeepAlive alive(this);
-    FileListView->Refresh();
-    const auto& items = FileListView->Folders();
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i] == created) {
-            FileListView->SetItemIndex(static_cast<int>(i));
-            FileListView->SetFocus();
-            FileListView->RenameSelected();
-            return;
-        }
+    FileListView->SetFocus();
+    // Made when the folder answers; the list then selects it and edits its name.
+    if (!FreePending())
+        FileListView->NewFolder(SkinResourceText(CtrlSD, "MSG_NEWFOLDER", "New Folder"), CtrlSD);
 }
 
 void TlxOpenDlgForm::SetStyle(int Style) {

@@ -13,7 +13,6 @@
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/message/MessageTexts.h"
 #include "skin/dialogs/shell/PathWarning.h"
-#include "skin/dialogs/shell/ShellFileOps.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
@@ -357,27 +356,11 @@ void TlxSelDirDlgForm::Back() {
 
 void TlxSelDirDlgForm::NewFolderToolButtonClick(TObject* Sender) {
     (void)Sender;
-    TTreeNode* node = DirTreeView->Selected();
-    const TShellItem* parent = TlxCustomShellTreeView::FolderOf(node);
-    if (!parent || parent->Kind != ikDirectory) return;
-    const TShellItem folder = *parent;
-    TShellItem created;
-    try {
-        created = CreateNewFolder(folder.Path, SkinResourceText(CtrlSD, "MSG_NEWFOLDER", "New Folder"));
-    } catch (const EInvalidPath& e) {
-        ReportShellError(DirTreeView, CtrlSD, ShellErrorText(e, CtrlSD));
-        return;
-    }
     TKeepAlive alive(this);
-    DirTreeView->Refresh(node);
-    node = DirTreeView->FindNodeByID(folder, DirTreeView->Items()->GetFirstNode());
-    if (!node) return;
-    node->Expand(false);
-    if (TTreeNode* made = DirTreeView->FindNodeByID(created, node)) {
-        DirTreeView->SetSelected(made);
-        DirTreeView->SetFocus();
-        DirTreeView->RenameSelected();
-    }
+    DirTreeView->SetFocus();
+    // Made when the folder answers; the tree then selects it and edits its name.
+    if (!FreePending())
+        DirTreeView->NewFolder(SkinResourceText(CtrlSD, "MSG_NEWFOLDER", "New Folder"), CtrlSD);
 }
 
 void TlxSelDirDlgForm::DoShow() {

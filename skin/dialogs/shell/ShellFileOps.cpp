@@ -26,25 +26,7 @@ std::string ParentOf(const std::string& path) {
 }
 
 [[noreturn]] void Fail(std::string_view newName, int error) {
-    throw EShellFileError("MSG_RENAMEFAILED", DisplayNameOfBytes(newName), std::strerror(error));
-}
-
-int NameError(std::string_view name) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        return EINVAL;
-    if (name.size() > NAME_MAX) return ENAMETOOLONG;
-    return 0;
-}
-
-// Renames without ever replacing: the kernel's no-replace rename, and where a
-// file system lacks it, a check just before a plain rename.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    struct stat st {};
-    if (lstat(to.c_str(), &st) == 0) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    throw RenameError(newName, error);
 }
 
 } // namespace
@@ -53,21 +35,20 @@ EShellFileError::EShellFileError(TResKey AKey, std::string AName, std::string AR
     : EInvalidPath(FillShellText(AKey.DefaultText(), {AName, AReason})), Key(AKey), Name(std::move(AName)),
       Reason(std::move(AReason)) {}
 
+bool MayRenameHere(const std::string& path) {
+    struct stat self {
+    }, parent{};
+    if (lstat(path.c_str(), &self) != 0) return true; // the rename reports what is wrong
+    if (S_ISDIR(self.st_mode) && stat(ParentOf(path).c_str(), &parent) == 0 &&
+        (parent.st_dev != self.st_dev || parent.st_ino == self.st_ino))
+        return false; // a mount point
+    return true;
+}
+
 bool CanRenameShellItem(const TShellItem& item) {
     if (item.IsVirtual() || item.Path.empty() || item.Path == "/") return false;
     const std::string path = item.Path;
-    return TFileDoor::Instance()
-        .Run<bool>(path,
-                   [path] {
-                       struct stat self {
-                       }, parent{};
-                       if (lstat(path.c_str(), &self) != 0) return true; // the rename reports what is wrong
-                       if (S_ISDIR(self.st_mode) && stat(ParentOf(path).c_str(), &parent) == 0 &&
-                           (parent.st_dev != self.st_dev || parent.st_ino == self.st_ino))
-                           return false; // a mount point
-                       return true;
-                   })
-        .value_or(false);
+    return TFileDoor::Instance().Run<bool>(path, [path] { return MayRenameHere(path); }).value_or(false);
 }
 
 bool CheckRenameShellItem(const TShellItem& item, TResKey key) {
@@ -77,17 +58,39 @@ bool CheckRenameShellItem(const TShellItem& item, TResKey key) {
     return false;
 }
 
+int ShellNameError(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return EINVAL;
+    if (name.size() > NAME_MAX) return ENAMETOOLONG;
+    return 0;
+}
+
+EShellFileError RenameError(std::string_view newName, int error) {
+    return EShellFileError("MSG_RENAMEFAILED", DisplayNameOfBytes(newName), std::strerror(error));
+}
+
+// Renames without ever replacing: the kernel's no-replace rename, and where a
+// file system lacks it, a check just before a plain rename.
+int RenameHere(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 bool RenameShellItem(TShellItem& item, std::string_view newName) {
     if (!CanRenameShellItem(item)) {
         if (!IsPathAnswering(item.Path)) Fail(newName, ETIMEDOUT);
         return false;
     }
-    if (int error = NameError(newName)) Fail(newName, error);
+    if (int error = ShellNameError(newName)) Fail(newName, error);
     std::string target = JoinPath(ParentOf(item.Path), newName);
     if (target == item.Path) return true;
     const std::string from = item.Path;
     if (int error = TFileDoor::Instance()
-                        .Run<int>(from, [from, target] { return RenameNoReplace(from, target); })
+                        .Run<int>(from, [from, target] { return RenameHere(from, target); })
                         .value_or(ETIMEDOUT))
         Fail(newName, error);
     item.Path = target;
@@ -107,30 +110,31 @@ bool RenameShellItemAsEdited(TShellItem& item, std::string_view given,
     return RenameShellItem(item, *edited);
 }
 
+TMadeFolder MakeFolderHere(const std::string& parent, const std::string& baseName) {
+    for (int n = 1; n <= 10000; ++n) {
+        std::string name = baseName;
+        if (n > 1) name += "(" + std::to_string(n) + ")";
+        std::string path = JoinPath(parent, name);
+        if (mkdir(path.c_str(), 0777) == 0) return TMadeFolder{path, 0};
+        if (errno != EEXIST) return TMadeFolder{path, errno};
+        TFileDoor::Progress();
+    }
+    return TMadeFolder{JoinPath(parent, baseName), EEXIST};
+}
+
+EShellFileError NewFolderError(const TMadeFolder& made) {
+    return EShellFileError("MSG_NEWFOLDERFAILED", DisplayNameOfBytes(made.Path), std::strerror(made.Error));
+}
+
 TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName) {
-    struct TMade {
-        std::string Path; // the folder made, or the name refused
-        int Error = 0;
-    };
     const std::string base(baseName);
     // The names are tried in one call: a folder that stops answering holds
     // the first, and the user hears of it once.
-    const TMade made = TFileDoor::Instance()
-                           .Run<TMade>(parent,
-                                       [parent, base] {
-                                           for (int n = 1; n <= 10000; ++n) {
-                                               std::string name = base;
-                                               if (n > 1) name += "(" + std::to_string(n) + ")";
-                                               std::string path = JoinPath(parent, name);
-                                               if (mkdir(path.c_str(), 0777) == 0) return TMade{path, 0};
-                                               if (errno != EEXIST) return TMade{path, errno};
-                                           }
-                                           return TMade{JoinPath(parent, base), EEXIST};
-                                       })
-                           .value_or(TMade{JoinPath(parent, base), ETIMEDOUT});
-    if (made.Error != 0)
-        throw EShellFileError("MSG_NEWFOLDERFAILED", DisplayNameOfBytes(made.Path),
-                              std::strerror(made.Error));
+    const TMadeFolder made =
+        TFileDoor::Instance()
+            .Run<TMadeFolder>(parent, [parent, base] { return MakeFolderHere(parent, base); })
+            .value_or(TMadeFolder{JoinPath(parent, base), ETIMEDOUT});
+    if (made.Error != 0) throw NewFolderError(made);
     return ItemForPath(made.Path);
 }
 

@@ -52,6 +52,31 @@ bool RenameShellItemAsEdited(TShellItem& item, std::string_view given,
 // the first free name. Raises EShellFileError with the system's text.
 TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName = "New Folder");
 
+// The steps of those changes as a door job runs them (TFileDoor), on its
+// thread: each touches the file system directly, so off the window's thread
+// only.
+//
+// Whether the file system lets Path be renamed: false for a mount point.
+bool MayRenameHere(const std::string& Path);
+// Renames From to To without ever replacing (RenameShellItem): 0, else the
+// errno value of the refusal.
+int RenameHere(const std::string& From, const std::string& To);
+// Makes a folder as CreateNewFolder does: the folder made and 0, else the
+// name refused and the errno value.
+struct TMadeFolder {
+    std::string Path;
+    int Error = 0;
+};
+TMadeFolder MakeFolderHere(const std::string& Parent, const std::string& BaseName);
+
+// The errno value that refuses Name as a new name (empty, ".", "..", holding
+// "/" or NUL, over 255 bytes), 0 for a name that may be given.
+int ShellNameError(std::string_view Name);
+// What RenameShellItem raises when the rename to NewName was refused with
+// the errno value Error, and CreateNewFolder for Made's refusal.
+EShellFileError RenameError(std::string_view NewName, int Error);
+EShellFileError NewFolderError(const TMadeFolder& Made);
+
 // Opens the item with the desktop's handler through the shell opener (one
 // argument, no shell, not waited for). False for places and the computer, or
 // when nothing could be started.

@@ -127,11 +127,9 @@ std::string EscapeTrashPath(const std::string& Path) {
     return out;
 }
 
-namespace {
-
-// The move itself, in a door job: Path's folder, the trash and the home
-// trash's folders may each stop answering.
-TTrashResult MoveToTrashNow(const std::string& Path, const std::string& dataHome) {
+// Path's folder, the trash and the home trash's folders may each stop
+// answering: the home trash is visited as a place of its own.
+TTrashResult MoveToTrashHere(const std::string& Path, const std::string& dataHome) {
     TTrashResult result;
     struct stat item {};
     if (Path.empty() || Path == "/" || lstat(Path.c_str(), &item) != 0) {
@@ -174,17 +172,16 @@ TTrashResult MoveToTrashNow(const std::string& Path, const std::string& dataHome
     return result;
 }
 
-} // namespace
+std::string TrashDataHome() {
+    const char* env = std::getenv("XDG_DATA_HOME");
+    return env && env[0] == '/' ? std::string(env)
+                                : JoinPath(ShellNamespace().Environment().Home, ".local/share");
+}
 
 TTrashResult MoveToTrash(const std::string& Path, const std::string& DataHome) {
-    std::string dataHome = DataHome;
-    if (dataHome.empty()) {
-        const char* env = std::getenv("XDG_DATA_HOME");
-        dataHome = env && env[0] == '/' ? std::string(env)
-                                        : JoinPath(ShellNamespace().Environment().Home, ".local/share");
-    }
+    const std::string dataHome = DataHome.empty() ? TrashDataHome() : DataHome;
     std::optional<TTrashResult> result = TFileDoor::Instance().Run<TTrashResult>(
-        Path, [Path, dataHome] { return MoveToTrashNow(Path, dataHome); });
+        Path, [Path, dataHome] { return MoveToTrashHere(Path, dataHome); });
     if (result) return std::move(*result);
     TTrashResult late;
     late.Error = std::strerror(ETIMEDOUT);

@@ -16,8 +16,15 @@ struct TTrashResult {
     bool TrashIsLink = false; // the trash folder to use is a symbolic link
 };
 
-// dataHome: XDG_DATA_HOME (else home/.local/share) unless given.
+// DataHome: TrashDataHome() unless given.
 TTrashResult MoveToTrash(const std::string& Path, const std::string& DataHome = {});
+
+// The folder the home trash is in: XDG_DATA_HOME, else home/.local/share.
+// GUI thread (the namespace's home).
+std::string TrashDataHome();
+// The move itself, as a door job runs it (TFileDoor), on its thread: it
+// touches the file system directly, so off the window's thread only.
+TTrashResult MoveToTrashHere(const std::string& Path, const std::string& DataHome);
 
 // "%"-escapes every byte of a path but unreserved characters and "/", as a
 // trash info's Path key holds it.

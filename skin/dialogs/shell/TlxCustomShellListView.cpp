@@ -9,9 +9,11 @@
 #include "skin/controls/TlxSkinPopupMenu.h"
 #include "skin/dialogs/filectrl/FileMasks.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/ShellCommands.h"
 #include "skin/dialogs/shell/ShellDetails.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
+#include "skin/dialogs/shell/ShellNoteLine.h"
 #include "skin/dialogs/shell/ShellSort.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellTrash.h"
@@ -368,18 +370,7 @@ std::string TlxCustomShellListView::ReadStateText() const {
 
 void TlxCustomShellListView::Paint() {
     TlxSkinCustomListView::Paint();
-    if (FReadNote.empty()) return;
-    // The reading line sits at the bottom of the rows, over them.
-    TCanvas* c = Canvas();
-    c->SetFont(*Font());
-    const int h = c->TextHeight("Wg") + 6;
-    const TRect r{0, std::max(0, ClientHeight() - h), ClientWidth(), ClientHeight()};
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(clInfoBk);
-    c->FillRect(r);
-    c->Brush()->SetStyle(bsClear);
-    c->Font()->SetColor(clInfoText);
-    c->TextOut(r.Left + 4, r.Top + 3, FReadNote);
+    if (!FReadNote.empty()) DrawShellNoteLine(*Canvas(), *Font(), ClientWidth(), ClientHeight(), FReadNote);
 }
 
 void TlxCustomShellListView::SortFolders() {
@@ -750,74 +741,135 @@ void TlxCustomShellListView::RenameSelected() {
     StartEditing(ItemIndex());
 }
 
+bool TlxCustomShellListView::Changing() const {
+    return FRename.Open() || FNewFolder.Open() || FTrash.Open();
+}
+
+void TlxCustomShellListView::ChangeAsked(bool Answered) {
+    if (Answered || FreePending()) return;
+    FReadNote = ShellText(SkinData(), "MSG_LOOKING");
+    Invalidate();
+}
+
+void TlxCustomShellListView::ChangeAnswered() {
+    if (!Changing() && !FLook.Open()) FReadNote = ReadStateText();
+    Invalidate();
+}
+
 void TlxCustomShellListView::StartEditing(int Index) {
     const TShellItem* item = FolderAt(Index);
-    try {
-        if (!item || !CheckRenameShellItem(*item, "MSG_RENAMEFAILED")) return;
-    } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
-        return;
-    }
-    MakeItemVisible(Index, false);
-    TRect r = ItemRect(Index, drLabel);
+    // A rename asked for while one is under way is the same rename.
+    if (!item || FRename.Open()) return;
+    const TShellItem asked = *item;
+    TKeepAlive alive(this);
+    ChangeAsked(AskRenamable(
+        FRename, asked, "MSG_RENAMEFAILED", [this, asked](bool May, const EShellFileError* Error) {
+            TKeepAlive alive(this);
+            ChangeAnswered();
+            if (Error) return ReportShellError(this, SkinData(), ShellErrorText(*Error, SkinData()));
+            if (May) EditLabel(asked);
+        }));
+}
+
+void TlxCustomShellListView::EditLabel(const TShellItem& Item) {
+    // The row may have moved, or gone, while the file system was asked.
+    auto it = std::find(FFolders.begin(), FFolders.end(), Item);
+    if (it == FFolders.end()) return;
+    const int index = static_cast<int>(it - FFolders.begin());
+    MakeItemVisible(index, false);
+    TRect r = ItemRect(index, drLabel);
     r.Right = std::max(r.Right + 40, r.Left + 120);
-    TShellItem edited = *item;
-    FEditor->Start(r, LabelEditText(*item),
-                   [this, edited](const TLabelEdit& Edit) { EndEdit(edited, Edit); });
+    FEditor->Start(r, LabelEditText(*it),
+                   [this, edited = *it](const TLabelEdit& Edit) { EndEdit(edited, Edit); });
 }
 
 void TlxCustomShellListView::EndEdit(const TShellItem& Item, const TLabelEdit& Edit) {
-    auto it = std::find(FFolders.begin(), FFolders.end(), Item);
-    if (it == FFolders.end() || Edit.Shown.empty()) return;
-    try {
-        if (!RenameShellItemAsEdited(*it, Edit.Given, Edit.Bytes, Edit.Shown)) return;
-    } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
-        return;
+    if (Edit.Shown.empty() || FRename.Open() || !FRootFolder) return;
+    if (std::find(FFolders.begin(), FFolders.end(), Item) == FFolders.end()) return;
+    const TShellItem folder = *FRootFolder;
+    TKeepAlive alive(this);
+    ChangeAsked(AskRenameAsEdited(
+        FRename, Item, Edit.Given, Edit.Bytes, Edit.Shown,
+        [this, folder, Item](const std::optional<TShellItem>& Renamed, const EShellFileError* Error) {
+            TKeepAlive alive(this);
+            ChangeAnswered();
+            if (Error) return ReportShellError(this, SkinData(), ShellErrorText(*Error, SkinData()));
+            if (!Renamed || !FRootFolder || !(*FRootFolder == folder)) return;
+            if (FTreeView && FTreeView->Selected()) FTreeView->Refresh(FTreeView->Selected());
+            if (FreePending()) return;
+            Refresh();
+            if (!FreePending()) ShowChanged(*Renamed, &Item);
+        }));
+}
+
+void TlxCustomShellListView::ShowChanged(const TShellItem& Item, const TShellItem* Was) {
+    // A folder read again past the window's slice shows its old rows until
+    // the new ones are as many: the item takes its place among them now.
+    if (std::find(FFolders.begin(), FFolders.end(), Item) == FFolders.end() && FRefresh &&
+        !FRefresh->Swapped) {
+        auto was = Was ? std::find(FFolders.begin(), FFolders.end(), *Was) : FFolders.end();
+        if (was != FFolders.end()) FFolders.erase(was);
+        std::vector<TShellItem> added{Item};
+        static constexpr TShellSortColumn columns[] = {scName, scSize, scType, scModified};
+        const bool byColumn = FSortColumn >= 0 && FSortColumn <= 3;
+        if (FSorted)
+            MergeShellItems(FFolders, added, byColumn ? columns[FSortColumn] : scName,
+                            byColumn && FSortDirection, &ShellMimeDatabase(), SkinData());
+        else
+            FFolders.push_back(Item);
+        Items()->SetCount(static_cast<int>(FFolders.size()));
     }
-    const TShellItem renamed = *it;
-    Invalidate();
-    if (FTreeView && FTreeView->Selected()) FTreeView->Refresh(FTreeView->Selected());
-    Refresh();
-    SelectItems({renamed}, -1);
+    ClearSelection();
+    SelectItems({Item}, -1);
 }
 
 void TlxCustomShellListView::NewFolder() {
-    if (!FRootFolder || FRootFolder->Kind != ikDirectory) return;
-    TShellItem created;
-    try {
-        created = CreateNewFolder(FRootFolder->Path, ShellText(SkinData(), "MSG_NEWFOLDER"));
-    } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
-        return;
-    }
-    Refresh();
-    ClearSelection();
-    SelectItems({created}, -1);
-    auto it = std::find(FFolders.begin(), FFolders.end(), created);
-    if (it != FFolders.end()) StartEditing(static_cast<int>(it - FFolders.begin()));
+    NewFolder(ShellText(SkinData(), "MSG_NEWFOLDER"), SkinData());
+}
+
+void TlxCustomShellListView::NewFolder(const std::string& Name, TlxSkinData* Texts) {
+    if (!FRootFolder || FRootFolder->Kind != ikDirectory || FNewFolder.Open()) return;
+    const TShellItem folder = *FRootFolder;
+    TKeepAlive alive(this);
+    ChangeAsked(AskNewFolder(
+        FNewFolder, folder.Path, Name,
+        [this, folder, Texts](const std::optional<TShellItem>& Made, const EShellFileError* Error) {
+            TKeepAlive alive(this);
+            ChangeAnswered();
+            if (Error) return ReportShellError(this, Texts, ShellErrorText(*Error, Texts));
+            // The user has gone elsewhere meanwhile.
+            if (!FRootFolder || !(*FRootFolder == folder)) return;
+            Refresh();
+            if (FreePending()) return;
+            ShowChanged(*Made, nullptr);
+            // Made a moment ago by the user: it may be renamed.
+            EditLabel(*Made);
+        }));
 }
 
 void TlxCustomShellListView::TrashSelected() {
     std::vector<TShellItem> items = SelectedItems();
-    if (items.empty()) return;
-    for (const TShellItem& item : items) {
-        try {
-            if (!CheckRenameShellItem(item, "MSG_TRASHFAILED")) continue;
-        } catch (const EInvalidPath& e) {
-            ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
-            continue;
-        }
-        TTrashResult result = MoveToTrash(item.Path);
-        if (!result.Ok)
-            ReportShellError(this, SkinData(),
-                             FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"),
-                                           {item.DisplayName, TrashFailureReason(SkinData(), result)}));
-    }
+    if (items.empty() || !FRootFolder || FTrash.Open()) return;
+    const TShellItem folder = *FRootFolder;
     const int index = ItemIndex();
-    Refresh();
-    if (ItemIndex() < 0 && !FFolders.empty())
-        SetItemIndex(std::min(index, static_cast<int>(FFolders.size()) - 1));
+    TKeepAlive alive(this);
+    ChangeAsked(AskMoveToTrash(
+        FTrash, folder.Path, std::move(items),
+        [this, folder, index](const std::vector<TTrashFailure>& Failed) {
+            TKeepAlive alive(this);
+            ChangeAnswered();
+            for (const TTrashFailure& f : Failed) {
+                ReportShellError(
+                    this, SkinData(),
+                    FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"),
+                                  {f.Item.DisplayName, TrashFailureReason(SkinData(), f.Result)}));
+                if (FreePending()) return;
+            }
+            if (!FRootFolder || !(*FRootFolder == folder)) return;
+            Refresh();
+            if (!FreePending() && ItemIndex() < 0 && !FFolders.empty())
+                SetItemIndex(std::min(index, static_cast<int>(FFolders.size()) - 1));
+        }));
 }
 
 void TlxCustomShellListView::ShowContextMenu(TPoint Screen) {

@@ -107,6 +107,12 @@ public:
 
     // A folder to enter is being looked at past the window's slice.
     bool Looking() const { return FLook.Open(); }
+    // A command's change (a rename, a new folder, a move to the trash) is
+    // asked of the file system and not yet answered: meanwhile the reading
+    // line says so, and the same command again asks nothing more.
+    bool Changing() const;
+    // What the reading line shows ("" for none).
+    const std::string& ReadNote() const { return FReadNote; }
     // Where the reading of the current folder stands.
     enum class TReadState { rsRead, rsReading, rsNotAnswering };
     TReadState ReadState() const { return FReadState; }
@@ -118,6 +124,9 @@ public:
     void OpenSelected();
     void RenameSelected();
     void NewFolder();
+    // A new folder named Name (or "Name(2)", ...), a refusal told in the
+    // words of Texts' table (which outlives the view).
+    void NewFolder(const std::string& Name, TlxSkinData* Texts);
     void TrashSelected();
 
     TlxSkinPopupMenu* ContextMenu() const { return FContextMenu; }
@@ -166,8 +175,20 @@ private:
     // (the rows stay where they are scrolled to).
     void SelectItems(const std::vector<TShellItem>& Items, int FallbackIndex, bool Keep = false);
     std::vector<TShellItem> SelectedItems();
+    // F2: the label of row Index is edited once the file system says the
+    // item may be renamed.
     void StartEditing(int Index);
+    // Opens the label editor on Item's row, wherever it is now.
+    void EditLabel(const TShellItem& Item);
     void EndEdit(const TShellItem& Item, const TLabelEdit& Edit);
+    // A command's change asked: past the slice (not Answered) the reading
+    // line says it is under way; answered, the line is the reading's again.
+    void ChangeAsked(bool Answered);
+    void ChangeAnswered();
+    // Selects Item, renamed from Was or made by a command, once the folder
+    // is being read again: among the rows shown even while that reading is
+    // under way.
+    void ShowChanged(const TShellItem& Item, const TShellItem* Was);
     // Lists Folder, one of the items, once a look at it answers (on a door
     // thread; the window waits a slice, then the reading line says it is
     // still looking, and entering another folder meanwhile asks nothing);
@@ -225,6 +246,11 @@ private:
     TReadState FReadState = TReadState::rsRead;
     std::string FReadNote; // ReadStateText as it was last drawn, or the look's
     TDoorQuestion FLook;   // at a folder to enter
+    // The commands' changes, one of each kind at a time: F2's look and the
+    // rename, a new folder, a move to the trash.
+    TDoorQuestion FRename;
+    TDoorQuestion FNewFolder;
+    TDoorQuestion FTrash;
 };
 
 // The published form of the shell file list.

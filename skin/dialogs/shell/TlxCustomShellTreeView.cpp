@@ -4,8 +4,10 @@
 #include "platform/win/WinConst.h"
 #include "skin/controls/TlxSkinPopupMenu.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/ShellCommands.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellFileOps.h"
+#include "skin/dialogs/shell/ShellNoteLine.h"
 #include "skin/dialogs/shell/ShellSort.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellTrash.h"
@@ -595,85 +597,128 @@ void TlxCustomShellTreeView::RenameSelected() {
     if (Selected()) StartEditing(Selected());
 }
 
+bool TlxCustomShellTreeView::Changing() const {
+    return FRename.Open() || FNewFolder.Open() || FTrash.Open();
+}
+
+void TlxCustomShellTreeView::ChangeAsked(bool Answered) {
+    if (Answered || FreePending()) return;
+    FNote = ShellText(SkinData(), "MSG_LOOKING");
+    Invalidate();
+}
+
+void TlxCustomShellTreeView::ChangeAnswered() {
+    if (!Changing()) FNote.clear();
+    Invalidate();
+}
+
+void TlxCustomShellTreeView::Paint() {
+    TlxSkinCustomTreeView::Paint();
+    if (!FNote.empty()) DrawShellNoteLine(*Canvas(), *Font(), ClientWidth(), ClientHeight(), FNote);
+}
+
 void TlxCustomShellTreeView::StartEditing(TTreeNode* Node) {
     const TShellItem* item = FolderOf(Node);
-    try {
-        if (!item || !CheckRenameShellItem(*item, "MSG_RENAMEFAILED")) return;
-    } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
-        return;
-    }
-    Node->MakeVisible();
-    TRect r = Node->DisplayRect(true);
+    // A rename asked for while one is under way is the same rename.
+    if (!item || FRename.Open()) return;
+    const TShellItem asked = *item;
+    TKeepAlive alive(this);
+    ChangeAsked(AskRenamable(
+        FRename, asked, "MSG_RENAMEFAILED", [this, asked](bool May, const EShellFileError* Error) {
+            TKeepAlive alive(this);
+            ChangeAnswered();
+            if (Error) return ReportShellError(this, SkinData(), ShellErrorText(*Error, SkinData()));
+            if (May) EditLabel(asked);
+        }));
+}
+
+void TlxCustomShellTreeView::EditLabel(const TShellItem& Item) {
+    // The node may have been read again, or gone, while the file system
+    // was asked.
+    TTreeNode* node = FindNodeByID(Item, Items()->GetFirstNode());
+    if (!node) return;
+    node->MakeVisible();
+    TRect r = node->DisplayRect(true);
     r.Right = std::max(r.Right + 40, ClientWidth() - 2);
-    TShellItem edited = *item;
-    FEditor->Start(r, LabelEditText(*item),
-                   [this, edited](const TLabelEdit& Edit) { EndEdit(edited, Edit); });
+    FEditor->Start(r, LabelEditText(*FolderOf(node)),
+                   [this, edited = *FolderOf(node)](const TLabelEdit& Edit) { EndEdit(edited, Edit); });
 }
 
 void TlxCustomShellTreeView::EndEdit(const TShellItem& Item, const TLabelEdit& Edit) {
     TTreeNode* node = FindNodeByID(Item, Items()->GetFirstNode());
-    if (!node || Edit.Shown.empty()) return;
+    if (!node || Edit.Shown.empty() || FRename.Open()) return;
     // A handler may change the name: what it is given is the edited name's bytes.
     std::optional<std::string> text = Edit.Bytes;
     TKeepAlive alive(this);
     if (OnEdited && text) OnEdited(this, node, *text);
     if (FreePending() || (text && text->empty())) return;
-    auto* folder = static_cast<TShellItem*>(node->Data());
-    try {
-        if (!RenameShellItemAsEdited(*folder, Edit.Given, text, Edit.Shown)) return;
-        node->SetText(folder->DisplayName);
-    } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
-        return;
-    }
-    const bool wasSelected = node == Selected();
-    const TShellItem renamed = *folder;
-    if (node->Parent()) Refresh(node->Parent());
-    // The selected folder has a new path: its watchers, linked views and
-    // change handler learn it as of any other selection.
-    if (wasSelected)
-        if (TTreeNode* n = FindNodeByID(renamed, Items()->GetFirstNode())) Change(n);
+    ChangeAsked(AskRenameAsEdited(
+        FRename, Item, Edit.Given, text, Edit.Shown,
+        [this, Item](const std::optional<TShellItem>& Renamed, const EShellFileError* Error) {
+            TKeepAlive alive(this);
+            ChangeAnswered();
+            if (Error) return ReportShellError(this, SkinData(), ShellErrorText(*Error, SkinData()));
+            TTreeNode* node = Renamed ? FindNodeByID(Item, Items()->GetFirstNode()) : nullptr;
+            if (!node) return;
+            auto* folder = static_cast<TShellItem*>(node->Data());
+            folder->Path = Renamed->Path;
+            folder->DisplayName = Renamed->DisplayName;
+            node->SetText(folder->DisplayName);
+            const bool wasSelected = node == Selected();
+            if (node->Parent()) Refresh(node->Parent());
+            // The selected folder has a new path: its watchers, linked views
+            // and change handler learn it as of any other selection.
+            if (wasSelected && !FreePending())
+                if (TTreeNode* n = FindNodeByID(*Renamed, Items()->GetFirstNode())) Change(n);
+        }));
 }
 
 void TlxCustomShellTreeView::NewFolder() {
-    TTreeNode* node = Selected();
-    const TShellItem* parent = FolderOf(node);
-    if (!parent || parent->Kind != ikDirectory) return;
-    TShellItem created;
-    try {
-        created = CreateNewFolder(parent->Path, ShellText(SkinData(), "MSG_NEWFOLDER"));
-    } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
-        return;
-    }
-    Refresh(node);
-    node = FindNodeByID(*parent, Items()->GetFirstNode());
-    if (!node) return;
-    node->Expand(false);
-    if (TTreeNode* made = FindNodeByID(created, node)) {
-        SetSelected(made);
-        StartEditing(made);
-    }
+    NewFolder(ShellText(SkinData(), "MSG_NEWFOLDER"), SkinData());
+}
+
+void TlxCustomShellTreeView::NewFolder(const std::string& Name, TlxSkinData* Texts) {
+    const TShellItem* parent = FolderOf(Selected());
+    if (!parent || parent->Kind != ikDirectory || FNewFolder.Open()) return;
+    const TShellItem folder = *parent;
+    TKeepAlive alive(this);
+    ChangeAsked(AskNewFolder(
+        FNewFolder, folder.Path, Name,
+        [this, folder, Texts](const std::optional<TShellItem>& Made, const EShellFileError* Error) {
+            TKeepAlive alive(this);
+            ChangeAnswered();
+            if (Error) return ReportShellError(this, Texts, ShellErrorText(*Error, Texts));
+            TTreeNode* node = FindNodeByID(folder, Items()->GetFirstNode());
+            if (!node) return;
+            Refresh(node);
+            node = FreePending() ? nullptr : FindNodeByID(folder, Items()->GetFirstNode());
+            if (!node) return;
+            node->Expand(false);
+            if (TTreeNode* made = FindNodeByID(*Made, node)) {
+                SetSelected(made);
+                // Made a moment ago by the user: it may be renamed.
+                EditLabel(*Made);
+            }
+        }));
 }
 
 void TlxCustomShellTreeView::TrashSelected() {
     TTreeNode* node = Selected();
     const TShellItem* item = FolderOf(node);
-    try {
-        if (!item || !node->Parent() || !CheckRenameShellItem(*item, "MSG_TRASHFAILED")) return;
-    } catch (const EInvalidPath& e) {
-        ReportShellError(this, SkinData(), ShellErrorText(e, SkinData()));
-        return;
-    }
-    TTrashResult result = MoveToTrash(item->Path);
-    if (!result.Ok) {
-        ReportShellError(this, SkinData(),
-                         FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"),
-                                       {item->DisplayName, TrashFailureReason(SkinData(), result)}));
-        return;
-    }
-    Refresh(node->Parent());
+    if (!item || !node->Parent() || !FolderOf(node->Parent()) || FTrash.Open()) return;
+    const TShellItem parent = *FolderOf(node->Parent());
+    TKeepAlive alive(this);
+    ChangeAsked(AskMoveToTrash(
+        FTrash, parent.Path, {*item}, [this, parent](const std::vector<TTrashFailure>& Failed) {
+            TKeepAlive alive(this);
+            ChangeAnswered();
+            if (!Failed.empty())
+                return ReportShellError(this, SkinData(),
+                                        FillShellText(ShellText(SkinData(), "MSG_TRASHFAILED"),
+                                                      {Failed[0].Item.DisplayName,
+                                                       TrashFailureReason(SkinData(), Failed[0].Result)}));
+            if (TTreeNode* node = FindNodeByID(parent, Items()->GetFirstNode())) Refresh(node);
+        }));
 }
 
 void TlxCustomShellTreeView::ShowContextMenu(TPoint Screen) {

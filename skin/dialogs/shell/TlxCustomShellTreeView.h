@@ -4,6 +4,7 @@
 #include "skin/controls/TlxSkinCustomTreeView.h"
 #include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TShellChangeWatch.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
@@ -90,11 +91,20 @@ public:
     void OpenSelected();
     void RenameSelected();
     void NewFolder();
+    // A new folder named Name (or "Name(2)", ...), a refusal told in the
+    // words of Texts' table (which outlives the view).
+    void NewFolder(const std::string& Name, TlxSkinData* Texts);
     void RefreshSelected();
     void TrashSelected();
 
     TlxSkinPopupMenu* ContextMenu() const { return FContextMenu; }
     TShellLabelEditor* LabelEditor() const { return FEditor; }
+    // A command's change (a rename, a new folder, a move to the trash) is
+    // asked of the file system and not yet answered: meanwhile a line at the
+    // bottom says so, and the same command again asks nothing more.
+    bool Changing() const;
+    // What that line shows ("" for none).
+    const std::string& Note() const { return FNote; }
 
     TAddFolderEvent OnAddFolder;
     TTVEditedEvent OnEdited;
@@ -109,6 +119,7 @@ protected:
     void Delete(TTreeNode* Node) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void Paint() override;
 
 private:
     void LoadRoot();
@@ -135,8 +146,16 @@ private:
     void RetargetNotifier();
     // The selected folder, else the root's.
     const TShellItem* WatchedFolder() const;
+    // F2: the node's label is edited once the file system says its folder
+    // may be renamed.
     void StartEditing(TTreeNode* Node);
+    // Opens the label editor on Item's node, wherever it is now.
+    void EditLabel(const TShellItem& Item);
     void EndEdit(const TShellItem& Item, const TLabelEdit& Edit);
+    // A command's change asked: past the slice (not Answered) the note says
+    // it is under way; answered, the note goes.
+    void ChangeAsked(bool Answered);
+    void ChangeAnswered();
     void ShowContextMenu(TPoint Screen);
     // The linked views follow the selected folder, and the root.
     void SelectionMoved(const TShellItem& Folder);
@@ -172,6 +191,12 @@ private:
     // Until when a node being filled looks into its folders to know which
     // have anything to open; those after it keep their buttons unlooked.
     std::chrono::steady_clock::time_point FLookUntil;
+    // The commands' changes, one of each kind at a time: F2's look and the
+    // rename, a new folder, a move to the trash.
+    TDoorQuestion FRename;
+    TDoorQuestion FNewFolder;
+    TDoorQuestion FTrash;
+    std::string FNote;
 };
 
 // The published form of the shell folder tree.

@@ -374,7 +374,8 @@ TEST_P(TShownFolderStopsAnsweringTest, TheWindowAnswers) {
             Session.Key(VK_ESCAPE);
             Session.Pump();
             if (GetParam().Act) GetParam().Act(Session, l);
-            Session.Pump();
+            // What the command asked is answered at the door's bound.
+            Settle(Session);
             Session.Click(Centre(f->CancelButton));
         })},
         Form);

@@ -503,7 +503,7 @@ TEST_F(TlxSkinOpenDialogTest, EnterAndEscapeInALabelEditorStayTheEditors) {
         f->FileListView->SetFocus();
         f->FileListView->SetItemIndex(Row(f->FileListView, "one.avi"));
         Session.Key(VK_F2);
-        Session.Pump();
+        Settle(Session);
         EXPECT_TRUE(f->FileListView->LabelEditor()->Editing());
         Session.Type("uno.avi");
         Session.Key(VK_RETURN);
@@ -511,12 +511,12 @@ TEST_F(TlxSkinOpenDialogTest, EnterAndEscapeInALabelEditorStayTheEditors) {
         open.push_back(f->Visible() && f->ModalResult() == mrNone);
         EXPECT_EQ(f->FileNameEdit->Text(), "uno.avi") << "the name edit follows the rename";
         Session.Key(VK_F2);
-        Session.Pump();
+        Settle(Session);
         Session.Key(VK_ESCAPE);
         Session.Pump();
         open.push_back(f->Visible() && f->ModalResult() == mrNone);
         f->NewFolderToolButton->Click();
-        Session.Pump();
+        Settle(Session);
         EXPECT_TRUE(f->FileListView->LabelEditor()->Editing());
         Session.Type("made");
         Session.Key(VK_RETURN);
@@ -570,7 +570,7 @@ TEST_F(TlxSkinOpenDialogTest, CancelTheCloseBoxAndAltF4WhileRenamingGiveTheRenam
             f->FileListView->SetFocus();
             f->FileListView->SetItemIndex(Row(f->FileListView, "given.avi"));
             Session.Key(VK_F2);
-            Session.Pump();
+            Settle(Session);
             ASSERT_TRUE(f->FileListView->LabelEditor()->Editing());
             Session.Type("typed.avi");
             close(f);
@@ -1047,7 +1047,7 @@ TEST_F(TlxSkinOpenDialogTest, ARenameKeepsTheBytesOfNamesTheEditCannotShow) {
                 l->SetFocus();
                 l->SetItemIndex(Row(l, DisplayNameOfBytes(n.Name)));
                 Session.Key(VK_F2);
-                Session.Pump();
+                Settle(Session);
                 EXPECT_TRUE(l->LabelEditor()->Editing());
                 EXPECT_EQ(l->LabelEditor()->Text(), n.Shown);
             };
@@ -1068,7 +1068,7 @@ TEST_F(TlxSkinOpenDialogTest, ARenameKeepsTheBytesOfNamesTheEditCannotShow) {
         l->SetFocus();
         l->SetItemIndex(Row(l, "x\uFFFDt\uFFFD.avi"));
         Session.Key(VK_F2);
-        Session.Pump();
+        Settle(Session);
         Clipboard().SetAsText("\uFFFD");
         Session.Key(VK_END);
         Session.KeyDown(VK_CONTROL);

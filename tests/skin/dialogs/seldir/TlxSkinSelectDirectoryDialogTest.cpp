@@ -272,7 +272,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, NewFolderMakesTheFirstFreeNameAndStarts
     std::string selected, edit;
     Run([&](TlxSelDirDlgForm* f) {
         Session.Click(Centre(f->NewFolderToolButton));
-        Session.Pump();
+        Settle(Session);
         selected = f->DirTreeView->Path();
         editing = f->DirTreeView->LabelEditor()->Editing();
         Session.Type("fresh");
@@ -474,7 +474,7 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, ARenameKeepsTheBytesOfNamesTheEditCanno
             auto startRename = [&] {
                 t->SetFocus();
                 Session.Key(VK_F2);
-                Session.Pump();
+                Settle(Session);
                 EXPECT_TRUE(t->LabelEditor()->Editing());
                 EXPECT_EQ(t->LabelEditor()->Text(), n.Shown);
             };

@@ -3,6 +3,7 @@
 #include "platform/win/WinConst.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
+#include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/support/TTempFolder.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
@@ -56,14 +57,14 @@ protected:
         for (const auto& [how, leave] : leaves) {
             AStart();
             leave();
-            Session.Pump();
+            Settle(Session);
             if (lstat(APath.c_str(), &st) == 0) kept.push_back(how);
         }
         AStart();
         Session.Key(VK_END);
         Session.Type("x");
         Session.Key(VK_RETURN);
-        Session.Pump();
+        Settle(Session);
         return kept;
     }
 

@@ -230,7 +230,7 @@ TEST_F(TShellListTest, RenameByLabelEditingAndTheContextMenu) {
     EXPECT_EQ(opened, (std::vector<std::string>{"open " + Home + "/clip.avi"}));
 
     Session.Key(VK_F2);
-    Session.Pump();
+    Settle(Session);
     ASSERT_TRUE(l->LabelEditor()->Editing());
     Session.Type("a");
     Session.Key(VK_RETURN);
@@ -238,7 +238,7 @@ TEST_F(TShellListTest, RenameByLabelEditingAndTheContextMenu) {
     EXPECT_EQ(Errors.size(), 1u) << "a folder \"a\" exists";
     EXPECT_TRUE(IsExistingFile(Home + "/clip.avi"));
     Session.Key(VK_F2);
-    Session.Pump();
+    Settle(Session);
     Session.Type("movie.avi");
     Session.Key(VK_RETURN);
     Settle(Session);
@@ -246,6 +246,7 @@ TEST_F(TShellListTest, RenameByLabelEditingAndTheContextMenu) {
     EXPECT_EQ(l->GetSelectedFile(), Home + "/movie.avi");
 
     Run(l, "ShellNewFolder");
+    Settle(Session);
     EXPECT_TRUE(IsExistingDirectory(Home + "/New Folder"));
     EXPECT_EQ(l->SelectedFolder()->DisplayName, "New Folder");
     EXPECT_TRUE(l->LabelEditor()->Editing());
@@ -257,6 +258,7 @@ TEST_F(TShellListTest, RenameByLabelEditingAndTheContextMenu) {
     l->Back();
     l->SetItemIndex(Row(l, "movie.avi"));
     Run(l, "ShellTrash");
+    Settle(Session);
     EXPECT_FALSE(IsExistingFile(Home + "/movie.avi"));
     EXPECT_TRUE(IsExistingFile(Home + "/.local/share/Trash/files/movie.avi"));
     EXPECT_EQ(Row(l, "movie.avi"), -1);
@@ -372,6 +374,7 @@ TEST_F(TShellListTest, NamesTypesColumnsAndMenuComeFromTheStringTable) {
     EXPECT_EQ(captions[5], "移到回收站");
     EXPECT_EQ(captions.back(), "排序方式");
     Run(l, "ShellNewFolder");
+    Settle(Session);
     EXPECT_TRUE(IsExistingDirectory(Home + "/新建文件夹"));
     // A refused change is told in the table's words, the system's reason in
     // them with its own text kept.

@@ -167,12 +167,12 @@ TEST_F(TShellTreeTest, LabelEditingRenamesAndKeepsEnterAndEscapeFromTheForm) {
     };
     for (const TCase& c : cases) {
         Session.Key(VK_F2);
-        Session.Pump();
+        Settle(Session);
         ASSERT_TRUE(t->LabelEditor()->Editing()) << c.Typed;
         Session.Type(c.Typed);
         Session.Pump();
         Session.Key(c.FinalKey);
-        Session.Pump();
+        Settle(Session);
         EXPECT_FALSE(t->LabelEditor()->Editing());
         EXPECT_EQ(t->Selected()->Text(), c.Text) << c.Typed;
         EXPECT_EQ(Errors.size(), c.Errors) << c.Typed;
@@ -193,6 +193,7 @@ TEST_F(TShellTreeTest, ContextMenuOpensCreatesAndTrashesFolders) {
     EXPECT_TRUE(t->Selected()->Expanded());
 
     Run(t, "ShellNewFolder");
+    Settle(Session);
     EXPECT_TRUE(IsExistingDirectory(Home + "/a/New Folder"));
     EXPECT_EQ(t->Path(), Home + "/a/New Folder");
     EXPECT_TRUE(t->LabelEditor()->Editing());
@@ -201,6 +202,7 @@ TEST_F(TShellTreeTest, ContextMenuOpensCreatesAndTrashesFolders) {
     const std::string data = Root + "/data";
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     Run(t, "ShellTrash");
+    Settle(Session);
     unsetenv("XDG_DATA_HOME");
     EXPECT_FALSE(IsExistingDirectory(Home + "/a/New Folder"));
     EXPECT_TRUE(IsExistingDirectory(data + "/Trash/files/New Folder"));
