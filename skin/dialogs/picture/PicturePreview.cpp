@@ -4,12 +4,10 @@
 #include "platform/gdi/ImageCodecs.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/gdi/TPicture.h"
-#include "platform/sys/TFileDoor.h"
 
 #include <cerrno>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -50,16 +48,6 @@ bool ReadUpTo(int Fd, std::string& Data, size_t Count) {
 
 } // namespace
 
-namespace {
-
-// What the preview read of a file: Data holds it all when Result is prShown.
-struct TPreviewRead {
-    TPreviewResult Result = prNoPicture;
-    std::string Data;
-    TImageFormat Format = ifUnknown;
-    TMetafileKind Metafile = mkNone;
-};
-
 TPreviewRead ReadPreviewFile(const std::string& FileName) {
     TPreviewRead read;
     // Opened without waiting for a writer: the check below refuses whatever
@@ -85,21 +73,14 @@ TPreviewRead ReadPreviewFile(const std::string& FileName) {
     return read;
 }
 
-} // namespace
-
-TPreviewResult LoadPicturePreview(const std::string& FileName, TPicture& Picture, TSize Box) {
-    // The file is read through the door (its mount may not answer: then
-    // there is no preview); the picture is made here.
-    std::optional<TPreviewRead> read =
-        TFileDoor::Instance().Run<TPreviewRead>(FileName, [FileName] { return ReadPreviewFile(FileName); });
-    if (!read) return prNoPicture;
-    if (read->Result != prShown) return read->Result;
+TPreviewResult MakePreviewPicture(const TPreviewRead& Read, TPicture& Picture, TSize Box) {
+    if (Read.Result != prShown) return Read.Result;
     try {
-        std::unique_ptr<TBitmap> graphic = NewGraphicFor(read->Format);
-        if (read->Metafile != mkNone)
-            RenderMetafile(read->Data, Box, *graphic);
+        std::unique_ptr<TBitmap> graphic = NewGraphicFor(Read.Format);
+        if (Read.Metafile != mkNone)
+            RenderMetafile(Read.Data, Box, *graphic);
         else
-            DecodeImage(read->Data, *graphic);
+            DecodeImage(Read.Data, *graphic);
         Picture.SetGraphic(std::move(graphic));
         return prShown;
     } catch (const Exception&) {

@@ -17,6 +17,8 @@
 #include "skin/dialogs/message/MessageTexts.h"
 #include "skin/dialogs/open/DialogGlyphs.h"
 #include "skin/dialogs/picture/PicturePreview.h"
+#include "skin/dialogs/shell/ShellTexts.h"
+#include "skin/dialogs/shell/TShellItem.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 
 #include <sys/stat.h>
@@ -115,38 +117,77 @@ void TlxOpenPictureDlgForm::FitPicture() {
     ScrollBox->UpDateScrollRange();
 }
 
-namespace {
+// What a read of the preview found, shared by its door job and the form.
+struct TlxOpenPictureDlgForm::TPreviewAnswer {
+    std::string Name;
+    TSize Box;
+    bool QuietIfMissing = false;
+    // Set by the job; read on the GUI thread once it ended.
+    bool NoFile = false; // missing, a folder or another kind of entry
+    std::string Key;     // name, size, time of change and box; empty when the stat failed
+    bool Same = false;   // the key the form already shows: not read again
+    TPreviewRead Read;
+};
 
-// What the file is now, asked through the door: nullopt when it is missing
-// or does not answer.
-std::optional<struct stat> StatOf(const std::string& Name) {
-    return TFileDoor::Instance()
-        .Run<std::optional<struct stat>>(
-            Name,
-            [Name]() -> std::optional<struct stat> {
-                struct stat st {};
-                if (stat(Name.c_str(), &st) != 0) return std::nullopt;
-                return st;
-            })
-        .value_or(std::nullopt);
+void TlxOpenPictureDlgForm::PreviewFile(const std::string& Name, bool QuietIfMissing) {
+    if (FPreviewQuestion.Open() && Name == FLookingAt) return;
+    auto answer = std::make_shared<TPreviewAnswer>();
+    answer->Name = Name;
+    // A metafile is drawn for the box: a box of another size draws it anew.
+    answer->Box = {ScrollBox->ClientWidth(), ScrollBox->ClientHeight()};
+    answer->QuietIfMissing = QuietIfMissing;
+    FLookingAt = Name;
+    const std::string shown = FPreviewKey;
+    const bool answered = FPreviewQuestion.Ask(
+        Name,
+        [answer, shown] {
+            const std::string& name = answer->Name;
+            struct stat st {};
+            if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+                answer->NoFile = true;
+                return;
+            }
+            if (!TFileDoor::Progress()) return;
+            answer->Key = name + '\n' + std::to_string(st.st_size) + '\n' +
+                          std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec) +
+                          '\n' + std::to_string(answer->Box.cx) + 'x' + std::to_string(answer->Box.cy);
+            answer->Same = answer->Key == shown;
+            if (!answer->Same) answer->Read = ReadPreviewFile(name);
+        },
+        [this, answer](bool Answered) { PreviewAnswered(*answer, Answered); });
+    if (answered) return;
+    Image->Hide();
+    ShowPreviewNote(ShellText(CtrlSD, "MSG_LOOKING"));
 }
 
-} // namespace
+void TlxOpenPictureDlgForm::ShowPreviewNote(const std::string& Text) {
+    NoPreviewLabel->SetCaption(Text);
+    NoPreviewLabel->Show();
+}
 
-void TlxOpenPictureDlgForm::PreviewFile(const std::string& Name) {
-    // A metafile is drawn for the box: a box of another size draws it anew.
-    const TSize box{ScrollBox->ClientWidth(), ScrollBox->ClientHeight()};
-    const std::optional<struct stat> st = StatOf(Name);
-    const std::string key = !st ? std::string()
-                                : Name + '\n' + std::to_string(st->st_size) + '\n' +
-                                      std::to_string(st->st_mtim.tv_sec) + '.' +
-                                      std::to_string(st->st_mtim.tv_nsec) + '\n' + std::to_string(box.cx) +
-                                      'x' + std::to_string(box.cy);
+void TlxOpenPictureDlgForm::PreviewAnswered(const TPreviewAnswer& Answer, bool Answered) {
+    if (!Answered) {
+        // Nothing is known of the file: the preview says so, and a later
+        // look reads it afresh.
+        Image->Hide();
+        Image->Picture()->Clear();
+        FPreviewKey.clear();
+        FPreviewResult = prNoPicture;
+        const std::string name = Answer.Name.substr(Answer.Name.find_last_of('/') + 1);
+        ShowPreviewNote(FillShellText(ShellText(CtrlSD, "MSG_NOTANSWERING"), {DisplayNameOfBytes(name)}));
+        FitPicture();
+        return;
+    }
+    if (Answer.NoFile && Answer.QuietIfMissing) {
+        NoPreviewLabel->Hide();
+        Image->Hide();
+        return;
+    }
     TPreviewResult result = FPreviewResult;
-    if (key.empty() || key != FPreviewKey) {
-        result = LoadPicturePreview(Name, *Image->Picture(), box);
+    if (!Answer.Same || Answer.Key.empty()) {
+        result = MakePreviewPicture(Answer.Read, *Image->Picture(), Answer.Box);
         if (result != prShown) Image->Picture()->Clear();
-        FPreviewKey = key;
+        FPreviewKey = Answer.Key;
         FPreviewResult = result;
     }
     Image->SetVisible(result == prShown);
@@ -166,7 +207,8 @@ void TlxOpenPictureDlgForm::FLVChange(TObject*, TListItem*, TItemChange) {
         return;
     }
     // A folder or nothing: the preview shrinks to nothing; the picture stays
-    // loaded.
+    // loaded, and a read still under way is not shown.
+    FPreviewQuestion.Cancel();
     NoPreviewLabel->Hide();
     Image->Hide();
     if (!Image->Stretch()) Image->SetBounds(0, 0, 0, 0);

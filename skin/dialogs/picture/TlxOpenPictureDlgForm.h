@@ -2,6 +2,7 @@
 
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/picture/PicturePreview.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 
 #include <string>
 
@@ -36,8 +37,16 @@ public:
     void StretchButtonClick(TObject* Sender);
 
     // Previews the file; a file that is no picture shows "no preview", a
-    // damaged one "cannot preview".
-    void PreviewFile(const std::string& Name);
+    // damaged one "cannot preview", one whose mount does not answer says so.
+    // The file is read on a door thread: the window waits a slice for it,
+    // then the preview says it is reading and shows the picture when it
+    // comes. The same file asked again while it is read is not read twice;
+    // another file, a folder or nothing chosen meanwhile drops the answer.
+    // With QuietIfMissing a name that is no file (missing, a folder) shows
+    // nothing at all.
+    void PreviewFile(const std::string& Name, bool QuietIfMissing = false);
+    // A file of the preview is being read.
+    bool PreviewLooking() const { return FPreviewQuestion.Open(); }
     // The picture fills the box while the Stretch button is down, else it
     // has its own size.
     void ApplyStretch();
@@ -49,11 +58,18 @@ protected:
                           bool ASaveMode);
 
 private:
+    struct TPreviewAnswer;
     void FitPicture();
+    void PreviewAnswered(const TPreviewAnswer& Answer, bool Answered);
+    // The label in place of the picture says Text.
+    void ShowPreviewNote(const std::string& Text);
 
     // The file last previewed (name, size and time of change) and whether it
     // showed: the list raises several change events for one click, and the
     // same unchanged file is not read again.
     std::string FPreviewKey;
     TPreviewResult FPreviewResult = prNoPicture;
+    // The read under way (of FLookingAt): a later one drops its answer.
+    TDoorQuestion FPreviewQuestion;
+    std::string FLookingAt;
 };

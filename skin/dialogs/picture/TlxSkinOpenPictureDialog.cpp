@@ -39,10 +39,10 @@ void TlxSkinOpenPictureDialog::PrepareForm(TlxOpenDlgForm* AForm) {
     }
     // The offered name is previewed when it is there; a name without a
     // folder part lies in the listed folder.
-    if (!FileName().empty()) {
+    if (!FileName().empty() && !FileName().ends_with('/')) {
         std::string name = FileName();
         if (name.find('/') == std::string::npos) name = JoinPath(form->FileListView->Path(), name);
-        if (IsExistingFile(name)) form->PreviewFile(name);
+        form->PreviewFile(name, true);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "skin/dialogs/picture/TlxSkinOpenPictureDialog.h"
 
 #include "platform/gdi/ImageCodecs.h"
+#include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TScreen.h"
 #include "skin/controls/TlxSkinButton.h"
@@ -20,9 +21,12 @@
 #include "tests/skin/dialogs/DialogTestSkin.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
+#include "tests/skin/dialogs/shell/THeldMountGate.h"
 #include "tests/support/picturefiles/IconFile.h"
 #include "tests/support/picturefiles/MetafileFile.h"
 #include "tests/support/pictures/GoldenPicture.h"
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -132,7 +136,7 @@ TEST_F(TlxSkinOpenPictureDialogTest, PreviewsEachPictureKindAndNoPreviewForAnyth
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Name);
             f->FileListView->SetItemIndex(Row(f->FileListView, c.Name));
-            Session.Pump();
+            Settle(Session);
             boxShown = boxShown || MessageBoxShown();
             EXPECT_EQ(f->FileNameEdit->Text(), c.Name);
             EXPECT_EQ(f->NoPreview(), !c.Preview);
@@ -162,6 +166,87 @@ TEST_F(TlxSkinOpenPictureDialogTest, PreviewsEachPictureKindAndNoPreviewForAnyth
     EXPECT_TRUE(Errors.empty());
     EXPECT_EQ(afterFolder, "");
     EXPECT_EQ(Dialog->FileName(), Home + "/p/c.png");
+}
+
+// A picture on a mount whose calls are held at the door's gate, as the
+// kernel holds them on a share that stopped answering: choosing it gives the
+// window back within a slice while the preview says it is reading, and the
+// picture shows once the read answers. Another file chosen meanwhile, or the
+// dialog closed, drops the held read's answer. A read held past the door's
+// bound says that the file does not answer, and the file is read afresh when
+// chosen again once the mount answers.
+TEST_F(TlxSkinOpenPictureDialogTest, APictureWhoseReadIsHeldShowsOnceItAnswers) {
+    const std::string mount = Home + "/p";
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes = ParseMountTable("held " + mount + " fuse.held rw 0 0\n");
+    SetShellEnvironment(env);
+    Dialog->SetFileName(mount + "/");
+    Dialog->SetFilter("All files|*.*");
+    TFileDoor& door = TFileDoor::Instance();
+    struct TSeen {
+        bool Answering = false;
+        bool Image = true;
+        std::string Note;
+    } held, other;
+    bool shown = false, shownAgain = false;
+    std::string silentNote;
+    const auto seen = [&](TlxOpenPictureDlgForm* f) {
+        return TSeen{door.Answering(mount), f->Image->Visible(),
+                     f->NoPreviewLabel->Visible() ? f->NoPreviewLabel->Caption() : ""};
+    };
+    // The folder is listed before its mount's calls are held.
+    std::optional<THeldMountGate> gate;
+    const auto hold = [&](TlxOpenPictureDlgForm* f) {
+        Session.RunUntil([&] { return Row(f->FileListView, "notes.txt") >= 0; }, 30000);
+        Settle(Session);
+        gate.emplace(mount);
+    };
+    Run([&](TlxOpenPictureDlgForm* f) {
+        hold(f);
+        f->FileListView->SetItemIndex(Row(f->FileListView, "c.png"));
+        Session.Pump();
+        held = seen(f);
+        gate->Answer();
+        Settle(Session);
+        shown = f->Image->Visible() && f->Image->Picture()->Width() == 12 && !f->NoPreview();
+        f->SetModalResult(mrCancel);
+    });
+    gate.reset();
+    Run([&](TlxOpenPictureDlgForm* f) {
+        hold(f);
+        f->FileListView->SetItemIndex(Row(f->FileListView, "b.jpg"));
+        Settle(Session);
+        silentNote = f->NoPreviewLabel->Visible() ? f->NoPreviewLabel->Caption() : "";
+        gate->Answer();
+        Session.RunUntil([&] { return door.Answering(mount) && Row(f->FileListView, "b.jpg") >= 0; }, 30000);
+        f->FileListView->SetItemIndex(Row(f->FileListView, "sub"));
+        f->FileListView->SetItemIndex(Row(f->FileListView, "b.jpg"));
+        Settle(Session);
+        shownAgain = f->Image->Visible() && !f->NoPreview();
+        f->SetModalResult(mrCancel);
+    });
+    gate.reset();
+    Run([&](TlxOpenPictureDlgForm* f) {
+        hold(f);
+        f->FileListView->SetItemIndex(Row(f->FileListView, "a.bmp"));
+        f->FileListView->SetItemIndex(Row(f->FileListView, "notes.txt"));
+        Session.Pump();
+        other = seen(f);
+        f->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(TDoorQuestion::Pending(), 2) << "both reads held";
+    gate->Answer();
+    Settle(Session);
+    gate.reset();
+    EXPECT_TRUE(held.Answering) << "the window waited until the door judged the mount";
+    EXPECT_FALSE(held.Image);
+    EXPECT_EQ(held.Note, "Reading...");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(silentNote, "b.jpg (not answering)");
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(other.Answering);
+    EXPECT_EQ(other.Note, "Reading...");
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(TlxSkinOpenPictureDialogTest, DefaultsAndTheDefaultFilterListOnlyItsKinds) {
@@ -194,6 +279,7 @@ TEST_F(TlxSkinOpenPictureDialogTest, StretchStateAndPanelWidthAreRemembered) {
     Dialog->SetFilter("Pictures|*.png");
     TRect stretched;
     Run([&](TlxOpenPictureDlgForm* f) {
+        Settle(Session);
         EXPECT_FALSE(f->StretchButton->Down());
         EXPECT_FALSE(f->NoPreview()) << "the offered file is previewed";
         EXPECT_EQ(f->Image->Width(), 12);
@@ -242,6 +328,7 @@ TEST_F(TlxSkinOpenPictureDialogTest, AnOfferedFileThatIsNoPictureOpensWithNoPrev
     Dialog->SetFileName(Home + "/p/broken.png");
     bool noPreview = false;
     const bool ok = Run([&](TlxOpenPictureDlgForm* f) {
+        Settle(Session);
         noPreview = f->NoPreview();
         f->SetModalResult(mrCancel);
     });
@@ -296,7 +383,7 @@ TEST_F(TlxSkinOpenPictureDialogTest, GoldenDialogInTheBuiltInLookAndTheTestSkin)
         }
         TBitmap shot;
         Run([&](TlxOpenPictureDlgForm* f) {
-            Session.Pump();
+            Settle(Session);
             shot = Session.WindowShot(f->Handle());
             f->SetModalResult(mrCancel);
         });
