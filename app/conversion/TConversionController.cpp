@@ -120,8 +120,17 @@ void TConversionController::SetPreview(bool APreview) {
 }
 
 void TConversionController::N15Click() {
+    // The program's folder may lie on a share: the window waits a slice for
+    // the look, and the help opens, or the box says it is missing, when the
+    // look answers. A second press meanwhile looks no more.
+    if (FHelpLooking) return;
+    FHelpLooking = true;
     const std::string help = GetExePath() + HelpFileName;
-    if (!RegularFileThroughDoor(help) || !FDesktop.OpenDocument(help)) FDialogs.ShowInformation(NoHelpText);
+    RegularFileThroughDoor(help, [alive = std::weak_ptr<bool>(FAlive), this, help](bool AIsFile) {
+        if (!alive.lock()) return;
+        FHelpLooking = false;
+        if (!AIsFile || !FDesktop.OpenDocument(help)) FDialogs.ShowInformation(NoHelpText);
+    });
 }
 
 TConversionController::TWindowCall::TWindowCall(TConversionController& AOwner) : Owner(AOwner) {

@@ -115,7 +115,7 @@ public:
     void lxSkinCheckRadioBox8Click(bool AChecked);
     bool Preview() const { return FPreview; }
     // "帮助系统" (`N15Click`): the help file beside the program, or a box
-    // saying it is not installed.
+    // saying it is not installed, once a look at it answers.
     void N15Click();
 
     // Start-up: the output folder from the settings (`Button17`), the open
@@ -259,6 +259,7 @@ private:
     TConversionLog FLog;
     // Expires with the controller, for what is told to it later.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    bool FHelpLooking = false; // a look at the help file is under way
     std::string FStatusText;
     std::vector<std::string> FHeldNotices;
     bool FNoticesShown = false;

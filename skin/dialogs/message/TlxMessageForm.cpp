@@ -24,8 +24,15 @@ TlxMessageForm::TlxMessageForm(TComponent* AOwner, int X, int Y) : TForm(AOwner)
 }
 
 void TlxMessageForm::HelpButtonClick(TObject*) {
-    std::string file = ExistingHelpFile(HelpFile);
-    if (!file.empty()) ShellOpen(file);
+    // Opened once a look at the file answers; the box goes on meanwhile, and
+    // a second click while it looks looks no more.
+    const std::string file = HelpFilePath(HelpFile);
+    if (file.empty() || *FHelpLooking) return;
+    *FHelpLooking = true;
+    RegularFileThroughDoor(file, [looking = FHelpLooking, file](bool IsFile) {
+        *looking = false;
+        if (IsFile) ShellOpen(file);
+    });
 }
 
 void TlxMessageForm::Dispatch(TMessage& Msg) {
@@ -49,11 +56,9 @@ void TlxMessageForm::DoShow() {
     TForm::DoShow();
 }
 
-std::string ExistingHelpFile(const std::string& HelpFile) {
+std::string HelpFilePath(const std::string& HelpFile) {
     if (HelpFile.empty()) return {};
     std::filesystem::path p(HelpFile);
     if (p.is_relative()) p = std::filesystem::path(GetExePath()) / p;
-    const std::string path = p.string();
-    // The file may lie on a mount that does not answer.
-    return RegularFileThroughDoor(path) ? path : std::string();
+    return p.string();
 }

@@ -3,6 +3,7 @@
 #include "platform/vcl/TCustomForm.h"
 #include "skin/dialogs/message/MessageDlgTypes.h"
 
+#include <memory>
 #include <string>
 
 class TlxLumivex;
@@ -25,7 +26,7 @@ public:
     TlxMessageForm(TComponent* AOwner, int X, int Y);
 
     // Opens the help file (HelpFile, beside the program when relative) with
-    // the desktop's handler; the box stays open.
+    // the desktop's handler once a look at it answers; the box stays open.
     void HelpButtonClick(TObject* Sender);
 
     TlxLumivex* LVX = nullptr;
@@ -46,8 +47,12 @@ protected:
     void Dispatch(TMessage& Message) override;
     // The default button has the focus when the box shows.
     void DoShow() override;
+
+private:
+    // A look at the help file is under way (shared with its answer).
+    std::shared_ptr<bool> FHelpLooking = std::make_shared<bool>(false);
 };
 
-// HelpFile resolved beside the program when relative; empty when no such
-// file exists.
-std::string ExistingHelpFile(const std::string& HelpFile);
+// HelpFile resolved beside the program when relative (by text); empty for
+// none.
+std::string HelpFilePath(const std::string& HelpFile);

@@ -1,6 +1,7 @@
 #include "skin/dialogs/message/TlxSkinMessage.h"
 
 #include "platform/gdi/TCanvas.h"
+#include "platform/sys/RegularFileThroughDoor.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TImageList.h"
@@ -19,6 +20,7 @@
 #include "skin/windows/TlxTrayIcon.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -124,7 +126,15 @@ TlxMessageForm* TlxSkinMessage::BuildForm(const TBoxContent& Box) {
 
     const int buttonHeight = ButtonHeight();
     TMsgDlgButtons buttons = Box.Buttons;
-    if (ExistingHelpFile(Box.HelpFile).empty()) buttons.Exclude(mbHelp);
+    // Help is offered for a help file that is there; one whose look has not
+    // answered within the slice is offered all the same (its button looks
+    // again).
+    if (buttons.Contains(mbHelp)) {
+        const std::string help = HelpFilePath(Box.HelpFile);
+        auto missing = std::make_shared<bool>(help.empty());
+        if (!help.empty()) RegularFileThroughDoor(help, [missing](bool IsFile) { *missing = !IsFile; });
+        if (*missing) buttons.Exclude(mbHelp);
+    }
     int n = 0;
     for (int b = 0; b < MsgDlgBtnCount; ++b)
         if (buttons.Contains(TMsgDlgBtn(b))) ++n;

@@ -2,6 +2,7 @@
 
 #include "FrameSkin.h"
 #include "platform/sys/Shell.h"
+#include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TImageList.h"
 #include "skin/controls/TlxSkinButton.h"
@@ -17,6 +18,7 @@
 #include "skin/windows/TlxTrayBalloon.h"
 #include "skin/windows/TlxTrayIcon.h"
 #include "tests/skin/dialogs/message/MessageBoxDriver.h"
+#include "tests/skin/dialogs/shell/THeldMountGate.h"
 #include "tests/support/TTempFolder.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TestSkin.h"
@@ -579,6 +581,38 @@ TEST_F(TlxSkinMessageTest, TheHelpButtonShowsOnlyWithAHelpFileAndOpensItWithoutC
     SetShellOpener(previous);
     EXPECT_EQ(result, mrOk);
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(opened, (std::vector<std::string>{help}));
+}
+
+// A help file on a mount whose calls are held at the door's gate, as the
+// kernel holds them on a share that stopped answering: the box is built
+// within a slice and offers Help, a click on it returns at once, and the
+// help opens once the look answers.
+TEST_F(TlxSkinMessageTest, AHelpFileWhoseLookIsHeldKeepsTheBoxServedAndOpensOnceItAnswers) {
+    std::vector<std::string> opened;
+    TShellOpener previous = SetShellOpener([&](const std::string& Target) {
+        opened.push_back(Target);
+        return true;
+    });
+    TTempFolder folder;
+    const std::string help = folder.Write("help.chm", "help");
+    const std::string mount = folder.Path().substr(0, folder.Path().size() - 1);
+    TFileDoor& door = TFileDoor::Instance();
+    door.SetGivenMountPoints({mount});
+    {
+        THeldMountGate gate(mount);
+        auto* form = Msg->CreateTypedMessageForm("Text", mtInformation, {mbOK, mbHelp}, MessagePosCentred,
+                                                 MessagePosCentred, help);
+        EXPECT_TRUE(door.Answering(mount)) << "the box waited until the door judged the mount";
+        EXPECT_EQ(ButtonNames(form), (std::vector<std::string>{"OK", "Help"}));
+        form->HelpButtonClick(form);
+        EXPECT_TRUE(door.Answering(mount)) << "the click waited until the door judged the mount";
+        gate.Answer();
+        Session.RunUntil([&] { return !opened.empty(); }, 30000);
+        form->Free();
+    }
+    door.SetGivenMountPoints({});
+    SetShellOpener(previous);
     EXPECT_EQ(opened, (std::vector<std::string>{help}));
 }
 
