@@ -21,7 +21,8 @@
 namespace {
 
 // Job, a look at path: on the window's thread through the door, waited for
-// until a call of it is held; inside a door job (a question the window
+// until a call of it is held (for callers that have no view to say it is
+// still looking); inside a door job (a question the window
 // asked, TDoorQuestion) as a visit of its own, so a look that holds is
 // counted on the mount path leads onto and one onto a mount known not to
 // answer is not made; on any other thread here. Nullopt when it did not
@@ -62,17 +63,22 @@ bool IsPathPresent(const std::string& path) {
     return Look<bool>(path, [path] { return access(path.c_str(), F_OK) == 0; }).value_or(false);
 }
 
+int EnterError(const std::string& path) {
+    if (path.empty()) return ENOENT;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    return access(path.c_str(), X_OK) != 0 ? errno : 0;
+}
+
+EInOutError CannotEnter(const std::string& path, int error) {
+    return EInOutError("Cannot enter \"" + DisplayNameOfBytes(path) + "\": " + std::strerror(error));
+}
+
 void CheckEnterableDirectory(const std::string& path) {
     int error = ENOENT;
-    if (!path.empty())
-        error = Look<int>(path, [path] {
-                    struct stat st {};
-                    if (stat(path.c_str(), &st) != 0) return errno;
-                    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-                    return access(path.c_str(), X_OK) != 0 ? errno : 0;
-                }).value_or(ETIMEDOUT);
-    if (error != 0)
-        throw EInOutError("Cannot enter \"" + DisplayNameOfBytes(path) + "\": " + std::strerror(error));
+    if (!path.empty()) error = Look<int>(path, [path] { return EnterError(path); }).value_or(ETIMEDOUT);
+    if (error != 0) throw CannotEnter(path, error);
 }
 
 namespace {
@@ -151,7 +157,7 @@ bool IsPathAnswering(const std::string& path) {
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
-    return home && home[0] == '/' && IsExistingDirectory(home) ? NormalizePath(home) : "/";
+    return home && home[0] == '/' ? NormalizePath(home) : "/";
 }
 
 bool IsPathBelowOrSame(std::string_view path, std::string_view folder) {

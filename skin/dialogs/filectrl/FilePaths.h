@@ -15,15 +15,21 @@ public:
     using Exception::Exception;
 };
 
-// Raises EInOutError unless path is a folder that can be entered.
-void CheckEnterableDirectory(const std::string& path);
-
 // Path routines of the file controls. Paths are absolute and compared as
 // bytes; nothing here reads or changes the process's current directory.
-// A look at the file system goes through the door: on the window's thread
-// it waits until a call is held (a view that must not wait that long asks
-// in a door job of its own, TDoorQuestion), in a door job it is a visit of
-// that job (TFileDoor::Visit), elsewhere it is made at once.
+// A look at the file system goes through the door: in a door job it is a
+// visit of that job (TFileDoor::Visit); on the window's thread it waits
+// until a call is held, which a view never does: the file controls and the
+// dialogs ask in door jobs of their own (TDoorQuestion) and wait a slice;
+// elsewhere it is made at once.
+
+// Raises EInOutError unless path is a folder that can be entered.
+void CheckEnterableDirectory(const std::string& path);
+// The errno value entering path gives (ENOTDIR for what is no folder), 0
+// for a folder that can be entered: made here, for a door job or a worker.
+int EnterError(const std::string& path);
+// The error CheckEnterableDirectory raises for path and errno value error.
+EInOutError CannotEnter(const std::string& path, int error);
 
 // True when path names a directory (a link to one counts).
 bool IsExistingDirectory(const std::string& path);
@@ -56,8 +62,10 @@ std::string ResolvePath(std::string_view path);
 // that holds a look at path now, known at that bound.
 bool IsPathAnswering(const std::string& path);
 
-// The user's home folder: HOME when it names an existing folder, else "/".
-// Where the file controls start, never the program's folder.
+// The user's home folder: HOME when it is an absolute path, else "/", by
+// text (a home on a share that does not answer never holds the window: the
+// view's own look says so). Where the file controls start, never the
+// program's folder.
 std::string HomeFolder();
 
 // True when path is folder or lies below it (by text: "/a/bc" is not below "/a/b").

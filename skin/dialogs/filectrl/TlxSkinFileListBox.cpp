@@ -6,19 +6,19 @@
 #include "platform/base/SysUtils.h"
 #include "platform/vcl/TCustomEdit.h"
 #include "platform/vcl/TScreen.h"
+#include "skin/dialogs/filectrl/ActOnAnswer.h"
 #include "skin/dialogs/filectrl/DriveRoots.h"
 #include "skin/dialogs/filectrl/FileMasks.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/TlxSkinDirectoryListBox.h"
 #include "skin/dialogs/filectrl/TlxSkinFilterComboBox.h"
 #include "skin/dialogs/message/MessageTexts.h"
+#include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
+#include <cerrno>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include <dirent.h>
@@ -112,16 +112,13 @@ std::string ExpandHome(const std::string& Text) {
 
 } // namespace
 
-TlxSkinFileListBox::TlxSkinFileListBox(TComponent* AOwner)
-    : TlxSkinListBox(AOwner), FSelf(std::make_shared<TlxSkinFileListBox*>(this)) {
+TlxSkinFileListBox::TlxSkinFileListBox(TComponent* AOwner) : TlxSkinListBox(AOwner) {
     SetWidth(145);
     FDirectory = HomeFolder();
     SetSorted(true);
 }
 
-TlxSkinFileListBox::~TlxSkinFileListBox() {
-    *FSelf = nullptr;
-}
+TlxSkinFileListBox::~TlxSkinFileListBox() = default;
 
 void TlxSkinFileListBox::CreateWnd() {
     TlxSkinListBox::CreateWnd();
@@ -137,84 +134,106 @@ void TlxSkinFileListBox::Update() {
     FillFileList();
 }
 
-// What a listing of the box found, shared by its door job and the box.
+// What a look of the box found, shared by its door job and the box.
 struct TlxSkinFileListBox::TListing {
-    std::mutex Lock;
-    std::condition_variable Ended;
-    std::vector<TFoundEntry> Found; // guarded by Lock
-    bool Done = false;              // guarded by Lock: the job returned
+    std::string Folder, Mask;
+    // What to select once listed.
+    std::string Select;
+    // The linked directory list goes there too (typed text entered it).
+    bool MoveDirList = false;
+    // A refill of the folder shown: a folder that does not answer is said
+    // in the list; entering one that does not answer is refused.
+    bool Refill = false;
+    // Set by the job; read on the GUI thread once it ended.
+    int Error = 0; // entering Folder: errno value
+    std::vector<TFoundEntry> Found;
 };
 
 void TlxSkinFileListBox::FillFileList() {
     if (!HandleAllocated() || ComponentState().Contains(csLoading)) return;
-    try {
-        CheckEnterableDirectory(FDirectory);
-    } catch (const EInOutError&) {
-        // The folder the list shows stopped answering: the list says so.
-        if (IsPathAnswering(FDirectory)) throw;
-        ++FGeneration;
-        ShowNote(SkinResourceTextOr(SkinData(), "MSG_FOLDERNOTANSWERING",
-                                    TResKey("MSG_FOLDERNOTANSWERING").DefaultText()));
-        FileSelectionChanged();
-        return;
-    }
-    // A listing still on its way is not wanted any more.
-    const uint64_t generation = ++FGeneration;
     auto listing = std::make_shared<TListing>();
-    const std::string folder = FDirectory, mask = FMask;
-    TFileDoor::Instance().Start(
-        folder,
-        [listing, folder, mask] {
-            std::vector<TFoundEntry> found = ReadEntries(folder, mask);
-            std::lock_guard<std::mutex> lock(listing->Lock);
-            listing->Found = std::move(found);
-            listing->Done = true;
-            listing->Ended.notify_all();
+    listing->Folder = FDirectory;
+    listing->Mask = FMask;
+    listing->Refill = true;
+    Look(listing);
+}
+
+void TlxSkinFileListBox::Look(const std::shared_ptr<TListing>& Listing) {
+    // A look still on its way is not wanted any more. The window waits a
+    // slice; a folder that takes longer says it is being read, and its
+    // entries come when it has been.
+    TKeepAlive alive(this);
+    TShellUpdating asking(FAsking);
+    const bool answered = FLook.Ask(
+        Listing->Folder,
+        [Listing] {
+            Listing->Error = EnterError(Listing->Folder);
+            if (Listing->Error == 0 && TFileDoor::Progress())
+                Listing->Found = ReadEntries(Listing->Folder, Listing->Mask);
         },
-        [self = FSelf, generation, listing](bool Answered) {
-            if (*self && (*self)->FGeneration == generation) (*self)->ListingEnded(*listing, Answered);
+        [this, Listing](bool Answered) {
+            ActOnAnswer(this, FAsking, [&] { ListingEnded(*Listing, Answered); });
         });
-    // The window waits a slice; a folder that takes longer says it is being
-    // read, and its entries come when it has been.
-    bool done = false;
-    {
-        std::unique_lock<std::mutex> lock(listing->Lock);
-        done = listing->Ended.wait_for(lock, std::chrono::milliseconds(ReadSliceMs),
-                                       [&] { return listing->Done; });
-    }
-    if (done) {
-        ++FGeneration;
-        FListedAgain = false;
-        ShowListing(*listing, true);
-        return;
-    }
-    ShowNote(SkinResourceTextOr(SkinData(), "MSG_READING", TResKey("MSG_READING").DefaultText()));
+    if (answered || FreePending()) return;
+    ShowNote(SkinResourceTextOr(SkinData(), "MSG_LOOKING", TResKey("MSG_LOOKING").DefaultText()));
 }
 
 void TlxSkinFileListBox::ListingEnded(TListing& Listing, bool Answered) {
-    // Held on a mount one of the folder's links leads onto, the folder's own
-    // answering: listed once more, the link then known not to answer.
-    TFileDoor& door = TFileDoor::Instance();
-    if (!Answered && !FListedAgain && door.Answering(door.MountOf(FDirectory))) {
-        FListedAgain = true;
-        TKeepAlive alive(this);
-        try {
-            FillFileList();
+    TKeepAlive alive(this);
+    if (!Answered) {
+        // Held on a mount one of the folder's links leads onto, the folder's
+        // own answering: listed once more, the link then known not to answer.
+        TFileDoor& door = TFileDoor::Instance();
+        if (!FListedAgain && door.Answering(door.MountOf(Listing.Folder))) {
+            FListedAgain = true;
+            auto again = std::make_shared<TListing>();
+            again->Folder = Listing.Folder;
+            again->Mask = Listing.Mask;
+            again->Select = Listing.Select;
+            again->MoveDirList = Listing.MoveDirList;
+            again->Refill = Listing.Refill;
+            Look(again);
             return;
-        } catch (const EInOutError&) {
-            // The folder itself stopped answering meanwhile: said below.
         }
-        if (FreePending()) return;
+        FListedAgain = false;
+        if (Listing.Refill) {
+            // Nothing is known of the folder: the list says so, not that it is empty.
+            ShowNote(SkinResourceTextOr(SkinData(), "MSG_FOLDERNOTANSWERING",
+                                        TResKey("MSG_FOLDERNOTANSWERING").DefaultText()));
+            FileSelectionChanged();
+            return;
+        }
     }
     FListedAgain = false;
-    ShowListing(Listing, Answered);
+    const int error = Answered ? Listing.Error : ETIMEDOUT;
+    if (error != 0) {
+        // Past the slice the list said it was reading: a folder that could
+        // not be entered leaves it on its own folder, listed again; its own
+        // folder gone leaves it empty.
+        if (!FAsking) {
+            if (Listing.Refill)
+                ShowNote("");
+            else
+                FillFileList();
+            if (FreePending()) return;
+        }
+        throw CannotEnter(Listing.Folder, error);
+    }
+    FDirectory = Listing.Folder;
+    FMask = Listing.Mask;
+    ShowListing(Listing);
+    if (FreePending()) return;
+    if (!Listing.Select.empty()) SelectFileName(Listing.Select);
+    if (FreePending()) return;
+    if (Listing.MoveDirList && FDirList && FDirList->Directory() != FDirectory)
+        FDirList->SetDirectory(FDirectory);
 }
 
 void TlxSkinFileListBox::ShowNote(const std::string& Text) {
     Clear();
     FEntries.clear();
     FNote = Text;
-    Items()->AddObject(FillNote(Text), nullptr);
+    if (!Text.empty()) Items()->AddObject(FillNote(Text), nullptr);
     UpDateScrollBar();
 }
 
@@ -223,25 +242,14 @@ std::string TlxSkinFileListBox::FillNote(const std::string& Text) {
     return at == std::string::npos ? Text : Text.substr(0, at) + "\u2026" + Text.substr(at + 2);
 }
 
-void TlxSkinFileListBox::ShowListing(TListing& Listing, bool Answered) {
+void TlxSkinFileListBox::ShowListing(TListing& Listing) {
     TKeepAlive alive(this);
     FNote.clear();
     Clear();
     FEntries.clear();
-    if (!Answered) {
-        // Nothing is known of the folder: the list says so, not that it is empty.
-        ShowNote(SkinResourceTextOr(SkinData(), "MSG_FOLDERNOTANSWERING",
-                                    TResKey("MSG_FOLDERNOTANSWERING").DefaultText()));
-        FileSelectionChanged();
-        return;
-    }
     const unsigned word = AttributeWord(FFileType);
     const bool normal = FFileType.Contains(lxftNormal);
-    std::vector<TFoundEntry> found;
-    {
-        std::lock_guard<std::mutex> lock(Listing.Lock);
-        found = std::move(Listing.Found);
-    }
+    const std::vector<TFoundEntry> found = std::move(Listing.Found);
     {
         const TCursor cursor = Screen ? Screen->Cursor() : crDefault;
         TScopeGuard restore([&] {
@@ -323,38 +331,104 @@ void TlxSkinFileListBox::SelectFileName(const std::string& Name) {
 void TlxSkinFileListBox::SetFileDirectory(const std::string& Dir) {
     const std::string dir = NormalizePath(Dir, FDirectory);
     if (dir == FDirectory) return;
-    CheckEnterableDirectory(dir);
-    FDirectory = dir;
-    FillFileList();
+    Enter(dir, FMask, "", false);
+}
+
+void TlxSkinFileListBox::Enter(const std::string& Folder, const std::string& Mask, const std::string& Select,
+                               bool MoveDirList) {
+    auto listing = std::make_shared<TListing>();
+    listing->Folder = Folder;
+    listing->Mask = Mask;
+    listing->Select = Select;
+    listing->MoveDirList = MoveDirList;
+    if (HandleAllocated() && !ComponentState().Contains(csLoading)) {
+        Look(listing);
+        return;
+    }
+    // Listed once the box has a window: only whether it can be entered is
+    // asked now.
+    TKeepAlive alive(this);
+    TShellUpdating asking(FAsking);
+    FLook.Ask(
+        Folder, [listing] { listing->Error = EnterError(listing->Folder); },
+        [this, listing](bool Answered) {
+            ActOnAnswer(this, FAsking, [&] {
+                const int error = Answered ? listing->Error : ETIMEDOUT;
+                if (error != 0) throw CannotEnter(listing->Folder, error);
+                FDirectory = listing->Folder;
+                FMask = listing->Mask;
+                if (listing->MoveDirList && FDirList && FDirList->Directory() != FDirectory)
+                    FDirList->SetDirectory(FDirectory);
+            });
+        });
 }
 
 void TlxSkinFileListBox::SetDirectory(const std::string& Value) {
     ApplyFilePath(Value);
 }
 
+// What typed text names, found on a door thread.
+struct TlxSkinFileListBox::TTyped {
+    std::string Text, Base, Mask;
+    // Set by the job; read on the GUI thread once it ended.
+    TEditPath Path;
+    bool File = false; // Path names an existing regular file
+};
+
 void TlxSkinFileListBox::ApplyFilePath(const std::string& EditText) {
     if (EditText.empty() || EditText == GetFilePath()) return;
     TKeepAlive alive(this);
-    const TEditPath path = SplitEditPath(ExpandHome(EditText), FDirectory);
-    if (FDirList) {
-        FDirList->SetDirectory(path.DirPart);
+    TShellUpdating asking(FAsking);
+    auto typed = std::make_shared<TTyped>();
+    typed->Text = ExpandHome(EditText);
+    typed->Base = FDirectory;
+    typed->Mask = FMask;
+    const bool answered = FLook.Ask(
+        NormalizePath(typed->Text, typed->Base),
+        [typed] {
+            typed->Path = SplitEditPath(typed->Text, typed->Base);
+            const std::string& name = typed->Path.FilePart;
+            if (!name.empty() && name.find_first_of("*?") == std::string::npos)
+                typed->File = IsExistingFile(JoinPath(typed->Path.DirPart, name));
+        },
+        [this, typed](bool Answered) {
+            ActOnAnswer(this, FAsking, [&] { TypedAnswered(*typed, Answered); });
+        });
+    if (answered || FreePending()) return;
+    ShowNote(SkinResourceTextOr(SkinData(), "MSG_LOOKING", TResKey("MSG_LOOKING").DefaultText()));
+}
+
+void TlxSkinFileListBox::TypedAnswered(const TTyped& Typed, bool Answered) {
+    TKeepAlive alive(this);
+    const TEditPath& path = Typed.Path;
+    if (!Answered) {
+        if (!FAsking) FillFileList();
         if (FreePending()) return;
-        // The list may not have passed an unchanged folder on.
-        SetFileDirectory(path.DirPart);
-    } else {
-        SetFileDirectory(path.DirPart);
+        throw CannotEnter(NormalizePath(Typed.Text, Typed.Base), ETIMEDOUT);
     }
-    if (FreePending() || path.FilePart.empty()) return;
-    if (path.FilePart.find_first_of("*?") != std::string::npos) {
-        SetMask(path.FilePart);
+    // A mask becomes the mask; a file that exists but is not listed by the
+    // mask becomes the mask too.
+    std::string mask = Typed.Mask;
+    std::string select = path.FilePart;
+    if (select.find_first_of("*?") != std::string::npos) {
+        mask = select;
+        select.clear();
+    } else if (Typed.File && !MatchesMaskList(select, mask)) {
+        mask = select;
+    }
+    if (path.DirPart != FDirectory || mask != FMask || !FNote.empty()) {
+        // The linked directory list follows once the folder is entered.
+        Enter(path.DirPart, mask, select, true);
         return;
     }
-    SelectFileName(path.FilePart);
-    if (FreePending()) return;
-    if (ItemIndex() < 0 && IsExistingFile(JoinPath(FDirectory, path.FilePart))) {
-        SetMask(path.FilePart);
-        SelectFileName(path.FilePart);
+    if (FDirList && FDirList->Directory() != FDirectory) {
+        FDirList->SetDirectory(FDirectory);
+        if (FreePending()) return;
     }
+    if (select.empty()) return;
+    SelectFileName(select);
+    // Not listed (it came since): the name becomes the mask.
+    if (!FreePending() && ItemIndex() < 0 && Typed.File) Enter(FDirectory, select, select, false);
 }
 
 std::string TlxSkinFileListBox::Drive() const {

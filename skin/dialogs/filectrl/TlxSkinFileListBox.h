@@ -2,6 +2,7 @@
 
 #include "platform/base/Set.h"
 #include "skin/controls/TlxSkinCustomListBox.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,9 +32,13 @@ using TlxFileType = TSet<TlxFileAttr>;
 // ";"), folders shown as "[name]", sorted. A linked edit mirrors the
 // selection; typed text goes through ApplyFilePath. The folder is an
 // absolute path; the process's current directory is never read or changed.
-// The folder is listed on a door thread: the window waits for it a slice,
-// then the list says it is being read and fills once it has been, or says
-// that the folder does not answer.
+// Each look at a folder (whether it can be entered, its listing) and at
+// typed text is a door job: the window waits a slice for it, then the list
+// says it is being read and fills once it has been, or says that the folder
+// does not answer. One look at a time: a later one drops an earlier one's
+// answer. A folder that cannot be entered is raised as EInOutError when the
+// answer came within the slice, else given to Application's exception
+// handler; nothing changes then.
 class TlxSkinFileListBox : public TlxSkinListBox {
 public:
     explicit TlxSkinFileListBox(TComponent* AOwner);
@@ -63,9 +68,10 @@ public:
     // Text typed by the user: "[name]" or a folder enters it, a mask becomes
     // Mask, a file name is selected (and becomes Mask when it exists but is
     // not listed). Relative text is taken below Directory; "~/" is home.
-    // Raises EInOutError for a folder that cannot be entered.
+    // A folder that cannot be entered is refused (see above). What the text
+    // names is looked at first, then the folder is listed: two looks.
     virtual void ApplyFilePath(const std::string& EditText);
-    // Enters Dir (raises EInOutError when it cannot) and refills.
+    // Enters Dir (refused when it cannot be) and refills.
     void SetFileDirectory(const std::string& Dir);
     // The selected item's text, empty without one.
     std::string SelectedFileName() const;
@@ -76,8 +82,8 @@ public:
     // The line the list shows in place of entries (the folder being read or
     // not answering), empty while it shows entries.
     const std::string& Note() const { return FNote; }
-    // How long the window waits for a listing.
-    static constexpr int ReadSliceMs = 80;
+    // A look is under way.
+    bool Looking() const { return FLook.Open(); }
     struct TFoundEntry;
 
     TNotifyEvent OnChange;
@@ -105,17 +111,21 @@ protected:
 private:
     struct TEntry;
     struct TListing;
+    struct TTyped;
+    // Enters Folder listed by Mask, then selects Select.
+    void Enter(const std::string& Folder, const std::string& Mask, const std::string& Select,
+               bool MoveDirList);
+    void Look(const std::shared_ptr<TListing>& Listing);
     void ListingEnded(TListing& Listing, bool Answered);
-    void ShowListing(TListing& Listing, bool Answered);
+    void TypedAnswered(const TTyped& Typed, bool Answered);
+    void ShowListing(TListing& Listing);
     void ShowNote(const std::string& Text);
     static std::string FillNote(const std::string& Text);
     // One per item, pointed at by the item's object, so sorting keeps them.
     std::vector<std::unique_ptr<TEntry>> FEntries;
     void ShowSelectionInEdit();
     std::string FNote;
-    // Counts the listings started: a listing's end that is not the latest's is dropped.
-    uint64_t FGeneration = 0;
     bool FListedAgain = false; // the latest listing is a second try
-    // This box until it is freed, for the ends of listings that come later.
-    std::shared_ptr<TlxSkinFileListBox*> FSelf;
+    TDoorQuestion FLook;
+    bool FAsking = false; // inside FLook.Ask
 };

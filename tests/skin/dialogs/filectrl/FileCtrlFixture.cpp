@@ -1,6 +1,9 @@
 #include "tests/skin/dialogs/filectrl/FileCtrlFixture.h"
 
+#include "platform/vcl/TApplication.h"
+#include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/engine/DataSkinListControls.h"
+#include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/support/skin/ComboBoxSkin.h"
 #include "tests/support/skin/ListBoxSkin.h"
 
@@ -31,4 +34,18 @@ void AddFileCtrlSkin(TTestSkin& Skin) {
 std::string CurrentDirectory() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+std::vector<std::string> Refusals(THeadlessSession& Session, const std::function<void()>& Act) {
+    std::vector<std::string> said;
+    const TExceptionEvent previous = Application->OnException;
+    Application->OnException = [&](TObject*, const std::exception& E) { said.push_back(E.what()); };
+    try {
+        Act();
+    } catch (const EInOutError& E) {
+        said.push_back(E.what());
+    }
+    Settle(Session);
+    Application->OnException = previous;
+    return said;
 }

@@ -3,9 +3,11 @@
 #include "skin/dialogs/filectrl/DriveRoots.h"
 #include "tests/support/TTempFolder.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class THeadlessSession;
 class TTestSkin;
 
 // A temporary tree the file controls browse:
@@ -31,3 +33,8 @@ void AddFileCtrlSkin(TTestSkin& Skin);
 
 // The process's current directory, which the controls must never change.
 std::string CurrentDirectory();
+
+// Runs Act, then serves the window until every look it started has
+// answered: the messages of the EInOutErrors it raised, or that went to
+// Application's exception handler once the answer came past the slice.
+std::vector<std::string> Refusals(THeadlessSession& Session, const std::function<void()>& Act);

@@ -26,7 +26,7 @@ protected:
         l->SetRoots(Tree.Roots);
         l->SetDirectory(Dir);
         l->OnChange = [this](TObject*) { Events.push_back("change"); };
-        Session.Pump();
+        Settle(Session);
         return l;
     }
     // Each item as "text glyph indent", glyph o(pened), c(urrent) or -(closed).
@@ -66,6 +66,7 @@ TEST_F(TlxSkinDirectoryListBoxTest, ListsTheRootTheOpenChainAndTheSortedSubFolde
 
     // The root itself is the current folder.
     l->SetDirectory(Tree.Root);
+    Settle(Session);
     EXPECT_EQ(Rows(l), (std::vector<std::string>{"Temp c 2", "a - 6"}));
     EXPECT_EQ(l->ItemIndex(), 0);
 }
@@ -121,12 +122,12 @@ TEST_F(TlxSkinDirectoryListBoxTest, EnterOnAFolderNotAnsweringYetGivesTheWindowB
     door.SetGivenMountPoints({});
 }
 
-TEST_F(TlxSkinDirectoryListBoxTest, AFolderThatCannotBeEnteredRaisesAndChangesNothing) {
+TEST_F(TlxSkinDirectoryListBoxTest, AFolderThatCannotBeEnteredIsRefusedAndChangesNothing) {
     auto* l = List(Tree.B);
     Events.clear();
     for (const std::string& bad : {Tree.B + "/missing", Tree.B + "/movie.avi", Tree.B + "/pipe"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(l->SetDirectory(bad), EInOutError);
+        EXPECT_EQ(Refusals(Session, [&] { l->SetDirectory(bad); }).size(), 1u);
         EXPECT_EQ(l->Directory(), Tree.B);
         EXPECT_EQ(l->Items()->Count(), 7);
     }
@@ -134,8 +135,10 @@ TEST_F(TlxSkinDirectoryListBoxTest, AFolderThatCannotBeEnteredRaisesAndChangesNo
     // Nothing for an empty or unchanged path; relative text is taken below Directory.
     l->SetDirectory("");
     l->SetDirectory(Tree.B + "/");
+    Settle(Session);
     EXPECT_TRUE(Events.empty());
     l->SetDirectory("../b/./Zed");
+    Settle(Session);
     EXPECT_EQ(l->Directory(), Tree.B + "/Zed");
 }
 
@@ -144,6 +147,7 @@ TEST_F(TlxSkinDirectoryListBoxTest, ALinkedFileListAndLabelFollowTheFolder) {
     auto* files = Make<TlxSkinFileListBox>(180, 10, 160, 180);
     auto* label = Make<TlxSkinStdLabel>(10, 200, 90, 16);
     l->SetFileList(files);
+    Settle(Session);
     EXPECT_EQ(files->DirList(), l);
     EXPECT_EQ(files->Directory(), Tree.B);
     l->SetDirLabel(label);
@@ -151,13 +155,16 @@ TEST_F(TlxSkinDirectoryListBoxTest, ALinkedFileListAndLabelFollowTheFolder) {
     EXPECT_LE(label->Canvas()->TextWidth(label->Caption()), 90);
 
     l->SetDirectory(Tree.B + "/c2");
+    Settle(Session);
     EXPECT_EQ(files->Directory(), Tree.B + "/c2");
     EXPECT_EQ(files->Drive(), Tree.Root) << "the list's roots";
     // Another root through the file list moves the directory list too.
     files->SetDrive("/");
+    Settle(Session);
     EXPECT_EQ(l->Directory(), "/");
     EXPECT_EQ(files->Directory(), "/");
     l->SetDirectory(Tree.B + "/c2");
+    Settle(Session);
     EXPECT_EQ(label->Caption(), ShortenPathToWidth(Tree.B + "/c2", *label->Canvas(), 90));
 
     // Freeing either side clears the link.
@@ -166,6 +173,7 @@ TEST_F(TlxSkinDirectoryListBoxTest, ALinkedFileListAndLabelFollowTheFolder) {
     label->Free();
     EXPECT_EQ(l->DirLabel(), nullptr);
     l->SetDirectory(Tree.B);
+    Settle(Session);
     EXPECT_EQ(l->Directory(), Tree.B);
 }
 
@@ -174,17 +182,20 @@ TEST_F(TlxSkinDirectoryListBoxTest, AnotherPlaceGoesThroughTheLinkedDriveCombo) 
     auto* drives = Make<TlxSkinDriveComboBox>(180, 10, 160, 20);
     drives->SetRoots(Tree.Roots);
     drives->SetDirList(l);
+    Settle(Session);
     EXPECT_EQ(drives->Drive(), Tree.Root);
     EXPECT_EQ(drives->ItemIndex(), 0);
 
     // A folder outside the tree's place: the combo shows the root directory.
     l->SetDirectory("/");
+    Settle(Session);
     EXPECT_EQ(drives->Drive(), "/");
     EXPECT_EQ(drives->ItemIndex(), 1);
     EXPECT_EQ(l->Items()->Get(0), "File System");
 
     // Choosing the place in the combo takes the list to its root.
     drives->SetItemIndex(0);
+    Settle(Session);
     EXPECT_EQ(l->Directory(), Tree.Root);
     EXPECT_EQ(l->Drive(), Tree.Root);
 }

@@ -5,6 +5,7 @@
 #include "skin/dialogs/shell/MountTable.h"
 #include "skin/dialogs/shell/TShellNamespace.h"
 #include "tests/skin/dialogs/filectrl/FileCtrlFixture.h"
+#include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
@@ -80,7 +81,9 @@ TEST_F(TlxSkinDriveComboBoxTest, DriveSelectsThePlaceAndMovesTheLinkedDirectoryL
     auto* dirs = Make<TlxSkinDirectoryListBox>(10, 40, 160, 150);
     dirs->SetRoots(tree.Roots);
     dirs->SetDirectory(tree.B);
+    Settle(Session);
     c->SetDirList(dirs);
+    Settle(Session);
     EXPECT_EQ(dirs->DriveCombo(), c);
     EXPECT_EQ(c->Drive(), tree.Root);
     std::vector<std::string> changes;
@@ -88,8 +91,10 @@ TEST_F(TlxSkinDriveComboBoxTest, DriveSelectsThePlaceAndMovesTheLinkedDirectoryL
 
     // The same place again changes nothing; another moves the list to its root.
     c->SetDrive(tree.Root);
+    Settle(Session);
     EXPECT_TRUE(changes.empty());
     c->SetDrive("/");
+    Settle(Session);
     EXPECT_EQ(c->ItemIndex(), 1);
     EXPECT_EQ(changes, std::vector<std::string>{"/"});
 
@@ -100,13 +105,14 @@ TEST_F(TlxSkinDriveComboBoxTest, DriveSelectsThePlaceAndMovesTheLinkedDirectoryL
     TlxListBox* list = c->ListBox()->ListBox();
     const TRect r = list->ItemRect(0);
     Session.Click(At(list, r.Left + 20, r.Top + r.Height() / 2));
-    Session.Pump();
+    Settle(Session);
     EXPECT_FALSE(c->IsPopupVisible());
     EXPECT_EQ(c->Drive(), tree.Root);
     EXPECT_EQ(dirs->Directory(), tree.Root);
 
     // A place not listed selects none.
     c->SetDrive("/nowhere");
+    Settle(Session);
     EXPECT_EQ(c->ItemIndex(), -1);
     EXPECT_EQ(c->Drive(), "");
     EXPECT_EQ(dirs->Directory(), tree.Root) << "no place: the list stays";

@@ -4,6 +4,7 @@
 #include "skin/controls/TlxListBox.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "tests/skin/dialogs/filectrl/FileCtrlFixture.h"
+#include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TSkinControlTest.h"
 
@@ -19,7 +20,7 @@ protected:
         auto* l = Make<TlxSkinFileListBox>(10, 10, 160, 180);
         l->SetDirectory(Tree.B);
         l->OnChange = [this](TObject*) { Events.push_back("change"); };
-        Session.Pump();
+        Settle(Session);
         return l;
     }
     static std::vector<std::string> Texts(TlxSkinFileListBox* L) {
@@ -73,6 +74,7 @@ TEST_F(TlxSkinFileListBoxTest, FileTypeAndMaskChooseTheEntries) {
         SCOPED_TRACE(c.Name);
         l->SetFileType(c.Type);
         l->SetMask(c.Mask);
+        Settle(Session);
         EXPECT_EQ(Texts(l), c.Expected);
     }
     EXPECT_EQ(CurrentDirectory(), cwd);
@@ -111,6 +113,7 @@ TEST_F(TlxSkinFileListBoxTest, TypedTextEntersFoldersSetsMasksAndSelectsFiles) {
         SCOPED_TRACE(c.Text);
         auto* l = List();
         l->ApplyFilePath(c.Text);
+        Settle(Session);
         EXPECT_EQ(l->Directory(), c.Directory);
         EXPECT_EQ(l->Mask(), c.Mask);
         EXPECT_EQ(l->SelectedFileName(), c.Selected);
@@ -126,18 +129,19 @@ TEST_F(TlxSkinFileListBoxTest, AnExistingFileOutsideTheMaskBecomesTheMask) {
     auto* l = List();
     l->SetMask("*.avi");
     l->ApplyFilePath("notes.txt");
+    Settle(Session);
     EXPECT_EQ(l->Mask(), "notes.txt");
     EXPECT_EQ(Texts(l), std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(l->SelectedFileName(), "notes.txt");
 }
 
-TEST_F(TlxSkinFileListBoxTest, AFolderThatCannotBeEnteredRaisesAndChangesNothing) {
+TEST_F(TlxSkinFileListBoxTest, AFolderThatCannotBeEnteredIsRefusedAndChangesNothing) {
     auto* l = List();
     const int count = l->Items()->Count();
     for (const std::string& bad :
          {Tree.B + "/missing/x.avi", std::string("/no/such/folder/"), Tree.B + "/pipe/"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(l->ApplyFilePath(bad), EInOutError);
+        EXPECT_EQ(Refusals(Session, [&] { l->ApplyFilePath(bad); }).size(), 1u);
         EXPECT_EQ(l->Directory(), Tree.B);
         EXPECT_EQ(l->Items()->Count(), count);
     }
@@ -165,6 +169,7 @@ TEST_F(TlxSkinFileListBoxTest, ALinkedEditMirrorsTheSelectionAndAClickSelects) {
     edit->Free();
     EXPECT_EQ(l->FileEdit(), nullptr);
     l->SetMask("*.txt");
+    Settle(Session);
     EXPECT_EQ(l->ItemIndex(), -1);
 }
 
@@ -174,6 +179,7 @@ TEST_F(TlxSkinFileListBoxTest, LooksBuiltInAndSkinned) {
         auto* l = List();
         l->SetBounds(10, 10, 120, 100);
         l->SetFileType({lxftDirectory, lxftNormal});
+        Settle(Session);
         l->SetItemIndex(3);
         if (skinned) {
             TTestSkin skin;
