@@ -404,14 +404,16 @@ TEST_F(TForm1Fixture, TheWindowsMessagesTakeTheirButtonTextsFromTheProgramsTable
 TEST_F(TForm1Fixture, F1AndTheHelpCommandOpenTheHelpFileBesideTheProgram) {
     const std::string help = GetExePath() + "help.html";
     ASSERT_TRUE(std::filesystem::exists(help)) << "the build ships the help file beside the programs";
+    // The help opens once the look at it answers.
     Session.Key(VK_F1);
-    Session.Pump();
+    Session.RunUntil([&] { return !Opened.empty(); }, 30000);
     ASSERT_EQ(Opened.size(), 1u);
     EXPECT_EQ(Opened[0], help);
     // The current folder elsewhere changes nothing: the file beside the program.
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(Folder.Path());
     Form->N15->Click();
+    Session.RunUntil([&] { return Opened.size() > 1; }, 30000);
     std::filesystem::current_path(previous);
     ASSERT_EQ(Opened.size(), 2u);
     EXPECT_EQ(Opened[1], help);
@@ -428,7 +430,7 @@ TEST_F(TForm1Fixture, F1AndTheHelpCommandOpenTheHelpFileBesideTheProgram) {
         Session.Key(VK_RETURN);
     });
     Session.Key(VK_F1);
-    Session.Pump();
+    Session.RunUntil([&] { return !caption.empty(); }, 30000);
     EXPECT_EQ(caption, "提示");
     EXPECT_EQ(text, "没有安装帮助文件。");
 }
