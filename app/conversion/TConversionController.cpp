@@ -10,6 +10,7 @@
 #include "app/catalogue/ProfileCaptionTable.h"
 #include "app/conversion/OpenDialogFilter.h"
 #include "app/conversion/TOutputFolderHandle.h"
+#include "app/conversion/WindowWait.h"
 #include "app/presets/PresetApplication.h"
 #include "app/settings/TSettings.h"
 #include "platform/sys/FreeMemory.h"
@@ -22,6 +23,10 @@ namespace {
 const char* const RemoveWithoutRowText = "请先选择您需要删除的项目！";
 const char* const RenameWithoutRowText = "请先选中您需要重命名的项目！";
 const char* const NoHelpText = "没有安装帮助文件。";
+// The status text while a chosen output folder is looked at.
+std::string LookingAtFolderText(const std::string& AFolder) {
+    return "输出目录 " + AFolder + "：正在读取…";
+}
 // A replacement character typed among a name's bytes that are not UTF-8.
 const char* const UnknownCharacterText = "文件名中的“\uFFFD”代表无法显示的字符，不能用作新名称";
 constexpr const char* HelpFileName = "help.html";
@@ -153,18 +158,23 @@ void TConversionController::Initialize() {
 
 void TConversionController::Button17Click() {
     if (!FSettings) return;
-    FOutputFolder.SetPath(FSettings->ReadOutputFolder());
+    FOutputFolder.SetPath(FSettings->ReadOutputFolderValue());
     if (!FSettings->LastErrMsg().empty()) FLog.Add(FSettings->LastErrMsg());
     // Still the output folder (the user may make it or choose another), but
-    // the user hears at once that it cannot be made, or does not answer (a
-    // share that went away): the start does not wait on it.
+    // the user hears that it cannot be made, or does not answer (a share
+    // that went away), once the door knows: the start waits a slice at most.
     const std::string folder = OutputFolder();
-    const auto cause =
-        TFileDoor::Instance().Run<std::string>(folder, [folder] { return MakeOutputFolder(folder); });
-    if (!cause)
-        AddNotice("输出目录 " + folder + "（无响应）");
-    else if (!cause->empty())
-        AddNotice("无法创建输出目录 " + folder + "：" + *cause);
+    auto cause = std::make_shared<std::string>();
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        folder, [folder, cause] { *cause = MakeOutputFolder(folder); },
+        [this, alive = std::weak_ptr<bool>(FAlive), folder, cause](bool AAnswered) {
+            if (!alive.lock()) return;
+            if (!AAnswered)
+                AddNotice("输出目录 " + folder + "（无响应）");
+            else if (!cause->empty())
+                AddNotice("无法创建输出目录 " + folder + "：" + *cause);
+        });
+    started.Wait(WindowWaitMs());
 }
 
 void TConversionController::AddNotice(const std::string& ANotice) {
@@ -181,7 +191,12 @@ void TConversionController::ShowNotices() {
 }
 
 void TConversionController::Button16Click() {
-    if (FSettings && !FSettings->WriteOutputFolder(OutputFolder()) && !FSettings->LastErrMsg().empty())
+    if (!FSettings) return;
+    // A folder that answers late is written then, and a failure logged then.
+    auto logLater = [alive = std::weak_ptr<bool>(FAlive), &log = FLog](const std::string& AError) {
+        if (alive.lock() && !AError.empty()) log.Add(AError);
+    };
+    if (!FSettings->WriteOutputFolder(OutputFolder(), logLater) && !FSettings->LastErrMsg().empty())
         FLog.Add(FSettings->LastErrMsg());
 }
 
@@ -195,15 +210,33 @@ void TConversionController::lxSkinButton5Click() {
     // Cancel, or a folder that is gone, changes nothing.
     const auto folder = FDialogs.SelectOutputDirectory(OutputFolder());
     if (!folder || folder->empty()) return;
-    const std::string chosen = *folder;
-    const auto isFolder = TFileDoor::Instance().Run<bool>(chosen, [chosen] {
-        std::error_code ec;
-        return std::filesystem::is_directory(chosen, ec);
-    });
-    if (!isFolder) FStatusText = "输出目录 " + chosen + "（无响应）";
-    if (!isFolder || !*isFolder) return;
-    SetOutputFolder(*folder);
-    Button16Click();
+    ChooseOutputFolder(*folder);
+}
+
+void TConversionController::ChooseOutputFolder(const std::string& AFolder) {
+    // The last choice counts: a look at an earlier one that answers later is dropped.
+    const uint64_t choice = ++FFolderChoices;
+    auto isFolder = std::make_shared<bool>(false);
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        AFolder,
+        [AFolder, isFolder] {
+            std::error_code ec;
+            *isFolder = std::filesystem::is_directory(AFolder, ec);
+        },
+        [this, alive = std::weak_ptr<bool>(FAlive), AFolder, choice, isFolder](bool AAnswered) {
+            if (!alive.lock() || choice != FFolderChoices) return;
+            TWindowCall call(*this);
+            const bool looking = FStatusText == LookingAtFolderText(AFolder);
+            if (!AAnswered) {
+                FStatusText = "输出目录 " + AFolder + "（无响应）";
+                return;
+            }
+            if (looking) FStatusText.clear();
+            if (!*isFolder) return;
+            SetOutputFolder(AFolder);
+            Button16Click();
+        });
+    if (!started.Wait(WindowWaitMs())) FStatusText = LookingAtFolderText(AFolder);
 }
 
 void TConversionController::lxSkinButton6Click() {

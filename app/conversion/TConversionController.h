@@ -225,6 +225,10 @@ private:
     };
 
     void SetPreview(bool APreview);
+    // Looks whether AFolder is a folder on a door thread, the window waiting
+    // a slice (the status says it is reading past it); once it answers as
+    // one, it is the output folder and is stored.
+    void ChooseOutputFolder(const std::string& AFolder);
     void BoxChanged(TParameterBox ABox);
     TParameterTexts BoxTexts() const;
     TParameterIndexes BoxIndexes() const;
@@ -275,6 +279,9 @@ private:
     std::optional<std::string> FRenameText;
 
     int FWindowCalls = 0;
+
+    // The folders chosen by "浏览" so far: a look at one answers only while it is the last.
+    uint64_t FFolderChoices = 0;
 
     TSettings* FSettings = nullptr;
     int FSettingsListener = 0;

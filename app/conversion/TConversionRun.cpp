@@ -606,9 +606,7 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
     TRowRun& run = FRuns[i];
     if (run.Outcome != TRowOutcome::Pending) return; // one report a row
     if (AInfo.Exception) {
-        const std::string text = FailureText(row, AInfo.ExceptionMsg);
-        RemovePartial(row);
-        RowFailed(row, text);
+        ConverterFailed(row, AInfo.ExceptionMsg);
     } else if (AInfo.Finished) {
         CommitOutput(row);
     } else {
@@ -662,17 +660,23 @@ void TConversionRun::RowDone(int ARow) {
 void TConversionRun::CommitOutput(int ARow) {
     TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
     if (run.Partial.empty()) {
-        // A row says it is done only with its file under the name it shows.
+        // A row says it is done only with its file under the name it shows,
+        // looked at on a door thread while the row waits for it.
         const std::string final = FNaming.Folder().PathOf(FRows.Text(ARow, fcOutputFile));
-        const auto stamp =
-            TFileDoor::Instance().Run<std::optional<TFileStamp>>(final, [final] { return FileStamp(final); });
-        if (stamp && *stamp) {
-            run.Output = final;
-            run.OutputStamp = **stamp;
-            CommitEnded(ARow, false, TCommitEnd::Saved);
-            return;
-        }
-        CommitEnded(ARow, false, TCommitEnd::Failed, stamp ? "转换没有写出任何内容" : FolderNotAnsweringText);
+        if (run.Outcome == TRowOutcome::Pending) run.Outcome = TRowOutcome::Committing;
+        ++FCommits;
+        auto stamp = std::make_shared<std::optional<TFileStamp>>();
+        TFileDoor::TStarted started = TFileDoor::Instance().Start(
+            final, [final, stamp] { *stamp = FileStamp(final); },
+            [alive = std::weak_ptr<TConversionRun*>(FAlive), ARow, final, stamp](bool AAnswered) {
+                if (auto self = alive.lock())
+                    (*self)->StampDone(ARow, final,
+                                       AAnswered ? std::optional<std::optional<TFileStamp>>(*stamp)
+                                                 : std::nullopt);
+            });
+        if (WaitFor(started)) return;
+        FRows.SetText(ARow, fcProgress, HeldProgressText);
+        if (!FDoneInline) FHost.AnnounceChange();
         return;
     }
     TCommitPlace place;
@@ -697,6 +701,25 @@ void TConversionRun::CommitOutput(int ARow) {
             return;
         }
     TryCommit(ARow, place);
+}
+
+void TConversionRun::StampDone(int ARow, const std::string& AFinal,
+                               std::optional<std::optional<TFileStamp>> AStamp) {
+    --FCommits;
+    if (static_cast<std::size_t>(ARow) >= FRuns.size() ||
+        FRuns[static_cast<std::size_t>(ARow)].Outcome != TRowOutcome::Committing) {
+        EndIfCommitted();
+        return;
+    }
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    run.Outcome = TRowOutcome::Pending;
+    if (AStamp && *AStamp) {
+        run.Output = AFinal;
+        run.OutputStamp = **AStamp;
+        CommitEnded(ARow, false, TCommitEnd::Saved);
+        return;
+    }
+    CommitEnded(ARow, false, TCommitEnd::Failed, AStamp ? "转换没有写出任何内容" : FolderNotAnsweringText);
 }
 
 void TConversionRun::TryCommit(int ARow, const TCommitPlace& APlace) {
@@ -821,32 +844,66 @@ void TConversionRun::Renamed(const std::shared_ptr<TOutputCommit>& ACommit, cons
     run.Committing.reset();
     if (run.Outcome == TRowOutcome::Committing) run.Outcome = TRowOutcome::Pending;
     if (AName.empty() || AName == FRows.Text(row, fcOutputFile)) {
-        // A whole conversion, kept in its folder all the same.
-        TFileDoor& door = TFileDoor::Instance();
-        const std::string& final = ACommit->Final();
-        TCommitAnswer unnamed;
-        unnamed.KeptAs =
-            door.Run<std::string>(APlace.FolderPath, [folder = APlace.Folder, partial = APlace.Partial,
-                                                      final] { return folder->KeepVisible(partial, final); })
-                .value_or(std::string());
-        unnamed.KeptVisible = !unnamed.KeptAs.empty();
-        if (!unnamed.KeptVisible) {
-            unnamed.KeptAs = FileNameOfPath(APlace.Partial);
-            if (FRecord) {
-                TOutputCommit named(APlace.Folder, APlace.Partial, final, false, APlace.FolderPath,
-                                    APlace.MakeFailure);
-                door.Run<bool>(FRecord->FileName(), [record = FRecord, entry = named.Entry()] {
-                    std::string error;
-                    return record->Keep(entry, error);
-                });
-            }
-        }
-        CommitEnded(row, APlace.Again, TCommitEnd::Failed,
-                    "没有可用的输出文件名" + KeptText(APlace.FolderPath, unnamed));
+        KeepUnnamed(row, ACommit, APlace);
         return;
     }
     FRows.SetText(row, fcOutputFile, AName);
     TryCommit(row, APlace);
+}
+
+void TConversionRun::KeepUnnamed(int ARow, const std::shared_ptr<TOutputCommit>& ACommit,
+                                 const TCommitPlace& APlace) {
+    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
+    run.Committing = ACommit;
+    if (run.Outcome == TRowOutcome::Pending) run.Outcome = TRowOutcome::Committing;
+    ++FCommits;
+    // A whole conversion, kept in its folder all the same: under a visible
+    // name where it can take one, else under its own, known to the record.
+    const std::string final = ACommit->Final();
+    std::optional<TKeptOutput> entry;
+    if (FRecord)
+        entry =
+            TOutputCommit(APlace.Folder, APlace.Partial, final, false, APlace.FolderPath, APlace.MakeFailure)
+                .Entry();
+    auto keptAs = std::make_shared<std::string>();
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        APlace.FolderPath,
+        [folder = APlace.Folder, partial = APlace.Partial, final, keptAs, record = FRecord, entry] {
+            *keptAs = folder->KeepVisible(partial, final);
+            if (!keptAs->empty() || !entry) return;
+            TFileDoor::Visit(record->FileName(), [&] {
+                std::string error;
+                record->Keep(*entry, error);
+            });
+        },
+        [alive = std::weak_ptr<TConversionRun*>(FAlive), ACommit, APlace, keptAs](bool AAnswered) {
+            if (auto self = alive.lock())
+                (*self)->KeptUnnamed(ACommit, APlace, AAnswered ? *keptAs : std::string());
+        });
+    if (WaitFor(started)) return;
+    FUnderWay.emplace_back(ACommit, started);
+    FRows.SetText(ARow, fcProgress, HeldProgressText);
+    if (!FDoneInline) FHost.AnnounceChange();
+}
+
+void TConversionRun::KeptUnnamed(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
+                                 const std::string& AKeptAs) {
+    std::erase_if(FUnderWay, [&ACommit](const auto& AWay) { return AWay.first == ACommit; });
+    --FCommits;
+    const int row = CommittingRow(ACommit);
+    if (row < 0) {
+        EndIfCommitted();
+        return;
+    }
+    TRowRun& run = FRuns[static_cast<std::size_t>(row)];
+    run.Committing.reset();
+    if (run.Outcome == TRowOutcome::Committing) run.Outcome = TRowOutcome::Pending;
+    TCommitAnswer unnamed;
+    unnamed.KeptAs = AKeptAs;
+    unnamed.KeptVisible = !unnamed.KeptAs.empty();
+    if (!unnamed.KeptVisible) unnamed.KeptAs = FileNameOfPath(APlace.Partial);
+    CommitEnded(row, APlace.Again, TCommitEnd::Failed,
+                "没有可用的输出文件名" + KeptText(APlace.FolderPath, unnamed));
 }
 
 void TConversionRun::CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const std::string& AProblem) {
@@ -894,16 +951,22 @@ void TConversionRun::KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit
                     "the output is kept as " + partial);
     // Known to every later start, which saves it should this program end first.
     if (FRecord) {
-        const bool recorded = TFileDoor::Instance()
-                                  .Run<bool>(FRecord->FileName(),
-                                             [record = FRecord, entry = run.Kept->Entry()] {
-                                                 // A copy under way recorded itself already.
-                                                 std::string error;
-                                                 return record->Keep(entry, error, false);
-                                             })
-                                  .value_or(false);
-        if (!recorded)
-            FHost.Log().Add("The record of kept outputs " + FRecord->FileName() + " did not take " + partial);
+        auto recorded = std::make_shared<bool>(false);
+        TFileDoor::TStarted started = TFileDoor::Instance().Start(
+            FRecord->FileName(),
+            [record = FRecord, entry = run.Kept->Entry(), recorded] {
+                // A copy under way recorded itself already.
+                std::string error;
+                *recorded = record->Keep(entry, error, false);
+            },
+            [alive = std::weak_ptr<TConversionRun*>(FAlive), record = FRecord, partial,
+             recorded](bool AAnswered) {
+                auto self = alive.lock();
+                if (self && (!AAnswered || !*recorded))
+                    (*self)->FHost.Log().Add("The record of kept outputs " + record->FileName() +
+                                             " did not take " + partial);
+            });
+        WaitFor(started);
     }
     if (FClosing) return;
     const std::string name = FRows.Text(ARow, fcOutputFile);
@@ -983,7 +1046,7 @@ bool TConversionRun::StillDone(int ARow) const {
     return static_cast<std::size_t>(ARow) < FStillDone.size() && FStillDone[static_cast<std::size_t>(ARow)];
 }
 
-std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) const {
+void TConversionRun::ConverterFailed(int ARow, const std::string& AMessage) {
     const TRunRows& files = FRows;
     // The temporary name means nothing to the user: the output's own takes its place.
     std::string message = AMessage;
@@ -996,26 +1059,44 @@ std::string TConversionRun::FailureText(int ARow, const std::string& AMessage) c
             at += final.size();
             output = true;
         }
-    if (!output)
-        return "无法转换 " + FileNameOfPath(files.Text(ARow, fcInputFile)) + "：" +
-               ReadableReadFailure(message);
-    if (const std::string problem = OutputFolderProblem(); !problem.empty())
-        return OutputFailureText(ARow, problem + "（" + message + "）");
-    return OutputFailureText(ARow, ReadableFailure(message));
+    RemovePartial(ARow);
+    if (!output) {
+        RowFailed(ARow, "无法转换 " + FileNameOfPath(files.Text(ARow, fcInputFile)) + "：" +
+                            ReadableReadFailure(message));
+        return;
+    }
+    // The output folder's own trouble explains a failed write best: looked
+    // at on a door thread, the row reading 失败 at once and its box coming
+    // with the folder's answer (the run's end waits for it).
+    RowFailed(ARow, {}, false);
+    ++FCommits;
+    const std::string folder = FNaming.Folder().Path();
+    auto problem = std::make_shared<std::string>();
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        folder,
+        [folder, makeFailure = FFolderMakeFailure, problem] {
+            *problem = OutputFolderProblemAt(folder, makeFailure);
+        },
+        [alive = std::weak_ptr<TConversionRun*>(FAlive), ARow, message, problem](bool AAnswered) {
+            if (auto self = alive.lock())
+                (*self)->FolderProblemTold(ARow, message, AAnswered ? *problem : FolderNotAnsweringText);
+        });
+    WaitFor(started);
+}
+
+void TConversionRun::FolderProblemTold(int ARow, const std::string& AMessage, const std::string& AProblem) {
+    --FCommits;
+    if (!FClosing && ARow < FRows.Count()) {
+        FFailures.push_back(OutputFailureText(ARow, AProblem.empty() ? ReadableFailure(AMessage)
+                                                                     : AProblem + "（" + AMessage + "）"));
+        Later(&TConversionRun::ShowFailures);
+    }
+    EndIfCommitted();
 }
 
 std::string TConversionRun::OutputFailureText(int ARow, const std::string& AReason) const {
     return "无法保存 " + FRows.Text(ARow, fcOutputFile) + "（输出目录 " + FNaming.Folder().Path() + "）：" +
            AReason;
-}
-
-std::string TConversionRun::OutputFolderProblem() const {
-    const std::string folder = FNaming.Folder().Path();
-    const std::string makeFailure = FFolderMakeFailure;
-    return TFileDoor::Instance()
-        .Run<std::string>(folder,
-                          [folder, makeFailure] { return OutputFolderProblemAt(folder, makeFailure); })
-        .value_or(FolderNotAnsweringText);
 }
 
 void TConversionRun::RemovePartial(int ARow) {

@@ -175,6 +175,16 @@ private:
     void AsideCommitDone(const std::shared_ptr<TOutputCommit>& ACommit, std::optional<TCommitAnswer> AAnswer);
     void AsideAnswered(const TOutputCommit& ACommit, const TCommitAnswer& AAnswer);
     void CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const std::string& AProblem = {});
+    // A finished row's output written under its final name by a conversion
+    // that made no temporary one: looked at (its stamp; nothing when the
+    // folder did not answer) while the row waits.
+    void StampDone(int ARow, const std::string& AFinal, std::optional<std::optional<TFileStamp>> AStamp);
+    // A row's output that finds no free name is kept in its folder all the
+    // same, on a door thread, the row waiting; KeptUnnamed follows, with the
+    // visible name it took (empty: none, or the folder did not answer).
+    void KeepUnnamed(int ARow, const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace);
+    void KeptUnnamed(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
+                     const std::string& AKeptAs);
     // The run's end, once it came and no output is being committed.
     void EndIfCommitted();
     // The row whose commit ACommit is, -1 when it went.
@@ -227,14 +237,14 @@ private:
     // The temporary output of row ARow named AName: none of a conversion
     // let go, which still writes or removes its own.
     std::string NewPartial(int ARow, const std::string& AName) const;
-    // The box's text of a row the converter failed: the input's name, or for
-    // a failed write the output's own name and folder.
-    std::string FailureText(int ARow, const std::string& AMessage) const;
+    // A row the converter failed: its box says the input's name, or for a
+    // failed write the output's own name and folder, with the folder's own
+    // trouble where it has one (why it could not be made at the start, that
+    // it is gone, or the system's cause: a link loop, a mount gone), looked
+    // at through the door.
+    void ConverterFailed(int ARow, const std::string& AMessage);
+    void FolderProblemTold(int ARow, const std::string& AMessage, const std::string& AProblem);
     std::string OutputFailureText(int ARow, const std::string& AReason) const;
-    // Why the output folder cannot take the run's files, empty while it can:
-    // why it could not be made at the start, that it is gone, or the
-    // system's cause (a link loop, a mount gone).
-    std::string OutputFolderProblem() const;
     // The row fails; its box (AMessage) is shown later unless ABox is false.
     void RowFailed(int ARow, const std::string& AMessage, bool ABox = true);
     // The rows waiting for a file no conversion let go still reads are
@@ -259,7 +269,7 @@ private:
     bool FHeldRowFreed = false; // since the start, a row waiting for its file was freed
     bool FStarting = false;     // the start waits for the output folder
     bool FEndWaiting = false;   // the run ended while outputs were being committed
-    int FCommits = 0;           // the rows' commits under way
+    int FCommits = 0;           // the rows' commits, and looks for their boxes, under way
     bool FDoneInline = false;   // a door job's Done runs inside WaitFor
     // The door jobs of the commits under way, waited for as the window closes.
     std::vector<std::pair<std::shared_ptr<TOutputCommit>, TFileDoor::TStarted>> FUnderWay;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 
 std::string SnapshotFailureText(const std::string& AReason) {
     // The cause in the user's words where it is known, the system's text in brackets.
@@ -157,7 +158,28 @@ void TSnapshotCommands::lxSkinButton23Click() {
 }
 
 void TSnapshotCommands::MenuItem1Click() {
-    FDesktop.OpenFolder(FSettings.ReadSnapshotFolder());
+    // The folder is made (a missing one) on a door thread, and opened once it
+    // answers: the window waits a slice and says meanwhile that it reads.
+    if (FOpening) return;
+    const std::string folder = FSettings.ReadSnapshotFolderValue();
+    FOpening = true;
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        folder, [folder] { ForceDirectories(folder); },
+        [alive = FAlive, folder](bool AAnswered) {
+            TSnapshotCommands* self = *alive;
+            if (!self) return;
+            self->FOpening = false;
+            const bool looking = std::exchange(self->FLookingStatus, false);
+            if (!AAnswered) {
+                self->Status("快照目录 " + folder + "（无响应）");
+                return;
+            }
+            if (looking) self->Status("");
+            self->FDesktop.OpenFolder(folder);
+        });
+    if (started.Wait()) return;
+    FLookingStatus = true;
+    Status("快照目录 " + folder + "：正在读取…");
 }
 
 void TSnapshotCommands::MenuItem2Click() {

@@ -42,7 +42,9 @@ public:
     std::string lxSkinButton22Click();
     // `lxSkinButton23Click`: marks the stored picture type in the menu.
     void lxSkinButton23Click();
-    // "打开快照目录": opens the snapshot folder in the file manager.
+    // "打开快照目录": opens the snapshot folder in the file manager, made
+    // first where it is missing, once it answers; a second click meanwhile
+    // does nothing.
     void MenuItem1Click();
     // "设置快照目录": stores the chosen folder when it exists.
     void MenuItem2Click();
@@ -78,6 +80,9 @@ private:
     IDesktopServices& FDesktop;
     TSnapshotType FCheckedType = TSnapshotType::BMP;
     int FWriting = 0;
+    // "打开快照目录" waits for its folder, and the status says so.
+    bool FOpening = false;
+    bool FLookingStatus = false;
     // Cleared at destruction: a write that ends later tells nobody.
     std::shared_ptr<TSnapshotCommands*> FAlive = std::make_shared<TSnapshotCommands*>(this);
 };

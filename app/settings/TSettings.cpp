@@ -7,6 +7,7 @@
 #include "platform/base/Directories.h"
 #include "platform/base/Exception.h"
 #include "platform/base/SysUtils.h"
+#include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
 
 #include <algorithm>
@@ -95,6 +96,7 @@ TSettings::TSettings(TSettingsLocation location)
 }
 
 TSettings::~TSettings() {
+    *FSelf = nullptr;
     // Before the members the handler reports into go.
     FFile.Flush();
     FFile.SetOnLaterWrite(nullptr);
@@ -174,23 +176,79 @@ std::string TSettings::ReadFolderValue(const char* section, const char* key,
 
 std::string TSettings::ReadFolder(const char* section, const char* key, const std::string& defaultFolder) {
     const std::string folder = ReadFolderValue(section, key, defaultFolder);
-    // Through the door: the folder may lie on a mount that stopped answering.
-    const auto made = TFileDoor::Instance().Run<std::string>(folder, [folder] {
-        std::string error;
-        ForceDirectories(folder, &error);
-        return error;
-    });
-    const std::string error = made ? *made : "The folder \"" + folder + "\" does not answer.";
-    if (!error.empty()) FLastErrMsg = FLastErrMsg.empty() ? error : FLastErrMsg + " " + error;
+    // Through the door: the folder may lie on a mount that answers late or not at all.
+    auto error = std::make_shared<std::string>();
+    auto make = [folder, error] { ForceDirectories(folder, error.get()); };
+    std::string problem;
+    if (!IsGuiThread()) {
+        if (!TFileDoor::Instance().Run<bool>(folder, [make] {
+                make();
+                return true;
+            }))
+            problem = "The folder \"" + folder + "\" does not answer.";
+        else
+            problem = *error;
+    } else {
+        auto answered = std::make_shared<std::optional<bool>>();
+        TFileDoor::TStarted started =
+            TFileDoor::Instance().Start(folder, make, [answered](bool AAnswered) { *answered = AAnswered; });
+        if (!started.Wait(TSettingsFile::WindowWaitMs()) || !answered->has_value())
+            problem = "The folder \"" + folder + "\" has not answered yet; it is made once it answers.";
+        else if (!**answered)
+            problem = "The folder \"" + folder + "\" does not answer.";
+        else
+            problem = *error;
+    }
+    if (!problem.empty()) FLastErrMsg = FLastErrMsg.empty() ? problem : FLastErrMsg + " " + problem;
     return folder;
 }
 
-bool TSettings::WriteFolder(const char* section, const char* key, const std::string& folder) {
+bool TSettings::WriteFolder(const char* section, const char* key, const std::string& folder,
+                            const TFolderWritten& later) {
     FLastErrMsg.clear();
-    const std::optional<bool> exists =
-        folder.empty() || folder[0] != '/'
-            ? false
-            : TFileDoor::Instance().Run<bool>(folder, [folder] { return DirectoryExists(folder); });
+    const uint64_t write = ++FFolderWrites[key];
+    if (folder.empty() || folder[0] != '/') return WriteLookedAtFolder(section, key, folder, false);
+    auto exists = std::make_shared<bool>(false);
+    auto look = [folder, exists] { *exists = DirectoryExists(folder); };
+    if (!IsGuiThread()) {
+        const bool answered = TFileDoor::Instance()
+                                  .Run<bool>(folder,
+                                             [look] {
+                                                 look();
+                                                 return true;
+                                             })
+                                  .has_value();
+        return WriteLookedAtFolder(section, key, folder,
+                                   answered ? std::optional<bool>(*exists) : std::nullopt);
+    }
+    // What the look found, for the caller while it waits.
+    struct TLook {
+        bool Waited = true;
+        std::optional<std::optional<bool>> Found;
+    };
+    auto state = std::make_shared<TLook>();
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        folder, look, [self = FSelf, section, key, folder, write, exists, later, state](bool AAnswered) {
+            const std::optional<bool> found = AAnswered ? std::optional<bool>(*exists) : std::nullopt;
+            if (state->Waited) {
+                state->Found = found;
+                return;
+            }
+            TSettings* settings = *self;
+            if (!settings || settings->FFolderWrites[key] != write) return;
+            const bool written = settings->WriteLookedAtFolder(section, key, folder, found);
+            if (later) later(written ? std::string() : settings->FLastErrMsg);
+        });
+    started.Wait(TSettingsFile::WindowWaitMs());
+    state->Waited = false;
+    // Past the slice the folder is slow or dead: its answer decides later.
+    if (!state->Found) return true;
+    return WriteLookedAtFolder(section, key, folder, *state->Found);
+}
+
+bool TSettings::WriteLookedAtFolder(const char* section, const char* key, const std::string& folder,
+                                    std::optional<bool> exists) {
+    FLastErrMsg.clear();
     if (!exists) {
         FLastErrMsg = "The folder \"" + folder + "\" does not answer; the setting was kept.";
         return false;
@@ -212,8 +270,12 @@ std::string TSettings::ReadOutputFolder() {
     return ReadFolder(OutPathSection, OutPath, DefaultOutputFolder());
 }
 
-bool TSettings::WriteOutputFolder(const std::string& folder) {
-    return WriteFolder(OutPathSection, OutPath, folder);
+std::string TSettings::ReadOutputFolderValue() {
+    return ReadFolderValue(OutPathSection, OutPath, DefaultOutputFolder());
+}
+
+bool TSettings::WriteOutputFolder(const std::string& folder, TFolderWritten later) {
+    return WriteFolder(OutPathSection, OutPath, folder, later);
 }
 
 std::string TSettings::ReadSnapshotFolder() {
@@ -224,8 +286,8 @@ std::string TSettings::ReadSnapshotFolderValue() {
     return ReadFolderValue(SnapShotSection, SnapShotDir, DefaultSnapshotFolder());
 }
 
-bool TSettings::WriteSnapshotFolder(const std::string& folder) {
-    return WriteFolder(SnapShotSection, SnapShotDir, folder);
+bool TSettings::WriteSnapshotFolder(const std::string& folder, TFolderWritten later) {
+    return WriteFolder(SnapShotSection, SnapShotDir, folder, later);
 }
 
 TSettings::TSkinSetting TSettings::ReadSkinSetting() {

@@ -3,7 +3,10 @@
 #include "app/settings/SettingsLocation.h"
 #include "app/settings/TSettingsFile.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,10 +88,21 @@ public:
     // [OutPath] OutPath: the stored folder, or the default written back; the
     // folder is created with its parents. A folder that cannot be created, or
     // does not answer, is still the setting (LastErrMsg says why it is missing).
+    // On the GUI thread the making waits a slice: one that has not ended
+    // then goes on, and LastErrMsg says so.
     std::string ReadOutputFolder();
+    // The same folder as stored, not looked at or made.
+    std::string ReadOutputFolderValue();
+    // Told on the GUI thread how a folder's write went once its folder
+    // answered past the caller's slice: empty when written, else why not.
+    using TFolderWritten = std::function<void(const std::string& error)>;
     // Writes folder only when it exists and the file can hold its name as it
-    // is (no line break, no blanks at either end); false and nothing written otherwise.
-    bool WriteOutputFolder(const std::string& folder);
+    // is (no line break, no blanks at either end); false and nothing written
+    // otherwise. On the GUI thread the look at the folder waits a slice: a
+    // folder that has not answered then (a slow share) is written once it
+    // answers and exists, and later hears how that went; the call says true
+    // meanwhile. A later write of the same key drops that answer.
+    bool WriteOutputFolder(const std::string& folder, TFolderWritten later = {});
 
     // [Skin] SetSkin as stored. None: there was no settings file ("0" is
     // written and the skin stays as it is). Index: the stored decimal index,
@@ -133,15 +147,20 @@ public:
     // The same folder as stored, not looked at or made (a snapshot makes
     // it where it writes, off the window's thread).
     std::string ReadSnapshotFolderValue();
-    // Writes folder only when it exists.
-    bool WriteSnapshotFolder(const std::string& folder);
+    // Writes folder only when it exists, as WriteOutputFolder.
+    bool WriteSnapshotFolder(const std::string& folder, TFolderWritten later = {});
     TSnapshotType ReadSnapshotType();
     bool WriteSnapshotType(TSnapshotType type);
 
 private:
     std::string ReadFolder(const char* section, const char* key, const std::string& defaultFolder);
     std::string ReadFolderValue(const char* section, const char* key, const std::string& defaultFolder);
-    bool WriteFolder(const char* section, const char* key, const std::string& folder);
+    bool WriteFolder(const char* section, const char* key, const std::string& folder,
+                     const TFolderWritten& later);
+    // The rest of WriteFolder once the folder answered whether it exists
+    // (nothing: it did not answer).
+    bool WriteLookedAtFolder(const char* section, const char* key, const std::string& folder,
+                             std::optional<bool> exists);
     // Runs one access; false (with LastErrMsg) when it could not be written.
     bool Update(const TSettingsFile::TChange& change);
     // Writes edits the user made: kept until written when the file does not answer.
@@ -164,4 +183,8 @@ private:
     bool FCannotSave = false;
     bool FCannotSaveTold = false;
     bool FLeftUnreadable = false;
+    // By key, the folder writes asked so far: only the last one's look counts.
+    std::map<std::string, uint64_t> FFolderWrites;
+    // Reaches this object from a look that answers later, while it lives.
+    std::shared_ptr<TSettings*> FSelf = std::make_shared<TSettings*>(this);
 };

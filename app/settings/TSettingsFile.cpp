@@ -6,6 +6,7 @@
 #include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -351,12 +352,28 @@ struct TSettingsFile::TWriteJob {
     }
 };
 
+// One read of the file, shared by the door thread that runs it and the GUI thread.
+struct TSettingsFile::TReadJob {
+    // Set on the door thread before the job's end is told, read after.
+    std::optional<TOpened> Opened;
+    std::exception_ptr Error;
+    // GUI thread.
+    bool Ended = false;
+    bool Answered = false;
+    bool Waited = false; // a caller waits for it and takes its end
+    TFileDoor::TStarted Door;
+};
+
 namespace {
-std::atomic<int> WindowWaitMs{TFileDoor::SliceMs};
+std::atomic<int> WindowWait{TFileDoor::SliceMs};
 } // namespace
 
 void TSettingsFile::SetWindowWaitMs(int ms) {
-    WindowWaitMs = ms;
+    WindowWait = ms;
+}
+
+int TSettingsFile::WindowWaitMs() {
+    return WindowWait.load();
 }
 
 bool HoldsSettingsText(std::string_view text) {
@@ -422,7 +439,9 @@ void TSettingsFile::Update(const TChange& change) {
     FSetAsideName.clear();
     FKeptUnsaved = false;
     FLeftUnreadable = false;
-    // A write still under way goes first: what it writes is then read.
+    // One slice for the window in all: a write still under way goes first
+    // (what it writes is then read), then the read.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(WindowWaitMs());
     const bool settled = Settle();
     TMemIniFile ini("");
     if (FSessionText) {
@@ -436,17 +455,16 @@ void TSettingsFile::Update(const TChange& change) {
     }
 
     // A write still under way that has not ended within the caller's slice
-    // is slow, not silent: the file is not looked at meanwhile.
-    const bool slow = !settled && !FNotAnswering;
+    // is slow, not silent: the file is not looked at meanwhile; nor is a
+    // read that has not ended within it.
+    bool slow = !settled && !FNotAnswering;
     std::optional<TOpened> opened;
     if (settled) {
         const bool tidy = !FTidied;
         FTidied = true;
-        opened = TFileDoor::Instance().Run<TOpened>(FFileName, [fileName = FFileName, tidy] {
-            TOpened o = OpenSettings(fileName, tidy);
-            o.Lock.reset(); // here, on the door thread: closing a folder may wait
-            return o;
-        });
+        bool late = false;
+        if (const std::shared_ptr<TReadJob> read = Read(tidy, until, late)) opened = std::move(read->Opened);
+        slow = late;
     }
     if (!opened) {
         // Left as it is; what was last seen of it, with the changes made here
@@ -487,6 +505,79 @@ void TSettingsFile::Update(const TChange& change) {
         return;
     }
     FNotAnswering = false;
+}
+
+std::shared_ptr<TSettingsFile::TReadJob>
+TSettingsFile::Read(bool tidy, std::chrono::steady_clock::time_point until, bool& late) {
+    late = false;
+    auto read = [fileName = FFileName, tidy](TReadJob& job) {
+        try {
+            TOpened o = OpenSettings(fileName, tidy);
+            o.Lock.reset(); // here, on the door thread: closing a folder may wait
+            job.Opened = std::move(o);
+        } catch (...) {
+            job.Error = std::current_exception();
+        }
+    };
+    if (!IsGuiThread() || !std::exchange(FReadOnce, true)) {
+        // Off the window, or the program's start before the window shows.
+        auto job = std::make_shared<TReadJob>();
+        if (!TFileDoor::Instance().Run<bool>(FFileName, [job, read] {
+                read(*job);
+                return true;
+            }))
+            return nullptr;
+        if (job->Error) std::rethrow_exception(job->Error);
+        return job;
+    }
+    if (!FRead) {
+        // None under way: a read that has not answered an earlier access
+        // answers this one too.
+        auto job = std::make_shared<TReadJob>();
+        FRead = job;
+        job->Door = TFileDoor::Instance().Start(
+            FFileName, [job, read] { read(*job); },
+            [job, self = FSelf](bool answered) {
+                job->Ended = true;
+                job->Answered = answered;
+                if (!job->Waited && *self) (*self)->LateReadEnded(job);
+            });
+    }
+    const std::shared_ptr<TReadJob> job = FRead;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    job->Waited = true;
+    job->Door.Wait(int(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    job->Waited = false;
+    if (!job->Ended) {
+        late = true;
+        return nullptr;
+    }
+    FRead.reset();
+    if (!job->Answered) return nullptr;
+    if (job->Error) std::rethrow_exception(job->Error);
+    return job;
+}
+
+void TSettingsFile::LateReadEnded(const std::shared_ptr<TReadJob>& job) {
+    if (FRead == job) FRead.reset();
+    if (!job->Answered) {
+        NotAnsweringNow();
+        return;
+    }
+    if (job->Error || !job->Opened || FSessionText) return;
+    // What the file holds now, for the accesses to come.
+    const TOpened& o = *job->Opened;
+    if (o.CannotWrite) {
+        FUnsavedError = o.CannotWrite;
+        FUnsavedPlace = o.Place;
+    }
+    FKnownText = o.Read == TReadResult::Broken ? std::string() : o.Text;
+    if (!Pending()) FNotAnswering = false;
+    if (!o.SetAside.empty()) {
+        FSetAsideName = o.SetAside;
+        if (FOnLaterWrite) FOnLaterWrite("");
+    }
 }
 
 void TSettingsFile::Set(const std::vector<TSettingsEdit>& edits) {
@@ -549,7 +640,7 @@ bool TSettingsFile::Settle(int boundMs) {
     if (boundMs < 0 && IsGuiThread()) {
         // The window waits a slice: a write that ends meanwhile is taken (its
         // Done runs here and hands on what waits), a slower one goes on.
-        job->Door.Wait(WindowWaitMs.load());
+        job->Door.Wait(WindowWaitMs());
         return FJob != job;
     }
     bool finished;
@@ -603,7 +694,7 @@ void TSettingsFile::WriteNow() {
 }
 
 void TSettingsFile::WriteWithinSlice() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(WindowWaitMs.load());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(WindowWaitMs());
     for (;;) {
         Kick();
         if (!FJob) break;

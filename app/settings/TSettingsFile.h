@@ -4,6 +4,7 @@
 #include "platform/base/IniFile.h"
 #include "platform/sys/TFileDoor.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,9 +48,11 @@ bool HoldsSettingsText(std::string_view text);
 // nothing is made there, and the changes are kept here as above.
 //
 // Each access reaches the file through the file door (TFileDoor): on the GUI
-// thread a read waits a bounded time, whatever mount the file or a link
-// leads onto, and a write a slice at most (TFileDoor::SliceMs): one still
-// under way then goes on, counted here, and tells how it went when it ends.
+// thread the first read (the program's start) waits a bounded time, whatever
+// mount the file or a link leads onto; every later access a slice at most
+// (TFileDoor::SliceMs): a read still under way then goes on, the access sees
+// the content last seen, and its answer is taken when it comes; a write still
+// under way goes on, counted here, and tells how it went when it ends.
 // A file that does not answer in time is left as it is: a read sees
 // its content as last seen (the defaults when it was never read) with the
 // changes made here since, and a change made meanwhile waits, kept here, and
@@ -154,6 +157,7 @@ public:
     // TFileDoor::SliceMs. Tests that look at the file at once, on a disk
     // that answers, wait for the write to end (TFileDoor::AnswerMs).
     static void SetWindowWaitMs(int ms);
+    static int WindowWaitMs();
 
     // Runs once the new content sits complete in its temporary file, just
     // before it replaces the file; an exception from it abandons the write
@@ -164,6 +168,7 @@ public:
 
 private:
     struct TWriteJob;
+    struct TReadJob;
 
     // What the edits in flight and waiting make of a content last seen as text.
     std::string WithEdits(const std::string& text) const;
@@ -193,6 +198,15 @@ private:
     // A job's end reported: to OnLaterWrite, and what waits handed on (next).
     void LaterWriteEnded(const std::shared_ptr<TWriteJob>& job, bool next = true);
     void NotAnsweringNow();
+    // The file as it is now, read through the door (tidying first when
+    // tidy): off the GUI thread, and for the first read, within the door's
+    // bound; later on the GUI thread within what is left of the slice that
+    // ends at until, one read at a time. The ended read (its failure raised
+    // here), or null when it did not answer, and late then when it is still
+    // under way (slow, not silent): its answer is taken when it comes
+    // (LateReadEnded).
+    std::shared_ptr<TReadJob> Read(bool tidy, std::chrono::steady_clock::time_point until, bool& late);
+    void LateReadEnded(const std::shared_ptr<TReadJob>& job);
     // Hears of the mounts from the first job on (GUI thread).
     void Listen();
 
@@ -221,6 +235,9 @@ private:
     // How often a mount has started or stopped answering since the listener
     // was set: a job refused meanwhile is handed on again at once.
     uint64_t FMountNews = 0;
+    // The read under way that the window stopped waiting for (GUI thread).
+    std::shared_ptr<TReadJob> FRead;
+    bool FReadOnce = false; // the first read (the program's start) waited the door's bound
     // Reaches this object from posted calls while it lives (GUI thread).
     std::shared_ptr<TSettingsFile*> FSelf;
 };

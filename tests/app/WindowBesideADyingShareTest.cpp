@@ -357,7 +357,12 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
              w.Folder.Write("option.ini", "[OutPath]\nOutPath=" + w.Nas + "/out\n");
              w.Hang();
          },
-         [](W& w) { return w.Told(); }, "/home/nas/out（无响应）"},
+         [](W& w) {
+             // Said once the door has judged the folder, the window serving meanwhile.
+             EXPECT_TRUE(w.ServeUntil([&] { return !w.Boxes.empty(); }));
+             return w.Told();
+         },
+         "/home/nas/out（无响应）"},
         {"StartUpWithTheSettingsFileLinkedOntoTheShare",
          [](W& w) {
              std::filesystem::remove(w.Folder.Path() + "option.ini");

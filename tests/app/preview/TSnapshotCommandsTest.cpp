@@ -11,6 +11,7 @@
 #include "tests/app/preview/FakePreviewPlayer.h"
 #include "tests/app/settings/SettingsFolders.h"
 #include "tests/support/HungMount.h"
+#include "tests/support/THeldFolder.h"
 #include "tests/support/THungMountWatchdog.h"
 #include "tests/support/guifilecalls/GuiFileCalls.h"
 
@@ -137,8 +138,33 @@ TEST_F(TSnapshotCommandsTest, TheSettingsClickMarksTheStoredType) {
 TEST_F(TSnapshotCommandsTest, OpenFolderCreatesTheStoredFolderAndHandsItToTheOpener) {
     Store("[SnapShot]\nDir=" + Shots + "/new/deeper\n");
     Commands->MenuItem1Click();
+    EXPECT_TRUE(WaitServingFor([&] { return !Desktop.Opened.empty(); }, 60000));
     EXPECT_EQ(Desktop.Opened, (std::vector<std::string>{Shots + "/new/deeper"}));
     EXPECT_TRUE(std::filesystem::is_directory(Shots + "/new/deeper"));
+}
+
+// A snapshot folder on a share not answering yet: the click gives the window
+// back at once and says it is reading, a second click looks no more, and
+// the folder is made and opened once the share answers.
+TEST_F(TSnapshotCommandsTest, OpenFolderOnAShareNotAnsweringYetOpensItOnceItAnswers) {
+    std::filesystem::create_directories(Shots);
+    Store("[SnapShot]\nDir=" + Shots + "/new\n");
+    Settings->ReadSnapshotType(); // the program's start reads the file
+    {
+        THeldFolder held(Shots);
+        Commands->MenuItem1Click();
+        EXPECT_TRUE(held.Answering()) << "the click waited for the door's judgement";
+        EXPECT_EQ(Status, "快照目录 " + Shots + "/new：正在读取…");
+        EXPECT_TRUE(WaitServingFor([&] { return held.Held() == 1; }, 30000));
+        Commands->MenuItem1Click();
+        EXPECT_TRUE(Desktop.Opened.empty());
+        held.Answer();
+        EXPECT_TRUE(WaitServingFor([&] { return !Desktop.Opened.empty(); }, 30000));
+        EXPECT_EQ(held.Held(), 1) << "a second look";
+    }
+    EXPECT_EQ(Desktop.Opened, (std::vector<std::string>{Shots + "/new"}));
+    EXPECT_TRUE(std::filesystem::is_directory(Shots + "/new"));
+    EXPECT_EQ(Status, "");
 }
 
 TEST_F(TSnapshotCommandsTest, SetFolderStoresAnExistingChoiceAndCancelChangesNothing) {

@@ -97,6 +97,8 @@ TEST_F(StartupOverAHungMount, AnOutputFolderThatDoesNotAnswerIsToldAndHoldsNoSta
     THungMountWatchdog watchdog(*Hung);
     CloseBoxes();
     StartAndShow();
+    // Said once the door has judged the folder, the window serving meanwhile.
+    EXPECT_TRUE(Session.RunUntil([&] { return !Boxes.empty(); }, 30000));
     EXPECT_FALSE(watchdog.Stop()) << "the start waited until the mount answered";
     EXPECT_EQ(Boxes, std::vector<std::string>{WithoutBreaks("输出目录 " + out + "（无响应）")});
     EXPECT_EQ(Startup.Form1->Controller().OutputFolder(), out) << "still the setting";
