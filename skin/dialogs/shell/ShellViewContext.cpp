@@ -99,9 +99,9 @@ TShellItem ShellFolderAfterVolumeChange(const TShellItem& Item, const std::vecto
         if (IsPathBelowOrSame(Item.Path, v.MountPoint)) {
             const size_t slash = v.MountPoint.find_last_of('/');
             const std::string holder = slash == 0 ? "/" : v.MountPoint.substr(0, slash);
-            return NearestExistingFolder(space.ItemFor(holder));
+            return space.FolderFor(holder);
         }
-    return ShellFolderExists(Item) ? Item : NearestExistingFolder(Item);
+    return Item;
 }
 
 const TShellNamespace& ShellNamespace() {

@@ -41,9 +41,9 @@ private:
 void SetShellVolumes(std::vector<TVolume> Volumes);
 
 // Where a view showing Item goes after the volumes changed: Item itself
-// while it still exists and lies on no volume in Gone; else the nearest
-// existing folder that holds the mount point of its gone volume (or, off
-// any volume, its own nearest existing ancestor).
+// while it lies on no volume in Gone, else the folder that held the mount
+// point of its gone volume. Nothing is looked at: the view's own look at
+// where it goes (TShellFolderLook) finds the nearest existing folder.
 TShellItem ShellFolderAfterVolumeChange(const TShellItem& Item, const std::vector<TVolume>& Gone);
 
 // The item a typed or stored path names: "~" and "~/..." below home, an

@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/ShellViewMenu.h"
 
+#include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TMenu.h"
 #include "platform/win/WinConst.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
@@ -8,6 +9,17 @@
 #include "skin/dialogs/shell/TShellItem.h"
 
 namespace {
+
+// Whether a rename or a move to the trash is offered for Item, by what the
+// door knows (its mount table and the mounts it found silent), never by a
+// look: a mount point is not renamed, unless its mount does not answer (the
+// command then says so). The command looks when it is chosen.
+bool Changeable(const TShellItem& Item) {
+    if (Item.IsVirtual() || Item.Path.empty() || Item.Path == "/") return false;
+    TFileDoor& door = TFileDoor::Instance();
+    if (!door.IsMountPoint(Item.Path)) return true;
+    return !door.Answering(Item.Path);
+}
 
 TMenuItem* Add(TPopupMenu* Menu, const char* Name, const char* Caption, std::function<void()> Command) {
     auto* item = new TMenuItem(Menu);
@@ -100,9 +112,9 @@ void UpdateShellViewMenu(TPopupMenu* Menu, const TShellItem* Item, const TShellI
     for (const auto& [name, key] : captions)
         if (TMenuItem* i = Find(Menu, name)) i->SetCaption(ShellText(Skin, key));
     // Where the file system does not answer they stay on: chosen, they tell
-    // the user why nothing changes.
-    const bool changeable =
-        Item && (CanRenameShellItem(*Item) || (!Item->IsVirtual() && !IsPathAnswering(Item->Path)));
+    // the user why nothing changes. What the door knows already is asked,
+    // never the mount: the menu opens at once.
+    const bool changeable = Item && Changeable(*Item);
     if (TMenuItem* i = Find(Menu, "ShellOpen")) i->SetEnabled(Item != nullptr);
     if (TMenuItem* i = Find(Menu, "ShellRename")) i->SetEnabled(changeable);
     if (TMenuItem* i = Find(Menu, "ShellTrash")) i->SetEnabled(changeable);

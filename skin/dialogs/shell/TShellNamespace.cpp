@@ -1,7 +1,6 @@
 #include "skin/dialogs/shell/TShellNamespace.h"
 
 #include "skin/dialogs/filectrl/FilePaths.h"
-#include "skin/dialogs/shell/TMountAnswers.h"
 
 #include <array>
 #include <cstdlib>
@@ -26,6 +25,16 @@ constexpr std::array kPlaceKeys = {"DESKTOP", "DOCUMENTS", "DOWNLOAD", "MUSIC", 
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
     return value && value[0] == '/' ? std::string(value) : fallback;
+}
+
+// A folder the namespace knows by its place, never looked at: its mount may
+// not answer, and a place or a step of a route is a folder by what it is.
+TShellItem Folder(const std::string& path) {
+    TShellItem item;
+    item.Kind = ikDirectory;
+    item.Path = path;
+    item.DisplayName = DisplayNameOfBytes(item.Name());
+    return item;
 }
 
 TShellItem Named(TShellItem item, std::string name, TVolumeKind volume = vkNone, TResKey key = nullptr) {
@@ -98,20 +107,15 @@ std::vector<TShellItem> TShellNamespace::ComputerChildren() const {
 
 std::vector<TShellNamespace::TAnchor> TShellNamespace::Anchors() const {
     std::vector<TAnchor> anchors;
-    anchors.push_back({Named(ItemForPath(FEnvironment.Home), "Home", vkNone, "MSG_HOME"), false});
+    anchors.push_back({Named(Folder(FEnvironment.Home), "Home", vkNone, "MSG_HOME"), false});
     for (const char* key : kPlaceKeys) {
         std::string dir = UserDir(key);
         if (dir.empty() || dir == FEnvironment.Home) continue;
-        anchors.push_back({ItemForPath(dir), false});
+        anchors.push_back({Folder(dir), false});
     }
-    anchors.push_back({Named(ItemForPath("/"), "File System", vkRoot, "MSG_FILESYSTEM"), true});
-    for (const TVolume& v : FEnvironment.Volumes) {
-        // Never stat'ed here: a network mount may hang, and listing needs no stat.
-        TShellItem item;
-        item.Kind = ikDirectory;
-        item.Path = v.MountPoint;
-        anchors.push_back({Named(item, v.Label, v.Kind), true});
-    }
+    anchors.push_back({Named(Folder("/"), "File System", vkRoot, "MSG_FILESYSTEM"), true});
+    for (const TVolume& v : FEnvironment.Volumes)
+        anchors.push_back({Named(Folder(v.MountPoint), v.Label, v.Kind), true});
     return anchors;
 }
 
@@ -149,13 +153,14 @@ TShellItem TShellNamespace::Resolve(std::string_view root) const {
 
 TShellItem TShellNamespace::ItemFor(const std::string& path) const {
     for (const TAnchor& a : Anchors())
-        if (a.Item.Path == path) {
-            // A volume that may not answer is taken as listed, never stat'ed.
-            if (a.Item.Volume == vkNetwork || TMountAnswers::Instance().IsGuardedMountPoint(path))
-                return a.Item;
-            return Named(ItemForPath(path), a.Item.DisplayName, a.Item.Volume);
-        }
+        if (a.Item.Path == path) return a.Item;
     return ItemForPath(path);
+}
+
+TShellItem TShellNamespace::FolderFor(const std::string& path) const {
+    for (const TAnchor& a : Anchors())
+        if (a.Item.Path == path) return a.Item;
+    return Folder(path);
 }
 
 std::vector<TShellItem> TShellNamespace::Route(const TShellItem& item) const {
@@ -185,7 +190,8 @@ std::vector<TShellItem> TShellNamespace::Route(const TShellItem& item) const {
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
         if (part.empty()) continue;
         path = JoinPath(path, part);
-        route.push_back(rest.empty() ? item : ItemForPath(path));
+        // Each step holds the item: a folder, never looked at.
+        route.push_back(rest.empty() ? item : Folder(path));
     }
     return route;
 }

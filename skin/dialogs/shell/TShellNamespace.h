@@ -28,7 +28,8 @@ struct TShellEnvironment {
 
 // The namespace the shell views browse: "places" at the top (home, the
 // user's folders, the computer), the computer (the root directory and the
-// volumes), and the file system below them.
+// volumes), and the file system below them. Places and routes are known
+// from the environment alone: the window never waits on a mount for them.
 class TShellNamespace {
 public:
     explicit TShellNamespace(TShellEnvironment environment);
@@ -60,10 +61,17 @@ public:
     TShellItem Resolve(std::string_view root) const;
 
     // The item for a folder or file path, named as the namespace shows it
-    // (home, the root and volumes carry their place names).
+    // (home, the root and volumes carry their place names). A place is
+    // taken as it is; any other path is looked at through the door, which
+    // may wait on its mount (ItemForPath).
     TShellItem ItemFor(const std::string& path) const;
 
-    // The chain from places down to item, item last.
+    // The item for a path known to be a folder, never looked at: a place
+    // as the namespace shows it, else a plain folder.
+    TShellItem FolderFor(const std::string& path) const;
+
+    // The chain from places down to item, item last. Nothing is looked at:
+    // the steps above item are folders by what they hold.
     std::vector<TShellItem> Route(const TShellItem& item) const;
     // The route without the item: places first, the direct parent last.
     std::vector<TShellItem> Ancestors(const TShellItem& item) const;

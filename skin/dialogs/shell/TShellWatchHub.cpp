@@ -5,6 +5,7 @@
 #include "skin/dialogs/shell/TMountAnswers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -63,6 +64,7 @@ bool TShellWatchHub::Open() {
         FInotify = -1;
         return false;
     }
+    ++FOpened;
     FInotifyWatch = WatchFd(FInotify, [this] { ReadEvents(); });
     FTimerWatch = WatchFd(FTimer, [this] { TimerFired(); });
     return true;
@@ -140,13 +142,42 @@ bool TShellWatchHub::AddWatches(const std::string& path, bool subTree, TSubscrip
     if (inotify < 0) return false;
     const size_t room = kMaxSubTreeWatches > s->FWds.size() ? kMaxSubTreeWatches - s->FWds.size() : 0;
     const std::vector<std::string> guarded = TMountAnswers::Instance().GuardedMountPoints();
-    const std::optional<std::vector<std::pair<int, std::string>>> added =
-        TFileDoor::Instance().Run<std::vector<std::pair<int, std::string>>>(
-            path, [inotify, path, subTree, room, guarded] {
-                return WatchFolders(inotify, path, subTree, room, guarded);
-            });
-    if (!added || added->empty()) return false;
-    for (const auto& [wd, watched] : *added) {
+    // The window waits a slice for the watches; past it they are taken when
+    // the door answers, if the subscription and the descriptor still live.
+    auto added = std::make_shared<std::vector<std::pair<int, std::string>>>();
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    const uint64_t serial = s->FSerial;
+    const uint64_t opened = FOpened;
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        path,
+        [inotify, path, subTree, room, guarded, added, ran] {
+            *ran = true;
+            *added = WatchFolders(inotify, path, subTree, room, guarded);
+        },
+        [this, s, serial, opened, added, ran, inotify](bool Answered) {
+            // A job that never ran (its mount known silent) closes nothing;
+            // one held closes its descriptor when it returns.
+            if (!Answered) {
+                if (!*ran) close(inotify);
+                return TakeWatches(s, serial, opened, {});
+            }
+            TakeWatches(s, serial, opened, *added);
+        });
+    started.Wait();
+    return !started.Ended() || s->FRootWd >= 0 || !s->FWds.empty();
+}
+
+void TShellWatchHub::TakeWatches(TSubscription* s, uint64_t serial, uint64_t opened,
+                                 const std::vector<std::pair<int, std::string>>& added) {
+    // The descriptor the watches were added on is gone: so are they.
+    if (opened != FOpened || FInotify < 0) return;
+    if (!FSubscriptions.contains(s) || s->FSerial != serial) {
+        // Nobody wants them any more: those no other subscription shares go.
+        for (const auto& [wd, watched] : added)
+            if (!FWatches.contains(wd)) inotify_rm_watch(FInotify, wd);
+        return;
+    }
+    for (const auto& [wd, watched] : added) {
         // The same folder by another path gives the same descriptor: one
         // watch, counted. The latest path is kept (a folder moved inside a
         // watched tree).
@@ -155,8 +186,9 @@ bool TShellWatchHub::AddWatches(const std::string& path, bool subTree, TSubscrip
         w.Subscribers.insert(s);
         s->FWds.insert(wd);
     }
-    if (s->FRootWd < 0) s->FRootWd = added->front().first;
-    return true;
+    if (s->FRootWd < 0 && !added.empty()) s->FRootWd = added.front().first;
+    // A folder that cannot be watched reports nothing.
+    if (s->FRootWd < 0) s->FActive = false;
 }
 
 void TShellWatchHub::ReleaseWatch(int wd, TSubscription* s) {
@@ -174,7 +206,7 @@ std::unique_ptr<TShellWatchHub::TSubscription> TShellWatchHub::Subscribe(const s
                                                                          bool subTree, TNotifyFilters filters,
                                                                          std::function<void()> onChange) {
     // Where the folder leads decides whether it is watched (WatchFolders).
-    if (!folder.starts_with('/') || !IsExistingDirectory(folder) || !Open()) return nullptr;
+    if (!folder.starts_with('/') || !Open()) return nullptr;
     std::unique_ptr<TSubscription> s(new TSubscription);
     s->FSerial = FNextSerial++;
     s->FFilters = filters;

@@ -61,8 +61,10 @@ public:
     static TShellWatchHub& Instance();
 
     // Null when the folder cannot be watched (missing, not a folder, out of
-    // kernel watches). onChange runs on the GUI thread, never after the
-    // subscription is destroyed.
+    // kernel watches). The watches are added on a door thread: the window
+    // waits a slice for them, and past it they are taken when the door
+    // answers (a folder found unwatchable then reports nothing). onChange
+    // runs on the GUI thread, never after the subscription is destroyed.
     std::unique_ptr<TSubscription> Subscribe(const std::string& folder, bool subTree, TNotifyFilters filters,
                                              std::function<void()> onChange);
 
@@ -79,8 +81,12 @@ private:
     bool Open();
     void CloseIfIdle();
     // Watches path (and with subTree its sub-folders) for s, through the
-    // door; false when path is not watched.
+    // door; false when path is known, within the slice, not to be watched.
     bool AddWatches(const std::string& path, bool subTree, TSubscription* s);
+    // The watches a door job added for s (serial), on the descriptor opened
+    // as the opened'th: kept while both still live, else let go.
+    void TakeWatches(TSubscription* s, uint64_t serial, uint64_t opened,
+                     const std::vector<std::pair<int, std::string>>& added);
     void ReleaseWatch(int wd, TSubscription* s);
     void Unsubscribe(TSubscription* s);
     void Deactivate(TSubscription* s);
@@ -96,4 +102,5 @@ private:
     std::map<int, TWatch> FWatches;
     std::set<TSubscription*> FSubscriptions;
     uint64_t FNextSerial = 1;
+    uint64_t FOpened = 0; // times the descriptor was opened
 };

@@ -114,9 +114,26 @@ void TlxCustomShellListView::SetPathFromID(const TShellItem& ID) {
 }
 
 void TlxCustomShellListView::ShowFolder(const TShellItem& ID, bool Entering) {
+    if (FUpdating) return;
+    // The latest place asked for wins over a folder still looked at.
+    FLook.Cancel();
     // A folder gone since it was seen (a history entry, a linked view's) is
     // replaced by its nearest existing ancestor.
-    const TShellItem folder = ShellFolderExists(ID) ? ID : NearestExistingFolder(ID);
+    TKeepAlive alive(this);
+    const bool answered = FGoing.Ask(ID, [this, Entering](const TShellItem& Folder, bool) {
+        TKeepAlive alive(this);
+        if (FReadNote == ShellText(SkinData(), "MSG_LOOKING")) {
+            FReadNote = ReadStateText();
+            Invalidate();
+        }
+        GoTo(Folder, Entering);
+    });
+    if (answered || FreePending()) return;
+    FReadNote = ShellText(SkinData(), "MSG_LOOKING");
+    Invalidate();
+}
+
+void TlxCustomShellListView::GoTo(const TShellItem& folder, bool Entering) {
     if (FUpdating || (FRootFolder && *FRootFolder == folder)) return;
     TKeepAlive alive(this);
     FRootFolder = folder;
@@ -343,8 +360,7 @@ void TlxCustomShellListView::ReadEnded(const TShellFolderReading::TEnd& End) {
     if (again && End.Answered && !End.Error.empty())
         QueueInMainThread([this, alive = FAlive] {
             if (!*alive || !FRootFolder || FReadState == TReadState::rsReading) return;
-            const TShellItem nearest = NearestExistingFolder(*FRootFolder);
-            if (!(nearest == *FRootFolder)) SetPathFromID(nearest);
+            ShowFolder(*FRootFolder, true);
         });
 }
 
@@ -416,12 +432,23 @@ void TlxCustomShellListView::Refresh() {
     }
     const int index = ItemIndex();
     const std::vector<TShellItem> selected = SelectedItems();
-    ClearSelection();
-    TShellItem folder = NearestExistingFolder(*FRootFolder);
-    const bool moved = !(folder == *FRootFolder);
-    FRootFolder.reset();
-    ShowFolder(folder, moved);
-    SelectItems(selected, index);
+    const TShellItem shown = *FRootFolder;
+    TKeepAlive alive(this);
+    FGoing.Ask(shown, [this, index, selected, shown](const TShellItem& Folder, bool) {
+        TKeepAlive alive(this);
+        if (FReadNote == ShellText(SkinData(), "MSG_LOOKING")) FReadNote = ReadStateText();
+        // Read again where it was, or its nearest existing folder entered.
+        if (!FRootFolder || !(*FRootFolder == shown)) return;
+        const bool moved = !(Folder == shown);
+        ClearSelection();
+        FRootFolder.reset();
+        GoTo(Folder, moved);
+        if (!FreePending()) SelectItems(selected, index);
+    });
+    if (FGoing.Open() && !FreePending()) {
+        FReadNote = ShellText(SkinData(), "MSG_LOOKING");
+        Invalidate();
+    }
 }
 
 void TlxCustomShellListView::VolumesChanged(const std::vector<TVolume>& Gone) {
@@ -694,6 +721,7 @@ void TlxCustomShellListView::EnterFolder(const TShellItem& Folder) {
     }
     // Entering another folder while one is looked at asks nothing more.
     if (FLook.Open()) return;
+    FGoing.Cancel();
     struct TAnswer {
         bool Folder = false;
         bool Denied = false;
@@ -730,7 +758,7 @@ void TlxCustomShellListView::EnterFolder(const TShellItem& Folder) {
                                      ShellText(SkinData(), "MSG_ACCESSDENIED"));
                 return;
             }
-            SetPathFromID(Folder);
+            GoTo(Folder, true);
         });
     if (answered || FreePending()) return;
     FReadNote = ShellText(SkinData(), "MSG_LOOKING");

@@ -6,6 +6,7 @@
 #include "skin/dialogs/shell/ShellViewEvents.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TShellChangeWatch.h"
+#include "skin/dialogs/shell/TShellFolderLook.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <memory>
@@ -106,7 +107,7 @@ public:
     virtual void Populate();
 
     // A folder to enter is being looked at past the window's slice.
-    bool Looking() const { return FLook.Open(); }
+    bool Looking() const { return FLook.Open() || FGoing.Open(); }
     // A command's change (a rename, a new folder, a move to the trash) is
     // asked of the file system and not yet answered: meanwhile the reading
     // line says so, and the same command again asks nothing more.
@@ -196,8 +197,13 @@ private:
     // read again instead, and one the user may not read, or that does not
     // answer, is not entered but said.
     void EnterFolder(const TShellItem& Folder);
-    // Lists ID (see SetPathFromID); Entering starts at its beginning.
+    // Lists ID (see SetPathFromID) once a look finds it there, else its
+    // nearest existing folder (TShellFolderLook): past the window's slice
+    // the reading line says it is still looking. Entering starts at its
+    // beginning.
     void ShowFolder(const TShellItem& ID, bool Entering);
+    // Lists Folder, known to be there.
+    void GoTo(const TShellItem& Folder, bool Entering);
     // A volume mounted or unmounted: the list reads its folder again, or
     // leaves it for an existing one when its volume went away.
     void VolumesChanged(const std::vector<TVolume>& Gone);
@@ -244,8 +250,9 @@ private:
     // Lives while the view does: a queued call asks it first.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     TReadState FReadState = TReadState::rsRead;
-    std::string FReadNote; // ReadStateText as it was last drawn, or the look's
-    TDoorQuestion FLook;   // at a folder to enter
+    std::string FReadNote;   // ReadStateText as it was last drawn, or the look's
+    TDoorQuestion FLook;     // at a folder to enter
+    TShellFolderLook FGoing; // at a folder to show
     // The commands' changes, one of each kind at a time: F2's look and the
     // rename, a new folder, a move to the trash.
     TDoorQuestion FRename;

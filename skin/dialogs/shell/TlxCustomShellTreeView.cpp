@@ -348,21 +348,44 @@ void TlxCustomShellTreeView::Change(TTreeNode* Node) {
         // A folder deleted since it was listed is not selected: its nearest
         // existing ancestor is read again and selected instead. One whose
         // file system does not answer is not gone: it stays selected, and
-        // the user is told.
-        if (const TShellItem* folder = FolderOf(Node);
-            folder && folder->IsFolder() && Node->Parent() && !ShellFolderExists(*folder)) {
-            if (folder->Kind != ikDirectory || IsPathAnswering(folder->Path)) {
-                Refresh(Node);
-                return;
-            }
-            TellNotAnswering(*folder);
-            if (FreePending() || Selected() != Node) return;
+        // the user is told. Looked at on a door thread: past the window's
+        // slice the selection is announced, and the answer acts when it comes.
+        if (const TShellItem* folder = FolderOf(Node); folder && folder->IsFolder() && Node->Parent()) {
+            auto late = std::make_shared<bool>(false);
+            const TShellItem item = *folder;
+            const bool answered =
+                FGoing.Ask(item, [this, item, late](const TShellItem& There, bool Answered) {
+                    SelectionLooked(item, There, Answered, *late);
+                });
+            if (answered || FreePending()) return;
+            *late = true;
         }
         SelectionChanged(Node);
     }
     RetargetNotifier();
     if (FreePending()) return;
     TlxSkinCustomTreeView::Change(Node);
+}
+
+void TlxCustomShellTreeView::SelectionLooked(const TShellItem& Item, const TShellItem& There, bool Answered,
+                                             bool Late) {
+    TKeepAlive alive(this);
+    TTreeNode* node = Selected();
+    // The user went on meanwhile.
+    if (!FolderOf(node) || !(*FolderOf(node) == Item)) return;
+    if (Answered && !(There == Item)) {
+        RefreshFrom(node, There);
+        return;
+    }
+    if (!Answered) {
+        TellNotAnswering(Item);
+        if (FreePending() || Selected() != node) return;
+    }
+    if (Late) return;
+    SelectionChanged(node);
+    RetargetNotifier();
+    if (FreePending()) return;
+    TlxSkinCustomTreeView::Change(node);
 }
 
 void TlxCustomShellTreeView::SelectionChanged(TTreeNode* Node) {
@@ -407,15 +430,22 @@ TTreeNode* TlxCustomShellTreeView::FindNodeByID(const TShellItem& ID, TTreeNode*
 
 void TlxCustomShellTreeView::SetPathFromID(const TShellItem& ID) {
     if (ComponentState().Contains(csLoading)) return;
-    if (ID.IsFolder() && !ShellFolderExists(ID)) {
-        // A folder gone since it was seen (a history entry, a linked view's)
-        // gives way to its nearest existing ancestor, read again so that the
-        // gone folder's node goes too.
-        TKeepAlive alive(this);
-        SetPathFromID(NearestExistingFolder(ID));
-        if (!FreePending() && Selected()) Refresh(Selected());
+    if (!ID.IsFolder()) {
+        SelectFolder(ID);
         return;
     }
+    // A folder gone since it was seen (a history entry, a linked view's)
+    // gives way to its nearest existing ancestor, read again so that the
+    // gone folder's node goes too.
+    TKeepAlive alive(this);
+    FGoing.Ask(ID, [this, ID](const TShellItem& There, bool) {
+        TKeepAlive alive(this);
+        SelectFolder(There);
+        if (!(There == ID) && !FreePending() && Selected()) RefreshFrom(Selected(), There);
+    });
+}
+
+void TlxCustomShellTreeView::SelectFolder(const TShellItem& ID) {
     if (const TShellItem* sel = SelectedFolder(); sel && *sel == ID) return;
     TTreeNode* target = nullptr;
     {
@@ -464,7 +494,18 @@ void TlxCustomShellTreeView::ExpandMyComputer() {
 
 void TlxCustomShellTreeView::Refresh(TTreeNode* Node) {
     if (!Node || !FolderOf(Node)) return;
-    while (Node->Parent() && FolderOf(Node->Parent()) && !ShellFolderExists(*FolderOf(Node)))
+    if (!Node->Parent() || !FolderOf(Node->Parent())) return RefreshFrom(Node, *FolderOf(Node));
+    // A folder gone refreshes its nearest existing ancestor, looked at on a
+    // door thread; the node is found again when the answer comes.
+    const TShellItem item = *FolderOf(Node);
+    TKeepAlive alive(this);
+    FGoing.Ask(item, [this, item](const TShellItem& There, bool) {
+        if (TTreeNode* node = FindNodeByID(item, Items()->GetFirstNode())) RefreshFrom(node, There);
+    });
+}
+
+void TlxCustomShellTreeView::RefreshFrom(TTreeNode* Node, const TShellItem& There) {
+    while (Node->Parent() && FolderOf(Node->Parent()) && !(*FolderOf(Node) == There))
         Node = Node->Parent();
     const std::optional<TShellItem> selected =
         SelectedFolder() ? std::optional<TShellItem>(*SelectedFolder()) : std::nullopt;

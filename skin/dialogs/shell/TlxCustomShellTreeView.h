@@ -6,6 +6,7 @@
 #include "skin/dialogs/shell/ShellViewEvents.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TShellChangeWatch.h"
+#include "skin/dialogs/shell/TShellFolderLook.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <chrono>
@@ -136,6 +137,15 @@ private:
     void StopReading(TTreeNode* Node);
     // Tells the user that Folder's file system does not answer.
     void TellNotAnswering(const TShellItem& Folder);
+    // The look at a selected folder (Item) answered: There is where it is
+    // (itself, or its nearest existing folder when it went away). Late: the
+    // selection was announced already, past the window's slice.
+    void SelectionLooked(const TShellItem& Item, const TShellItem& There, bool Answered, bool Late);
+    // Re-reads the subtree of Node's nearest ancestor showing There (Node
+    // itself when There is its folder).
+    void RefreshFrom(TTreeNode* Node, const TShellItem& There);
+    // Selects ID, known to be there (SetPathFromID).
+    void SelectFolder(const TShellItem& ID);
     // A node for Item under Parent: its last child, or in front of Before.
     TTreeNode* InitNode(TTreeNode* Parent, const TShellItem& Item, TTreeNode* Before = nullptr);
     void SetNodeImages(TTreeNode* Node, const TShellItem& Item);
@@ -184,6 +194,8 @@ private:
     TShellLabelEditor* FEditor = nullptr;
     std::unique_ptr<TShellVolumeFollower> FVolumes;
     uint64_t FMountListener = 0;
+    // Whether a folder selected or asked for is still there.
+    TShellFolderLook FGoing;
     // How long a path set waits for a folder on its way that is still read.
     static constexpr int RouteWaitMs = 2000;
     // The nodes whose folders are being read.

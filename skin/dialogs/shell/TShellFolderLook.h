@@ -1,0 +1,30 @@
+#pragma once
+
+#include "skin/dialogs/shell/TDoorQuestion.h"
+#include "skin/dialogs/shell/TShellItem.h"
+
+#include <functional>
+
+// Where a view that goes to a folder lands: the folder while it is still
+// there, else its nearest existing folder (NearestExistingFolder), found in
+// one job on a door thread. The window waits one slice for it and goes on
+// past it (TDoorQuestion): the view says it is still looking and goes there
+// when the answer comes. A place, the computer, a network volume and a
+// mount known not to answer are no question: they are taken at once. Freed
+// or asked again, the answer before is dropped. GUI thread only.
+class TShellFolderLook {
+public:
+    // Then(Folder, Answered) runs on the GUI thread with where to go: at
+    // once for what needs no look, or once the look answers; one that does
+    // not answer (Answered false) lands on the nearest folder of the route
+    // known without a look (a mount it found silent, a network volume,
+    // places). True when Then has run, within the slice; false when it is
+    // still to come.
+    using TThen = std::function<void(const TShellItem& Folder, bool Answered)>;
+    bool Ask(const TShellItem& Item, TThen Then);
+    bool Open() const { return FQuestion.Open(); }
+    void Cancel() { FQuestion.Cancel(); }
+
+private:
+    TDoorQuestion FQuestion;
+};

@@ -1,0 +1,154 @@
+// Going somewhere in the shell views never holds the window on a mount: the
+// places and routes are known without a look, a folder to show or select is
+// looked at on a door thread for one slice and gone to when the answer
+// comes, the context menu asks only what the door knows, and a folder's
+// watch is added when the door answers. The mount is a folder given as a
+// user-space volume whose calls are held at the door's gate, as the kernel
+// holds a call on a hung mount, and answered before the door's bound: no
+// case waits for it.
+
+#include "platform/sys/TFileDoor.h"
+#include "platform/vcl/TMenu.h"
+#include "skin/controls/TlxSkinPopupMenu.h"
+#include "skin/dialogs/shell/ShellViewMenu.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
+#include "skin/dialogs/shell/TShellWatchHub.h"
+#include "skin/dialogs/shell/TlxCustomShellListView.h"
+#include "skin/dialogs/shell/TlxCustomShellTreeView.h"
+#include "tests/skin/dialogs/open/DialogScript.h"
+#include "tests/skin/dialogs/shell/ShellViewFixture.h"
+#include "tests/skin/dialogs/shell/THeldMountGate.h"
+
+namespace {
+
+class TShellNavigationWhileHeldTest : public TShellViewTest {
+protected:
+    void SetUp() override {
+        TShellViewTest::SetUp();
+        MakeDir("held");
+        MakeDir("held/videos");
+        TShellEnvironment env = ShellNamespace().Environment();
+        // A user's folder on the mount: a place the namespace names.
+        env.UserDirs.push_back({"VIDEOS", Mount + "/videos"});
+        env.Volumes = ParseMountTable("held " + Mount + " fuse.held rw 0 0\n");
+        SetShellEnvironment(env);
+    }
+    void TearDown() override {
+        // Whatever a case left held returns before the next one.
+        WaitServingFor(
+            [&] { return TDoorQuestion::Pending() == 0 && TFileDoor::Instance().Answering(Mount); }, 30000);
+        TShellViewTest::TearDown();
+    }
+    bool Answering() const { return TFileDoor::Instance().Answering(Mount); }
+    static TShellItem Folder(const std::string& Path) {
+        TShellItem item;
+        item.Kind = ikDirectory;
+        item.Path = Path;
+        item.DisplayName = item.Name();
+        return item;
+    }
+
+    std::string Mount = Home + "/held";
+};
+
+} // namespace
+
+// Places, the computer's children, a route and the way up are the
+// namespace's own: none of them looks at a folder.
+TEST_F(TShellNavigationWhileHeldTest, PlacesAndRoutesAreKnownWithoutALook) {
+    THeldMountGate gate(Mount);
+    const TShellNamespace& space = ShellNamespace();
+    TShellItem clip;
+    clip.Kind = ikFile;
+    clip.Path = Mount + "/videos/deep/clip.mp4";
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"places", [&] { EXPECT_EQ(space.Places().size(), 4u); }},
+        {"the computer", [&] { EXPECT_EQ(space.ComputerChildren().size(), 2u); }},
+        {"a route", [&] { EXPECT_EQ(space.Route(clip).size(), 4u); }},
+        {"the way up", [&] { EXPECT_EQ(space.Up(clip)->Path, Mount + "/videos/deep"); }},
+        {"a place's item", [&] { EXPECT_EQ(space.ItemFor(Mount + "/videos").Kind, ikDirectory); }},
+    };
+    for (const auto& [what, call] : calls) {
+        call();
+        EXPECT_TRUE(Answering()) << what << " waited on the mount";
+    }
+    EXPECT_EQ(gate.Held(), 0);
+}
+
+// A view told to go to a folder on the mount returns within the slice and
+// says it is still looking; once the mount answers it is there.
+TEST_F(TShellNavigationWhileHeldTest, AViewGoesToAFolderOnceItsLookAnswers) {
+    const std::string target = Mount + "/videos";
+    struct TCase {
+        const char* Name;
+        std::function<void(TShellItem)> Go;
+        std::function<std::string()> Shown;
+        std::function<bool()> Looking;
+    };
+    auto* list = Make<TlxSkinFileListView>(10, 10, 300, 200);
+    auto* tree = Make<TlxSkinDirTreeView>(320, 10, 200, 300);
+    Session.Pump();
+    list->SetPath(Home);
+    tree->SetPath(Home);
+    const TCase cases[] = {
+        {"the list", [&](TShellItem I) { list->SetPathFromID(I); }, [&] { return list->Path(); },
+         [&] { return list->Looking(); }},
+        {"the tree", [&](TShellItem I) { tree->SetPathFromID(I); }, [&] { return tree->Path(); },
+         [&] { return TDoorQuestion::Pending() > 0; }},
+    };
+    for (const TCase& c : cases) {
+        THeldMountGate gate(Mount);
+        c.Go(Folder(target));
+        EXPECT_TRUE(Answering()) << c.Name << " waited on the mount";
+        EXPECT_TRUE(c.Looking()) << c.Name;
+        EXPECT_EQ(c.Shown(), Home) << c.Name << " stays until the answer";
+        gate.Answer();
+        Settle(Session);
+        EXPECT_EQ(c.Shown(), target) << c.Name;
+    }
+    EXPECT_EQ(Errors, std::vector<std::string>{});
+}
+
+// The context menu of the mount's own row opens at once: whether it may be
+// renamed is what the door knows of its mount points.
+TEST_F(TShellNavigationWhileHeldTest, TheContextMenuAsksNothingOfTheMount) {
+    THeldMountGate gate(Mount);
+    auto* menu = new TlxSkinPopupMenu(Form);
+    AddShellViewMenuItems(menu, {[] {}, [] {}, [] {}, [] {}, [] {}});
+    const TShellItem mountRow = Folder(Mount);
+    const TShellItem inside = Folder(Mount + "/videos");
+    auto renamable = [&](const TShellItem& Item) {
+        UpdateShellViewMenu(menu, &Item, nullptr, nullptr);
+        for (int i = 0; i < menu->Items()->Count(); ++i)
+            if (menu->Items()->Items(i)->Name() == "ShellRename") return menu->Items()->Items(i)->Enabled();
+        return false;
+    };
+    EXPECT_FALSE(renamable(mountRow)) << "a mount point is not renamed";
+    EXPECT_TRUE(renamable(inside));
+    EXPECT_TRUE(Answering()) << "the menu waited on the mount";
+    EXPECT_EQ(gate.Held(), 0);
+}
+
+// A watch on a folder of the mount is added when the door answers; the
+// subscription is given at once.
+TEST_F(TShellNavigationWhileHeldTest, AWatchIsAddedWhenTheDoorAnswers) {
+    MakeDir("own");
+    TShellWatchHub& hub = TShellWatchHub::Instance();
+    std::unique_ptr<TShellWatchHub::TSubscription> held;
+    {
+        THeldMountGate gate(Mount);
+        held = hub.Subscribe(Mount + "/videos", false, {nfFileNameChange}, [] {});
+        EXPECT_TRUE(Answering()) << "the watch waited on the mount";
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(held->Active()) << "not known yet";
+        gate.Answer();
+        WaitServingFor([&] { return !held->Active(); }, 30000);
+    }
+    EXPECT_FALSE(held->Active()) << "a folder on a mount that may stop answering is not watched";
+    auto own = hub.Subscribe(Home + "/own", false, {nfFileNameChange}, [] {});
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->Active());
+    held.reset();
+    own.reset();
+    EXPECT_EQ(hub.WatchCount(), 0u);
+}
