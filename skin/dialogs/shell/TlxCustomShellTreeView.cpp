@@ -42,6 +42,7 @@ TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCust
 }
 
 TlxCustomShellTreeView::~TlxCustomShellTreeView() {
+    *FAlive = false;
     FReadings.clear();
     TMountAnswers::Instance().Unlisten(FMountListener);
     FWatch.Release();
@@ -267,6 +268,7 @@ void TlxCustomShellTreeView::AddReadNodes(TTreeNode* Node, std::vector<TShellIte
         reading->SetText(
             FillShellText(ShellText(SkinData(), "MSG_READING"), {std::to_string(FReadings[Node]->Count())}));
     this->Items()->EndUpdate();
+    GoOnTheWay();
 }
 
 void TlxCustomShellTreeView::NodeReadEnded(TTreeNode* Node, bool Answered) {
@@ -277,6 +279,7 @@ void TlxCustomShellTreeView::NodeReadEnded(TTreeNode* Node, bool Answered) {
         QueueInMainThread([done] {});
     }
     if (TTreeNode* row = ReadingRow(Node)) row->Delete();
+    GoOnTheWay();
     if (Answered) {
         Node->SetHasChildren(Node->Count() > 0);
         return;
@@ -344,6 +347,8 @@ void TlxCustomShellTreeView::Change(TTreeNode* Node) {
     // Rebuilding moves the selection through nodes that go away: only the
     // final selection is announced, by Refresh.
     if (FRebuilding) return;
+    // The user's own choice ends a way still being taken.
+    if (!FUpdating) FWayTo.reset();
     if (!FUpdating && Node) {
         // A folder deleted since it was listed is not selected: its nearest
         // existing ancestor is read again and selected instead. One whose
@@ -446,26 +451,38 @@ void TlxCustomShellTreeView::SetPathFromID(const TShellItem& ID) {
 }
 
 void TlxCustomShellTreeView::SelectFolder(const TShellItem& ID) {
+    FWayTo.reset();
     if (const TShellItem* sel = SelectedFolder(); sel && *sel == ID) return;
     TTreeNode* target = nullptr;
     {
         TShellUpdating updating(FUpdating);
         Items()->BeginUpdate();
         TTreeNode* current = Items()->GetFirstNode();
+        bool reading = false;
         for (const TShellItem& ancestor : ShellNamespace().Ancestors(ID))
             if (TTreeNode* n = FindNodeByID(ancestor, current)) {
                 n->Expand(false);
-                // A folder on the way still being read is waited for a while:
-                // the next step may not have come yet.
-                if (auto it = FReadings.find(n); it != FReadings.end()) it->second->Wait(RouteWaitMs);
+                reading = reading || FReadings.contains(n);
                 current = n;
             }
         target = FindNodeByID(ID, current);
+        // A folder on the way still being read: the deepest step found is
+        // selected, and the rest of the way is taken as the reading comes.
+        if (!target && reading) FWayTo = ID;
         if (!target) target = current;
         Items()->EndUpdate();
         if (target) SetSelected(target);
     }
     if (target && !FreePending()) SelectionChanged(target);
+}
+
+void TlxCustomShellTreeView::GoOnTheWay() {
+    if (!FWayTo) return;
+    QueueInMainThread([this, alive = FAlive, way = *FWayTo] {
+        if (!*alive || !FWayTo || !(*FWayTo == way)) return;
+        TKeepAlive keep(this);
+        SelectFolder(way);
+    });
 }
 
 std::string TlxCustomShellTreeView::Path() const {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,8 @@ private:
     void RefreshFrom(TTreeNode* Node, const TShellItem& There);
     // Selects ID, known to be there (SetPathFromID).
     void SelectFolder(const TShellItem& ID);
+    // Takes the way to FWayTo on, once the window's loop comes round.
+    void GoOnTheWay();
     // A node for Item under Parent: its last child, or in front of Before.
     TTreeNode* InitNode(TTreeNode* Parent, const TShellItem& Item, TTreeNode* Before = nullptr);
     void SetNodeImages(TTreeNode* Node, const TShellItem& Item);
@@ -196,8 +199,12 @@ private:
     uint64_t FMountListener = 0;
     // Whether a folder selected or asked for is still there.
     TShellFolderLook FGoing;
-    // How long a path set waits for a folder on its way that is still read.
-    static constexpr int RouteWaitMs = 2000;
+    // A folder asked for (SetPathFromID) whose way goes through a folder
+    // still being read: taken on as its reading comes, until the user
+    // selects another.
+    std::optional<TShellItem> FWayTo;
+    // Lives while the view does: a queued call asks it first.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     // The nodes whose folders are being read.
     std::map<TTreeNode*, std::unique_ptr<TShellFolderReading>> FReadings;
     // Until when a node being filled looks into its folders to know which

@@ -7,6 +7,7 @@
 // holds a call on a hung mount, and answered before the door's bound: no
 // case waits for it.
 
+#include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
 #include "platform/vcl/TMenu.h"
 #include "skin/controls/TlxSkinPopupMenu.h"
@@ -19,7 +20,46 @@
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 #include "tests/skin/dialogs/shell/THeldMountGate.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
 namespace {
+
+// Holds the first door job on Path at the door's gate until the window's
+// loop comes round (a queued call), as a folder slow to list does: a window
+// that waits for it holds it the longer.
+class THeldUntilTheWindowServes {
+public:
+    explicit THeldUntilTheWindowServes(std::string Path) : FState(std::make_shared<TState>()) {
+        TFileDoor::SetJobGate([state = FState, Path](const std::string&) {
+            if (TFileDoor::Here() != Path) return;
+            std::unique_lock<std::mutex> lock(state->Lock);
+            if (std::exchange(state->Taken, true)) return;
+            state->Changed.wait(lock, [&] { return state->Let; });
+        });
+        QueueInMainThread([state = FState] { Let(*state); });
+    }
+    ~THeldUntilTheWindowServes() {
+        Let(*FState);
+        TFileDoor::SetJobGate(nullptr);
+    }
+    THeldUntilTheWindowServes(const THeldUntilTheWindowServes&) = delete;
+    THeldUntilTheWindowServes& operator=(const THeldUntilTheWindowServes&) = delete;
+
+private:
+    struct TState {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        bool Taken = false, Let = false; // guarded by Lock
+    };
+    static void Let(TState& State) {
+        std::lock_guard<std::mutex> lock(State.Lock);
+        State.Let = true;
+        State.Changed.notify_all();
+    }
+    std::shared_ptr<TState> FState;
+};
 
 class TShellNavigationWhileHeldTest : public TShellViewTest {
 protected:
@@ -151,4 +191,20 @@ TEST_F(TShellNavigationWhileHeldTest, AWatchIsAddedWhenTheDoorAnswers) {
     held.reset();
     own.reset();
     EXPECT_EQ(hub.WatchCount(), 0u);
+}
+
+// The tree asked for a folder whose way goes through a folder still being
+// read selects the deepest step it has and goes on as the reading comes,
+// never waiting for it.
+TEST_F(TShellNavigationWhileHeldTest, TheTreeGoesOnTheWayAsAFolderOnItIsRead) {
+    auto* tree = Make<TlxSkinDirTreeView>(10, 10, 300, 300);
+    Session.Pump();
+    tree->SetPath(Home);
+    {
+        THeldUntilTheWindowServes held(Home + "/a");
+        tree->SetPathFromID(Folder(Home + "/a/b/c"));
+        Session.RunUntil([&] { return tree->Path() == Home + "/a/b/c"; }, 10000);
+    }
+    EXPECT_EQ(tree->Path(), Home + "/a/b/c");
+    EXPECT_EQ(Errors, std::vector<std::string>{});
 }
