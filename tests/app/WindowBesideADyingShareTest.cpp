@@ -488,6 +488,8 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
                                      w.Hang();
                                      w.Press([&] { node()->SetSelected(true); });
                                      if (node()) w.Press([&] { node()->Expand(false); });
+                                     // The looks answer once the door judges the share.
+                                     w.ServeUntil([&] { return !w.Told().empty(); });
                                      if (node()) row = node()->Text();
                                  }),
                                  On<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) { w.Cancel(f); })});

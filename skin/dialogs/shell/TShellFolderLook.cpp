@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -12,6 +13,18 @@ namespace {
 // A step of a route taken without a look: its mount may not answer.
 bool TakenAsItIs(const TShellItem& Folder) {
     return Folder.IsVirtual() || Folder.Volume == vkNetwork || IsSilentMountPoint(Folder.Path);
+}
+
+// A path the text alone resolves: no ".." step, whose place depends on
+// where the links before it lead.
+bool ResolvePathByText(std::string_view Path) {
+    for (size_t at = 0; at < Path.size();) {
+        size_t end = Path.find('/', at);
+        if (end == std::string_view::npos) end = Path.size();
+        if (Path.substr(at, end - at) == "..") return false;
+        at = end + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -43,5 +56,46 @@ bool TShellFolderLook::Ask(const TShellItem& Item, TThen Then) {
             for (size_t i = route.size(); i-- > 1;)
                 if (TakenAsItIs(route[i])) return Then(route[i], false);
             Then(route.front(), false);
+        });
+}
+
+bool TShellFolderLook::AskPath(const std::string& Text, TThenPath Then) {
+    FQuestion.Cancel();
+    const TShellNamespace& space = ShellNamespace();
+    std::string typed;
+    if (Text == "~" || Text.starts_with("~/"))
+        typed = space.Environment().Home + Text.substr(1);
+    else if (Text.starts_with('/'))
+        typed = Text;
+    else {
+        // A name the namespace gives, or nothing it can show.
+        Then(ShellItemOfPath(Text));
+        return true;
+    }
+    // Without "..", the text alone says which folder it is: a place or a
+    // volume taken as it is needs no look.
+    const std::string plain = NormalizePath(typed);
+    if (ResolvePathByText(typed)) {
+        if (const TShellItem item = space.FolderFor(plain); TakenAsItIs(item)) {
+            Then(item);
+            return true;
+        }
+    }
+    struct TAnswer {
+        std::string Path;
+        bool Folder = false;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    return FQuestion.Ask(
+        plain,
+        [typed, answer] {
+            answer->Path = ResolvePath(typed);
+            answer->Folder = IsSilentMountPoint(answer->Path) || IsExistingDirectory(answer->Path);
+        },
+        [answer, plain, Then = std::move(Then)](bool Answered) {
+            const std::string path = Answered ? answer->Path : plain;
+            if ((Answered && answer->Folder) || (!Answered && IsSilentMountPoint(path)))
+                return Then(ShellNamespace().FolderFor(path));
+            Then(std::nullopt);
         });
 }

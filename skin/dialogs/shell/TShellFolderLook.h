@@ -4,6 +4,8 @@
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 // Where a view that goes to a folder lands: the folder while it is still
 // there, else its nearest existing folder (NearestExistingFolder), found in
@@ -22,6 +24,13 @@ public:
     // still to come.
     using TThen = std::function<void(const TShellItem& Folder, bool Answered)>;
     bool Ask(const TShellItem& Item, TThen Then);
+    // The folder Text names (as ShellItemOfPath reads it), looked at in one
+    // door job: its links and ".." followed and its kind found together.
+    // Then(Folder) runs as Ask's does, Folder nullopt when Text names no
+    // folder there (nothing, a file, a folder gone, a folder below a mount
+    // that does not answer).
+    using TThenPath = std::function<void(const std::optional<TShellItem>& Folder)>;
+    bool AskPath(const std::string& Text, TThenPath Then);
     bool Open() const { return FQuestion.Open(); }
     void Cancel() { FQuestion.Cancel(); }
 

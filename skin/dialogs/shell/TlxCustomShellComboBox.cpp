@@ -198,10 +198,31 @@ std::string TlxCustomShellComboBox::Path() const {
 }
 
 void TlxCustomShellComboBox::SetPath(const std::string& Value) {
-    std::optional<TShellItem> item = ShellItemOfPath(Value);
-    if (!item || item->Kind == ikFile || !ShellFolderExists(*item))
-        throw EInvalidPath("Error setting path: \"" + Value + "\"");
-    SetPathFromID(*item);
+    // Within the slice a path that names no folder raises here; past it the
+    // answer is told when it comes.
+    auto answer = std::make_shared<std::optional<std::optional<TShellItem>>>();
+    auto late = std::make_shared<bool>(false);
+    TKeepAlive alive(this);
+    const bool answered =
+        FLook.AskPath(Value, [this, Value, answer, late](const std::optional<TShellItem>& Folder) {
+            if (!*late) {
+                *answer = Folder;
+                return;
+            }
+            TKeepAlive alive(this);
+            if (!Folder)
+                ReportShellError(
+                    this, SkinData(),
+                    ShellErrorText(EInvalidPath("Error setting path: \"" + Value + "\""), SkinData()));
+            else
+                SetPathFromID(*Folder);
+        });
+    if (!answered) {
+        *late = true;
+        return;
+    }
+    if (!answer->value()) throw EInvalidPath("Error setting path: \"" + Value + "\"");
+    SetPathFromID(*answer->value());
 }
 
 // ---- the user's choice

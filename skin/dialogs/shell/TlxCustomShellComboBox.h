@@ -3,6 +3,7 @@
 #include "platform/vcl/TComponentRef.h"
 #include "skin/controls/TlxSkinCustomComboBox.h"
 #include "skin/dialogs/shell/ShellTypes.h"
+#include "skin/dialogs/shell/TShellFolderLook.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
 #include <memory>
@@ -104,6 +105,7 @@ private:
     std::optional<TShellItem> FRootFolder;
     std::string FResolvedRoot; // the root FRootFolder was resolved for
     std::unique_ptr<TShellFolderReading> FRootReading;
+    TShellFolderLook FLook; // at a path set
     std::optional<std::vector<TShellItem>> FRootChildren;
     std::vector<TShellItem> FRootRead; // the reading's latest whole list
     bool FRebuilding = false;

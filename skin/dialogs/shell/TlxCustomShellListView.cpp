@@ -103,10 +103,40 @@ std::string TlxCustomShellListView::Path() const {
 }
 
 void TlxCustomShellListView::SetPath(const std::string& Value) {
-    std::optional<TShellItem> item = ShellItemOfPath(Value);
-    if (!item || item->Kind == ikFile || !ShellFolderExists(*item))
-        throw EInvalidPath("Error setting path: \"" + Value + "\"");
-    SetPathFromID(*item);
+    if (FUpdating) return;
+    FLook.Cancel();
+    // Within the slice a path that names no folder raises here; past it the
+    // reading line says the list still looks, and the answer is told.
+    auto answer = std::make_shared<std::optional<std::optional<TShellItem>>>();
+    auto late = std::make_shared<bool>(false);
+    TKeepAlive alive(this);
+    const bool answered =
+        FGoing.AskPath(Value, [this, Value, answer, late](const std::optional<TShellItem>& Folder) {
+            if (!*late) {
+                *answer = Folder;
+                return;
+            }
+            TKeepAlive alive(this);
+            if (FReadNote == ShellText(SkinData(), "MSG_LOOKING")) {
+                FReadNote = ReadStateText();
+                Invalidate();
+            }
+            if (!Folder)
+                ReportShellError(
+                    this, SkinData(),
+                    ShellErrorText(EInvalidPath("Error setting path: \"" + Value + "\""), SkinData()));
+            else
+                GoTo(*Folder, true);
+        });
+    if (answered) {
+        if (!answer->value()) throw EInvalidPath("Error setting path: \"" + Value + "\"");
+        GoTo(*answer->value(), true);
+        return;
+    }
+    *late = true;
+    if (FreePending()) return;
+    FReadNote = ShellText(SkinData(), "MSG_LOOKING");
+    Invalidate();
 }
 
 void TlxCustomShellListView::SetPathFromID(const TShellItem& ID) {

@@ -493,12 +493,40 @@ std::string TlxCustomShellTreeView::Path() const {
 
 void TlxCustomShellTreeView::SetPath(const std::string& Value) {
     FPath = Value;
-    std::optional<TShellItem> item = ShellItemOfPath(Value);
-    if (!item || !ShellFolderExists(*item) || item->Kind == ikFile)
-        throw EInvalidPath("Error setting path: \"" + Value + "\"");
+    // Within the slice a path that names no folder raises here; past it the
+    // answer is told when it comes.
+    auto answer = std::make_shared<std::optional<std::optional<TShellItem>>>();
+    auto late = std::make_shared<bool>(false);
+    TKeepAlive alive(this);
+    const bool answered =
+        FGoing.AskPath(Value, [this, Value, answer, late](const std::optional<TShellItem>& Folder) {
+            if (!*late) {
+                *answer = Folder;
+                return;
+            }
+            TKeepAlive alive(this);
+            if (!Folder)
+                ReportShellError(
+                    this, SkinData(),
+                    ShellErrorText(EInvalidPath("Error setting path: \"" + Value + "\""), SkinData()));
+            else
+                PathLooked(*Folder);
+        });
+    if (!answered) {
+        *late = true;
+        return;
+    }
+    if (!answer->value()) throw EInvalidPath("Error setting path: \"" + Value + "\"");
+    PathLooked(*answer->value());
+}
+
+void TlxCustomShellTreeView::PathLooked(const TShellItem& Folder) {
     if (!HandleAllocated() || ComponentState().Contains(csLoading)) return;
+    TKeepAlive alive(this);
     if (Items()->Count() == 0) LoadRoot();
-    SetPathFromID(*item);
+    if (FreePending()) return;
+    SelectFolder(Folder);
+    if (FreePending()) return;
     if (TTreeNode* sel = Selected()) sel->Expand(false);
 }
 

@@ -147,6 +147,8 @@ private:
     void RefreshFrom(TTreeNode* Node, const TShellItem& There);
     // Selects ID, known to be there (SetPathFromID).
     void SelectFolder(const TShellItem& ID);
+    // Selects Folder, a path set (SetPath) found there, and opens it.
+    void PathLooked(const TShellItem& Folder);
     // Takes the way to FWayTo on, once the window's loop comes round.
     void GoOnTheWay();
     // A node for Item under Parent: its last child, or in front of Before.

@@ -14,6 +14,7 @@
 #include "skin/dialogs/shell/ShellViewMenu.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TShellWatchHub.h"
+#include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
@@ -121,24 +122,33 @@ TEST_F(TShellNavigationWhileHeldTest, AViewGoesToAFolderOnceItsLookAnswers) {
     const std::string target = Mount + "/videos";
     struct TCase {
         const char* Name;
-        std::function<void(TShellItem)> Go;
+        std::function<void()> Go;
         std::function<std::string()> Shown;
         std::function<bool()> Looking;
     };
     auto* list = Make<TlxSkinFileListView>(10, 10, 300, 200);
     auto* tree = Make<TlxSkinDirTreeView>(320, 10, 200, 300);
+    auto* combo = Make<TlxSkinShellComboBox>(10, 220, 300, 24);
     Session.Pump();
-    list->SetPath(Home);
-    tree->SetPath(Home);
+    const auto pending = [] { return TDoorQuestion::Pending() > 0; };
+    const auto backHome = [&] {
+        list->SetPath(Home);
+        tree->SetPath(Home);
+        combo->SetPath(Home);
+    };
     const TCase cases[] = {
-        {"the list", [&](TShellItem I) { list->SetPathFromID(I); }, [&] { return list->Path(); },
+        {"the list", [&] { list->SetPathFromID(Folder(target)); }, [&] { return list->Path(); },
          [&] { return list->Looking(); }},
-        {"the tree", [&](TShellItem I) { tree->SetPathFromID(I); }, [&] { return tree->Path(); },
-         [&] { return TDoorQuestion::Pending() > 0; }},
+        {"the tree", [&] { tree->SetPathFromID(Folder(target)); }, [&] { return tree->Path(); }, pending},
+        {"the list's path", [&] { list->SetPath(target); }, [&] { return list->Path(); },
+         [&] { return list->Looking(); }},
+        {"the tree's path", [&] { tree->SetPath(target); }, [&] { return tree->Path(); }, pending},
+        {"the combo box's path", [&] { combo->SetPath(target); }, [&] { return combo->Path(); }, pending},
     };
     for (const TCase& c : cases) {
+        backHome();
         THeldMountGate gate(Mount);
-        c.Go(Folder(target));
+        c.Go();
         EXPECT_TRUE(Answering()) << c.Name << " waited on the mount";
         EXPECT_TRUE(c.Looking()) << c.Name;
         EXPECT_EQ(c.Shown(), Home) << c.Name << " stays until the answer";
