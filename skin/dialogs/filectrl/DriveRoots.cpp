@@ -1,6 +1,7 @@
 #include "skin/dialogs/filectrl/DriveRoots.h"
 
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/MountTable.h"
 #include "skin/dialogs/shell/TShellNamespace.h"
 
 namespace {
@@ -24,7 +25,12 @@ std::vector<TDriveRoot> DriveRootsOf(const TShellEnvironment& Environment) {
 }
 
 std::vector<TDriveRoot> SystemDriveRoots() {
-    return DriveRootsOf(TShellEnvironment::FromSystem());
+    // Home by its text and the kernel's mount table: nothing is looked at,
+    // so no control waits on a home or a volume that does not answer.
+    TShellEnvironment environment;
+    environment.Home = HomeFolder();
+    environment.Volumes = ReadMountTable();
+    return DriveRootsOf(environment);
 }
 
 std::string RootOfPath(const std::vector<TDriveRoot>& Roots, std::string_view Path) {

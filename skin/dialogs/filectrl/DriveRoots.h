@@ -18,7 +18,7 @@ struct TDriveRoot {
 
 // Home ("Home"), the root ("File System"), then the volumes in table order.
 std::vector<TDriveRoot> DriveRootsOf(const TShellEnvironment& Environment);
-// The running system's roots.
+// The running system's roots, known without looking at any of them.
 std::vector<TDriveRoot> SystemDriveRoots();
 
 // The deepest root holding Path (a volume before the root, home before the

@@ -90,7 +90,8 @@ bool AskRenameAsEdited(TDoorQuestion& Question, const TShellItem& Item, std::str
         });
 }
 
-bool AskNewFolder(TDoorQuestion& Question, const std::string& Parent, const std::string& BaseName, TMadeThen Then) {
+bool AskNewFolder(TDoorQuestion& Question, const std::string& Parent, const std::string& BaseName,
+                  TMadeThen Then) {
     struct TAnswer {
         TMadeFolder Made;
         TShellItem Item;

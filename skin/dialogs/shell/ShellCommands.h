@@ -34,13 +34,15 @@ bool AskRenamable(TDoorQuestion& Question, const TShellItem& Item, TResKey Key, 
 // where nothing changed (the name left as given, an item that cannot be
 // renamed); Error where the name or the file system refused it or it does
 // not answer. A name refused by its text is refused at once.
-using TRenamedThen = std::function<void(const std::optional<TShellItem>& Renamed, const EShellFileError* Error)>;
+using TRenamedThen =
+    std::function<void(const std::optional<TShellItem>& Renamed, const EShellFileError* Error)>;
 bool AskRenameAsEdited(TDoorQuestion& Question, const TShellItem& Item, std::string_view Given,
                        const std::optional<std::string>& Edited, std::string_view Shown, TRenamedThen Then);
 
 // A new folder in Parent, as CreateNewFolder: Made, or Error.
 using TMadeThen = std::function<void(const std::optional<TShellItem>& Made, const EShellFileError* Error)>;
-bool AskNewFolder(TDoorQuestion& Question, const std::string& Parent, const std::string& BaseName, TMadeThen Then);
+bool AskNewFolder(TDoorQuestion& Question, const std::string& Parent, const std::string& BaseName,
+                  TMadeThen Then);
 
 // Items of the folder Folder moved to the trash in turn, each as MoveToTrash
 // where CheckRenameShellItem lets it (the others are left alone): Failed

@@ -48,7 +48,8 @@ protected:
 
 } // namespace
 
-TEST_F(TFileCtrlWhileALookIsHeldTest, EachControlGivesTheWindowBackSaysItIsReadingAndFillsInOnceTheLookAnswers) {
+TEST_F(TFileCtrlWhileALookIsHeldTest,
+       EachControlGivesTheWindowBackSaysItIsReadingAndFillsInOnceTheLookAnswers) {
     std::vector<TDriveRoot> roots = Tree.Roots;
     roots.insert(roots.begin() + 1, {Held, "Held", vkNetwork});
     struct TCase {
@@ -71,12 +72,17 @@ TEST_F(TFileCtrlWhileALookIsHeldTest, EachControlGivesTheWindowBackSaysItIsReadi
         l->SetDirectory(Tree.B);
         return l;
     };
-    const auto fileFolder = [](TlxSkinListBox* L) { return static_cast<TlxSkinFileListBox*>(L)->Directory(); };
-    const auto dirFolder = [](TlxSkinListBox* L) { return static_cast<TlxSkinDirectoryListBox*>(L)->Directory(); };
+    const auto fileFolder = [](TlxSkinListBox* L) {
+        return static_cast<TlxSkinFileListBox*>(L)->Directory();
+    };
+    const auto dirFolder = [](TlxSkinListBox* L) {
+        return static_cast<TlxSkinDirectoryListBox*>(L)->Directory();
+    };
     const TCase cases[] = {
         {"the file list sent to a folder", files,
          [&](TlxSkinListBox* L) { static_cast<TlxSkinFileListBox*>(L)->SetDirectory(Held); }, fileFolder},
-        {"the file list refilled", [&] {
+        {"the file list refilled",
+         [&] {
              auto* l = files();
              Settle(Session);
              l->SetFileDirectory(Held);
@@ -89,9 +95,19 @@ TEST_F(TFileCtrlWhileALookIsHeldTest, EachControlGivesTheWindowBackSaysItIsReadi
              return Make<TlxSkinFileListBox>(10, 10, 160, 180);
          },
          nullptr, fileFolder},
+        {"the directory list and the drive combo made with home there",
+         [&] {
+             setenv("HOME", Held.c_str(), 1);
+             unsetenv("XDG_CONFIG_HOME");
+             auto* l = Make<TlxSkinDirectoryListBox>(10, 10, 160, 180);
+             Make<TlxSkinDriveComboBox>(200, 10, 160, 20)->SetDirList(l);
+             return l;
+         },
+         nullptr, dirFolder},
         {"the directory list sent to a folder", folders,
          [&](TlxSkinListBox* L) { static_cast<TlxSkinDirectoryListBox*>(L)->SetDirectory(Held); }, dirFolder},
-        {"the directory list refilled", [&] {
+        {"the directory list refilled",
+         [&] {
              auto* l = folders();
              Settle(Session);
              l->SetDirectory(Held);
