@@ -1,21 +1,10 @@
 #include "app/TSkinConversionDialogs.h"
 
 #include "platform/sys/TFileDoor.h"
-#include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/message/TlxSkinMessage.h"
 #include "skin/dialogs/open/TlxSkinOpenDialog.h"
 #include "skin/dialogs/seldir/TlxSkinSelectDirectoryDialog.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
-
-namespace {
-
-// Waited for with a bound: the folder the dialogs last used may lie on a
-// mount that stopped answering since.
-bool IsFile(const std::string& APath) {
-    return IsExistingFile(APath);
-}
-
-} // namespace
 
 TSkinConversionDialogs::TSkinConversionDialogs(TComponent* AOwner) : FMessage(new TlxSkinMessage(AOwner)) {}
 
@@ -50,14 +39,17 @@ void TSkinConversionDialogs::SkinMessage() const {
 std::optional<std::string> TSkinConversionDialogs::OpenFile() {
     if (!FOpenDialog1) return std::nullopt;
     Skin(FOpenDialog1);
-    if (!FOpenDialog1->Execute() || !IsFile(FOpenDialog1->FileName())) return std::nullopt;
+    // The file chosen is one the dialog found there, looked at on a door
+    // thread: not asked again here, where the window would wait on its
+    // mount; the adder says why when it cannot take it.
+    if (!FOpenDialog1->Execute() || FOpenDialog1->FileName().empty()) return std::nullopt;
     return FOpenDialog1->FileName();
 }
 
 std::optional<std::vector<std::string>> TSkinConversionDialogs::OpenFiles() {
     if (!FOpenDialog2) return std::nullopt;
     Skin(FOpenDialog2);
-    if (!FOpenDialog2->Execute() || !IsFile(FOpenDialog2->FileName())) return std::nullopt;
+    if (!FOpenDialog2->Execute()) return std::nullopt;
     // The controller checks each entry again as it adds it, and names those
     // it skips: the ones the dialog left out too.
     std::vector<std::string> files;

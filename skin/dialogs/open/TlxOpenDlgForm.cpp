@@ -443,18 +443,76 @@ void TlxOpenDlgForm::OpenButtonClick(TObject*) {
         {}, [r, decision] { *decision = DecideOk(r); },
         [this, decision, subject](bool Answered) {
             TKeepAlive alive(this);
-            ShowLooking(false);
+            ShowLooking();
             if (ModalResult() != mrNone || FreePending()) return;
             if (Answered)
                 Act(*decision);
             else
                 Tell(okSilent, subject);
         });
-    if (!answered && !FreePending()) ShowLooking(true);
+    if (!answered && !FreePending()) ShowLooking();
 }
 
-void TlxOpenDlgForm::ShowLooking(bool Looking) {
-    FLookingCaption.Show(*this, CtrlSD, Looking);
+void TlxOpenDlgForm::ShowLooking() {
+    FLookingCaption.Show(*this, CtrlSD, FQuestion.Open() || FOpening.Open());
+}
+
+void TlxOpenDlgForm::OpenAt(const std::string& Folder, const std::string& Fallback) {
+    std::string path = Folder;
+    if (path == "~" || path.starts_with("~/")) path = ShellNamespace().Environment().Home + path.substr(1);
+    TKeepAlive alive(this);
+    auto listed = [this](const std::string& Path) {
+        try {
+            FileListView->SetPath(Path);
+        } catch (const EInvalidPath&) {
+            // Gone since it was looked at: the folder listed stays.
+        }
+    };
+    if (!path.starts_with('/')) {
+        listed(Fallback);
+        return;
+    }
+    auto found = std::make_shared<std::string>();
+    auto late = std::make_shared<bool>(false);
+    const bool answered = FOpening.Ask(
+        {},
+        [path, found] {
+            // The folder, else the nearest of its ancestors that is one.
+            for (std::string p = ResolvePath(path);;
+                 p = p.substr(0, std::max<size_t>(1, p.find_last_of('/')))) {
+                if (IsExistingDirectory(p)) {
+                    *found = p;
+                    return;
+                }
+                if (p == "/") return;
+            }
+        },
+        [this, found, late, Fallback, listed](bool) {
+            TKeepAlive alive(this);
+            ShowLooking();
+            if (ModalResult() != mrNone || FreePending()) return;
+            // The user went to another folder meanwhile: it stays. The
+            // stand-in listed meanwhile is no folder to go back to.
+            const std::string shown = FileListView->Path();
+            if (!*late || shown.empty() || shown == Fallback) {
+                if (*late) FolderHistory.clear();
+                listed(found->empty() ? Fallback : *found);
+                if (FreePending()) return;
+                if (*late && !FileListView->Looking()) AddToHistory();
+            }
+            if (std::function<void()> then = std::exchange(FWhenOpened, nullptr)) then();
+        });
+    if (answered || FreePending()) return;
+    *late = true;
+    listed(Fallback);
+    if (!FreePending()) ShowLooking();
+}
+
+void TlxOpenDlgForm::WhenOpened(std::function<void()> Then) {
+    if (FOpening.Open())
+        FWhenOpened = std::move(Then);
+    else if (Then)
+        Then();
 }
 
 void TlxOpenDlgForm::Act(const TOkDecision& Decision) {

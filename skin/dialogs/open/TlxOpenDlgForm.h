@@ -36,8 +36,9 @@ enum class TOkAction;
 // Alt+Up up. Confirming decides through DecideOk, on a door thread: past the
 // window's slice the title says the dialog is still looking, a second
 // confirmation meanwhile is the same one, and the decision is acted on when
-// it comes (dropped once the dialog closed). On OK FileName and Files hold
-// the result.
+// it comes (dropped once the dialog closed). The folder it opens at is
+// looked at the same way (OpenAt), the namespace's home listed meanwhile.
+// On OK FileName and Files hold the result.
 class TlxOpenDlgForm : public TForm {
 public:
     static TlxOpenDlgForm* CreateEx(TComponent* AOwner, bool AToolButtonsTransparent,
@@ -96,6 +97,16 @@ public:
     void InitHistory();
     // A confirmation is being decided past the window's slice.
     bool Looking() const { return FQuestion.Open(); }
+    // Lists Folder ("~/..." or absolute), else its nearest existing
+    // ancestor, looked at on a door thread; Fallback is listed when neither
+    // is known within the window's slice, and stays when none is found or
+    // the user went to another folder meanwhile.
+    void OpenAt(const std::string& Folder, const std::string& Fallback);
+    // The folder the dialog opens at is still being looked at.
+    bool Opening() const { return FOpening.Open(); }
+    // Then runs once the folder the dialog opens at is listed: now, or when
+    // its look answers; never once the dialog closed.
+    void WhenOpened(std::function<void()> Then);
 
     // The view menu's item of a style gets the only check mark.
     void CheckStyleItem(int Style);
@@ -126,10 +137,12 @@ private:
     // Whether Path, which does not answer, is a folder as far as can be known.
     bool IsFolderPath(const std::string& Path) const;
     void SetStyle(int Style);
-    // The title says the dialog is still looking, or no longer.
-    void ShowLooking(bool Looking);
+    // The title says whether a look of the dialog's is still under way.
+    void ShowLooking();
 
     TDoorQuestion FQuestion;
+    TDoorQuestion FOpening;
+    std::function<void()> FWhenOpened; // runs once FOpening answers
     TLookingCaption FLookingCaption;
 
     TBytesInEdit FNameInEdit{nullptr};

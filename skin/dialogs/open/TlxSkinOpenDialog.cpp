@@ -57,12 +57,7 @@ std::string TlxSkinOpenDialog::StartFolder() const {
     std::string given = FolderPart(FFileName);
     if (given.empty()) given = FInitialDir;
     // Never the program's folder: anything not absolute opens home.
-    if (given.starts_with('/') || given.starts_with('~'))
-        if (const std::optional<TShellItem> item = ShellItemOfPath(given)) {
-            const TShellItem nearest = NearestExistingFolder(*item);
-            if (!nearest.IsVirtual() && IsExistingDirectory(nearest.Path)) return nearest.Path;
-        }
-    return ShellNamespace().Environment().Home;
+    return given.starts_with('/') || given.starts_with('~') ? given : std::string();
 }
 
 bool TlxSkinOpenDialog::Execute() {
@@ -133,7 +128,9 @@ bool TlxSkinOpenDialog::Execute() {
     TShellObjectTypes types{otFolders, otNonFolders};
     if (FShowHiddenFiles) types.Include(otHidden);
     list->SetObjectTypes(types);
-    list->SetPath(StartFolder());
+    // The start folder is looked at on a door thread: past the window's
+    // slice the dialog shows at once on home and goes there when it answers.
+    form->OpenAt(StartFolder(), ShellNamespace().Environment().Home);
 
     form->FilterComboBox->SetFilter(FFilter);
     const int count = form->FilterComboBox->Items()->Count();

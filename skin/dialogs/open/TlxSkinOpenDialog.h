@@ -15,7 +15,9 @@ class TlxOpenDlgForm;
 // Lets the user pick one or several files to open, or a name to save under
 // (SaveMode, set by descendants), in a skinned dialog built for each Execute
 // (TlxOpenDlgForm). It opens in the folder of FileName (else InitialDir)
-// when that exists, else in its nearest existing ancestor, else in home.
+// when that exists, else in its nearest existing ancestor, else in home;
+// that folder is looked at without the window waiting on it (home is
+// listed meanwhile, the caption saying the dialog is still looking).
 // OK sets FileName and Files; Cancel leaves them. The filter choice, size and
 // view style are remembered after every showing.
 class TlxSkinOpenDialog : public TComponent {
@@ -111,7 +113,8 @@ protected:
     // The client size used while DialogWidth or DialogHeight is below 1.
     virtual TSize DefaultClientSize() const { return {450, 290}; }
     // The folder to open in: FileName's folder, else InitialDir, whichever
-    // is given, at its nearest existing ancestor; home otherwise.
+    // is given, when absolute or "~/..."; empty (home) otherwise. The form
+    // opens at its nearest existing ancestor.
     std::string StartFolder() const;
 
     bool FSaveMode = false;

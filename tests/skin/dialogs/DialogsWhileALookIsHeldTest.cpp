@@ -188,3 +188,56 @@ TEST_F(TDialogsWhileALookIsHeldTest, TheFolderDialogOpensAtOnceOnAFolderLookedAt
     EXPECT_EQ(shown, Home);
     EXPECT_EQ(after, Mount + "/videos");
 }
+
+// The open dialog opened on a folder whose look is held shows at once, on
+// home, its title saying it is looking, and lists the folder once the look
+// answers, unless the user went elsewhere meanwhile; home, only a stand-in,
+// is no folder Back returns to.
+TEST_F(TDialogsWhileALookIsHeldTest, TheOpenDialogOpensAtOnceOnAFolderLookedAtAndGoesThereAfter) {
+    MakeDir("elsewhere");
+    struct TCase {
+        const char* Name;
+        bool MoveMeanwhile;
+        std::string After;
+    };
+    const TCase cases[] = {
+        {"left alone", false, Mount + "/videos"},
+        {"moved meanwhile", true, Home + "/elsewhere"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THeldMountGate gate(Mount);
+        auto* dialog = new TlxSkinOpenDialog(Form);
+        dialog->SetTitle("Open");
+        dialog->SetInitialDir(Mount + "/videos");
+        bool answering = false;
+        std::string shown, caption, after, captionAfter;
+        std::vector<TShellItem> history;
+        RunDialog<bool>(
+            Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+                answering = TFileDoor::Instance().Answering(Mount);
+                shown = f->FileListView->Path();
+                caption = f->Caption();
+                if (c.MoveMeanwhile) {
+                    f->FileListView->SetPath(Home + "/elsewhere");
+                    Session.RunUntil([&] { return !f->FileListView->Looking(); }, 30000);
+                }
+                gate.Answer();
+                Settle(Session);
+                after = f->FileListView->Path();
+                captionAfter = f->Caption();
+                history = f->FolderHistory;
+                Session.Click(Centre(f->CancelButton));
+            })},
+            Form);
+        EXPECT_TRUE(answering) << "the dialog showed once the door judged the mount";
+        EXPECT_EQ(shown, Home);
+        EXPECT_EQ(caption, "Open - Reading...");
+        EXPECT_EQ(after, c.After);
+        EXPECT_EQ(captionAfter, "Open");
+        ASSERT_FALSE(history.empty());
+        EXPECT_EQ(history.back().Path, c.After);
+        if (!c.MoveMeanwhile) EXPECT_EQ(history.size(), 1u) << "home, the stand-in, stayed in the history";
+        dialog->Free();
+    }
+}
