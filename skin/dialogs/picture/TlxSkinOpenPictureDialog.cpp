@@ -38,12 +38,15 @@ void TlxSkinOpenPictureDialog::PrepareForm(TlxOpenDlgForm* AForm) {
         form->ApplyStretch();
     }
     // The offered name is previewed when it is there; a name without a
-    // folder part lies in the listed folder.
-    if (!FileName().empty() && !FileName().ends_with('/')) {
-        std::string name = FileName();
-        if (name.find('/') == std::string::npos) name = JoinPath(form->FileListView->Path(), name);
-        form->PreviewFile(name, true);
-    }
+    // folder part lies in the folder the dialog opens at, once that is known
+    // (the user's own choice meanwhile stays).
+    if (!FileName().empty() && !FileName().ends_with('/'))
+        form->WhenOpened([form, offered = FileName(), shown = form->TypedFileName()] {
+            if (form->TypedFileName() != shown) return;
+            std::string name = offered;
+            if (name.find('/') == std::string::npos) name = JoinPath(form->FileListView->Path(), name);
+            form->PreviewFile(name, true);
+        });
 }
 
 void TlxSkinOpenPictureDialog::FormClosed(TlxOpenDlgForm* AForm, bool Ok) {

@@ -391,3 +391,31 @@ TEST_F(TlxSkinOpenPictureDialogTest, GoldenDialogInTheBuiltInLookAndTheTestSkin)
             shot, std::string("skin/dialogs/picture/dialog-") + (skinned ? "test-skin" : "built-in"), 8));
     }
 }
+
+// The folder the dialog opens at is on a mount whose calls are held: the
+// dialog shows at once, and the offered name, which lies in that folder,
+// is previewed once the folder's look answers, not looked for in the folder
+// listed meanwhile.
+TEST_F(TlxSkinOpenPictureDialogTest, AnOfferedNameInAFolderStillLookedAtIsPreviewedThereOnceItAnswers) {
+    const std::string mount = Home + "/p";
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes = ParseMountTable("held " + mount + " fuse.held rw 0 0\n");
+    SetShellEnvironment(env);
+    WriteFile("c.png", "no picture beside the offered one");
+    Dialog->SetInitialDir(mount);
+    Dialog->SetFileName("c.png");
+    THeldMountGate gate(mount);
+    bool answering = false, shown = false;
+    std::string folder;
+    Run([&](TlxOpenPictureDlgForm* f) {
+        answering = TFileDoor::Instance().Answering(mount);
+        gate.Answer();
+        Settle(Session);
+        folder = f->FileListView->Path();
+        shown = f->Image->Visible() && f->Image->Picture()->Width() == 12 && !f->NoPreview();
+        f->SetModalResult(mrCancel);
+    });
+    EXPECT_TRUE(answering) << "the dialog showed once the door judged the mount";
+    EXPECT_EQ(folder, mount);
+    EXPECT_TRUE(shown);
+}
