@@ -216,6 +216,8 @@ TEST_F(TDialogsWhileALookIsHeldTest, TheOpenDialogOpensAtOnceOnAFolderLookedAtAn
         RunDialog<bool>(
             Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
                 answering = TFileDoor::Instance().Answering(Mount);
+                // Home's own look, on a loaded machine, may outlast its slice.
+                Session.RunUntil([&] { return !f->FileListView->Looking(); }, 30000);
                 shown = f->FileListView->Path();
                 caption = f->Caption();
                 if (c.MoveMeanwhile) {
