@@ -274,7 +274,9 @@ TEST_F(TForm1PreviewFixture, TheSnapshotPictureAndMenuWriteThePictureAndTheSetti
     Form->lxSkinButton23Click(nullptr);
     EXPECT_TRUE(Form->GIF1->Checked());
 
+    // Opened once its folder answers, which a loaded machine may give past the window's slice.
     Form->MenuItem1Click(nullptr);
+    EXPECT_TRUE(Session.RunUntil([&] { return !Opened.empty(); }));
     EXPECT_EQ(Opened, (std::vector<std::string>{Folder.Path() + "shots"}));
 }
 

@@ -445,7 +445,8 @@ TEST_F(TForm1Fixture, TheFolderDialogsChooseTheOutputFolderAndAFolderToAdd) {
     Session.Pump();
     ASSERT_TRUE(Form->lxSkinButton5->Visible() && Form->lxSkinButton5->Parent()->Visible());
     EXPECT_EQ(ChooseFolder([&] { ClickOn(Form->lxSkinButton5); }, other), "选择输出目录");
-    EXPECT_EQ(Form->Controller().OutputFolder(), other);
+    // Taken once a look at it answers, which a loaded machine may give past the window's slice.
+    EXPECT_TRUE(Session.RunUntil([&] { return Form->Controller().OutputFolder() == other; }));
     EXPECT_EQ(Form->Video_OutPut_Folder_Edit->Text(), other);
     EXPECT_EQ(TSettings(Folder.Path() + "option.ini").ReadOutputFolder(), other);
     // Cancelled, it changes nothing.

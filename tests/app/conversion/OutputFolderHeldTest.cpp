@@ -104,7 +104,9 @@ TEST_F(OutputFolderHeld, AnOutputFailureFailsTheRowAtOnceAndItsBoxComesOnceTheFo
     held.Answer();
     EXPECT_TRUE(WaitServingFor([&] { return !Dialogs.Failures.empty(); }, 30000));
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
-    EXPECT_EQ(Dialogs.Failures[0].rfind("无法保存 " + Cell(0, fcOutputFile) + "（输出目录 " + Share + "/out）：", 0), 0u)
+    EXPECT_EQ(Dialogs.Failures[0].rfind(
+                  "无法保存 " + Cell(0, fcOutputFile) + "（输出目录 " + Share + "/out）：", 0),
+              0u)
         << Dialogs.Failures[0];
     EXPECT_EQ(Dialogs.Failures[0].find(".duva-partial"), std::string::npos) << Dialogs.Failures[0];
 }

@@ -75,9 +75,15 @@ protected:
         Startup.Form1->Show();
         Session.Pump();
     }
+    // Empty while it cannot be read whole: a read on the share may meet the
+    // file just as a write renames its new content over it.
     static std::string ReadText(const std::string& AName) {
-        std::ifstream in(AName, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        try {
+            std::ifstream in(AName, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::exception&) {
+            return {};
+        }
     }
 
     TProgramStartup Startup;
