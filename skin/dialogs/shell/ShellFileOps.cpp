@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include <fcntl.h>
 
@@ -23,10 +22,6 @@ namespace {
 std::string ParentOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
-}
-
-[[noreturn]] void Fail(std::string_view newName, int error) {
-    throw RenameError(newName, error);
 }
 
 } // namespace
@@ -51,13 +46,6 @@ bool CanRenameShellItem(const TShellItem& item) {
     return TFileDoor::Instance().Run<bool>(path, [path] { return MayRenameHere(path); }).value_or(false);
 }
 
-bool CheckRenameShellItem(const TShellItem& item, TResKey key) {
-    if (CanRenameShellItem(item)) return true;
-    if (!item.IsVirtual() && !item.Path.empty() && !IsPathAnswering(item.Path))
-        throw EShellFileError(key, item.DisplayName, std::strerror(ETIMEDOUT));
-    return false;
-}
-
 int ShellNameError(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
         name.find('\0') != std::string_view::npos)
@@ -80,34 +68,9 @@ int RenameHere(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-bool RenameShellItem(TShellItem& item, std::string_view newName) {
-    if (!CanRenameShellItem(item)) {
-        if (!IsPathAnswering(item.Path)) Fail(newName, ETIMEDOUT);
-        return false;
-    }
-    if (int error = ShellNameError(newName)) Fail(newName, error);
-    std::string target = JoinPath(ParentOf(item.Path), newName);
-    if (target == item.Path) return true;
-    const std::string from = item.Path;
-    if (int error = TFileDoor::Instance()
-                        .Run<int>(from, [from, target] { return RenameHere(from, target); })
-                        .value_or(ETIMEDOUT))
-        Fail(newName, error);
-    item.Path = target;
-    item.DisplayName = DisplayNameOfBytes(newName);
-    return true;
-}
-
 std::string LabelEditText(const TShellItem& item) {
     std::string own = item.Name();
     return item.DisplayName == DisplayNameOfBytes(own) ? own : item.DisplayName;
-}
-
-bool RenameShellItemAsEdited(TShellItem& item, std::string_view given,
-                             const std::optional<std::string>& edited, std::string_view shown) {
-    if (!edited) Fail(shown, EILSEQ);
-    if (*edited == given) return false;
-    return RenameShellItem(item, *edited);
 }
 
 TMadeFolder MakeFolderHere(const std::string& parent, const std::string& baseName) {
@@ -124,18 +87,6 @@ TMadeFolder MakeFolderHere(const std::string& parent, const std::string& baseNam
 
 EShellFileError NewFolderError(const TMadeFolder& made) {
     return EShellFileError("MSG_NEWFOLDERFAILED", DisplayNameOfBytes(made.Path), std::strerror(made.Error));
-}
-
-TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName) {
-    const std::string base(baseName);
-    // The names are tried in one call: a folder that stops answering holds
-    // the first, and the user hears of it once.
-    const TMadeFolder made =
-        TFileDoor::Instance()
-            .Run<TMadeFolder>(parent, [parent, base] { return MakeFolderHere(parent, base); })
-            .value_or(TMadeFolder{JoinPath(parent, base), ETIMEDOUT});
-    if (made.Error != 0) throw NewFolderError(made);
-    return ItemForPath(made.Path);
 }
 
 bool ExecuteDefault(const TShellItem& item) {

@@ -3,7 +3,6 @@
 #include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,48 +20,27 @@ public:
 };
 
 // Whether an item may be renamed: not a place, the computer, the root or a
-// mount point, nor where the file system does not answer.
+// mount point, nor where the file system does not answer. Waits for the
+// door (TFileDoor::Run): the views ask it without waiting (ShellCommands).
 bool CanRenameShellItem(const TShellItem& item);
-// As CanRenameShellItem, but where the file system does not answer it raises
-// EShellFileError with key (two "%s": the item's name, the reason), so that
-// the user learns why nothing happens.
-bool CheckRenameShellItem(const TShellItem& item, TResKey key);
-
-// Renames item inside its folder and updates it. False, with nothing changed,
-// for an item that cannot be renamed. Never replaces an existing name.
-// Raises EShellFileError "Rename to <name> failed: <system text>" for a refused
-// name (empty, ".", "..", holding "/" or over 255 bytes) or a refusal of the
-// file system, or where it does not answer; the item then stays as it was.
-bool RenameShellItem(TShellItem& item, std::string_view newName);
 
 // What a label editor is given for item: the name's own bytes where the
 // label shows them, so what the user leaves alone keeps them; else the label
 // (the name the namespace gives a user's folder).
 std::string LabelEditText(const TShellItem& item);
 
-// Renames item to what its label editor, given given, was edited into:
-// edited as the editor's EditedText gives it, the text it shows as shown. A
-// name left as given renames nothing (false); none (a typed U+FFFD whose
-// bytes cannot be told) is refused as an invalid name. Otherwise as
-// RenameShellItem.
-bool RenameShellItemAsEdited(TShellItem& item, std::string_view given,
-                             const std::optional<std::string>& edited, std::string_view shown);
-
-// Makes a folder named baseName in parent, or "baseName(2)", "(3)", ...:
-// the first free name. Raises EShellFileError with the system's text.
-TShellItem CreateNewFolder(const std::string& parent, std::string_view baseName = "New Folder");
-
-// The steps of those changes as a door job runs them (TFileDoor), on its
-// thread: each touches the file system directly, so off the window's thread
-// only.
+// The steps of the views' changes as a door job runs them (TFileDoor), on
+// its thread: each touches the file system directly, so off the window's
+// thread only. The views ask them through ShellCommands.
 //
 // Whether the file system lets Path be renamed: false for a mount point.
 bool MayRenameHere(const std::string& Path);
-// Renames From to To without ever replacing (RenameShellItem): 0, else the
-// errno value of the refusal.
+// Renames From to To inside its folder without ever replacing an existing
+// name: 0, else the errno value of the refusal.
 int RenameHere(const std::string& From, const std::string& To);
-// Makes a folder as CreateNewFolder does: the folder made and 0, else the
-// name refused and the errno value.
+// Makes a folder named BaseName in Parent, or "BaseName(2)", "(3)", ...:
+// the first free name. The folder made and 0, else the name refused and
+// the errno value.
 struct TMadeFolder {
     std::string Path;
     int Error = 0;
@@ -72,8 +50,8 @@ TMadeFolder MakeFolderHere(const std::string& Parent, const std::string& BaseNam
 // The errno value that refuses Name as a new name (empty, ".", "..", holding
 // "/" or NUL, over 255 bytes), 0 for a name that may be given.
 int ShellNameError(std::string_view Name);
-// What RenameShellItem raises when the rename to NewName was refused with
-// the errno value Error, and CreateNewFolder for Made's refusal.
+// The refusal of a rename to NewName with the errno value Error: "Rename to
+// <name> failed: <system text>"; and of Made's new folder.
 EShellFileError RenameError(std::string_view NewName, int Error);
 EShellFileError NewFolderError(const TMadeFolder& Made);
 
