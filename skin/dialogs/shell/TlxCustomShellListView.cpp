@@ -321,7 +321,7 @@ void TlxCustomShellListView::AddReadItems(std::vector<TShellItem>& Found) {
         // Read again in place: the rows shown stay until these are as many.
         merge(FRefresh->Rows);
         if (FRefresh->Rows.size() >= FFolders.size()) TakeRefreshed(FRefresh->Rows);
-        if (FReadState == TReadState::rsReading) FReadNote = ReadStateText();
+        if (FReadState == TReadState::rsReading) FReadNote = NoteText();
         Invalidate();
         return;
     }
@@ -337,7 +337,7 @@ void TlxCustomShellListView::AddReadItems(std::vector<TShellItem>& Found) {
         SelectItems(selected, -1, true);
     }
     Items()->EndUpdate();
-    if (FReadState == TReadState::rsReading) FReadNote = ReadStateText();
+    if (FReadState == TReadState::rsReading) FReadNote = NoteText();
     Invalidate();
 }
 
@@ -347,7 +347,7 @@ void TlxCustomShellListView::TakeReadList(std::vector<TShellItem>& All) {
         // as long; the latest is kept for the end.
         FRefresh->Rows.swap(All);
         if (FRefresh->Rows.size() >= FFolders.size()) TakeRefreshed(FRefresh->Rows);
-        if (FReadState == TReadState::rsReading) FReadNote = ReadStateText();
+        if (FReadState == TReadState::rsReading) FReadNote = NoteText();
         Invalidate();
         return;
     }
@@ -361,7 +361,7 @@ void TlxCustomShellListView::TakeReadList(std::vector<TShellItem>& All) {
         SelectItems(selected, -1);
     }
     Items()->EndUpdate();
-    if (FReadState == TReadState::rsReading) FReadNote = ReadStateText();
+    if (FReadState == TReadState::rsReading) FReadNote = NoteText();
     Invalidate();
 }
 
@@ -396,7 +396,7 @@ void TlxCustomShellListView::ReadEnded(const TShellFolderReading::TEnd& End) {
 
 void TlxCustomShellListView::ReadStateChanged(TReadState State) {
     FReadState = State;
-    FReadNote = ReadStateText();
+    FReadNote = NoteText();
     Invalidate();
     if (OnReadStateChanged) OnReadStateChanged(this);
 }
@@ -412,6 +412,10 @@ std::string TlxCustomShellListView::ReadStateText() const {
         return ShellText(SkinData(), "MSG_FOLDERNOTANSWERING");
     }
     return {};
+}
+
+std::string TlxCustomShellListView::NoteText() const {
+    return Changing() ? ShellText(SkinData(), "MSG_LOOKING") : ReadStateText();
 }
 
 void TlxCustomShellListView::Paint() {
@@ -768,7 +772,7 @@ void TlxCustomShellListView::EnterFolder(const TShellItem& Folder) {
         },
         [this, Folder, answer](bool Answered) {
             TKeepAlive alive(this);
-            FReadNote = ReadStateText();
+            FReadNote = NoteText();
             Invalidate();
             // A folder where the file system does not answer is not
             // entered: it would show as empty.
@@ -805,12 +809,12 @@ bool TlxCustomShellListView::Changing() const {
 
 void TlxCustomShellListView::ChangeAsked(bool Answered) {
     if (Answered || FreePending()) return;
-    FReadNote = ShellText(SkinData(), "MSG_LOOKING");
+    FReadNote = NoteText();
     Invalidate();
 }
 
 void TlxCustomShellListView::ChangeAnswered() {
-    if (!Changing() && !FLook.Open()) FReadNote = ReadStateText();
+    if (!FLook.Open()) FReadNote = NoteText();
     Invalidate();
 }
 

@@ -168,6 +168,9 @@ private:
     // position kept.
     void TakeRefreshed(std::vector<TShellItem>& Rows);
     void ReadStateChanged(TReadState State);
+    // The reading line's text: a command's change under way says so, else
+    // the reading's state (ReadStateText).
+    std::string NoteText() const;
     bool MatchesListMask(const TShellItem& Item) const;
     void SortFolders();
     void SyncLinkedViews();

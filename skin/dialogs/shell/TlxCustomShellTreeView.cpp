@@ -26,6 +26,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <utility>
 
 TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCustomTreeView(AOwner) {
     SetShowRoot(false);
@@ -269,9 +270,11 @@ void TlxCustomShellTreeView::AddReadNodes(TTreeNode* Node, std::vector<TShellIte
             FillShellText(ShellText(SkinData(), "MSG_READING"), {std::to_string(FReadings[Node]->Count())}));
     this->Items()->EndUpdate();
     GoOnTheWay();
+    if (FMadeToEdit) EditMade(Node);
 }
 
 void TlxCustomShellTreeView::NodeReadEnded(TTreeNode* Node, bool Answered) {
+    if (FMadeToEdit && FolderOf(Node) && *FolderOf(Node) == FMadeToEdit->Parent) FMadeToEdit.reset();
     // The reading goes once its handler has returned.
     if (auto it = FReadings.find(Node); it != FReadings.end()) {
         std::shared_ptr<TShellFolderReading> done(std::move(it->second));
@@ -703,6 +706,16 @@ void TlxCustomShellTreeView::Paint() {
     if (!FNote.empty()) DrawShellNoteLine(*Canvas(), *Font(), ClientWidth(), ClientHeight(), FNote);
 }
 
+void TlxCustomShellTreeView::EditMade(TTreeNode* Parent) {
+    // Only while the user stays on the folder it was made in.
+    if (Parent != Selected()) return;
+    TTreeNode* made = FindNodeByID(FMadeToEdit->Made, Parent);
+    if (!made) return;
+    const TShellItem item = std::exchange(FMadeToEdit, std::nullopt)->Made;
+    SetSelected(made);
+    if (!FreePending()) EditLabel(item);
+}
+
 void TlxCustomShellTreeView::StartEditing(TTreeNode* Node) {
     const TShellItem* item = FolderOf(Node);
     // A rename asked for while one is under way is the same rename.
@@ -780,11 +793,10 @@ void TlxCustomShellTreeView::NewFolder(const std::string& Name, TlxSkinData* Tex
             node = FreePending() ? nullptr : FindNodeByID(folder, Items()->GetFirstNode());
             if (!node) return;
             node->Expand(false);
-            if (TTreeNode* made = FindNodeByID(*Made, node)) {
-                SetSelected(made);
-                // Made a moment ago by the user: it may be renamed.
-                EditLabel(*Made);
-            }
+            // Made a moment ago by the user: it is selected and its name
+            // edited, once the folder read again shows it.
+            FMadeToEdit = TMade{folder, *Made};
+            if (!FreePending()) EditMade(node);
         }));
 }
 

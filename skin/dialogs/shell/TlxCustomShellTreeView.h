@@ -166,6 +166,9 @@ private:
     void StartEditing(TTreeNode* Node);
     // Opens the label editor on Item's node, wherever it is now.
     void EditLabel(const TShellItem& Item);
+    // Selects the folder a new-folder command made and edits its name, once
+    // Parent, still selected, shows it.
+    void EditMade(TTreeNode* Parent);
     void EndEdit(const TShellItem& Item, const TLabelEdit& Edit);
     // A command's change asked: past the slice (not Answered) the note says
     // it is under way; answered, the note goes.
@@ -218,6 +221,13 @@ private:
     TDoorQuestion FNewFolder;
     TDoorQuestion FTrash;
     std::string FNote;
+    // The folder New Folder made in Parent, to edit once Parent read again
+    // shows it; forgotten when that reading ends.
+    struct TMade {
+        TShellItem Parent;
+        TShellItem Made;
+    };
+    std::optional<TMade> FMadeToEdit;
 };
 
 // The published form of the shell folder tree.

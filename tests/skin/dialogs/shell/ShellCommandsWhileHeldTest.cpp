@@ -21,7 +21,10 @@
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 #include "tests/skin/dialogs/shell/THeldMountGate.h"
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -208,4 +211,79 @@ TEST_F(TShellCommandsWhileHeldTest, AViewFreedMeanwhileDropsTheAnswer) {
     Session.Pump();
     EXPECT_FALSE(IsExistingFile(Mount + "/gone/clip.avi"));
     EXPECT_EQ(Errors, std::vector<std::string>{});
+}
+
+namespace {
+
+// Lets the first Let jobs on Mount through and holds the later ones at the
+// door's gate until Open: a command answers, then the folder read again
+// after it is held.
+class TGateAfter {
+public:
+    TGateAfter(std::string Mount, int Let) : FState(std::make_shared<TState>()) {
+        FState->Let = Let;
+        TFileDoor::SetJobGate([state = FState, Mount](const std::string& AMount) {
+            if (AMount != Mount) return;
+            std::unique_lock<std::mutex> lock(state->Lock);
+            if (state->Let > 0 && state->Let--) return;
+            ++state->Held;
+            state->Changed.wait(lock, [&] { return state->Open; });
+        });
+    }
+    ~TGateAfter() {
+        Open();
+        TFileDoor::SetJobGate(nullptr);
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(FState->Lock);
+        FState->Open = true;
+        FState->Changed.notify_all();
+    }
+    int Held() const {
+        std::lock_guard<std::mutex> lock(FState->Lock);
+        return FState->Held;
+    }
+
+private:
+    struct TState {
+        mutable std::mutex Lock;
+        std::condition_variable Changed;
+        int Let = 0;
+        int Held = 0;
+        bool Open = false;
+    };
+    std::shared_ptr<TState> FState;
+};
+
+} // namespace
+
+// The folder a new folder is made in is read again past the window's slice:
+// the list shows the new folder among its rows at once, selected with its
+// name edited, and shows it once when the reading has ended.
+TEST_F(TShellCommandsWhileHeldTest, ANewFolderIsSelectedAndNamedWhileItsFolderIsReadAgain) {
+    MakeDir("held/list");
+    WriteFile("held/list/clip.avi");
+    TlxCustomShellListView* l = ListOn(Mount + "/list");
+    const std::string made = Mount + "/list/New Folder";
+    auto selected = [&] { return l->SelectedFolder() ? l->SelectedFolder()->Path : std::string(); };
+    bool editing = false;
+    std::string selectedMeanwhile;
+    {
+        TGateAfter gate(Mount, 1);
+        Run(l, "ShellNewFolder");
+        Settle(Session);
+        Session.RunUntil([&] { return gate.Held() > 0; }, 30000);
+        editing = l->LabelEditor()->Editing();
+        selectedMeanwhile = selected();
+    }
+    Session.RunUntil([&] { return l->ReadState() == TlxCustomShellListView::TReadState::rsRead; }, 30000);
+    EXPECT_TRUE(IsExistingDirectory(made));
+    EXPECT_TRUE(editing);
+    EXPECT_EQ(selectedMeanwhile, made);
+    EXPECT_EQ(selected(), made);
+    EXPECT_TRUE(l->LabelEditor()->Editing());
+    int rows = 0;
+    for (const TShellItem& item : l->Folders())
+        rows += item.Path == made;
+    EXPECT_EQ(rows, 1);
 }
