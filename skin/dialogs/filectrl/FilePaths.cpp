@@ -144,6 +144,13 @@ std::string ResolvePath(std::string_view path) {
     return NormalizePath(JoinPath(*here, path.substr(last)));
 }
 
+std::string ExistingFolderOrAncestor(std::string_view path) {
+    for (std::string p = ResolvePath(path);; p = p.substr(0, std::max<size_t>(1, p.find_last_of('/')))) {
+        if (IsExistingDirectory(p)) return p;
+        if (p == "/") return {};
+    }
+}
+
 bool IsPathAnswering(const std::string& path) {
     if (path.empty()) return true;
     return Look<bool>(path,

@@ -56,6 +56,9 @@ int PathStatError(const std::string& path);
 // a ".."; by text alone otherwise, and where the file system does not
 // answer.
 std::string ResolvePath(std::string_view path);
+// The folder path names, resolved, else the nearest of its ancestors that is
+// one; empty when none is. For a door job: it looks at each in turn.
+std::string ExistingFolderOrAncestor(std::string_view path);
 
 // False when path lies where the file system does not answer: on a mount a
 // call was held on past the door's bound (TFileDoor), known at once, or one

@@ -23,16 +23,31 @@ TlxMessageForm::TlxMessageForm(TComponent* AOwner, int X, int Y) : TForm(AOwner)
     LVX->SetBorderIcons({});
 }
 
+namespace {
+int LookWaitMs = TFileDoor::SliceMs;
+} // namespace
+
+int HelpLookWaitMs() {
+    return LookWaitMs;
+}
+
+void SetHelpLookWaitMs(int Ms) {
+    LookWaitMs = Ms;
+}
+
 void TlxMessageForm::HelpButtonClick(TObject*) {
     // Opened once a look at the file answers; the box goes on meanwhile, and
     // a second click while it looks looks no more.
     const std::string file = HelpFilePath(HelpFile);
     if (file.empty() || *FHelpLooking) return;
     *FHelpLooking = true;
-    RegularFileThroughDoor(file, [looking = FHelpLooking, file](bool IsFile) {
-        *looking = false;
-        if (IsFile) ShellOpen(file);
-    });
+    RegularFileThroughDoor(
+        file,
+        [looking = FHelpLooking, file](bool IsFile) {
+            *looking = false;
+            if (IsFile) ShellOpen(file);
+        },
+        HelpLookWaitMs());
 }
 
 void TlxMessageForm::Dispatch(TMessage& Msg) {

@@ -56,3 +56,9 @@ private:
 // HelpFile resolved beside the program when relative (by text); empty for
 // none.
 std::string HelpFilePath(const std::string& HelpFile);
+// How long a box waits for a look at its help file (building it, or its Help
+// button) before it goes on and lets the answer come: the door's slice.
+int HelpLookWaitMs();
+// For tests that need the answer of a healthy disk however loaded the
+// machine.
+void SetHelpLookWaitMs(int Ms);

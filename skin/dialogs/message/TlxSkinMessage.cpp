@@ -132,7 +132,9 @@ TlxMessageForm* TlxSkinMessage::BuildForm(const TBoxContent& Box) {
     if (buttons.Contains(mbHelp)) {
         const std::string help = HelpFilePath(Box.HelpFile);
         auto missing = std::make_shared<bool>(help.empty());
-        if (!help.empty()) RegularFileThroughDoor(help, [missing](bool IsFile) { *missing = !IsFile; });
+        if (!help.empty())
+            RegularFileThroughDoor(
+                help, [missing](bool IsFile) { *missing = !IsFile; }, HelpLookWaitMs());
         if (*missing) buttons.Exclude(mbHelp);
     }
     int n = 0;

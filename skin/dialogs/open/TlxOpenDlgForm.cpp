@@ -475,18 +475,7 @@ void TlxOpenDlgForm::OpenAt(const std::string& Folder, const std::string& Fallba
     auto found = std::make_shared<std::string>();
     auto late = std::make_shared<bool>(false);
     const bool answered = FOpening.Ask(
-        {},
-        [path, found] {
-            // The folder, else the nearest of its ancestors that is one.
-            for (std::string p = ResolvePath(path);;
-                 p = p.substr(0, std::max<size_t>(1, p.find_last_of('/')))) {
-                if (IsExistingDirectory(p)) {
-                    *found = p;
-                    return;
-                }
-                if (p == "/") return;
-            }
-        },
+        {}, [path, found] { *found = ExistingFolderOrAncestor(path); },
         [this, found, late, Fallback, listed](bool) {
             TKeepAlive alive(this);
             ShowLooking();

@@ -287,18 +287,7 @@ void TlxSelDirDlgForm::OpenAt(const std::string& Path, const std::string& Fallba
     auto shownMeanwhile = std::make_shared<std::optional<std::string>>();
     TKeepAlive alive(this);
     const bool answered = FQuestion.Ask(
-        {},
-        [path, found] {
-            // The folder, else the nearest of its ancestors that is one.
-            for (std::string p = ResolvePath(path);;
-                 p = p.substr(0, std::max<size_t>(1, p.find_last_of('/')))) {
-                if (IsExistingDirectory(p)) {
-                    *found = p;
-                    return;
-                }
-                if (p == "/") return;
-            }
-        },
+        {}, [path, found] { *found = ExistingFolderOrAncestor(path); },
         [this, found, shownMeanwhile, Fallback](bool) {
             TKeepAlive alive(this);
             ShowLooking(false);

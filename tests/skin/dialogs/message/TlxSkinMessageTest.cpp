@@ -553,6 +553,9 @@ TEST_F(TlxSkinMessageTest, APositionedBoxGoesWhereTheOwnerSays) {
 }
 
 TEST_F(TlxSkinMessageTest, TheHelpButtonShowsOnlyWithAHelpFileAndOpensItWithoutClosing) {
+    // Each look is waited for, as a healthy disk answers it however loaded
+    // the machine.
+    SetHelpLookWaitMs(TFileDoor::AnswerMs);
     std::vector<std::string> opened;
     TShellOpener previous = SetShellOpener([&](const std::string& Target) {
         opened.push_back(Target);
@@ -579,6 +582,7 @@ TEST_F(TlxSkinMessageTest, TheHelpButtonShowsOnlyWithAHelpFileAndOpensItWithoutC
             Session.Click(Centre(ButtonOf(f, "OK")));
         });
     SetShellOpener(previous);
+    SetHelpLookWaitMs(TFileDoor::SliceMs);
     EXPECT_EQ(result, mrOk);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(opened, (std::vector<std::string>{help}));
