@@ -2,6 +2,7 @@
 
 #include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TMimeDatabase.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TMountWatch.h"
@@ -17,10 +18,20 @@ std::unique_ptr<TShellNamespace>& Current() {
     return space;
 }
 
-// The views that follow the volumes, and the mount watch held for them.
-// GUI thread only.
+// The system's namespace's look at the user's folders, while it is open.
+TDoorQuestion& UserDirsLook() {
+    static TDoorQuestion* look = new TDoorQuestion;
+    return *look;
+}
+
+// The views that follow the volumes and places, and the mount watch held
+// for them. GUI thread only.
+struct TFollower {
+    TShellVolumeFollower::THandler Volumes;
+    TShellVolumeFollower::TPlacesHandler Places;
+};
 struct TVolumeFollowers {
-    std::map<uint64_t, TShellVolumeFollower::THandler> Handlers;
+    std::map<uint64_t, TFollower> Handlers;
     uint64_t NextId = 1;
     TMountWatch::TListenerId Watch = 0;
 };
@@ -28,6 +39,25 @@ struct TVolumeFollowers {
 TVolumeFollowers& Followers() {
     static TVolumeFollowers* followers = new TVolumeFollowers;
     return *followers;
+}
+
+void TellFollowers(const std::function<void(const TFollower&)>& Tell) {
+    TVolumeFollowers& f = Followers();
+    std::vector<uint64_t> ids;
+    for (const auto& [id, handler] : f.Handlers)
+        ids.push_back(id);
+    for (uint64_t id : ids) {
+        // A view may free another one (a dialog closing) while it follows.
+        auto it = f.Handlers.find(id);
+        if (it == f.Handlers.end()) continue;
+        const TFollower follower = it->second;
+        try {
+            Tell(follower);
+        } catch (const Exception&) {
+            // A view whose root went with the volume keeps its old one; the
+            // others still follow, and no box interrupts the user.
+        }
+    }
 }
 
 void MountTableChanged() {
@@ -43,12 +73,42 @@ bool SameVolumes(const std::vector<TVolume>& A, const std::vector<TVolume>& B) {
     return true;
 }
 
+bool SameUserDirs(const std::vector<TUserDir>& A, const std::vector<TUserDir>& B) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i)
+        if (A[i].Key != B[i].Key || A[i].Path != B[i].Path) return false;
+    return true;
+}
+
+// The user's folders of a namespace just made, read in one door job (the
+// config home may lie on a share): the window waits a slice; an answer
+// within it is the namespace's from the start, a later one is set and told.
+// A job the door gave up leaves the folders as they were.
+void LoadUserDirs(const TShellEnvironment& Environment) {
+    if (!Environment.LoadUserDirs) return;
+    auto dirs = std::make_shared<std::vector<TUserDir>>();
+    auto late = std::make_shared<bool>(false);
+    const bool answered = UserDirsLook().Ask(
+        UserDirsFile(Environment.ConfigHome),
+        [dirs, config = Environment.ConfigHome, home = Environment.Home] {
+            *dirs = ReadUserDirs(config, home);
+        },
+        [dirs, late](bool Answered) {
+            if (!Answered || !Current()) return;
+            if (*late)
+                SetShellUserDirs(std::move(*dirs));
+            else
+                Current()->SetUserDirs(std::move(*dirs));
+        });
+    *late = !answered;
+}
+
 } // namespace
 
-TShellVolumeFollower::TShellVolumeFollower(THandler Handler) {
+TShellVolumeFollower::TShellVolumeFollower(THandler Volumes, TPlacesHandler Places) {
     TVolumeFollowers& f = Followers();
     FId = f.NextId++;
-    f.Handlers.emplace(FId, std::move(Handler));
+    f.Handlers.emplace(FId, TFollower{std::move(Volumes), std::move(Places)});
     if (!f.Watch) f.Watch = TMountWatch::Instance().Listen(MountTableChanged);
 }
 
@@ -74,22 +134,19 @@ void SetShellVolumes(std::vector<TVolume> Volumes) {
     if (SameVolumes(space->Environment().Volumes, Volumes)) return;
     TMountAnswers::Instance().SetGivenVolumes(Volumes);
     space->SetVolumes(std::move(Volumes));
-    TVolumeFollowers& f = Followers();
-    std::vector<uint64_t> ids;
-    for (const auto& [id, handler] : f.Handlers)
-        ids.push_back(id);
-    for (uint64_t id : ids) {
-        // A view may free another one (a dialog closing) while it follows.
-        auto it = f.Handlers.find(id);
-        if (it == f.Handlers.end()) continue;
-        TShellVolumeFollower::THandler handler = it->second;
-        try {
-            handler(gone);
-        } catch (const Exception&) {
-            // A view whose root went with the volume keeps its old one; the
-            // others still follow, and no box interrupts the user.
-        }
-    }
+    TellFollowers([&gone](const TFollower& F) {
+        if (F.Volumes) F.Volumes(gone);
+    });
+}
+
+void SetShellUserDirs(std::vector<TUserDir> UserDirs) {
+    auto& space = Current();
+    if (!space) ShellNamespace();
+    if (SameUserDirs(space->Environment().UserDirs, UserDirs)) return;
+    space->SetUserDirs(std::move(UserDirs));
+    TellFollowers([](const TFollower& F) {
+        if (F.Places) F.Places();
+    });
 }
 
 TShellItem ShellFolderAfterVolumeChange(const TShellItem& Item, const std::vector<TVolume>& Gone) {
@@ -109,13 +166,18 @@ const TShellNamespace& ShellNamespace() {
     if (!space) {
         space = std::make_unique<TShellNamespace>(TShellEnvironment::FromSystem());
         TMountAnswers::Instance().SetGivenVolumes(space->Environment().Volumes);
+        LoadUserDirs(space->Environment());
     }
     return *space;
 }
 
 void SetShellEnvironment(std::optional<TShellEnvironment> Environment) {
+    // A look at the user's folders still open is for a namespace that goes
+    // now.
+    UserDirsLook().Cancel();
     TMountAnswers::Instance().SetGivenVolumes(Environment ? Environment->Volumes : std::vector<TVolume>());
     Current() = Environment ? std::make_unique<TShellNamespace>(std::move(*Environment)) : nullptr;
+    if (Current()) LoadUserDirs(Current()->Environment());
 }
 
 const TMimeDatabase& ShellMimeDatabase() {

@@ -13,21 +13,30 @@ class TMimeDatabase;
 // What every shell view of the process browses: one namespace, made from
 // the system at first use, and the MIME database its type names and icons
 // come from. GUI thread only.
+//
+// A namespace that loads the user's folders (the system's) reads them
+// (ReadUserDirs) in one door job when it is made: the window waits one
+// slice for it, and past it the places are home and the computer until the
+// job answers, when the folders are set and the followers told
+// (TShellVolumeFollower).
 const TShellNamespace& ShellNamespace();
 // Replaces the namespace (a program that wants other places, and tests);
-// nullopt goes back to the system's. Views read it at their next listing.
+// nullopt goes back to the system's, made from HOME and XDG_CONFIG_HOME as
+// they are at its first use. Views read it at their next listing.
 void SetShellEnvironment(std::optional<TShellEnvironment> Environment);
 
 const TMimeDatabase& ShellMimeDatabase();
 
-// A view's hold on the namespace's volumes: while it lives, Handler runs on
-// the GUI thread after every change of them (a volume mounted or unmounted
-// while the program runs, when the namespace follows the mount table), with
-// the volumes that went away. Views keep one each.
+// A view's hold on the namespace's volumes and places: while it lives,
+// Volumes runs on the GUI thread after every change of the volumes (a
+// volume mounted or unmounted while the program runs, when the namespace
+// follows the mount table), with the volumes that went away, and Places
+// after the places changed (the user's folders known). Views keep one each.
 class TShellVolumeFollower {
 public:
     using THandler = std::function<void(const std::vector<TVolume>& Gone)>;
-    explicit TShellVolumeFollower(THandler Handler);
+    using TPlacesHandler = std::function<void()>;
+    TShellVolumeFollower(THandler Volumes, TPlacesHandler Places);
     ~TShellVolumeFollower();
     TShellVolumeFollower(const TShellVolumeFollower&) = delete;
     TShellVolumeFollower& operator=(const TShellVolumeFollower&) = delete;
@@ -39,6 +48,9 @@ private:
 // Replaces the namespace's volumes and tells the followers, as a change of
 // the mount table does; the same volumes again change nothing.
 void SetShellVolumes(std::vector<TVolume> Volumes);
+// Replaces the namespace's user folders and tells the followers, as the
+// system's folders read do; the same folders again change nothing.
+void SetShellUserDirs(std::vector<TUserDir> UserDirs);
 
 // Where a view showing Item goes after the volumes changed: Item itself
 // while it lies on no volume in Gone, else the folder that held the mount

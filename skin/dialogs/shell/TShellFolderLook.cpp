@@ -99,3 +99,51 @@ bool TShellFolderLook::AskPath(const std::string& Text, TThenPath Then) {
             Then(std::nullopt);
         });
 }
+
+bool TShellFolderLook::AskRoot(const std::string& Root, TThenPath Then) {
+    FQuestion.Cancel();
+    const TShellNamespace& space = ShellNamespace();
+    const TShellNamespace::TRootName name = space.NameRoot(Root);
+    if (name.Look.empty()) {
+        Then(name.Known);
+        return true;
+    }
+    if (const TShellItem item = space.FolderFor(name.Look); TakenAsItIs(item)) {
+        Then(item);
+        return true;
+    }
+    struct TAnswer {
+        bool Silent = false;
+        std::optional<TShellItem> Folder;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    const std::string path = name.Look;
+    return FQuestion.Ask(
+        path,
+        [path, answer] {
+            answer->Silent = IsSilentMountPoint(path);
+            if (!answer->Silent && IsExistingDirectory(path)) answer->Folder = ItemForPath(path);
+        },
+        [path, answer, Then = std::move(Then)](bool Answered) {
+            const TShellNamespace& space = ShellNamespace();
+            if (Answered && answer->Folder) return Then(space.PlaceFor(path).value_or(*answer->Folder));
+            if (Answered ? answer->Silent : IsSilentMountPoint(path)) return Then(space.FolderFor(path));
+            Then(std::nullopt);
+        });
+}
+
+bool AnswerWithinSlice(const std::function<bool(TShellFolderLook::TThenPath)>& Ask,
+                       std::optional<TShellItem>& Answer, TShellFolderLook::TThenPath Late) {
+    auto answer = std::make_shared<std::optional<TShellItem>>();
+    auto late = std::make_shared<bool>(false);
+    const bool answered =
+        Ask([answer, late, Late = std::move(Late)](const std::optional<TShellItem>& Folder) {
+            if (*late) return Late(Folder);
+            *answer = Folder;
+        });
+    if (answered)
+        Answer = std::move(*answer);
+    else
+        *late = true;
+    return answered;
+}

@@ -31,9 +31,21 @@ public:
     // that does not answer).
     using TThenPath = std::function<void(const std::optional<TShellItem>& Folder)>;
     bool AskPath(const std::string& Text, TThenPath Then);
+    // The folder a view's root names (TShellNamespace::Resolve), looked at
+    // in one door job where it is a path; a name the namespace knows, a
+    // volume taken as it is and a root that names nothing answer at once.
+    // Then(Folder) runs as AskPath's does.
+    bool AskRoot(const std::string& Root, TThenPath Then);
     bool Open() const { return FQuestion.Open(); }
     void Cancel() { FQuestion.Cancel(); }
 
 private:
     TDoorQuestion FQuestion;
 };
+
+// For a view's setter (SetPath, SetRoot) that raises on a bad value only
+// while the user still waits: Ask (AskPath or AskRoot bound to its value)
+// answering within the slice puts its answer in Answer and gives true;
+// past it, false, and Late takes the answer when it comes.
+bool AnswerWithinSlice(const std::function<bool(TShellFolderLook::TThenPath)>& Ask,
+                       std::optional<TShellItem>& Answer, TShellFolderLook::TThenPath Late);

@@ -50,9 +50,9 @@ TShellEnvironment TShellEnvironment::FromSystem() {
     TShellEnvironment env;
     env.Home = NormalizePath(EnvOr("HOME", "/"));
     env.ConfigHome = NormalizePath(EnvOr("XDG_CONFIG_HOME", JoinPath(env.Home, ".config")));
-    env.UserDirs = ReadUserDirs(env.ConfigHome, env.Home);
     env.Volumes = ReadMountTable();
     env.FollowMountTable = true;
+    env.LoadUserDirs = true;
     return env;
 }
 
@@ -127,39 +127,54 @@ int TShellNamespace::RootFolderIndex(std::string_view name) {
     return -1;
 }
 
-TShellItem TShellNamespace::Resolve(std::string_view root) const {
+TShellNamespace::TRootName TShellNamespace::NameRoot(std::string_view root) const {
     switch (RootFolderIndex(root)) {
     case static_cast<int>(TRootFolder::rfDesktop):
-        return PlacesItem();
+        return {PlacesItem(), {}};
     case static_cast<int>(TRootFolder::rfMyComputer):
-        return ComputerItem();
+        return {ComputerItem(), {}};
     case static_cast<int>(TRootFolder::rfPersonal):
-        return ItemFor(DocumentsFolder());
+        return {FolderFor(DocumentsFolder()), {}};
     case static_cast<int>(TRootFolder::rfDesktopDirectory):
-        return ItemFor(DesktopFolder());
+        return {FolderFor(DesktopFolder()), {}};
     case static_cast<int>(TRootFolder::rfAppData):
-        if (IsExistingDirectory(FEnvironment.ConfigHome)) return ItemFor(FEnvironment.ConfigHome);
-        break;
+        return {std::nullopt, FEnvironment.ConfigHome};
     case -1:
         // Only absolute paths: there is no current directory to lean on.
-        if (root.starts_with('/') && IsExistingDirectory(std::string(root)))
-            return ItemFor(NormalizePath(root));
+        if (root.starts_with('/')) return {std::nullopt, NormalizePath(root)};
         break;
     default:
         break;
     }
+    return {};
+}
+
+TShellItem TShellNamespace::RootAsNamed(std::string_view root) const {
+    const TRootName name = NameRoot(root);
+    if (name.Known) return *name.Known;
+    return name.Look.empty() ? PlacesItem() : FolderFor(name.Look);
+}
+
+TShellItem TShellNamespace::Resolve(std::string_view root) const {
+    const TRootName name = NameRoot(root);
+    if (name.Known) return *name.Known;
+    if (!name.Look.empty() && IsExistingDirectory(name.Look)) return ItemFor(name.Look);
     throw EInvalidPath("Error setting path: \"" + std::string(root) + "\"");
 }
 
-TShellItem TShellNamespace::ItemFor(const std::string& path) const {
+std::optional<TShellItem> TShellNamespace::PlaceFor(const std::string& path) const {
     for (const TAnchor& a : Anchors())
         if (a.Item.Path == path) return a.Item;
+    return std::nullopt;
+}
+
+TShellItem TShellNamespace::ItemFor(const std::string& path) const {
+    if (std::optional<TShellItem> place = PlaceFor(path)) return *place;
     return ItemForPath(path);
 }
 
 TShellItem TShellNamespace::FolderFor(const std::string& path) const {
-    for (const TAnchor& a : Anchors())
-        if (a.Item.Path == path) return a.Item;
+    if (std::optional<TShellItem> place = PlaceFor(path)) return *place;
     return Folder(path);
 }
 

@@ -20,9 +20,14 @@ struct TShellEnvironment {
     // The volumes follow the kernel's mount table while the program runs
     // (the system's environment; a test's keeps its own volumes).
     bool FollowMountTable = false;
+    // The user's folders are read from the config home's user-dirs file
+    // when the namespace is made (the system's environment), in a door job:
+    // the file lies under home, on a mount that may not answer, so they
+    // come when it answers (ShellNamespace).
+    bool LoadUserDirs = false;
 
-    // HOME, XDG_CONFIG_HOME (else home/.config), the user-dirs file and the
-    // kernel's mount table, followed.
+    // HOME, XDG_CONFIG_HOME (else home/.config) and the kernel's mount
+    // table, followed; the user's folders to be loaded.
     static TShellEnvironment FromSystem();
 };
 
@@ -37,6 +42,8 @@ public:
     const TShellEnvironment& Environment() const { return FEnvironment; }
     // A volume mounted or unmounted: the computer lists these from now on.
     void SetVolumes(std::vector<TVolume> Volumes) { FEnvironment.Volumes = std::move(Volumes); }
+    // The user's folders read: places list them from now on.
+    void SetUserDirs(std::vector<TUserDir> UserDirs) { FEnvironment.UserDirs = std::move(UserDirs); }
 
     TShellItem PlacesItem() const;
     TShellItem ComputerItem() const;
@@ -57,8 +64,22 @@ public:
     // A root name (rfDesktop: places, rfMyComputer: computer, rfPersonal:
     // documents, rfDesktopDirectory: desktop, rfAppData: config home) or an
     // absolute path of an existing folder. Anything else, an empty root
-    // included, raises EInvalidPath "Error setting path: \"root\"".
+    // included, raises EInvalidPath "Error setting path: \"root\"". The
+    // folder is looked at through the door, which may wait on its mount: a
+    // view asks TShellFolderLook::AskRoot instead.
     TShellItem Resolve(std::string_view root) const;
+    // What a root names before any look: Known, the item of a name the
+    // namespace knows (places, the computer, documents, desktop); else
+    // Look, the folder to look at (rfAppData's config home, an absolute
+    // path); neither for a root that names nothing.
+    struct TRootName {
+        std::optional<TShellItem> Known;
+        std::string Look;
+    };
+    TRootName NameRoot(std::string_view root) const;
+    // The item for root before any look: the one it names, a folder it
+    // names taken as one, places for a root that names nothing.
+    TShellItem RootAsNamed(std::string_view root) const;
 
     // The item for a folder or file path, named as the namespace shows it
     // (home, the root and volumes carry their place names). A place is
@@ -69,6 +90,9 @@ public:
     // The item for a path known to be a folder, never looked at: a place
     // as the namespace shows it, else a plain folder.
     TShellItem FolderFor(const std::string& path) const;
+    // The place path is (home, a user's folder, the root, a volume) as the
+    // namespace shows it; none for any other path. Nothing is looked at.
+    std::optional<TShellItem> PlaceFor(const std::string& path) const;
 
     // The chain from places down to item, item last. Nothing is looked at:
     // the steps above item are folders by what they hold.

@@ -24,7 +24,7 @@ TlxCustomShellComboBox::TlxCustomShellComboBox(TComponent* AOwner) : TlxSkinCust
             DrawItem(C, Index, R, FItemsEx[Index].Indent);
     };
     FVolumes = std::make_unique<TShellVolumeFollower>(
-        [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
+        [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); }, [this] { PlacesChanged(); });
     // An entry's caption says whether its mount answers.
     FMountListener = TMountAnswers::Instance().Listen([this](const std::string&) { RefreshCaptions(); });
 }
@@ -60,11 +60,24 @@ void TlxCustomShellComboBox::RebuildItems() {
     // The root is resolved when it is set, not at each step of the path.
     if (!FRootFolder || FResolvedRoot != FRoot) {
         ForgetRootChildren();
-        try {
-            FRootFolder = ShellNamespace().Resolve(FRoot);
-        } catch (const EInvalidPath& e) {
+        const std::string asked = FRoot;
+        const TShellItem taken = ShellNamespace().RootAsNamed(asked);
+        std::optional<TShellItem> folder;
+        const bool answered = AnswerWithinSlice(
+            [&](TShellFolderLook::TThenPath Then) { return FRootLook.AskRoot(asked, std::move(Then)); },
+            folder,
+            [this, asked, before = FOldRoot, shown = FRootFolder,
+             taken](const std::optional<TShellItem>& Folder) {
+                if (!Folder) RootRefused(asked, before, shown, taken);
+            });
+        if (!answered) {
+            // Read meanwhile: its children join the entries when read.
+            FRootFolder = taken;
+        } else if (folder) {
+            FRootFolder = folder;
+        } else {
             // The previous root stays.
-            error = e;
+            error = EInvalidPath("Error setting path: \"" + asked + "\"");
             FRoot = FOldRoot;
             if (!FRootFolder) FRootFolder = ShellNamespace().PlacesItem();
         }
@@ -182,6 +195,29 @@ void TlxCustomShellComboBox::VolumesChanged(const std::vector<TVolume>& Gone) {
     const TShellItem shown = *FolderAt(ItemIndex() < 0 ? 0 : ItemIndex());
     TShellUpdating updating(FUpdating);
     SetPathFromID(ShellFolderAfterVolumeChange(shown, Gone));
+}
+
+void TlxCustomShellComboBox::RootRefused(const std::string& Asked, const std::string& Before,
+                                         const std::optional<TShellItem>& Shown, const TShellItem& Taken) {
+    TKeepAlive alive(this);
+    // Unless the user went elsewhere meanwhile, the old root comes back.
+    if (SameShellRoot(FRoot, Asked) && FRootFolder && *FRootFolder == Taken) {
+        FRoot = Before;
+        FRootFolder = Shown ? *Shown : ShellNamespace().RootAsNamed(Before);
+        FResolvedRoot = FRoot;
+        ForgetRootChildren();
+        RootChanged();
+        if (FreePending()) return;
+    }
+    ReportShellError(this, SkinData(),
+                     ShellErrorText(EInvalidPath("Error setting path: \"" + Asked + "\""), SkinData()));
+}
+
+void TlxCustomShellComboBox::PlacesChanged() {
+    if (FUpdating || FItemsEx.empty()) return;
+    const TShellItem shown = *FolderAt(ItemIndex() < 0 ? 0 : ItemIndex());
+    TShellUpdating updating(FUpdating);
+    SetPathFromID(shown);
 }
 
 void TlxCustomShellComboBox::SyncPathFromID(const TShellItem& ID) {

@@ -41,7 +41,10 @@ public:
     ~TlxCustomShellComboBox() override;
 
     // A root name or an absolute folder; a bad one reverts and raises
-    // EInvalidPath "Error setting path: \"root\"".
+    // EInvalidPath "Error setting path: \"root\"" when its look answers
+    // within the window's slice; past it the root's folder is read
+    // meanwhile, and a late answer that it is none is said and the old root
+    // comes back.
     const std::string& Root() const { return FRoot; }
     void SetRoot(const std::string& Value);
     // The selected entry's path (a place's display name); setting it shows
@@ -75,7 +78,13 @@ protected:
 
 private:
     void RootChanged();
+    // The entries anew, from the root looked at first when it changed
+    // (TShellFolderLook::AskRoot): past the window's slice it is taken as a
+    // folder until the answer.
     void RebuildItems();
+    // A late answer: Asked, taken as the folder Taken, names no folder.
+    void RootRefused(const std::string& Asked, const std::string& Before,
+                     const std::optional<TShellItem>& Shown, const TShellItem& Taken);
     // The entries' captions anew: the table's words, the marks of mounts.
     void RefreshCaptions();
     void ClearItems();
@@ -94,6 +103,8 @@ private:
     // A volume mounted or unmounted: the entries are built again, quietly
     // (a linked view that moves away from a gone volume moves the box).
     void VolumesChanged(const std::vector<TVolume>& Gone);
+    // The places changed: the entries are built again, quietly.
+    void PlacesChanged();
 
     std::unique_ptr<TShellVolumeFollower> FVolumes;
     std::vector<TlxItemEx> FItemsEx;
@@ -106,6 +117,7 @@ private:
     std::string FResolvedRoot; // the root FRootFolder was resolved for
     std::unique_ptr<TShellFolderReading> FRootReading;
     TShellFolderLook FLook; // at a path set
+    TShellFolderLook FRootLook;
     std::optional<std::vector<TShellItem>> FRootChildren;
     std::vector<TShellItem> FRootRead; // the reading's latest whole list
     bool FRebuilding = false;

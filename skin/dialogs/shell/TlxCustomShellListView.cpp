@@ -56,7 +56,7 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
         },
         [this](int Column) { SortBy(Column); });
     FVolumes = std::make_unique<TShellVolumeFollower>(
-        [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
+        [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); }, [this] { PlacesChanged(); });
     // A row's caption says whether its mount answers: it is drawn anew.
     FMountListener = TMountAnswers::Instance().Listen([this](const std::string& MountPoint) {
         Invalidate();
@@ -89,12 +89,36 @@ void TlxCustomShellListView::SetRoot(const std::string& Value) {
 
 void TlxCustomShellListView::LoadRoot() {
     if (ComponentState().Contains(csLoading)) return;
-    try {
-        FRootFolder = ShellNamespace().Resolve(FRoot);
-    } catch (const EInvalidPath&) {
+    const std::string asked = FRoot;
+    const TShellItem taken = ShellNamespace().RootAsNamed(asked);
+    std::optional<TShellItem> folder;
+    const bool answered = AnswerWithinSlice(
+        [&](TShellFolderLook::TThenPath Then) { return FRootLook.AskRoot(asked, std::move(Then)); }, folder,
+        [this, asked, before = FOldRoot, shown = FRootFolder,
+         taken](const std::optional<TShellItem>& Folder) {
+            if (!Folder) RootRefused(asked, before, shown, taken);
+        });
+    if (answered && !folder) {
         FRoot = FOldRoot;
-        throw;
+        throw EInvalidPath("Error setting path: \"" + asked + "\"");
     }
+    // Past the slice the folder is read meanwhile: its reading line says so.
+    FRootFolder = answered ? *folder : taken;
+}
+
+void TlxCustomShellListView::RootRefused(const std::string& Asked, const std::string& Before,
+                                         const std::optional<TShellItem>& Shown, const TShellItem& Taken) {
+    TKeepAlive alive(this);
+    // Unless the user went elsewhere meanwhile, the old root comes back.
+    if (SameShellRoot(FRoot, Asked) && FRootFolder && *FRootFolder == Taken) {
+        FRoot = Before;
+        FRootFolder = Shown ? *Shown : ShellNamespace().RootAsNamed(Before);
+        FSettingRoot = true;
+        UpdateContents();
+        if (FreePending()) return;
+    }
+    ReportShellError(this, SkinData(),
+                     ShellErrorText(EInvalidPath("Error setting path: \"" + Asked + "\""), SkinData()));
 }
 
 std::string TlxCustomShellListView::Path() const {
@@ -492,6 +516,18 @@ void TlxCustomShellListView::VolumesChanged(const std::vector<TVolume>& Gone) {
         Refresh();
     else
         SetPathFromID(folder);
+}
+
+void TlxCustomShellListView::PlacesChanged() {
+    if (FUpdating || !FRootFolder || FRootFolder->Kind != ikPlaces) return;
+    const std::vector<TShellItem> selected = SelectedItems();
+    TKeepAlive alive(this);
+    ClearSelection();
+    {
+        TShellUpdating updating(FUpdating);
+        Populate();
+    }
+    if (!FreePending()) SelectItems(selected, -1, true);
 }
 
 void TlxCustomShellListView::Back() {

@@ -44,7 +44,10 @@ public:
     ~TlxCustomShellListView() override;
 
     // A root name or an absolute folder: the folder shown first. A bad root
-    // reverts and raises EInvalidPath "Error setting path: \"root\"".
+    // reverts and raises EInvalidPath "Error setting path: \"root\"" when
+    // its look answers within the window's slice; past it the folder is read
+    // meanwhile, and a late answer that it is none is said and the old root
+    // comes back.
     const std::string& Root() const { return FRoot; }
     void SetRoot(const std::string& Value);
     // The current folder's path (a place's display name; empty without one).
@@ -107,7 +110,7 @@ public:
     virtual void Populate();
 
     // A folder to enter is being looked at past the window's slice.
-    bool Looking() const { return FLook.Open() || FGoing.Open(); }
+    bool Looking() const { return FLook.Open() || FGoing.Open() || FRootLook.Open(); }
     // A command's change (a rename, a new folder, a move to the trash) is
     // asked of the file system and not yet answered: meanwhile the reading
     // line says so, and the same command again asks nothing more.
@@ -154,7 +157,13 @@ protected:
     void Paint() override;
 
 private:
+    // Looks at the root (TShellFolderLook::AskRoot) and makes its folder
+    // the current one; within the slice a bad root raises with the old one
+    // back, past it the root is taken as a folder until the answer.
     void LoadRoot();
+    // A late answer: Asked, taken as the folder Taken, names no folder.
+    void RootRefused(const std::string& Asked, const std::string& Before,
+                     const std::optional<TShellItem>& Shown, const TShellItem& Taken);
     void ClearFolders();
     // Lists the current folder of the file system through a reading.
     void ReadFolder();
@@ -210,6 +219,8 @@ private:
     // A volume mounted or unmounted: the list reads its folder again, or
     // leaves it for an existing one when its volume went away.
     void VolumesChanged(const std::vector<TVolume>& Gone);
+    // The places changed: listed again when shown.
+    void PlacesChanged();
     void ShowContextMenu(TPoint Screen);
     void AddDefaultColumns(int Count);
 
@@ -256,6 +267,7 @@ private:
     std::string FReadNote;   // ReadStateText as it was last drawn, or the look's
     TDoorQuestion FLook;     // at a folder to enter
     TShellFolderLook FGoing; // at a folder to show
+    TShellFolderLook FRootLook;
     // The commands' changes, one of each kind at a time: F2's look and the
     // rename, a new folder, a move to the trash.
     TDoorQuestion FRename;

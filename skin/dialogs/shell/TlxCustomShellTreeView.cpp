@@ -37,7 +37,7 @@ TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCust
     FEditor = new TShellLabelEditor(this);
     BuildContextMenu();
     FVolumes = std::make_unique<TShellVolumeFollower>(
-        [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); });
+        [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); }, [this] { PlacesChanged(); });
     FMountListener = TMountAnswers::Instance().Listen(
         [this](const std::string& MountPoint) { MountAnswered(MountPoint); });
 }
@@ -92,30 +92,55 @@ void TlxCustomShellTreeView::RootChanged() {
 
 void TlxCustomShellTreeView::LoadRoot() {
     if (ComponentState().Contains(csLoading)) return;
+    const std::string asked = FRoot;
+    const TShellItem taken = ShellNamespace().RootAsNamed(asked);
+    std::optional<TShellItem> folder;
+    const bool answered = AnswerWithinSlice(
+        [&](TShellFolderLook::TThenPath Then) { return FRootLook.AskRoot(asked, std::move(Then)); }, folder,
+        [this, asked, before = FOldRoot, shown = FRootFolder,
+         taken](const std::optional<TShellItem>& Folder) {
+            if (!Folder) RootRefused(asked, before, shown, taken);
+        });
     std::optional<EInvalidPath> error;
-    try {
-        FRootFolder = ShellNamespace().Resolve(FRoot);
-    } catch (const EInvalidPath& e) {
-        error = e;
+    if (!answered) {
+        // Read meanwhile: the root opens on a row saying so.
+        FRootFolder = taken;
+    } else if (folder) {
+        FRootFolder = folder;
+    } else {
+        error = EInvalidPath("Error setting path: \"" + asked + "\"");
         FRoot = FOldRoot;
-        if (!FRootFolder) {
-            try {
-                FRootFolder = ShellNamespace().Resolve(FRoot);
-            } catch (const EInvalidPath&) {
-                FRootFolder = ShellNamespace().PlacesItem();
-            }
-        }
+        if (!FRootFolder) FRootFolder = ShellNamespace().RootAsNamed(FRoot);
     }
-    if (FRootFolder) {
-        TShellUpdating loading(FLoadingRoot);
-        ClearNodes();
-        TTreeNode* node = InitNode(nullptr, *FRootFolder);
-        if (node) {
-            node->Expand(false);
-            SetSelected(node);
-        }
-    }
+    BuildRootNodes();
     if (error) throw *error;
+}
+
+void TlxCustomShellTreeView::BuildRootNodes() {
+    TShellUpdating loading(FLoadingRoot);
+    ClearNodes();
+    TTreeNode* node = InitNode(nullptr, *FRootFolder);
+    if (node) {
+        node->Expand(false);
+        SetSelected(node);
+    }
+}
+
+void TlxCustomShellTreeView::RootRefused(const std::string& Asked, const std::string& Before,
+                                         const std::optional<TShellItem>& Shown, const TShellItem& Taken) {
+    TKeepAlive alive(this);
+    // Unless the user went elsewhere meanwhile, the old root comes back.
+    if (SameShellRoot(FRoot, Asked) && FRootFolder && *FRootFolder == Taken) {
+        FRoot = Before;
+        FRootFolder = Shown ? *Shown : ShellNamespace().RootAsNamed(Before);
+        TShellUpdating updating(FUpdating);
+        BuildRootNodes();
+        if (FreePending()) return;
+        RootMoved();
+        if (FreePending()) return;
+    }
+    ReportShellError(this, SkinData(),
+                     ShellErrorText(EInvalidPath("Error setting path: \"" + Asked + "\""), SkinData()));
 }
 
 void TlxCustomShellTreeView::ClearNodes() {
@@ -614,6 +639,12 @@ void TlxCustomShellTreeView::VolumesChanged(const std::vector<TVolume>& Gone) {
     }
     if (TTreeNode* computer = FindNodeByID(ShellNamespace().ComputerItem(), Items()->GetFirstNode()))
         Refresh(computer);
+}
+
+void TlxCustomShellTreeView::PlacesChanged() {
+    if (FUpdating || !Items()->GetFirstNode()) return;
+    if (TTreeNode* places = FindNodeByID(ShellNamespace().PlacesItem(), Items()->GetFirstNode()))
+        Refresh(places);
 }
 
 void TlxCustomShellTreeView::RefreshSelected() {

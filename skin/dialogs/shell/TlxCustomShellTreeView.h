@@ -44,7 +44,10 @@ public:
 
     // A root name ("rfDesktop", "rfMyComputer", ...) or an absolute folder.
     // A bad root rebuilds the tree from the previous one, reverts and raises
-    // EInvalidPath "Error setting path: \"root\"".
+    // EInvalidPath "Error setting path: \"root\"" when its look answers
+    // within the window's slice; past it the root's folder is read
+    // meanwhile, and a late answer that it is none is said and the old root
+    // comes back.
     const std::string& Root() const { return FRoot; }
     void SetRoot(const std::string& Value);
     // The selected folder's path (a place's or the computer's display name;
@@ -124,7 +127,15 @@ protected:
     void Paint() override;
 
 private:
+    // Looks at the root (TShellFolderLook::AskRoot) and builds the tree
+    // from it; past the window's slice the root is taken as a folder until
+    // the answer.
     void LoadRoot();
+    // The nodes of FRootFolder alone, the root opened and selected.
+    void BuildRootNodes();
+    // A late answer: Asked, taken as the folder Taken, names no folder.
+    void RootRefused(const std::string& Asked, const std::string& Before,
+                     const std::optional<TShellItem>& Shown, const TShellItem& Taken);
     void RootChanged();
     void ClearNodes();
     enum class TPopulated { pnRead, pnReading, pnNotAnswering };
@@ -182,6 +193,8 @@ private:
     // A volume mounted or unmounted: the computer's node is read again; a
     // selection on a volume that went away moves to an existing folder.
     void VolumesChanged(const std::vector<TVolume>& Gone);
+    // The places changed: their node is read again.
+    void PlacesChanged();
 
     std::string FPath;
     std::string FRoot = "rfDesktop";
@@ -204,6 +217,7 @@ private:
     uint64_t FMountListener = 0;
     // Whether a folder selected or asked for is still there.
     TShellFolderLook FGoing;
+    TShellFolderLook FRootLook;
     // A folder asked for (SetPathFromID) whose way goes through a folder
     // still being read: taken on as its reading comes, until the user
     // selects another.

@@ -69,10 +69,14 @@ std::optional<std::string> ReadWhole(const std::string& file) {
 
 } // namespace
 
+std::string UserDirsFile(const std::string& configHome) {
+    return JoinPath(configHome, "user-dirs.dirs");
+}
+
 std::vector<TUserDir> ReadUserDirs(const std::string& configHome, const std::string& home) {
     // The settings folder may lie on a mount that does not answer: read
     // through the door, and taken as missing then.
-    const std::string file = JoinPath(configHome, "user-dirs.dirs");
+    const std::string file = UserDirsFile(configHome);
     const std::optional<std::string> text =
         TFileDoor::Instance()
             .Run<std::optional<std::string>>(file, [file] { return ReadWhole(file); })

@@ -17,5 +17,10 @@ struct TUserDir {
 std::vector<TUserDir> ParseUserDirs(std::string_view text, const std::string& home);
 
 // The entries of configHome/user-dirs.dirs whose folders exist. Without the
-// file only the desktop is known: home/Desktop, when it exists.
+// file only the desktop is known: home/Desktop, when it exists. Each look
+// goes through the door: the window's thread would wait on the mounts, so
+// the window has it run as a door job (ShellNamespace).
 std::vector<TUserDir> ReadUserDirs(const std::string& configHome, const std::string& home);
+
+// The file ReadUserDirs reads: where its door job waits.
+std::string UserDirsFile(const std::string& configHome);

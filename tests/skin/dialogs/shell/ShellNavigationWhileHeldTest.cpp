@@ -218,3 +218,157 @@ TEST_F(TShellNavigationWhileHeldTest, TheTreeGoesOnTheWayAsAFolderOnItIsRead) {
     EXPECT_EQ(tree->Path(), Home + "/a/b/c");
     EXPECT_EQ(Errors, std::vector<std::string>{});
 }
+
+namespace {
+
+// A view of the three given a root, and what it lists below it.
+struct TRootedView {
+    const char* Name;
+    std::function<void(const std::string&)> SetRoot;
+    std::function<std::string()> Root;
+    std::function<std::vector<std::string>()> Children;
+    // The view says it is still reading (the combo box has no place to).
+    std::function<bool()> Reading;
+};
+
+bool SaysReading(const std::string& Text) {
+    return Text.find("Reading...") != std::string::npos;
+}
+
+std::vector<std::string> NodeTexts(const TTreeNode* Node) {
+    std::vector<std::string> texts;
+    for (int i = 0; Node && i < Node->Count(); ++i)
+        texts.push_back(Node->Item(i)->Text());
+    return texts;
+}
+
+} // namespace
+
+class TShellRootWhileHeldTest : public TShellNavigationWhileHeldTest {
+protected:
+    std::vector<TRootedView> Views() {
+        auto* list = Make<TlxSkinFileListView>(10, 10, 300, 200);
+        auto* tree = Make<TlxSkinDirTreeView>(320, 10, 200, 300);
+        auto* combo = Make<TlxSkinShellComboBox>(10, 220, 300, 24);
+        Session.Pump();
+        auto listed = [list] {
+            std::vector<std::string> names;
+            for (const TShellItem& item : list->Folders())
+                names.push_back(item.DisplayName);
+            return names;
+        };
+        auto entries = [combo] {
+            std::vector<std::string> names;
+            for (const TlxItemEx& item : combo->ItemsEx())
+                if (item.Indent == 1) names.push_back(item.Caption);
+            return names;
+        };
+        return {
+            {"the list", [list](const std::string& R) { list->SetRoot(R); }, [list] { return list->Root(); },
+             listed, [list] { return SaysReading(list->ReadNote()); }},
+            {"the tree", [tree](const std::string& R) { tree->SetRoot(R); }, [tree] { return tree->Root(); },
+             [tree] { return NodeTexts(tree->Items()->GetFirstNode()); },
+             [tree] {
+                 const std::vector<std::string> rows = NodeTexts(tree->Items()->GetFirstNode());
+                 return rows.size() == 1 && SaysReading(rows[0]);
+             }},
+            {"the combo box", [combo](const std::string& R) { combo->SetRoot(R); },
+             [combo] { return combo->Root(); }, entries, [] { return true; }},
+        };
+    }
+};
+
+// A root on the mount is looked at for a slice: past it the view takes it
+// as a folder and reads it, and fills in once the mount answers.
+TEST_F(TShellRootWhileHeldTest, AViewGivenARootOnTheMountGivesTheWindowBackAndFillsInOnceItAnswers) {
+    MakeDir("held/clips");
+    MakeDir("held/clips/sub");
+    const std::string target = Mount + "/clips";
+    for (const TRootedView& view : Views()) {
+        view.SetRoot(Home);
+        THeldMountGate gate(Mount);
+        view.SetRoot(target);
+        EXPECT_TRUE(Answering()) << view.Name << " waited on the mount";
+        EXPECT_EQ(view.Root(), target) << view.Name;
+        EXPECT_TRUE(view.Reading()) << view.Name;
+        const std::vector<std::string> sub{"sub"};
+        EXPECT_NE(view.Children(), sub) << view.Name << " read it meanwhile";
+        gate.Answer();
+        Settle(Session);
+        Session.RunUntil([&] { return view.Children() == sub; }, 10000);
+        EXPECT_EQ(view.Children(), sub) << view.Name;
+        EXPECT_EQ(view.Root(), target) << view.Name;
+    }
+    EXPECT_EQ(Errors, std::vector<std::string>{});
+}
+
+// A root the late answer finds to be no folder is said the way a path set
+// is, and the view is back on its old root.
+TEST_F(TShellRootWhileHeldTest, ARootFoundLateToBeNoFolderIsSaidAndTheOldRootComesBack) {
+    const std::string target = Mount + "/none";
+    for (const TRootedView& view : Views()) {
+        view.SetRoot(Home);
+        const std::vector<std::string> home = view.Children();
+        Errors.clear();
+        THeldMountGate gate(Mount);
+        EXPECT_NO_THROW(view.SetRoot(target)) << view.Name;
+        EXPECT_TRUE(Answering()) << view.Name << " waited on the mount";
+        gate.Answer();
+        Settle(Session);
+        Session.RunUntil([&] { return !Errors.empty(); }, 10000);
+        Settle(Session);
+        ASSERT_EQ(Errors.size(), 1u) << view.Name;
+        EXPECT_NE(Errors[0].find(target), std::string::npos) << Errors[0];
+        EXPECT_EQ(view.Root(), Home) << view.Name;
+        EXPECT_EQ(view.Children(), home) << view.Name;
+    }
+}
+
+// A namespace that loads the user's folders from a config home on the
+// mount is made without waiting on it: its places are home and the
+// computer until the mount answers, then the user's folders join them in
+// the views that show the places.
+TEST_F(TShellNavigationWhileHeldTest, TheUserFoldersOfAConfigHomeOnTheMountJoinThePlacesOnceItAnswers) {
+    MakeDir("held/config");
+    WriteFile("held/config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/a\"\n");
+    TShellEnvironment env;
+    env.Home = Home;
+    env.ConfigHome = Mount + "/config";
+    env.Volumes = ShellNamespace().Environment().Volumes;
+    env.LoadUserDirs = true;
+    THeldMountGate gate(Mount);
+    SetShellEnvironment(env);
+    EXPECT_TRUE(Answering()) << "the namespace waited on the mount";
+    EXPECT_EQ(ShellNamespace().Places().size(), 2u) << "home and the computer";
+    EXPECT_EQ(ShellNamespace().DocumentsFolder(), Home);
+
+    auto* list = Make<TlxSkinFileListView>(10, 10, 300, 200);
+    auto* tree = Make<TlxSkinDirTreeView>(320, 10, 200, 300);
+    auto* combo = Make<TlxSkinShellComboBox>(10, 220, 300, 24);
+    Session.Pump();
+    const std::pair<const char*, std::function<std::vector<std::string>()>> views[] = {
+        {"the list",
+         [&] {
+             std::vector<std::string> names;
+             for (const TShellItem& item : list->Folders())
+                 names.push_back(item.DisplayName);
+             return names;
+         }},
+        {"the tree", [&] { return NodeTexts(tree->Items()->GetFirstNode()); }},
+        {"the combo box",
+         [&] {
+             std::vector<std::string> names;
+             for (const TlxItemEx& item : combo->ItemsEx())
+                 if (item.Indent == 1) names.push_back(item.Caption);
+             return names;
+         }},
+    };
+    for (const auto& [name, places] : views)
+        EXPECT_EQ(places(), (std::vector<std::string>{"Home", "Computer"})) << name;
+    gate.Answer();
+    WaitServingFor([] { return ShellNamespace().Places().size() == 3; }, 30000);
+    Settle(Session);
+    for (const auto& [name, places] : views)
+        EXPECT_EQ(places(), (std::vector<std::string>{"Home", "a", "Computer"})) << name;
+    EXPECT_EQ(ShellNamespace().UserDir("MUSIC"), Home + "/a");
+}

@@ -1,5 +1,7 @@
 #include "skin/dialogs/shell/TShellNamespace.h"
 
+#include "platform/sys/MainThread.h"
+#include "skin/dialogs/shell/ShellViewContext.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +141,18 @@ TEST(TShellNamespace, PathsCompareAsBytes) {
     TShellNamespace space = f.Make();
     EXPECT_FALSE(space.ItemFor(f.Home + "/videos") == space.ItemFor(f.Home + "/Videos"));
     EXPECT_THROW(space.Resolve(f.Home + "/videos"), EInvalidPath);
+}
+
+// The system's namespace comes from HOME and XDG_CONFIG_HOME; its user's
+// folders are read through the door and join the places.
+TEST(TShellNamespace, TheSystemsNamespaceTakesHomeAndTheUserFoldersOfItsConfigHome) {
+    TNamespaceFixture f;
+    setenv("HOME", f.Home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (f.Root + "/config").c_str(), 1);
+    SetShellEnvironment(std::nullopt);
+    EXPECT_EQ(ShellNamespace().Environment().Home, f.Home);
+    WaitServingFor([] { return !ShellNamespace().UserDir("VIDEOS").empty(); }, 30000);
+    EXPECT_EQ(ShellNamespace().UserDir("VIDEOS"), f.Home + "/Videos");
+    EXPECT_EQ(ShellNamespace().Places().size(), 5u);
+    SetShellEnvironment(std::nullopt);
 }
