@@ -14,7 +14,7 @@
 #include "skin/dialogs/shell/TDoorQuestion.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
-#include "tests/skin/dialogs/shell/THeldMountGate.h"
+#include "tests/support/THeldMountGate.h"
 
 #include <memory>
 

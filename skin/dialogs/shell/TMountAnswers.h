@@ -74,12 +74,6 @@ public:
     // of a type that may stop answering are guarded too.
     void SetGivenVolumes(const std::vector<TVolume>& Volumes);
 
-    // For tests: every job passes Gate on its own thread before it touches
-    // a mount (TFileDoor::SetJobGate). Any thread.
-    static void SetJobGate(std::function<void(const std::string& MountPoint)> Gate) {
-        TFileDoor::SetJobGate(std::move(Gate));
-    }
-
 private:
     struct TMount {
         bool Probing = false;

@@ -3,7 +3,7 @@
 
 #include "platform/sys/ProgramFolder.h"
 #include "tests/app/conversion/ControllerFixture.h"
-#include "tests/skin/dialogs/shell/THeldMountGate.h"
+#include "tests/support/THeldMountGate.h"
 
 #include <chrono>
 #include <thread>

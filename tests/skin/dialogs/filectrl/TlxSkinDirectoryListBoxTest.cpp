@@ -10,7 +10,7 @@
 #include "skin/dialogs/shell/TDoorQuestion.h"
 #include "tests/skin/dialogs/filectrl/FileCtrlFixture.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
-#include "tests/skin/dialogs/shell/THeldMountGate.h"
+#include "tests/support/THeldMountGate.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TSkinControlTest.h"
 

@@ -18,7 +18,7 @@
 #include "skin/windows/TlxTrayBalloon.h"
 #include "skin/windows/TlxTrayIcon.h"
 #include "tests/skin/dialogs/message/MessageBoxDriver.h"
-#include "tests/skin/dialogs/shell/THeldMountGate.h"
+#include "tests/support/THeldMountGate.h"
 #include "tests/support/TTempFolder.h"
 #include "tests/support/pictures/GoldenPicture.h"
 #include "tests/support/skin/TestSkin.h"

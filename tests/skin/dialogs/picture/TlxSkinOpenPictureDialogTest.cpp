@@ -21,7 +21,7 @@
 #include "tests/skin/dialogs/DialogTestSkin.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
-#include "tests/skin/dialogs/shell/THeldMountGate.h"
+#include "tests/support/THeldMountGate.h"
 #include "tests/support/picturefiles/IconFile.h"
 #include "tests/support/picturefiles/MetafileFile.h"
 #include "tests/support/pictures/GoldenPicture.h"

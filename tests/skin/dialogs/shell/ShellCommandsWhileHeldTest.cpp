@@ -19,12 +19,9 @@
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
-#include "tests/skin/dialogs/shell/THeldMountGate.h"
+#include "tests/support/THeldMountGate.h"
 
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -213,50 +210,6 @@ TEST_F(TShellCommandsWhileHeldTest, AViewFreedMeanwhileDropsTheAnswer) {
     EXPECT_EQ(Errors, std::vector<std::string>{});
 }
 
-namespace {
-
-// Lets the first Let jobs on Mount through and holds the later ones at the
-// door's gate until Open: a command answers, then the folder read again
-// after it is held.
-class TGateAfter {
-public:
-    TGateAfter(std::string Mount, int Let) : FState(std::make_shared<TState>()) {
-        FState->Let = Let;
-        TFileDoor::SetJobGate([state = FState, Mount](const std::string& AMount) {
-            if (AMount != Mount) return;
-            std::unique_lock<std::mutex> lock(state->Lock);
-            if (state->Let > 0 && state->Let--) return;
-            ++state->Held;
-            state->Changed.wait(lock, [&] { return state->Open; });
-        });
-    }
-    ~TGateAfter() {
-        Open();
-        TFileDoor::SetJobGate(nullptr);
-    }
-    void Open() {
-        std::lock_guard<std::mutex> lock(FState->Lock);
-        FState->Open = true;
-        FState->Changed.notify_all();
-    }
-    int Held() const {
-        std::lock_guard<std::mutex> lock(FState->Lock);
-        return FState->Held;
-    }
-
-private:
-    struct TState {
-        mutable std::mutex Lock;
-        std::condition_variable Changed;
-        int Let = 0;
-        int Held = 0;
-        bool Open = false;
-    };
-    std::shared_ptr<TState> FState;
-};
-
-} // namespace
-
 // The folder a new folder is made in is read again past the window's slice:
 // the list shows the new folder among its rows at once, selected with its
 // name edited, and shows it once when the reading has ended.
@@ -269,7 +222,8 @@ TEST_F(TShellCommandsWhileHeldTest, ANewFolderIsSelectedAndNamedWhileItsFolderIs
     bool editing = false;
     std::string selectedMeanwhile;
     {
-        TGateAfter gate(Mount, 1);
+        // The command answers; the folder read again after it is held.
+        THeldMountGate gate(Mount, 1);
         Run(l, "ShellNewFolder");
         Settle(Session);
         Session.RunUntil([&] { return gate.Held() > 0; }, 30000);

@@ -9,7 +9,7 @@
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
-#include "tests/skin/dialogs/shell/THeldMountGate.h"
+#include "tests/support/THeldMountGate.h"
 
 #include <algorithm>
 #include <thread>

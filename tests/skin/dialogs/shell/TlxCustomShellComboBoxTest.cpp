@@ -5,7 +5,7 @@
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
-#include "tests/skin/dialogs/shell/THeldMountGate.h"
+#include "tests/support/THeldMountGate.h"
 
 namespace {
 

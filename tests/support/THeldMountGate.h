@@ -1,22 +1,28 @@
 #pragma once
 
-#include "skin/dialogs/shell/TMountAnswers.h"
+#include "platform/sys/TFileDoor.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 
-// Holds every call on one guarded mount at TMountAnswers' gate, as the
-// kernel holds a call on a mount that stopped answering, until Answer.
-// Installed while it lives; answers when it goes.
+// Holds door jobs on one mount at the door's gate (TFileDoor::SetJobGate),
+// as the kernel holds a call on a mount that stopped answering, until
+// Answer. The first Let jobs pass (a command answers, then what it reads
+// again is held). Installed while it lives; answers when it goes.
 class THeldMountGate {
 public:
-    explicit THeldMountGate(std::string MountPoint) : FState(std::make_shared<TState>()) {
+    explicit THeldMountGate(std::string MountPoint, int Let = 0) : FState(std::make_shared<TState>()) {
         FState->MountPoint = std::move(MountPoint);
-        TMountAnswers::SetJobGate([state = FState](const std::string& AMount) {
+        FState->Let = Let;
+        TFileDoor::SetJobGate([state = FState](const std::string& AMount) {
             if (AMount != state->MountPoint) return;
             std::unique_lock<std::mutex> lock(state->Lock);
+            if (state->Let > 0) {
+                --state->Let;
+                return;
+            }
             ++state->Held;
             state->Changed.notify_all();
             state->Changed.wait(lock, [&] { return state->Answering; });
@@ -24,18 +30,19 @@ public:
     }
     ~THeldMountGate() {
         Answer();
-        TMountAnswers::SetJobGate(nullptr);
+        TFileDoor::SetJobGate(nullptr);
     }
     THeldMountGate(const THeldMountGate&) = delete;
     THeldMountGate& operator=(const THeldMountGate&) = delete;
 
-    // Lets every held call go on, and every later one through.
+    const std::string& MountPoint() const { return FState->MountPoint; }
+    // Lets every held job go on, and every later one through.
     void Answer() {
         std::lock_guard<std::mutex> lock(FState->Lock);
         FState->Answering = true;
         FState->Changed.notify_all();
     }
-    // The calls that reached the gate so far.
+    // The jobs held at the gate so far.
     int Held() const {
         std::lock_guard<std::mutex> lock(FState->Lock);
         return FState->Held;
@@ -46,6 +53,7 @@ private:
         std::string MountPoint;
         mutable std::mutex Lock;
         std::condition_variable Changed;
+        int Let = 0;            // guarded by Lock
         int Held = 0;           // guarded by Lock
         bool Answering = false; // guarded by Lock
     };
