@@ -200,24 +200,6 @@ std::optional<TShellItem> ShellItemOfPath(const std::string& Text) {
     return space.ItemFor(path);
 }
 
-TShellItem NearestExistingFolder(const TShellItem& Item) {
-    const TShellNamespace& space = ShellNamespace();
-    if (Item.IsVirtual()) return Item;
-    std::vector<TShellItem> route = space.Route(Item);
-    for (size_t i = route.size(); i-- > 0;) {
-        const TShellItem& folder = route[i];
-        if (folder.IsVirtual() || folder.Volume == vkNetwork || IsSilentMountPoint(folder.Path))
-            return folder;
-        if (IsExistingDirectory(folder.Path)) return space.ItemFor(folder.Path);
-    }
-    return space.PlacesItem();
-}
-
-bool ShellFolderExists(const TShellItem& Item) {
-    return Item.IsVirtual() || Item.Volume == vkNetwork || IsSilentMountPoint(Item.Path) ||
-           IsExistingDirectory(Item.Path);
-}
-
 bool IsSilentMountPoint(const std::string& Path) {
     // Any mount the door found not answering, one mounted since the view
     // was made included.

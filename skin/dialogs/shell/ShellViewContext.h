@@ -63,16 +63,6 @@ TShellItem ShellFolderAfterVolumeChange(const TShellItem& Item, const std::vecto
 // and the computer. Empty when it names nothing the views can show.
 std::optional<TShellItem> ShellItemOfPath(const std::string& Text);
 
-// The nearest folder of item's route that still exists (the item itself
-// when it does; places at the worst). Never blocks on a volume: only folders
-// on the route are stat'ed, and a volume's mount point is taken as it is.
-TShellItem NearestExistingFolder(const TShellItem& Item);
-
-// Whether a folder item can still be listed: places, the computer, a
-// network volume (never stat'ed) and a mount that does not answer (it is
-// still mounted) always; a directory while it exists.
-bool ShellFolderExists(const TShellItem& Item);
-
 // Path is the mount point of a mount that does not answer (TFileDoor).
 bool IsSilentMountPoint(const std::string& Path);
 

@@ -147,3 +147,7 @@ bool AnswerWithinSlice(const std::function<bool(TShellFolderLook::TThenPath)>& A
         *late = true;
     return answered;
 }
+
+EInvalidPath NoFolderError(const std::string& Value) {
+    return EInvalidPath("Error setting path: \"" + Value + "\"");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/dialogs/shell/ShellTypes.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
 #include "skin/dialogs/shell/TShellItem.h"
 
@@ -8,8 +9,8 @@
 #include <string>
 
 // Where a view that goes to a folder lands: the folder while it is still
-// there, else its nearest existing folder (NearestExistingFolder), found in
-// one job on a door thread. The window waits one slice for it and goes on
+// there, else the nearest folder of its route that exists, found in one job
+// on a door thread. The window waits one slice for it and goes on
 // past it (TDoorQuestion): the view says it is still looking and goes there
 // when the answer comes. A place, the computer, a network volume and a
 // mount known not to answer are no question: they are taken at once. Freed
@@ -49,3 +50,6 @@ private:
 // past it, false, and Late takes the answer when it comes.
 bool AnswerWithinSlice(const std::function<bool(TShellFolderLook::TThenPath)>& Ask,
                        std::optional<TShellItem>& Answer, TShellFolderLook::TThenPath Late);
+// The error for a setter's value that names no folder: raised within the
+// slice, said past it.
+EInvalidPath NoFolderError(const std::string& Value);

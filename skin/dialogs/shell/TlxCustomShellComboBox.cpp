@@ -77,7 +77,7 @@ void TlxCustomShellComboBox::RebuildItems() {
             FRootFolder = folder;
         } else {
             // The previous root stays.
-            error = EInvalidPath("Error setting path: \"" + asked + "\"");
+            error = NoFolderError(asked);
             FRoot = FOldRoot;
             if (!FRootFolder) FRootFolder = ShellNamespace().PlacesItem();
         }
@@ -209,8 +209,7 @@ void TlxCustomShellComboBox::RootRefused(const std::string& Asked, const std::st
         RootChanged();
         if (FreePending()) return;
     }
-    ReportShellError(this, SkinData(),
-                     ShellErrorText(EInvalidPath("Error setting path: \"" + Asked + "\""), SkinData()));
+    ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Asked), SkinData()));
 }
 
 void TlxCustomShellComboBox::PlacesChanged() {
@@ -236,29 +235,20 @@ std::string TlxCustomShellComboBox::Path() const {
 void TlxCustomShellComboBox::SetPath(const std::string& Value) {
     // Within the slice a path that names no folder raises here; past it the
     // answer is told when it comes.
-    auto answer = std::make_shared<std::optional<std::optional<TShellItem>>>();
-    auto late = std::make_shared<bool>(false);
+    std::optional<TShellItem> folder;
     TKeepAlive alive(this);
-    const bool answered =
-        FLook.AskPath(Value, [this, Value, answer, late](const std::optional<TShellItem>& Folder) {
-            if (!*late) {
-                *answer = Folder;
-                return;
-            }
+    const bool answered = AnswerWithinSlice(
+        [&](TShellFolderLook::TThenPath Then) { return FLook.AskPath(Value, std::move(Then)); }, folder,
+        [this, Value](const std::optional<TShellItem>& Folder) {
             TKeepAlive alive(this);
             if (!Folder)
-                ReportShellError(
-                    this, SkinData(),
-                    ShellErrorText(EInvalidPath("Error setting path: \"" + Value + "\""), SkinData()));
+                ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Value), SkinData()));
             else
                 SetPathFromID(*Folder);
         });
-    if (!answered) {
-        *late = true;
-        return;
-    }
-    if (!answer->value()) throw EInvalidPath("Error setting path: \"" + Value + "\"");
-    SetPathFromID(*answer->value());
+    if (!answered) return;
+    if (!folder) throw NoFolderError(Value);
+    SetPathFromID(*folder);
 }
 
 // ---- the user's choice

@@ -100,7 +100,7 @@ void TlxCustomShellListView::LoadRoot() {
         });
     if (answered && !folder) {
         FRoot = FOldRoot;
-        throw EInvalidPath("Error setting path: \"" + asked + "\"");
+        throw NoFolderError(asked);
     }
     // Past the slice the folder is read meanwhile: its reading line says so.
     FRootFolder = answered ? *folder : taken;
@@ -117,8 +117,7 @@ void TlxCustomShellListView::RootRefused(const std::string& Asked, const std::st
         UpdateContents();
         if (FreePending()) return;
     }
-    ReportShellError(this, SkinData(),
-                     ShellErrorText(EInvalidPath("Error setting path: \"" + Asked + "\""), SkinData()));
+    ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Asked), SkinData()));
 }
 
 std::string TlxCustomShellListView::Path() const {
@@ -131,33 +130,26 @@ void TlxCustomShellListView::SetPath(const std::string& Value) {
     FLook.Cancel();
     // Within the slice a path that names no folder raises here; past it the
     // reading line says the list still looks, and the answer is told.
-    auto answer = std::make_shared<std::optional<std::optional<TShellItem>>>();
-    auto late = std::make_shared<bool>(false);
+    std::optional<TShellItem> folder;
     TKeepAlive alive(this);
-    const bool answered =
-        FGoing.AskPath(Value, [this, Value, answer, late](const std::optional<TShellItem>& Folder) {
-            if (!*late) {
-                *answer = Folder;
-                return;
-            }
+    const bool answered = AnswerWithinSlice(
+        [&](TShellFolderLook::TThenPath Then) { return FGoing.AskPath(Value, std::move(Then)); }, folder,
+        [this, Value](const std::optional<TShellItem>& Folder) {
             TKeepAlive alive(this);
             if (FReadNote == ShellText(SkinData(), "MSG_LOOKING")) {
                 FReadNote = ReadStateText();
                 Invalidate();
             }
             if (!Folder)
-                ReportShellError(
-                    this, SkinData(),
-                    ShellErrorText(EInvalidPath("Error setting path: \"" + Value + "\""), SkinData()));
+                ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Value), SkinData()));
             else
                 GoTo(*Folder, true);
         });
     if (answered) {
-        if (!answer->value()) throw EInvalidPath("Error setting path: \"" + Value + "\"");
-        GoTo(*answer->value(), true);
+        if (!folder) throw NoFolderError(Value);
+        GoTo(*folder, true);
         return;
     }
-    *late = true;
     if (FreePending()) return;
     FReadNote = ShellText(SkinData(), "MSG_LOOKING");
     Invalidate();

@@ -108,7 +108,7 @@ void TlxCustomShellTreeView::LoadRoot() {
     } else if (folder) {
         FRootFolder = folder;
     } else {
-        error = EInvalidPath("Error setting path: \"" + asked + "\"");
+        error = NoFolderError(asked);
         FRoot = FOldRoot;
         if (!FRootFolder) FRootFolder = ShellNamespace().RootAsNamed(FRoot);
     }
@@ -139,8 +139,7 @@ void TlxCustomShellTreeView::RootRefused(const std::string& Asked, const std::st
         RootMoved();
         if (FreePending()) return;
     }
-    ReportShellError(this, SkinData(),
-                     ShellErrorText(EInvalidPath("Error setting path: \"" + Asked + "\""), SkinData()));
+    ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Asked), SkinData()));
 }
 
 void TlxCustomShellTreeView::ClearNodes() {
@@ -523,29 +522,20 @@ void TlxCustomShellTreeView::SetPath(const std::string& Value) {
     FPath = Value;
     // Within the slice a path that names no folder raises here; past it the
     // answer is told when it comes.
-    auto answer = std::make_shared<std::optional<std::optional<TShellItem>>>();
-    auto late = std::make_shared<bool>(false);
+    std::optional<TShellItem> folder;
     TKeepAlive alive(this);
-    const bool answered =
-        FGoing.AskPath(Value, [this, Value, answer, late](const std::optional<TShellItem>& Folder) {
-            if (!*late) {
-                *answer = Folder;
-                return;
-            }
+    const bool answered = AnswerWithinSlice(
+        [&](TShellFolderLook::TThenPath Then) { return FGoing.AskPath(Value, std::move(Then)); }, folder,
+        [this, Value](const std::optional<TShellItem>& Folder) {
             TKeepAlive alive(this);
             if (!Folder)
-                ReportShellError(
-                    this, SkinData(),
-                    ShellErrorText(EInvalidPath("Error setting path: \"" + Value + "\""), SkinData()));
+                ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Value), SkinData()));
             else
                 PathLooked(*Folder);
         });
-    if (!answered) {
-        *late = true;
-        return;
-    }
-    if (!answer->value()) throw EInvalidPath("Error setting path: \"" + Value + "\"");
-    PathLooked(*answer->value());
+    if (!answered) return;
+    if (!folder) throw NoFolderError(Value);
+    PathLooked(*folder);
 }
 
 void TlxCustomShellTreeView::PathLooked(const TShellItem& Folder) {
