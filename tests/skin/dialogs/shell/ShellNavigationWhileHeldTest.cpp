@@ -227,7 +227,8 @@ struct TRootedView {
     std::function<void(const std::string&)> SetRoot;
     std::function<std::string()> Root;
     std::function<std::vector<std::string>()> Children;
-    // The view says it is still reading (the combo box has no place to).
+    // The view says it is still reading (the combo box shows its root
+    // alone).
     std::function<bool()> Reading;
 };
 
@@ -273,7 +274,7 @@ protected:
                  return rows.size() == 1 && SaysReading(rows[0]);
              }},
             {"the combo box", [combo](const std::string& R) { combo->SetRoot(R); },
-             [combo] { return combo->Root(); }, entries, [] { return true; }},
+             [combo] { return combo->Root(); }, entries, [combo] { return combo->ItemsEx().size() == 1; }},
         };
     }
 };
@@ -308,6 +309,7 @@ TEST_F(TShellRootWhileHeldTest, ARootFoundLateToBeNoFolderIsSaidAndTheOldRootCom
     const std::string target = Mount + "/none";
     for (const TRootedView& view : Views()) {
         view.SetRoot(Home);
+        Session.RunUntil([&] { return !view.Reading(); }, 10000);
         const std::vector<std::string> home = view.Children();
         Errors.clear();
         THeldMountGate gate(Mount);
@@ -315,7 +317,7 @@ TEST_F(TShellRootWhileHeldTest, ARootFoundLateToBeNoFolderIsSaidAndTheOldRootCom
         EXPECT_TRUE(Answering()) << view.Name << " waited on the mount";
         gate.Answer();
         Settle(Session);
-        Session.RunUntil([&] { return !Errors.empty(); }, 10000);
+        Session.RunUntil([&] { return !Errors.empty() && !view.Reading(); }, 10000);
         Settle(Session);
         ASSERT_EQ(Errors.size(), 1u) << view.Name;
         EXPECT_NE(Errors[0].find(target), std::string::npos) << Errors[0];
