@@ -6,6 +6,7 @@
 #include "skin/dialogs/shell/TMimeDatabase.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
 #include "skin/dialogs/shell/TMountWatch.h"
+#include "skin/dialogs/shell/TShellMimeTypes.h"
 
 #include <map>
 #include <memory>
@@ -181,8 +182,11 @@ void SetShellEnvironment(std::optional<TShellEnvironment> Environment) {
 }
 
 const TMimeDatabase& ShellMimeDatabase() {
-    static const TMimeDatabase types = TMimeDatabase::FromSystem();
-    return types;
+    return TShellMimeTypes::Instance().Database();
+}
+
+void SetShellMimeDatabase(std::optional<TMimeDatabase> Database) {
+    TShellMimeTypes::Instance().SetDatabase(std::move(Database));
 }
 
 std::optional<TShellItem> ShellItemOfPath(const std::string& Text) {

@@ -25,7 +25,13 @@ const TShellNamespace& ShellNamespace();
 // they are at its first use. Views read it at their next listing.
 void SetShellEnvironment(std::optional<TShellEnvironment> Environment);
 
+// The MIME database the views' icons and type names come from, as far as
+// it has answered (TShellMimeTypes): the system's is read through the door
+// from the first use on, and the views are told when it comes.
 const TMimeDatabase& ShellMimeDatabase();
+// Replaces it (tests); nullopt goes back to the system's, read again at the
+// next use.
+void SetShellMimeDatabase(std::optional<TMimeDatabase> Database);
 
 // A view's hold on the namespace's volumes and places: while it lives,
 // Volumes runs on the GUI thread after every change of the volumes (a

@@ -30,9 +30,19 @@ std::string ReadLimitedNow(const std::string& path) {
 }
 
 // The data folders may lie on a mount that does not answer (a home on a
-// share): read through the door, and taken as missing then.
-std::string ReadLimited(const std::string& path) {
-    return TFileDoor::Instance().Run<std::string>(path, [path] { return ReadLimitedNow(path); }).value_or("");
+// share): read through the door, and taken as missing then. Inside a door
+// job each file is a call of its own, judged on the mount it lies on, so
+// one silent folder leaves the others read; Whole turns false then.
+std::string ReadLimited(const std::string& path, bool* whole = nullptr) {
+    auto read = [path] {
+        std::pair<std::string, bool> got;
+        got.second = TFileDoor::Visit(path, [&] { got.first = ReadLimitedNow(path); });
+        return got;
+    };
+    // (No path of its own: the visit is the one look at the mount.)
+    const auto got = TFileDoor::Instance().Run<std::pair<std::string, bool>>({}, read);
+    if (whole && (!got || !got->second)) *whole = false;
+    return got ? got->first : std::string();
 }
 
 // "media/subtype" of letters, digits and ".+-_" only: the type names a file
@@ -81,12 +91,13 @@ std::vector<std::string> SplitDirs(const char* value, const char* fallback) {
 
 } // namespace
 
-TMimeDatabase TMimeDatabase::Load(const std::vector<std::string>& dataDirs) {
+TMimeDatabase TMimeDatabase::Load(const std::vector<std::string>& dataDirs, bool* whole) {
     TMimeDatabase db;
+    if (whole) *whole = true;
     for (const std::string& dir : dataDirs) {
         std::string mimeDir = JoinPath(dir, "mime");
         db.FDirs.push_back(mimeDir);
-        db.AddGlobs(ReadLimited(JoinPath(mimeDir, "globs2")));
+        db.AddGlobs(ReadLimited(JoinPath(mimeDir, "globs2"), whole));
     }
     return db;
 }
@@ -98,6 +109,10 @@ TMimeDatabase TMimeDatabase::FromGlobs(std::string_view globs2) {
 }
 
 TMimeDatabase TMimeDatabase::FromSystem() {
+    return Load(SystemDataDirs());
+}
+
+std::vector<std::string> TMimeDatabase::SystemDataDirs() {
     std::vector<std::string> dirs;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && dataHome[0] == '/')
@@ -106,7 +121,7 @@ TMimeDatabase TMimeDatabase::FromSystem() {
         dirs.push_back(JoinPath(home, ".local/share"));
     for (std::string& d : SplitDirs(std::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share"))
         dirs.push_back(std::move(d));
-    return Load(dirs);
+    return dirs;
 }
 
 void TMimeDatabase::AddGlobs(std::string_view text) {
@@ -170,21 +185,28 @@ std::string TMimeDatabase::TypeOf(std::string_view name) const {
 
 std::string TMimeDatabase::Comment(const std::string& type, const std::string& language) const {
     if (!IsPlainType(type)) return {};
+    if (FAsker) return FAsker(FDirs, type, language);
     const std::string key = type + "|" + language;
     if (auto it = FComments.find(key); it != FComments.end()) return it->second;
+    std::string comment = ReadComment(FDirs, type, language);
+    FComments.emplace(key, comment);
+    return comment;
+}
+
+std::string TMimeDatabase::ReadComment(const std::vector<std::string>& mimeDirs, const std::string& type,
+                                       const std::string& language, bool* whole) {
+    if (whole) *whole = true;
+    if (!IsPlainType(type)) return {};
     // The untranslated comment is the element without attributes.
     const std::string element = language.empty() ? "<comment>" : "<comment xml:lang=\"" + language + "\">";
-    std::string comment;
-    for (const std::string& dir : FDirs) {
-        std::string xml = ReadLimited(JoinPath(dir, type + ".xml"));
+    for (const std::string& dir : mimeDirs) {
+        std::string xml = ReadLimited(JoinPath(dir, type + ".xml"), whole);
         size_t open = xml.find(element);
         if (open == std::string::npos) continue;
         open += element.size();
         size_t close = xml.find("</comment>", open);
         if (close == std::string::npos) continue;
-        comment = DecodeEntities(std::string_view(xml).substr(open, close - open));
-        break;
+        return DecodeEntities(std::string_view(xml).substr(open, close - open));
     }
-    FComments.emplace(key, comment);
-    return comment;
+    return {};
 }

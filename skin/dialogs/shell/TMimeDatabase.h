@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,11 +14,14 @@
 class TMimeDatabase {
 public:
     TMimeDatabase() = default;
-    // Reads dir/mime/globs2 of each data folder; earlier folders win.
-    static TMimeDatabase Load(const std::vector<std::string>& dataDirs);
+    // Reads dir/mime/globs2 of each data folder; earlier folders win. Whole
+    // (when given) turns false when a folder's mount did not answer.
+    static TMimeDatabase Load(const std::vector<std::string>& dataDirs, bool* whole = nullptr);
+    // Load of the system's data folders.
+    static TMimeDatabase FromSystem();
     // XDG_DATA_HOME (else ~/.local/share) and XDG_DATA_DIRS (else
     // /usr/local/share and /usr/share).
-    static TMimeDatabase FromSystem();
+    static std::vector<std::string> SystemDataDirs();
     // A database of one globs2 text alone (no comments).
     static TMimeDatabase FromGlobs(std::string_view globs2);
 
@@ -26,7 +30,21 @@ public:
     std::string TypeOf(std::string_view name) const;
     // The type's comment in the language ("zh_CN"), or untranslated when the
     // language is empty; empty when the database has none.
+    // Read at the first asking (through the door, waited for) unless an
+    // asker is set.
     std::string Comment(const std::string& type, const std::string& language = {}) const;
+
+    // Where comments come from instead of a read: the asker gives a type's
+    // comment as far as it has it (empty while it is still read) and keeps
+    // what it learnt itself; nothing is kept here then.
+    using TCommentAsker = std::function<std::string(const std::vector<std::string>& mimeDirs,
+                                                    const std::string& type, const std::string& language)>;
+    void SetCommentAsker(TCommentAsker asker) { FAsker = std::move(asker); }
+    // A comment read from the ".../mime" folders (Comment's own read), for a
+    // door job; whole (when given) turns false when a folder's mount did not
+    // answer.
+    static std::string ReadComment(const std::vector<std::string>& mimeDirs, const std::string& type,
+                                   const std::string& language, bool* whole = nullptr);
 
 private:
     struct TGlob {
@@ -44,4 +62,5 @@ private:
     std::map<std::string, TGlob> FLiterals;               // whole names
     std::vector<TGlob> FGlobs;                            // the rest
     mutable std::map<std::string, std::string> FComments; // by "type|language"
+    TCommentAsker FAsker;
 };

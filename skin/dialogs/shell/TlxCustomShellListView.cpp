@@ -23,6 +23,7 @@
 #include "skin/dialogs/shell/TShellFolderReading.h"
 #include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
+#include "skin/dialogs/shell/TShellMimeTypes.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "skin/engine/ResourceStrData.h"
@@ -67,6 +68,7 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
                         [](const TShellItem& I) { return I.LinkUnreached(); }))
             Refresh();
     });
+    FTypes = std::make_unique<TShellMimeFollower>([this] { TypesChanged(); });
 }
 
 TlxCustomShellListView::~TlxCustomShellListView() {
@@ -443,6 +445,20 @@ void TlxCustomShellListView::SortFolders() {
     static constexpr TShellSortColumn columns[] = {scName, scSize, scType, scModified};
     if (FSortColumn < 0 || FSortColumn > 3) return;
     SortShellItems(FFolders, columns[FSortColumn], FSortDirection, &ShellMimeDatabase(), SkinData());
+}
+
+void TlxCustomShellListView::TypesChanged() {
+    if (FSorted && FSortColumn == 2) {
+        // Rows still to be merged in (a refresh's) are sorted as those shown.
+        if (FRefresh && !FRefresh->Swapped)
+            SortShellItems(FRefresh->Rows, scType, FSortDirection, &ShellMimeDatabase(), SkinData());
+        const std::vector<TShellItem> selected = SelectedItems();
+        Items()->BeginUpdate();
+        SortFolders();
+        Items()->EndUpdate();
+        SelectItems(selected, -1, true);
+    }
+    Invalidate();
 }
 
 void TlxCustomShellListView::ColClick(TListColumn* Column) {

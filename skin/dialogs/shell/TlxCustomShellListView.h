@@ -21,6 +21,7 @@ class TShellImageList;
 class TShellLabelEditor;
 struct TLabelEdit;
 class TStrings;
+class TShellMimeFollower;
 class TShellVolumeFollower;
 #include "skin/dialogs/shell/TShellFolderReading.h"
 struct TVolume;
@@ -182,6 +183,9 @@ private:
     std::string NoteText() const;
     bool MatchesListMask(const TShellItem& Item) const;
     void SortFolders();
+    // The MIME database or a type's comment came: the icons and type names
+    // are drawn anew, the rows sorted again when sorted by type.
+    void TypesChanged();
     void SyncLinkedViews();
     void RetargetNotifier();
     // Selects Items (else row FallbackIndex), the first shown unless Keep
@@ -263,6 +267,7 @@ private:
     std::optional<TRefresh> FRefreshNext;
     // Lives while the view does: a queued call asks it first.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    std::unique_ptr<TShellMimeFollower> FTypes;
     TReadState FReadState = TReadState::rsRead;
     std::string FReadNote;   // ReadStateText as it was last drawn, or the look's
     TDoorQuestion FLook;     // at a folder to enter

@@ -17,6 +17,7 @@
 #include "skin/dialogs/shell/TShellFolderReading.h"
 #include "skin/dialogs/shell/TShellImageList.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
+#include "skin/dialogs/shell/TShellMimeTypes.h"
 #include "skin/dialogs/shell/TlxCustomShellComboBox.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 
@@ -40,6 +41,7 @@ TlxCustomShellTreeView::TlxCustomShellTreeView(TComponent* AOwner) : TlxSkinCust
         [this](const std::vector<TVolume>& Gone) { VolumesChanged(Gone); }, [this] { PlacesChanged(); });
     FMountListener = TMountAnswers::Instance().Listen(
         [this](const std::string& MountPoint) { MountAnswered(MountPoint); });
+    FTypes = std::make_unique<TShellMimeFollower>([this] { TypesChanged(); });
 }
 
 TlxCustomShellTreeView::~TlxCustomShellTreeView() {
@@ -157,6 +159,11 @@ void TlxCustomShellTreeView::SetNodeImages(TTreeNode* Node, const TShellItem& It
     if (!FUseShellImages || Images() != FShellImages) return;
     Node->SetImageIndex(TShellImageList::IndexOf(Item));
     Node->SetSelectedIndex(TShellImageList::IndexOf(Item, true));
+}
+
+void TlxCustomShellTreeView::TypesChanged() {
+    for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext())
+        if (const TShellItem* item = FolderOf(n); item && item->Kind == ikFile) SetNodeImages(n, *item);
 }
 
 bool TlxCustomShellTreeView::HasSubItems(const TShellItem& Item) const {

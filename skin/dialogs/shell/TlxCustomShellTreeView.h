@@ -23,6 +23,7 @@ class TMenuItem;
 class TShellImageList;
 class TShellLabelEditor;
 struct TLabelEdit;
+class TShellMimeFollower;
 class TShellVolumeFollower;
 #include "skin/dialogs/shell/TShellFolderReading.h"
 struct TVolume;
@@ -195,6 +196,8 @@ private:
     void VolumesChanged(const std::vector<TVolume>& Gone);
     // The places changed: their node is read again.
     void PlacesChanged();
+    // The MIME database came: the files' nodes take their icons anew.
+    void TypesChanged();
 
     std::string FPath;
     std::string FRoot = "rfDesktop";
@@ -224,6 +227,7 @@ private:
     std::optional<TShellItem> FWayTo;
     // Lives while the view does: a queued call asks it first.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    std::unique_ptr<TShellMimeFollower> FTypes;
     // The nodes whose folders are being read.
     std::map<TTreeNode*, std::unique_ptr<TShellFolderReading>> FReadings;
     // Until when a node being filled looks into its folders to know which
