@@ -214,6 +214,12 @@ void TlxCustomShellComboBox::RootRefused(const std::string& Asked, const std::st
 
 void TlxCustomShellComboBox::PlacesChanged() {
     if (FUpdating || FItemsEx.empty()) return;
+    // A root naming a user's folder (documents, desktop) may name another now.
+    if (FRootFolder && !(ShellNamespace().RootAsNamed(FRoot) == *FRootFolder)) {
+        FResolvedRoot.clear();
+        RootChanged();
+        return;
+    }
     const TShellItem shown = *FolderAt(ItemIndex() < 0 ? 0 : ItemIndex());
     TShellUpdating updating(FUpdating);
     SetPathFromID(shown);

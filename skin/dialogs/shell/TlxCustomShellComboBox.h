@@ -103,7 +103,8 @@ private:
     // A volume mounted or unmounted: the entries are built again, quietly
     // (a linked view that moves away from a gone volume moves the box).
     void VolumesChanged(const std::vector<TVolume>& Gone);
-    // The places changed: the entries are built again, quietly.
+    // The places changed: the entries are built again, quietly; a root
+    // naming a user's folder is resolved again.
     void PlacesChanged();
 
     std::unique_ptr<TShellVolumeFollower> FVolumes;

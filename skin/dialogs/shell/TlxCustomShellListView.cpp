@@ -106,6 +106,7 @@ void TlxCustomShellListView::LoadRoot() {
     }
     // Past the slice the folder is read meanwhile: its reading line says so.
     FRootFolder = answered ? *folder : taken;
+    FRootItem = FRootFolder;
 }
 
 void TlxCustomShellListView::RootRefused(const std::string& Asked, const std::string& Before,
@@ -115,6 +116,7 @@ void TlxCustomShellListView::RootRefused(const std::string& Asked, const std::st
     if (SameShellRoot(FRoot, Asked) && FRootFolder && *FRootFolder == Taken) {
         FRoot = Before;
         FRootFolder = Shown ? *Shown : ShellNamespace().RootAsNamed(Before);
+        FRootItem = FRootFolder;
         FSettingRoot = true;
         UpdateContents();
         if (FreePending()) return;
@@ -527,7 +529,16 @@ void TlxCustomShellListView::VolumesChanged(const std::vector<TVolume>& Gone) {
 }
 
 void TlxCustomShellListView::PlacesChanged() {
-    if (FUpdating || !FRootFolder || FRootFolder->Kind != ikPlaces) return;
+    if (FUpdating || !FRootFolder) return;
+    // A root naming a user's folder (documents, desktop) may name another
+    // now: the list goes there unless the user went elsewhere.
+    if (FRootItem && *FRootFolder == *FRootItem && !(ShellNamespace().RootAsNamed(FRoot) == *FRootItem)) {
+        LoadRoot();
+        FSettingRoot = true;
+        UpdateContents();
+        return;
+    }
+    if (FRootFolder->Kind != ikPlaces) return;
     const std::vector<TShellItem> selected = SelectedItems();
     TKeepAlive alive(this);
     ClearSelection();

@@ -223,7 +223,8 @@ private:
     // A volume mounted or unmounted: the list reads its folder again, or
     // leaves it for an existing one when its volume went away.
     void VolumesChanged(const std::vector<TVolume>& Gone);
-    // The places changed: listed again when shown.
+    // The places changed: listed again when shown; a root naming a user's
+    // folder is loaded again.
     void PlacesChanged();
     void ShowContextMenu(TPoint Screen);
     void AddDefaultColumns(int Count);
@@ -234,6 +235,7 @@ private:
     std::string FOldRoot = "rfDesktop";
     std::string FRoot = "rfDesktop";
     std::optional<TShellItem> FRootFolder;
+    std::optional<TShellItem> FRootItem; // the folder the root named when loaded
     bool FAutoContext = true;
     bool FAutoRefresh = false;
     bool FAutoNavigate = true;

@@ -640,6 +640,13 @@ void TlxCustomShellTreeView::VolumesChanged(const std::vector<TVolume>& Gone) {
 
 void TlxCustomShellTreeView::PlacesChanged() {
     if (FUpdating || !Items()->GetFirstNode()) return;
+    // A root naming a user's folder (documents, desktop) may name another now.
+    if (FRootFolder && !(ShellNamespace().RootAsNamed(FRoot) == *FRootFolder)) {
+        TShellUpdating updating(FUpdating);
+        LoadRoot();
+        RootMoved();
+        return;
+    }
     if (TTreeNode* places = FindNodeByID(ShellNamespace().PlacesItem(), Items()->GetFirstNode()))
         Refresh(places);
 }

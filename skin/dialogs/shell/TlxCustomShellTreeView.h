@@ -194,7 +194,8 @@ private:
     // A volume mounted or unmounted: the computer's node is read again; a
     // selection on a volume that went away moves to an existing folder.
     void VolumesChanged(const std::vector<TVolume>& Gone);
-    // The places changed: their node is read again.
+    // The places changed: their node is read again; a root naming a user's
+    // folder is loaded again.
     void PlacesChanged();
     // The MIME database came: the files' nodes take their icons anew.
     void TypesChanged();

@@ -329,10 +329,11 @@ TEST_F(TShellRootWhileHeldTest, ARootFoundLateToBeNoFolderIsSaidAndTheOldRootCom
 // A namespace that loads the user's folders from a config home on the
 // mount is made without waiting on it: its places are home and the
 // computer until the mount answers, then the user's folders join them in
-// the views that show the places.
+// the views that show the places, and a view rooted at documents goes
+// there.
 TEST_F(TShellNavigationWhileHeldTest, TheUserFoldersOfAConfigHomeOnTheMountJoinThePlacesOnceItAnswers) {
     MakeDir("held/config");
-    WriteFile("held/config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/a\"\n");
+    WriteFile("held/config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/z\"\n");
     TShellEnvironment env;
     env.Home = Home;
     env.ConfigHome = Mount + "/config";
@@ -347,7 +348,18 @@ TEST_F(TShellNavigationWhileHeldTest, TheUserFoldersOfAConfigHomeOnTheMountJoinT
     auto* list = Make<TlxSkinFileListView>(10, 10, 300, 200);
     auto* tree = Make<TlxSkinDirTreeView>(320, 10, 200, 300);
     auto* combo = Make<TlxSkinShellComboBox>(10, 220, 300, 24);
+    auto* documentsList = Make<TlxSkinFileListView>(10, 10, 300, 200);
+    auto* documentsTree = Make<TlxSkinDirTreeView>(320, 10, 200, 300);
+    auto* documentsCombo = Make<TlxSkinShellComboBox>(10, 220, 300, 24);
+    documentsList->SetRoot("rfPersonal");
+    documentsTree->SetRoot("rfPersonal");
+    documentsCombo->SetRoot("rfPersonal");
     Session.Pump();
+    const std::pair<const char*, std::function<std::string()>> documents[] = {
+        {"the list", [&] { return documentsList->Path(); }},
+        {"the tree", [&] { return documentsTree->RootFolder()->Path; }},
+        {"the combo box", [&] { return documentsCombo->ItemsEx().at(0).Data.Path; }},
+    };
     const std::pair<const char*, std::function<std::vector<std::string>()>> views[] = {
         {"the list",
          [&] {
@@ -367,10 +379,14 @@ TEST_F(TShellNavigationWhileHeldTest, TheUserFoldersOfAConfigHomeOnTheMountJoinT
     };
     for (const auto& [name, places] : views)
         EXPECT_EQ(places(), (std::vector<std::string>{"Home", "Computer"})) << name;
+    for (const auto& [name, root] : documents)
+        EXPECT_EQ(root(), Home) << name << ": documents are home until known";
     gate.Answer();
-    WaitServingFor([] { return ShellNamespace().Places().size() == 3; }, 30000);
+    WaitServingFor([] { return ShellNamespace().Places().size() == 4; }, 30000);
     Settle(Session);
     for (const auto& [name, places] : views)
-        EXPECT_EQ(places(), (std::vector<std::string>{"Home", "a", "Computer"})) << name;
+        EXPECT_EQ(places(), (std::vector<std::string>{"Home", "z", "a", "Computer"})) << name;
+    for (const auto& [name, root] : documents)
+        EXPECT_EQ(root(), Home + "/z") << name;
     EXPECT_EQ(ShellNamespace().UserDir("MUSIC"), Home + "/a");
 }
