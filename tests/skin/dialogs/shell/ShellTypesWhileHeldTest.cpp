@@ -31,7 +31,8 @@ protected:
         SetShellMimeDatabase(std::nullopt);
         TShellViewTest::TearDown();
     }
-    static const TShellItem* Find(const TlxCustomShellListView* L, const std::string& Name, int* Row = nullptr) {
+    static const TShellItem* Find(const TlxCustomShellListView* L, const std::string& Name,
+                                  int* Row = nullptr) {
         for (size_t i = 0; i < L->Folders().size(); ++i)
             if (L->Folders()[i].DisplayName == Name) {
                 if (Row) *Row = static_cast<int>(i);
@@ -109,5 +110,48 @@ TEST_F(TShellTypesWhileHeldTest, TheViewsShowFilesByExtensionWhileTheDatabaseIsH
         EXPECT_TRUE(Errors.empty());
         delete list;
         delete tree;
+    }
+}
+
+// A data folder on a mount that does not answer leaves out what lies there,
+// with no box: the types by extension, or no comment; once the mount answers
+// again it is read anew and the views fill in.
+TEST_F(TShellTypesWhileHeldTest, WhatASilentMountLeftOutIsReadOnceItAnswersAgain) {
+    const std::string data = Root + "/held/data";
+    struct TCase {
+        const char* Name;
+        bool Given;
+        TShellIcon Before;
+    };
+    const TCase cases[] = {
+        {"the system's database", false, siFile},
+        {"a comment", true, siVideo},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        setenv("XDG_DATA_DIRS", (Root + "/none").c_str(), 1);
+        SetShellMimeDatabase(c.Given ? std::optional(TMimeDatabase::Load({data})) : std::nullopt);
+        THeldFolder held(Root + "/held");
+        // A call held past a short bound makes the mount silent at once.
+        EXPECT_EQ(TFileDoor::Instance().Run<int>(
+                      data, [] { return 0; }, 100),
+                  std::nullopt);
+        ASSERT_FALSE(held.Answering());
+
+        auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
+        list->SetViewStyle(vsReport);
+        list->SetPath(Home);
+        Session.RunUntil([&] { return Find(list, "b.zzq") != nullptr; }, 30000);
+        Session.Pump();
+        EXPECT_EQ(TypeText(list, "b.zzq"), "ZZQ file");
+        EXPECT_EQ(Item(list, "b.zzq")->ImageIndex(), static_cast<int>(c.Before));
+
+        held.Answer();
+        Session.RunUntil([&] { return TypeText(list, "b.zzq") == "Clip of ZZQ"; }, 30000);
+        EXPECT_EQ(TypeText(list, "b.zzq"), "Clip of ZZQ");
+        EXPECT_EQ(Item(list, "b.zzq")->ImageIndex(), static_cast<int>(siVideo));
+        EXPECT_TRUE(Errors.empty());
+        delete list;
     }
 }
