@@ -69,22 +69,29 @@ TConversionRun::~TConversionRun() {
 void TConversionRun::AttachRecord(std::shared_ptr<const TOutputRecord> ARecord) {
     FRecord = std::move(ARecord);
     if (!FRecord) return;
+    // The record may lie on a share (a home there): the start waits a slice
+    // at most, and what it keeps is taken over once it answers.
     struct TRead {
         std::optional<TOutputRecordEntries> Entries;
         std::string Error;
     };
     const auto record = FRecord;
-    const auto read = TFileDoor::Instance().Run<TRead>(record->FileName(), [record] {
-        TRead answer;
-        answer.Entries = record->Read(answer.Error);
-        return answer;
-    });
-    if (!read) {
-        FHost.Log().Add("The record of kept outputs " + record->FileName() + " does not answer");
-        return;
-    }
-    if (!read->Error.empty()) FHost.Log().Add("The record of kept outputs: " + read->Error);
-    if (read->Entries) TakeOverRecord(*read->Entries);
+    auto read = std::make_shared<TRead>();
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        record->FileName(), [record, read] { read->Entries = record->Read(read->Error); },
+        [alive = std::weak_ptr<TConversionRun*>(FAlive), record, read](bool AAnswered) {
+            auto self = alive.lock();
+            // A record attached since is the one that counts.
+            if (!self || (*self)->FRecord != record) return;
+            TConversionRun& run = **self;
+            if (!AAnswered) {
+                run.FHost.Log().Add("The record of kept outputs " + record->FileName() + " does not answer");
+                return;
+            }
+            if (!read->Error.empty()) run.FHost.Log().Add("The record of kept outputs: " + read->Error);
+            if (read->Entries) run.TakeOverRecord(*read->Entries);
+        });
+    WaitFor(started);
 }
 
 void TConversionRun::TakeOverRecord(const TOutputRecordEntries& AEntries) {

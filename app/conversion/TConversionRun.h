@@ -41,9 +41,9 @@ public:
 
     // The record of outputs every start of the program reads (none: nothing
     // is recorded, and a start removes every leftover of a process gone).
-    // Read at once: the outputs a process gone kept take their names as
-    // their folders answer, and the leftovers of one ended at once go from
-    // the folders it wrote in.
+    // Read in a door job the start waits a slice for: once it answers, the
+    // outputs a process gone kept take their names as their folders answer,
+    // and the leftovers of one ended at once go from the folders it wrote in.
     void AttachRecord(std::shared_ptr<const TOutputRecord> ARecord);
 
     // The rows rebuilt into tasks (Rebuild) and the converter started; the rows that

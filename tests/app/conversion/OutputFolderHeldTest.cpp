@@ -3,6 +3,7 @@
 // slice, never the door's judgement, says meanwhile that it reads, and does
 // what was asked once the share answers.
 
+#include "app/conversion/TOutputRecord.h"
 #include "app/settings/TSettings.h"
 #include "platform/sys/MainThread.h"
 #include "tests/app/conversion/ControllerFixture.h"
@@ -10,6 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,4 +113,32 @@ TEST_F(OutputFolderHeld, AnOutputFailureFailsTheRowAtOnceAndItsBoxComesOnceTheFo
               0u)
         << Dialogs.Failures[0];
     EXPECT_EQ(Dialogs.Failures[0].find(".duva-partial"), std::string::npos) << Dialogs.Failures[0];
+}
+
+// The record of kept outputs on the share: the start waits a slice for it,
+// and what an earlier program kept takes its name once the share answers.
+TEST_F(OutputFolderHeld, TheRecordOfKeptOutputsIsTakenOverOnceTheShareAnswers) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string folder = (Dir / "elsewhere").string();
+    std::filesystem::create_directories(folder);
+    const std::string kept = ".duva-partial-" + std::to_string(gone) + "-0-a.mp4";
+    std::ofstream(folder + "/" + kept) << "a whole output";
+    const TOutputRecord record(Share + "/state/outputs");
+    std::string error;
+    ASSERT_TRUE(record.Change(
+        [&](TOutputRecordEntries& AEntries) {
+            AEntries.Kept.push_back({gone, folder, kept, "a.mp4"});
+        },
+        error))
+        << error;
+
+    THeldFolder held(Share);
+    Controller.AttachOutputRecord(record.FileName());
+    EXPECT_TRUE(held.Answering()) << "the start waited for the door's judgement";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + kept));
+    held.Answer();
+    EXPECT_TRUE(WaitServingFor([&] { return std::filesystem::exists(folder + "/a.mp4"); }, 30000));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + kept));
 }
