@@ -108,10 +108,6 @@ TMimeDatabase TMimeDatabase::FromGlobs(std::string_view globs2) {
     return db;
 }
 
-TMimeDatabase TMimeDatabase::FromSystem() {
-    return Load(SystemDataDirs());
-}
-
 std::vector<std::string> TMimeDatabase::SystemDataDirs() {
     std::vector<std::string> dirs;
     const char* dataHome = std::getenv("XDG_DATA_HOME");

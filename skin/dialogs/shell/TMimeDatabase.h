@@ -17,8 +17,6 @@ public:
     // Reads dir/mime/globs2 of each data folder; earlier folders win. Whole
     // (when given) turns false when a folder's mount did not answer.
     static TMimeDatabase Load(const std::vector<std::string>& dataDirs, bool* whole = nullptr);
-    // Load of the system's data folders.
-    static TMimeDatabase FromSystem();
     // XDG_DATA_HOME (else ~/.local/share) and XDG_DATA_DIRS (else
     // /usr/local/share and /usr/share).
     static std::vector<std::string> SystemDataDirs();
