@@ -151,3 +151,15 @@ bool AnswerWithinSlice(const std::function<bool(TShellFolderLook::TThenPath)>& A
 EInvalidPath NoFolderError(const std::string& Value) {
     return EInvalidPath("Error setting path: \"" + Value + "\"");
 }
+
+TRootLookAnswer LookAtRoot(TShellFolderLook& Look, const std::string& Root,
+                           std::function<void(const TShellItem& Taken)> Refused) {
+    TRootLookAnswer answer;
+    answer.Taken = ShellNamespace().RootAsNamed(Root);
+    answer.Answered = AnswerWithinSlice(
+        [&](TShellFolderLook::TThenPath Then) { return Look.AskRoot(Root, std::move(Then)); }, answer.Folder,
+        [Refused = std::move(Refused), taken = answer.Taken](const std::optional<TShellItem>& Folder) {
+            if (!Folder) Refused(taken);
+        });
+    return answer;
+}

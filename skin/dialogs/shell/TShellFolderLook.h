@@ -53,3 +53,16 @@ bool AnswerWithinSlice(const std::function<bool(TShellFolderLook::TThenPath)>& A
 // The error for a setter's value that names no folder: raised within the
 // slice, said past it.
 EInvalidPath NoFolderError(const std::string& Value);
+
+// A view's root looked at by Look (AskRoot) within the slice. Answered:
+// Folder is the root's folder, nullopt when it names none. Past the slice
+// the view takes Taken (the root as named, read meanwhile), and Refused
+// runs with it if the answer, when it comes, is that the root names no
+// folder.
+struct TRootLookAnswer {
+    bool Answered = false;
+    std::optional<TShellItem> Folder;
+    TShellItem Taken;
+};
+TRootLookAnswer LookAtRoot(TShellFolderLook& Look, const std::string& Root,
+                           std::function<void(const TShellItem& Taken)> Refused);

@@ -61,20 +61,15 @@ void TlxCustomShellComboBox::RebuildItems() {
     if (!FRootFolder || FResolvedRoot != FRoot) {
         ForgetRootChildren();
         const std::string asked = FRoot;
-        const TShellItem taken = ShellNamespace().RootAsNamed(asked);
-        std::optional<TShellItem> folder;
-        const bool answered = AnswerWithinSlice(
-            [&](TShellFolderLook::TThenPath Then) { return FRootLook.AskRoot(asked, std::move(Then)); },
-            folder,
-            [this, asked, before = FOldRoot, shown = FRootFolder,
-             taken](const std::optional<TShellItem>& Folder) {
-                if (!Folder) RootRefused(asked, before, shown, taken);
+        const TRootLookAnswer root = LookAtRoot(
+            FRootLook, asked, [this, asked, before = FOldRoot, shown = FRootFolder](const TShellItem& Taken) {
+                RootRefused(asked, before, shown, Taken);
             });
-        if (!answered) {
+        if (!root.Answered) {
             // Read meanwhile: its children join the entries when read.
-            FRootFolder = taken;
-        } else if (folder) {
-            FRootFolder = folder;
+            FRootFolder = root.Taken;
+        } else if (root.Folder) {
+            FRootFolder = root.Folder;
         } else {
             // The previous root stays.
             error = NoFolderError(asked);

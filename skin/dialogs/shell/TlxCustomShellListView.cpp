@@ -92,20 +92,16 @@ void TlxCustomShellListView::SetRoot(const std::string& Value) {
 void TlxCustomShellListView::LoadRoot() {
     if (ComponentState().Contains(csLoading)) return;
     const std::string asked = FRoot;
-    const TShellItem taken = ShellNamespace().RootAsNamed(asked);
-    std::optional<TShellItem> folder;
-    const bool answered = AnswerWithinSlice(
-        [&](TShellFolderLook::TThenPath Then) { return FRootLook.AskRoot(asked, std::move(Then)); }, folder,
-        [this, asked, before = FOldRoot, shown = FRootFolder,
-         taken](const std::optional<TShellItem>& Folder) {
-            if (!Folder) RootRefused(asked, before, shown, taken);
+    const TRootLookAnswer root = LookAtRoot(
+        FRootLook, asked, [this, asked, before = FOldRoot, shown = FRootFolder](const TShellItem& Taken) {
+            RootRefused(asked, before, shown, Taken);
         });
-    if (answered && !folder) {
+    if (root.Answered && !root.Folder) {
         FRoot = FOldRoot;
         throw NoFolderError(asked);
     }
     // Past the slice the folder is read meanwhile: its reading line says so.
-    FRootFolder = answered ? *folder : taken;
+    FRootFolder = root.Answered ? *root.Folder : root.Taken;
     FRootItem = FRootFolder;
 }
 

@@ -95,20 +95,16 @@ void TlxCustomShellTreeView::RootChanged() {
 void TlxCustomShellTreeView::LoadRoot() {
     if (ComponentState().Contains(csLoading)) return;
     const std::string asked = FRoot;
-    const TShellItem taken = ShellNamespace().RootAsNamed(asked);
-    std::optional<TShellItem> folder;
-    const bool answered = AnswerWithinSlice(
-        [&](TShellFolderLook::TThenPath Then) { return FRootLook.AskRoot(asked, std::move(Then)); }, folder,
-        [this, asked, before = FOldRoot, shown = FRootFolder,
-         taken](const std::optional<TShellItem>& Folder) {
-            if (!Folder) RootRefused(asked, before, shown, taken);
+    const TRootLookAnswer root = LookAtRoot(
+        FRootLook, asked, [this, asked, before = FOldRoot, shown = FRootFolder](const TShellItem& Taken) {
+            RootRefused(asked, before, shown, Taken);
         });
     std::optional<EInvalidPath> error;
-    if (!answered) {
+    if (!root.Answered) {
         // Read meanwhile: the root opens on a row saying so.
-        FRootFolder = taken;
-    } else if (folder) {
-        FRootFolder = folder;
+        FRootFolder = root.Taken;
+    } else if (root.Folder) {
+        FRootFolder = root.Folder;
     } else {
         error = NoFolderError(asked);
         FRoot = FOldRoot;
