@@ -20,23 +20,12 @@
 
 namespace {
 
-class TSkinConversionDialogsTest : public TShellViewTest {
+class TSkinConversionDialogsTest : public TShellHeldMountTest {
 protected:
     void SetUp() override {
-        TShellViewTest::SetUp();
-        MakeDir("held");
+        TShellHeldMountTest::SetUp();
         WriteFile("held/clip.mp4");
-        TShellEnvironment env = ShellNamespace().Environment();
-        env.Volumes = ParseMountTable("held " + Mount + " fuse.held rw 0 0\n");
-        SetShellEnvironment(env);
     }
-    void TearDown() override {
-        WaitServingFor(
-            [&] { return TDoorQuestion::Pending() == 0 && TFileDoor::Instance().Answering(Mount); }, 30000);
-        TShellViewTest::TearDown();
-    }
-
-    std::string Mount = Home + "/held";
 };
 
 } // namespace

@@ -24,21 +24,11 @@
 
 namespace {
 
-class TDialogsWhileALookIsHeldTest : public TShellViewTest {
+class TDialogsWhileALookIsHeldTest : public TShellHeldMountTest {
 protected:
     void SetUp() override {
-        TShellViewTest::SetUp();
-        MakeDir("held");
+        TShellHeldMountTest::SetUp();
         MakeDir("held/videos");
-        TShellEnvironment env = ShellNamespace().Environment();
-        env.Volumes = ParseMountTable("held " + Mount + " fuse.held rw 0 0\n");
-        SetShellEnvironment(env);
-    }
-    void TearDown() override {
-        // Whatever a case left held returns before the next one.
-        WaitServingFor(
-            [&] { return TDoorQuestion::Pending() == 0 && TFileDoor::Instance().Answering(Mount); }, 30000);
-        TShellViewTest::TearDown();
     }
     static TPoint Centre(TControl* C) { return C->ClientToScreen({C->Width() / 2, C->Height() / 2}); }
 
@@ -67,8 +57,6 @@ protected:
         m.LooksAfterAgain = TDoorQuestion::Pending();
         return m;
     }
-
-    std::string Mount = Home + "/held";
 };
 
 } // namespace

@@ -27,22 +27,8 @@
 
 namespace {
 
-class TShellCommandsWhileHeldTest : public TShellViewTest {
+class TShellCommandsWhileHeldTest : public TShellHeldMountTest {
 protected:
-    void SetUp() override {
-        TShellViewTest::SetUp();
-        MakeDir("held");
-        TShellEnvironment env = ShellNamespace().Environment();
-        env.Volumes = ParseMountTable("held " + Mount + " fuse.held rw 0 0\n");
-        SetShellEnvironment(env);
-    }
-    void TearDown() override {
-        // Whatever a case left held returns before the next one.
-        WaitServingFor(
-            [&] { return TDoorQuestion::Pending() == 0 && TFileDoor::Instance().Answering(Mount); }, 30000);
-        TShellViewTest::TearDown();
-    }
-
     // The list on Folder with clip.avi selected, or the tree with Folder's
     // "sub" selected.
     TlxCustomShellListView* ListOn(const std::string& Folder) {
@@ -73,8 +59,6 @@ protected:
         Settle(Session);
         Session.Type(NewName);
     }
-
-    std::string Mount = Home + "/held";
 };
 
 // A command on a view: what readies it before the mount holds (the editor

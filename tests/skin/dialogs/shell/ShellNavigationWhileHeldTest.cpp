@@ -62,25 +62,16 @@ private:
     std::shared_ptr<TState> FState;
 };
 
-class TShellNavigationWhileHeldTest : public TShellViewTest {
+class TShellNavigationWhileHeldTest : public TShellHeldMountTest {
 protected:
     void SetUp() override {
-        TShellViewTest::SetUp();
-        MakeDir("held");
+        TShellHeldMountTest::SetUp();
         MakeDir("held/videos");
         TShellEnvironment env = ShellNamespace().Environment();
         // A user's folder on the mount: a place the namespace names.
         env.UserDirs.push_back({"VIDEOS", Mount + "/videos"});
-        env.Volumes = ParseMountTable("held " + Mount + " fuse.held rw 0 0\n");
         SetShellEnvironment(env);
     }
-    void TearDown() override {
-        // Whatever a case left held returns before the next one.
-        WaitServingFor(
-            [&] { return TDoorQuestion::Pending() == 0 && TFileDoor::Instance().Answering(Mount); }, 30000);
-        TShellViewTest::TearDown();
-    }
-    bool Answering() const { return TFileDoor::Instance().Answering(Mount); }
     static TShellItem Folder(const std::string& Path) {
         TShellItem item;
         item.Kind = ikDirectory;
@@ -88,8 +79,6 @@ protected:
         item.DisplayName = item.Name();
         return item;
     }
-
-    std::string Mount = Home + "/held";
 };
 
 } // namespace

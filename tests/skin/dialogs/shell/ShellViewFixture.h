@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/sys/MainThread.h"
+#include "platform/sys/TFileDoor.h"
 #include "platform/win/WinConst.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewEvents.h"
+#include "skin/dialogs/shell/TDoorQuestion.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/support/TTempFolder.h"
 #include "tests/support/skin/TSkinControlTest.h"
@@ -72,4 +75,26 @@ protected:
     std::string Root = Temp.Path().substr(0, Temp.Path().size() - 1);
     std::string Home = Root + "/home";
     std::vector<std::string> Errors;
+};
+
+// A shell view test whose home holds "held", listed among the volumes as a
+// mount of its own, for cases that hold its door jobs at the door's gate
+// (THeldMountGate). Whatever a case left held answers before the next one.
+class TShellHeldMountTest : public TShellViewTest {
+protected:
+    void SetUp() override {
+        TShellViewTest::SetUp();
+        MakeDir("held");
+        TShellEnvironment env = ShellNamespace().Environment();
+        env.Volumes = ParseMountTable("held " + Mount + " fuse.held rw 0 0\n");
+        SetShellEnvironment(env);
+    }
+    void TearDown() override {
+        WaitServingFor([&] { return TDoorQuestion::Pending() == 0 && Answering(); }, 30000);
+        TShellViewTest::TearDown();
+    }
+    // Whether the door still takes the mount as answering.
+    bool Answering() const { return TFileDoor::Instance().Answering(Mount); }
+
+    std::string Mount = Home + "/held";
 };
