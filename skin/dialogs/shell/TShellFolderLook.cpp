@@ -152,14 +152,14 @@ EInvalidPath NoFolderError(const std::string& Value) {
     return EInvalidPath("Error setting path: \"" + Value + "\"");
 }
 
-TRootLookAnswer LookAtRoot(TShellFolderLook& Look, const std::string& Root,
-                           std::function<void(const TShellItem& Taken)> Refused) {
-    TRootLookAnswer answer;
-    answer.Taken = ShellNamespace().RootAsNamed(Root);
-    answer.Answered = AnswerWithinSlice(
-        [&](TShellFolderLook::TThenPath Then) { return Look.AskRoot(Root, std::move(Then)); }, answer.Folder,
-        [Refused = std::move(Refused), taken = answer.Taken](const std::optional<TShellItem>& Folder) {
+std::optional<TShellItem> LookAtRoot(TShellFolderLook& Look, const std::string& Root,
+                                     std::function<void(const TShellItem& Taken)> Refused) {
+    const TShellItem taken = ShellNamespace().RootAsNamed(Root);
+    std::optional<TShellItem> folder;
+    const bool answered = AnswerWithinSlice(
+        [&](TShellFolderLook::TThenPath Then) { return Look.AskRoot(Root, std::move(Then)); }, folder,
+        [Refused = std::move(Refused), taken](const std::optional<TShellItem>& Folder) {
             if (!Folder) Refused(taken);
         });
-    return answer;
+    return answered ? folder : taken;
 }

@@ -54,15 +54,10 @@ bool AnswerWithinSlice(const std::function<bool(TShellFolderLook::TThenPath)>& A
 // slice, said past it.
 EInvalidPath NoFolderError(const std::string& Value);
 
-// A view's root looked at by Look (AskRoot) within the slice. Answered:
-// Folder is the root's folder, nullopt when it names none. Past the slice
-// the view takes Taken (the root as named, read meanwhile), and Refused
-// runs with it if the answer, when it comes, is that the root names no
-// folder.
-struct TRootLookAnswer {
-    bool Answered = false;
-    std::optional<TShellItem> Folder;
-    TShellItem Taken;
-};
-TRootLookAnswer LookAtRoot(TShellFolderLook& Look, const std::string& Root,
-                           std::function<void(const TShellItem& Taken)> Refused);
+// The folder a view shows for its root, looked at by Look (AskRoot): the
+// root's folder when the look answers within the slice, nullopt when it
+// names none then. Past the slice, the root as named (RootAsNamed), read
+// meanwhile; Refused runs with that if the answer, when it comes, is that
+// the root names no folder.
+std::optional<TShellItem> LookAtRoot(TShellFolderLook& Look, const std::string& Root,
+                                     std::function<void(const TShellItem& Taken)> Refused);

@@ -61,15 +61,13 @@ void TlxCustomShellComboBox::RebuildItems() {
     if (!FRootFolder || FResolvedRoot != FRoot) {
         ForgetRootChildren();
         const std::string asked = FRoot;
-        const TRootLookAnswer root = LookAtRoot(
+        // A root read past the slice has its children join the entries when read.
+        const std::optional<TShellItem> root = LookAtRoot(
             FRootLook, asked, [this, asked, before = FOldRoot, shown = FRootFolder](const TShellItem& Taken) {
                 RootRefused(asked, before, shown, Taken);
             });
-        if (!root.Answered) {
-            // Read meanwhile: its children join the entries when read.
-            FRootFolder = root.Taken;
-        } else if (root.Folder) {
-            FRootFolder = root.Folder;
+        if (root) {
+            FRootFolder = root;
         } else {
             // The previous root stays.
             error = NoFolderError(asked);

@@ -92,16 +92,16 @@ void TlxCustomShellListView::SetRoot(const std::string& Value) {
 void TlxCustomShellListView::LoadRoot() {
     if (ComponentState().Contains(csLoading)) return;
     const std::string asked = FRoot;
-    const TRootLookAnswer root = LookAtRoot(
+    // A root read past the slice has its reading line say so.
+    const std::optional<TShellItem> root = LookAtRoot(
         FRootLook, asked, [this, asked, before = FOldRoot, shown = FRootFolder](const TShellItem& Taken) {
             RootRefused(asked, before, shown, Taken);
         });
-    if (root.Answered && !root.Folder) {
+    if (!root) {
         FRoot = FOldRoot;
         throw NoFolderError(asked);
     }
-    // Past the slice the folder is read meanwhile: its reading line says so.
-    FRootFolder = root.Answered ? *root.Folder : root.Taken;
+    FRootFolder = root;
     FRootItem = FRootFolder;
 }
 

@@ -95,16 +95,14 @@ void TlxCustomShellTreeView::RootChanged() {
 void TlxCustomShellTreeView::LoadRoot() {
     if (ComponentState().Contains(csLoading)) return;
     const std::string asked = FRoot;
-    const TRootLookAnswer root = LookAtRoot(
+    // A root read past the slice opens on a row saying so.
+    const std::optional<TShellItem> root = LookAtRoot(
         FRootLook, asked, [this, asked, before = FOldRoot, shown = FRootFolder](const TShellItem& Taken) {
             RootRefused(asked, before, shown, Taken);
         });
     std::optional<EInvalidPath> error;
-    if (!root.Answered) {
-        // Read meanwhile: the root opens on a row saying so.
-        FRootFolder = root.Taken;
-    } else if (root.Folder) {
-        FRootFolder = root.Folder;
+    if (root) {
+        FRootFolder = root;
     } else {
         error = NoFolderError(asked);
         FRoot = FOldRoot;
