@@ -27,7 +27,35 @@ const char* PayloadText(const std::vector<char>& request, size_t skip = 0) {
     return request.data() + sizeof(fuse_in_header) + skip;
 }
 
+std::string Joined(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
+
 } // namespace
+
+bool ReadControl(int fd, void* data, size_t size) {
+    auto* at = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = read(fd, at, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool WriteControl(int fd, const void* data, size_t size) {
+    const auto* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = write(fd, at, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        at += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
 
 TFuseServer::TFuseServer(int fuseFd, const std::vector<TFuseEntry>& entries, TFuseOptions options)
     : FFuseFd(fuseFd), FOptions(options) {
@@ -113,6 +141,9 @@ void TFuseServer::Handle(const std::vector<char>& request) {
         out.max_background = 16;
         out.congestion_threshold = 12;
         out.time_gran = 1;
+        // Lookups and listings in one folder go side by side, as on a real
+        // share; without it the kernel sends them one at a time.
+        out.flags = init.flags & FUSE_PARALLEL_DIROPS;
         Reply(in.unique, 0, &out, sizeof out);
         return;
     }
@@ -278,6 +309,52 @@ void TFuseServer::Handle(const std::vector<char>& request) {
     }
 }
 
+std::string TFuseServer::NodePath(uint64_t node) const {
+    std::string path;
+    for (int depth = 0; node != FUSE_ROOT_ID && depth < 4096; ++depth) {
+        const auto found = FNodes.find(node);
+        if (found == FNodes.end()) break;
+        path = Joined(found->second.Name, path);
+        node = found->second.Parent;
+    }
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string TFuseServer::PathOf(const std::vector<char>& request) const {
+    const auto& in = *reinterpret_cast<const fuse_in_header*>(request.data());
+    size_t skip = 0;
+    switch (in.opcode) {
+    case FUSE_LOOKUP:
+    case FUSE_UNLINK:
+    case FUSE_RMDIR:
+        break;
+    case FUSE_CREATE:
+        skip = sizeof(fuse_create_in);
+        break;
+    case FUSE_MKDIR:
+        skip = sizeof(fuse_mkdir_in);
+        break;
+    case FUSE_RENAME:
+        skip = sizeof(fuse_rename_in);
+        break;
+    case FUSE_RENAME2:
+        skip = sizeof(fuse_rename2_in);
+        break;
+    default:
+        return NodePath(in.nodeid);
+    }
+    if (request.size() < sizeof(fuse_in_header) + skip + 1) return NodePath(in.nodeid);
+    return Joined(NodePath(in.nodeid), PayloadText(request, skip));
+}
+
+int TFuseServer::DelayOf(uint32_t opcode, const std::string& path) const {
+    for (auto rule = FDelayRules.rbegin(); rule != FDelayRules.rend(); ++rule)
+        if ((rule->Opcode == 0 || rule->Opcode == opcode) && (!rule->Path || *rule->Path == path))
+            return rule->Ms;
+    return FOptions.DelayMs;
+}
+
 bool TFuseServer::Control(int controlFd) {
     char command = 0;
     if (read(controlFd, &command, 1) != 1) return false;
@@ -302,6 +379,32 @@ bool TFuseServer::Control(int controlFd) {
     } else if (command == 'C') {
         uint32_t count = static_cast<uint32_t>(FHeld.size());
         if (write(controlFd, &count, sizeof count) != sizeof count) return false;
+    } else if (command == 'E') {
+        uint32_t ms = 0, opcode = 0, length = 0;
+        char anyPath = 0;
+        if (!ReadControl(controlFd, &ms, sizeof ms) || !ReadControl(controlFd, &opcode, sizeof opcode) ||
+            !ReadControl(controlFd, &anyPath, 1) || !ReadControl(controlFd, &length, sizeof length))
+            return false;
+        std::string path(length, '\0');
+        if (!ReadControl(controlFd, path.data(), length)) return false;
+        FDelayRules.push_back(
+            {opcode, anyPath ? std::nullopt : std::optional<std::string>(path), static_cast<int>(ms)});
+    } else if (command == 'R') {
+        FRecording = true;
+        FCalls.clear();
+    } else if (command == 'T') {
+        std::string out;
+        auto put = [&out](uint32_t value) {
+            out.append(reinterpret_cast<const char*>(&value), sizeof value);
+        };
+        put(static_cast<uint32_t>(FCalls.size()));
+        for (const TFuseCall& call : FCalls) {
+            put(call.Opcode);
+            put(static_cast<uint32_t>(call.Path.size()));
+            out += call.Path;
+        }
+        FCalls.clear();
+        if (!WriteControl(controlFd, out.data(), out.size())) return false;
     }
     return true;
 }
@@ -351,10 +454,14 @@ void TFuseServer::Serve(int controlFd) {
                             header.opcode == FUSE_FORGET || header.opcode == FUSE_BATCH_FORGET;
         const bool heldRead = FOptions.HoldsReads && !FAnswered && header.opcode == FUSE_READ;
         const bool heldKind = FHeldKind != 0 && header.opcode == FHeldKind;
+        const std::string path = answerAlways || header.opcode == FUSE_DESTROY ? "" : PathOf(request);
+        if (FRecording && !answerAlways && header.opcode != FUSE_DESTROY)
+            FCalls.push_back({header.opcode, path});
+        const int delay = answerAlways ? 0 : DelayOf(header.opcode, path);
         if ((FHolding || heldRead || heldKind) && !answerAlways)
             FHeld.push_back(std::move(request));
-        else if (FOptions.DelayMs > 0 && !answerAlways)
-            FDelayed.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(FOptions.DelayMs),
+        else if (delay > 0)
+            FDelayed.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(delay),
                              std::move(request));
         else
             Handle(request);

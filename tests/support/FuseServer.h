@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,21 @@ struct TFuseEntry {
     std::string Content;
     bool Folder = false;
 };
+
+// One request the file system was sent: its kind (a FUSE opcode:
+// FUSE_LOOKUP, FUSE_GETATTR, ...) and the path below the mount's root it is
+// about ("" the root, "a/b.avi"): for a lookup, a create, a removal or a
+// rename the name asked for in its folder, else the node's own path.
+struct TFuseCall {
+    uint32_t Opcode = 0;
+    std::string Path;
+    bool operator==(const TFuseCall&) const = default;
+};
+
+// The whole of Size bytes read from, or written to, the server's control
+// socket; false once it ended.
+bool ReadControl(int Fd, void* Data, size_t Size);
+bool WriteControl(int Fd, const void* Data, size_t Size);
 
 // What the file system refuses, as some shares do: a share mounted by a
 // desktop's file manager may refuse a rename that must not replace, and hard
@@ -45,7 +62,9 @@ struct TFuseOptions {
 // Serves one FUSE connection (an open /dev/fuse that a mount names) from a
 // tree held in memory: lookups, attributes, listing, reading, and writing
 // files the client creates. Nothing is cached by the kernel, so every stat,
-// open, listing and read reaches the server.
+// open, listing and read reaches the server. Requests are served side by
+// side, as a real share serves them: one waiting its delay or held holds up
+// no other, lookups and listings in one folder included.
 //
 // While held, each request is read from the device and kept unanswered, as
 // the server of a dead share does: the caller waits in the kernel, past every
@@ -62,7 +81,13 @@ public:
     // the requests to come, 'K' followed by a uint32_t opcode holds only the
     // requests of that kind from now on (until 'A'), 'S' followed by a
     // uint64_t sets the bytes the files may hold together (0: no bound; a
-    // write past it fails with ENOSPC).
+    // write past it fails with ENOSPC), 'E' followed by a uint32_t delay, a
+    // uint32_t opcode (0: any), a byte (1: any path) and a uint32_t length
+    // with the path's bytes sets the delay of the requests to come of that
+    // kind and path, over DelayMs (the latest such rule that matches wins),
+    // 'R' records the requests from now on afresh, and 'T' writes back those
+    // recorded since (a uint32_t count, then each as a uint32_t opcode and a
+    // uint32_t length with the path's bytes) and starts afresh.
     void Serve(int controlFd);
 
 private:
@@ -80,6 +105,11 @@ private:
     void Reply(uint64_t unique, int error, const void* data = nullptr, size_t size = 0);
     void ReplyEntry(uint64_t unique, uint64_t node);
     bool Control(int controlFd);
+    // The path below the root a request is about (TFuseCall).
+    std::string PathOf(const std::vector<char>& request) const;
+    std::string NodePath(uint64_t node) const;
+    // How long a request of that kind and path waits before it is answered.
+    int DelayOf(uint32_t opcode, const std::string& path) const;
     // Handles the delayed requests that are due; the milliseconds until the
     // next one is, or -1 when none waits.
     int HandleDue();
@@ -94,6 +124,14 @@ private:
     uint64_t FSpace = 0;             // the bytes the files may hold together; 0 no bound
     std::set<uint64_t> FInterrupted; // requests the kernel gave up on
     std::vector<std::vector<char>> FHeld;
+    struct TDelayRule {
+        uint32_t Opcode = 0;             // 0: any kind
+        std::optional<std::string> Path; // none: any path
+        int Ms = 0;
+    };
+    std::vector<TDelayRule> FDelayRules;
+    bool FRecording = false;
+    std::vector<TFuseCall> FCalls; // recorded since 'R' or the last 'T'
     // Delayed requests by the time they are due, in the order they came.
     std::multimap<std::chrono::steady_clock::time_point, std::vector<char>> FDelayed;
 };

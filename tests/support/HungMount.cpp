@@ -136,6 +136,42 @@ void THungMount::SetDelay(int Ms) {
     (void)write(FControl, command, sizeof command);
 }
 
+void THungMount::SetCallDelay(int Ms, uint32_t Opcode, std::optional<std::string> Path) {
+    if (FControl < 0) return;
+    std::string command = "E";
+    auto put = [&command](uint32_t value) {
+        command.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    put(static_cast<uint32_t>(Ms));
+    put(Opcode);
+    command.push_back(Path ? 0 : 1);
+    put(static_cast<uint32_t>(Path ? Path->size() : 0));
+    if (Path) command += *Path;
+    (void)WriteControl(FControl, command.data(), command.size());
+}
+
+void THungMount::RecordCalls() {
+    if (FControl >= 0) (void)write(FControl, "R", 1);
+}
+
+std::vector<TFuseCall> THungMount::TakeCalls() {
+    std::vector<TFuseCall> calls;
+    uint32_t count = 0;
+    if (FControl < 0 || write(FControl, "T", 1) != 1 || !ReadControl(FControl, &count, sizeof count))
+        return calls;
+    for (uint32_t i = 0; i < count; ++i) {
+        TFuseCall call;
+        uint32_t length = 0;
+        if (!ReadControl(FControl, &call.Opcode, sizeof call.Opcode) ||
+            !ReadControl(FControl, &length, sizeof length))
+            break;
+        call.Path.resize(length);
+        if (!ReadControl(FControl, call.Path.data(), length)) break;
+        calls.push_back(std::move(call));
+    }
+    return calls;
+}
+
 void THungMount::HangCalls(uint32_t Opcode) {
     if (FControl < 0) return;
     char command[1 + sizeof Opcode] = {'K'};

@@ -3,6 +3,7 @@
 #include "tests/support/FuseServer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -55,6 +56,19 @@ public:
     // Answers each request to come Ms milliseconds after it came (0: at once),
     // as a share that is slow but alive does.
     void SetDelay(int Ms);
+    // Answers each request to come of one kind (a FUSE opcode; 0: any) on
+    // one path below the mount ("clips/a.avi", "" its root; none: any path)
+    // Ms milliseconds after it came, over SetDelay; the latest such delay
+    // that matches a request wins. The others are answered meanwhile: a
+    // share slow on one file, or on its lookups alone.
+    void SetCallDelay(int Ms, uint32_t Opcode, std::optional<std::string> Path = std::nullopt);
+    // Records the requests from now on, afresh, for TakeCalls.
+    void RecordCalls();
+    // The requests that came since RecordCalls or the last TakeCalls, in the
+    // order they came (the mount's own start and ends left out), and
+    // records afresh: what a piece of work cost the share, counted by kind
+    // and path.
+    std::vector<TFuseCall> TakeCalls();
     // From now on only the requests of one kind (a FUSE opcode: FUSE_RENAME2,
     // FUSE_WRITE, ...) are held, until Answer().
     void HangCalls(uint32_t Opcode);

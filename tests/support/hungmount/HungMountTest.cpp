@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/fuse.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -87,6 +90,76 @@ TEST_F(THungMountTest, ASlowMountAnswersEachCallSideBySideAfterItsDelay) {
     EXPECT_GE(bTook, std::chrono::milliseconds(1000));
     mount.SetDelay(0);
     EXPECT_EQ(Read(mount.MountPoint() + "/a.avi"), "abc");
+}
+
+// A real share serves requests side by side: a look that waits on a slow
+// answer holds up no other look, listing or read in the same folder.
+TEST_F(THungMountTest, ARequestWaitingItsDelayHoldsUpNoOther) {
+    if (!Prepare()) return;
+    // (Before the mount: it ends first, failing what it still holds.)
+    std::future<int> slow, fast, listed, read;
+    THungMount mount(Folder.Path() + "mnt", {{"clips/slow.avi", "abc"}, {"clips/fast.avi", "abcd"}});
+    ASSERT_EQ(mount.Error(), "");
+    // The slow look waits far past the case: only the mount's end answers it.
+    mount.SetCallDelay(10 * 60 * 1000, FUSE_LOOKUP, "clips/slow.avi");
+    mount.RecordCalls();
+    const std::string clips = mount.MountPoint() + "/clips/";
+    slow = std::async(std::launch::async, [clips] {
+        struct stat info {};
+        return stat((clips + "slow.avi").c_str(), &info);
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (bool came = false; !came;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the slow look never came";
+        const std::vector<TFuseCall> calls = mount.TakeCalls();
+        came = std::count(calls.begin(), calls.end(), TFuseCall{FUSE_LOOKUP, "clips/slow.avi"}) > 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    fast = std::async(std::launch::async, [clips] {
+        struct stat info {};
+        return stat((clips + "fast.avi").c_str(), &info) == 0 ? static_cast<int>(info.st_size) : -1;
+    });
+    listed = std::async(std::launch::async, [clips] {
+        DIR* folder = opendir(clips.c_str());
+        if (!folder) return -1;
+        int names = 0;
+        while (dirent* entry = readdir(folder))
+            names += entry->d_name[0] != '.';
+        closedir(folder);
+        return names;
+    });
+    read =
+        std::async(std::launch::async, [clips] { return static_cast<int>(Read(clips + "fast.avi").size()); });
+    for (auto* answer : {&fast, &listed, &read})
+        ASSERT_EQ(answer->wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_EQ(fast.get(), 4);
+    EXPECT_EQ(listed.get(), 2);
+    EXPECT_EQ(read.get(), 4);
+    EXPECT_EQ(slow.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+}
+
+// Each request is recorded by its kind and the path it is about, so a test
+// can count what a piece of work cost the share.
+TEST_F(THungMountTest, RecordsEachRequestByItsKindAndPath) {
+    if (!Prepare()) return;
+    THungMount mount(Folder.Path() + "mnt", {{"clips/a.avi", "abc"}});
+    ASSERT_EQ(mount.Error(), "");
+    struct stat info {};
+    ASSERT_EQ(stat((mount.MountPoint() + "/clips").c_str(), &info), 0);
+    mount.RecordCalls();
+    ASSERT_EQ(stat((mount.MountPoint() + "/clips/a.avi").c_str(), &info), 0);
+    ASSERT_EQ(
+        rename((mount.MountPoint() + "/clips/a.avi").c_str(), (mount.MountPoint() + "/clips/b.avi").c_str()),
+        0);
+    const std::vector<TFuseCall> calls = mount.TakeCalls();
+    for (const TFuseCall& expected : {TFuseCall{FUSE_LOOKUP, "clips"}, TFuseCall{FUSE_LOOKUP, "clips/a.avi"},
+                                      TFuseCall{FUSE_GETATTR, "clips/a.avi"}})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), expected), calls.end()) << expected.Path;
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const TFuseCall& c) {
+        return (c.Opcode == FUSE_RENAME || c.Opcode == FUSE_RENAME2) && c.Path == "clips/a.avi";
+    }));
+    // Taken: the record starts afresh.
+    EXPECT_TRUE(mount.TakeCalls().empty());
 }
 
 TEST_F(THungMountTest, AReadHeldByTheMountOutlivesSigkillUntilItAnswers) {
