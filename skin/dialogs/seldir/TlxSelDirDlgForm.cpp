@@ -227,6 +227,7 @@ void TlxSelDirDlgForm::GoToTyped(bool Confirm) {
         return;
     }
     FConfirm = Confirm;
+    FConfirmWhenThere.clear();
     const std::string path = TypedFullPath();
     if (path.empty()) {
         if (Confirm) TellNoFolder(TypedPath(), ENOENT);
@@ -271,9 +272,12 @@ void TlxSelDirDlgForm::TypedAnswered(const TTypedAnswer& Answer, bool Confirm) {
         if (FreePending()) return;
         selected = DirTreeView->SelectedFolder();
     }
-    // OK closes on the folder once the tree is there; Enter on the selected
-    // folder under another spelling is OK's.
-    if ((Confirm || there) && selected && selected->Path == Answer.Path) SetModalResult(mrOk);
+    // OK closes on the folder once the tree is there, now or when its way
+    // there ends; Enter on the selected folder under another spelling is OK's.
+    if ((Confirm || there) && selected && selected->Path == Answer.Path)
+        SetModalResult(mrOk);
+    else if (Confirm)
+        FConfirmWhenThere = Answer.Path;
 }
 
 void TlxSelDirDlgForm::OpenAt(const std::string& Path, const std::string& Fallback) {
@@ -320,6 +324,11 @@ void TlxSelDirDlgForm::DirTreeViewChange(TObject* Sender, TTreeNode* Node) {
     (void)Node;
     UpdateOkButton();
     const TShellItem* folder = DirTreeView->SelectedFolder();
+    if (folder && !FConfirmWhenThere.empty() && folder->Path == FConfirmWhenThere &&
+        ModalResult() == mrNone) {
+        FConfirmWhenThere.clear();
+        SetModalResult(mrOk);
+    }
     if (folder && !StopAddToHistory && (FolderHistory.empty() || !(FolderHistory.back() == *folder)))
         FolderHistory.push_back(*folder);
     if (DirEdit) FPathInEdit.Show(ShownPath());

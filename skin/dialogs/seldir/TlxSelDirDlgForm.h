@@ -32,7 +32,8 @@ class TTreeNode;
 // edit names, and says so when it names none. What the text names is looked
 // at on a door thread: past the window's slice the title says the dialog is
 // still looking, Enter or OK again meanwhile is the same look, and the
-// answer is acted on when it comes (dropped once the dialog closed). Alt+Up
+// answer is acted on when it comes (dropped once the dialog closed): OK's
+// folder closes the dialog once the tree is there, however late. Alt+Up
 // selects the parent folder, Alt+Left the folder selected before.
 class TlxSelDirDlgForm : public TForm {
 public:
@@ -116,5 +117,8 @@ private:
     TBytesInEdit FPathInEdit{nullptr};
     TDoorQuestion FQuestion;
     bool FConfirm = false; // the open look was asked, or joined, by OK
+    // A folder OK took whose look answered while the tree was still on its
+    // way there: the dialog closes on it once the tree selects it.
+    std::string FConfirmWhenThere;
     TLookingCaption FLookingCaption;
 };

@@ -116,6 +116,29 @@ protected:
 
 } // namespace
 
+// OK on a folder typed into the folder dialog on a share slow on every
+// call: the typed look and the tree's way there both answer past the
+// window's slice, and the one OK takes the folder once the tree is there.
+TEST_F(TDialogsOverAHungMountTest, OneOkTakesAFolderTypedOnASlowShare) {
+    if (!Prepare(false)) return;
+    Mount->SetDelay(300);
+    auto* dialog = new TlxSkinSelectDirectoryDialog(Form);
+    dialog->SetShowToolBar(true);
+    dialog->SetDirectory(Home);
+    const bool ok = RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxSelDirDlgForm>([&](TlxSelDirDlgForm* f) {
+            f->DirEdit->SetFocus();
+            f->DirEdit->SetText(Root + "/mnt/videos");
+            Session.Click(Centre(f->OkButton));
+            Session.RunUntil([&] { return f->ModalResult() != mrNone; }, 30000);
+            if (f->ModalResult() == mrNone) Session.Click(Centre(f->CancelButton));
+        })},
+        Form);
+    EXPECT_TRUE(ok) << "a second OK was needed";
+    EXPECT_EQ(dialog->Directory(), Root + "/mnt/videos");
+    Mount->SetDelay(0);
+}
+
 TEST_F(TDialogsOverAHungMountTest, TheFolderDialogTakesAFolderTypedOutsideHome) {
     if (!Prepare()) return;
     auto* dialog = new TlxSkinSelectDirectoryDialog(Form);
