@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fuse.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <thread>
 
 namespace {
@@ -37,6 +39,35 @@ int ThreadCount() {
 }
 
 } // namespace
+
+std::string DescribeCalls(const std::vector<TFuseCall>& Calls) {
+    static const std::map<uint32_t, const char*> names = {{FUSE_LOOKUP, "LOOKUP"},
+                                                          {FUSE_GETATTR, "GETATTR"},
+                                                          {FUSE_SETATTR, "SETATTR"},
+                                                          {FUSE_READLINK, "READLINK"},
+                                                          {FUSE_OPEN, "OPEN"},
+                                                          {FUSE_READ, "READ"},
+                                                          {FUSE_WRITE, "WRITE"},
+                                                          {FUSE_RELEASE, "RELEASE"},
+                                                          {FUSE_FLUSH, "FLUSH"},
+                                                          {FUSE_OPENDIR, "OPENDIR"},
+                                                          {FUSE_READDIR, "READDIR"},
+                                                          {FUSE_RELEASEDIR, "RELEASEDIR"},
+                                                          {FUSE_ACCESS, "ACCESS"},
+                                                          {FUSE_CREATE, "CREATE"},
+                                                          {FUSE_GETXATTR, "GETXATTR"},
+                                                          {FUSE_STATFS, "STATFS"},
+                                                          {FUSE_READDIRPLUS, "READDIRPLUS"}};
+    std::map<std::pair<std::string, std::string>, int> counts;
+    for (const TFuseCall& call : Calls) {
+        const auto name = names.find(call.Opcode);
+        ++counts[{name != names.end() ? name->second : "opcode " + std::to_string(call.Opcode), call.Path}];
+    }
+    std::string text;
+    for (const auto& [call, count] : counts)
+        text += call.first + " " + call.second + ": " + std::to_string(count) + "\n";
+    return text;
+}
 
 bool FuseAvailable() {
     int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);

@@ -32,6 +32,10 @@ std::string EnterPrivateMountNamespace();
 //     if (!StartMountCase()) return;
 bool StartMountCase();
 
+// Calls counted by kind and path, a line each ("LOOKUP videos/a.avi: 3"):
+// what a test that bounds them says when it fails.
+std::string DescribeCalls(const std::vector<TFuseCall>& Calls);
+
 // A FUSE file system served by a child process over the given entries,
 // answering until Hang() and from Answer() on. Held requests stay unanswered
 // until Answer() or the end of this object, which ends the server (failing

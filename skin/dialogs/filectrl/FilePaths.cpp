@@ -18,49 +18,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Job, a look at path: on the window's thread through the door, waited for
-// until a call of it is held (for callers that have no view to say it is
-// still looking); inside a door job (a question the window
-// asked, TDoorQuestion) as a visit of its own, so a look that holds is
-// counted on the mount path leads onto and one onto a mount known not to
-// answer is not made; on any other thread here. Nullopt when it did not
-// answer.
-template <class T> std::optional<T> Look(const std::string& path, std::function<T()> job) {
-    if (IsGuiThread()) return TFileDoor::Instance().Run<T>(path, std::move(job));
-    std::optional<T> out;
-    if (!TFileDoor::Visit(path, [&] { out = job(); })) return std::nullopt;
-    return out;
-}
-
-} // namespace
-
 // On a mount that does not answer, a path is neither a folder nor a file:
 // the GUI thread never waits for it past the door's bound.
 bool IsExistingDirectory(const std::string& path) {
     if (path.empty()) return false;
-    return Look<bool>(path,
-                      [path] {
-                          struct stat st {};
-                          return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-                      })
+    return LookAt<bool>(path,
+                        [path] {
+                            struct stat st {};
+                            return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+                        })
         .value_or(false);
 }
 
 bool IsExistingFile(const std::string& path) {
     if (path.empty()) return false;
-    return Look<bool>(path,
-                      [path] {
-                          struct stat st {};
-                          return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-                      })
+    return LookAt<bool>(path,
+                        [path] {
+                            struct stat st {};
+                            return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+                        })
         .value_or(false);
 }
 
 bool IsPathPresent(const std::string& path) {
     if (path.empty()) return false;
-    return Look<bool>(path, [path] { return access(path.c_str(), F_OK) == 0; }).value_or(false);
+    return LookAt<bool>(path, [path] { return access(path.c_str(), F_OK) == 0; }).value_or(false);
 }
 
 int EnterError(const std::string& path) {
@@ -77,7 +59,7 @@ EInOutError CannotEnter(const std::string& path, int error) {
 
 void CheckEnterableDirectory(const std::string& path) {
     int error = ENOENT;
-    if (!path.empty()) error = Look<int>(path, [path] { return EnterError(path); }).value_or(ETIMEDOUT);
+    if (!path.empty()) error = LookAt<int>(path, [path] { return EnterError(path); }).value_or(ETIMEDOUT);
     if (error != 0) throw CannotEnter(path, error);
 }
 
@@ -87,9 +69,8 @@ bool Refused(int error) {
     return error == EACCES || error == EPERM;
 }
 
-bool IsAccessDeniedNow(const std::string& path, bool forReading) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return Refused(errno);
+// Whether the system refuses access to path, whose stat gave st.
+bool IsAccessDeniedTo(const std::string& path, const struct stat& st, bool forReading) {
     if (S_ISDIR(st.st_mode)) {
         const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return Refused(errno);
@@ -103,21 +84,46 @@ bool IsAccessDeniedNow(const std::string& path, bool forReading) {
     return false;
 }
 
+bool IsAccessDeniedNow(const std::string& path, bool forReading) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return Refused(errno);
+    return IsAccessDeniedTo(path, st, forReading);
+}
+
 } // namespace
 
 bool IsAccessDenied(const std::string& path, bool forReading) {
     if (path.empty()) return false;
-    return Look<bool>(path, [path, forReading] { return IsAccessDeniedNow(path, forReading); })
+    return LookAt<bool>(path, [path, forReading] { return IsAccessDeniedNow(path, forReading); })
         .value_or(false);
+}
+
+TPathLook LookAtPath(const std::string& path, bool forReading) {
+    if (path.empty()) return {true};
+    std::optional<TPathLook> look = LookAt<TPathLook>(path, [path, forReading] {
+        TPathLook here{true};
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0) {
+            here.Error = errno;
+            here.Denied = Refused(here.Error);
+            return here;
+        }
+        here.Error = 0;
+        here.Mode = st.st_mode;
+        here.Denied = IsAccessDeniedTo(path, st, forReading);
+        return here;
+    });
+    if (!look) return {false, ETIMEDOUT};
+    return *look;
 }
 
 int PathStatError(const std::string& path) {
     if (path.empty()) return ENOENT;
-    return Look<int>(path,
-                     [path] {
-                         struct stat st {};
-                         return stat(path.c_str(), &st) == 0 ? 0 : errno;
-                     })
+    return LookAt<int>(path,
+                       [path] {
+                           struct stat st {};
+                           return stat(path.c_str(), &st) == 0 ? 0 : errno;
+                       })
         .value_or(ETIMEDOUT);
 }
 
@@ -136,7 +142,7 @@ std::string ResolvePath(std::string_view path) {
     // a door job or on a worker the system's, which needs the whole head.
     const std::optional<std::string> here =
         IsGuiThread() ? TFileDoor::Instance().Run<std::string>(head, [] { return TFileDoor::Here(); })
-                      : Look<std::string>(head, [head] {
+                      : LookAt<std::string>(head, [head] {
                             char target[PATH_MAX];
                             return realpath(head.c_str(), target) ? std::string(target) : std::string();
                         });
@@ -153,12 +159,12 @@ std::string ExistingFolderOrAncestor(std::string_view path) {
 
 bool IsPathAnswering(const std::string& path) {
     if (path.empty()) return true;
-    return Look<bool>(path,
-                      [path] {
-                          struct stat st {};
-                          stat(path.c_str(), &st);
-                          return true;
-                      })
+    return LookAt<bool>(path,
+                        [path] {
+                            struct stat st {};
+                            stat(path.c_str(), &st);
+                            return true;
+                        })
         .has_value();
 }
 

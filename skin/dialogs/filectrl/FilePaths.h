@@ -1,10 +1,17 @@
 #pragma once
 
 #include "platform/base/Exception.h"
+#include "platform/sys/MainThread.h"
+#include "platform/sys/TFileDoor.h"
 
+#include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 class TCanvas;
 
@@ -22,6 +29,19 @@ public:
 // until a call is held, which a view never does: the file controls and the
 // dialogs ask in door jobs of their own (TDoorQuestion) and wait a slice;
 // elsewhere it is made at once.
+
+// Job, a look at path: on the window's thread through the door, waited for
+// until a call of it is held (for callers that have no view to say it is
+// still looking); inside a door job (a question the window asked,
+// TDoorQuestion) as a visit of its own, so a look that holds is counted on
+// the mount path leads onto and one onto a mount known not to answer is not
+// made; on any other thread here. Nullopt when it did not answer.
+template <class T> std::optional<T> LookAt(const std::string& path, std::function<T()> job) {
+    if (IsGuiThread()) return TFileDoor::Instance().Run<T>(path, std::move(job));
+    std::optional<T> out;
+    if (!TFileDoor::Visit(path, [&] { out = job(); })) return std::nullopt;
+    return out;
+}
 
 // Raises EInOutError unless path is a folder that can be entered.
 void CheckEnterableDirectory(const std::string& path);
@@ -44,6 +64,22 @@ bool IsPathPresent(const std::string& path);
 // path is a folder that may not be read or entered, or, with forReading, a
 // file that may not be read. A missing path is not refused.
 bool IsAccessDenied(const std::string& path, bool forReading = true);
+
+// What one look at path finds, in place of a look for each question: on a
+// slow share each look costs a walk of the path's links and a stat.
+struct TPathLook {
+    bool Answered = false; // its file system answered
+    int Error = ENOENT;    // the errno value of its stat (links followed); 0 when there
+    mode_t Mode = 0;
+    bool Denied = false; // IsAccessDenied
+    bool Folder() const { return Answered && Error == 0 && (Mode & S_IFMT) == S_IFDIR; }
+    bool File() const { return Answered && Error == 0 && (Mode & S_IFMT) == S_IFREG; }
+    // Something there that is no file and no folder: a FIFO, a socket, a device.
+    bool Other() const { return Answered && Error == 0 && !Folder() && !File(); }
+};
+// One look at path: what IsExistingDirectory, IsExistingFile, IsPathPresent,
+// IsAccessDenied (forReading), PathStatError and IsPathAnswering would say.
+TPathLook LookAtPath(const std::string& path, bool forReading = true);
 
 // The errno value a stat of path (links followed) gives: 0 when it is
 // there, ETIMEDOUT where the file system does not answer, ELOOP for a loop

@@ -13,12 +13,6 @@ std::string NamePart(std::string_view Path) {
     return std::string(slash == std::string_view::npos ? Path : Path.substr(slash + 1));
 }
 
-// Something exists there that is no regular file and no folder (a FIFO, a
-// socket, a device, a broken link): never opened, never overwritten.
-bool IsOtherThing(const std::string& Path) {
-    return !IsExistingFile(Path) && !IsExistingDirectory(Path) && IsPathPresent(Path);
-}
-
 // The edit shows a name as UTF-8 text: bytes that are no UTF-8 come back
 // from it as replacement characters, so a selected file is matched by its
 // bytes or by what the list shows of them.
@@ -34,12 +28,13 @@ TOkDecision Refuse(TOkAction Action, const std::string& Path) {
     return d;
 }
 
-// Why an existing name cannot be opened, or okAccept when it can.
+// Why an existing name cannot be opened, or okAccept when it can: one look.
 TOkAction OpenableAs(const std::string& Path) {
-    if (!IsPathAnswering(Path)) return okSilent;
-    if (IsAccessDenied(Path)) return okDenied;
-    if (IsExistingFile(Path)) return okAccept;
-    return IsOtherThing(Path) ? okNotAFile : okMissing;
+    const TPathLook at = LookAtPath(Path);
+    if (!at.Answered) return okSilent;
+    if (at.Denied) return okDenied;
+    if (at.File()) return okAccept;
+    return at.Other() ? okNotAFile : okMissing;
 }
 
 // The selection opened: its regular files, the rest skipped. Path is
@@ -57,11 +52,10 @@ TOkDecision OpenSelection(const TOkRequest& R, const std::string& APreferred) {
     return d;
 }
 
-// Why Path (or its completion Name) names nothing: a loop of links is said
-// as such.
-TOkAction Missing(const std::string& Path, const std::string& Name = {}) {
-    if (PathStatError(Path) == ELOOP) return okLinkLoop;
-    return !Name.empty() && Name != Path && PathStatError(Name) == ELOOP ? okLinkLoop : okMissing;
+// Why Path (or its completion, looked at as Name) names nothing: a loop of
+// links is said as such.
+TOkAction Missing(const TPathLook& Path, const TPathLook& Name) {
+    return Path.Error == ELOOP || Name.Error == ELOOP ? okLinkLoop : okMissing;
 }
 
 // The path the typed text names: "~/...", absolute, or relative to the
@@ -127,10 +121,11 @@ TOkDecision DecideOk(const TOkRequest& R) {
                                   [&](const std::string& f) { return NamesFile(text, f); });
         if (named != R.Selected.end()) {
             if (R.SaveMode) {
-                if (!IsPathAnswering(*named)) return Refuse(okSilent, *named);
-                if (IsAccessDenied(*named, false)) return Refuse(okDenied, *named);
-                if (IsOtherThing(*named)) return Refuse(okNotAFile, *named);
-                d.Action = R.OverwritePrompt && IsExistingFile(*named) ? okAsk : okAccept;
+                const TPathLook at = LookAtPath(*named, false);
+                if (!at.Answered) return Refuse(okSilent, *named);
+                if (at.Denied) return Refuse(okDenied, *named);
+                if (at.Other()) return Refuse(okNotAFile, *named);
+                d.Action = R.OverwritePrompt && at.File() ? okAsk : okAccept;
                 d.Path = *named;
                 d.Files = {*named};
                 return d;
@@ -141,37 +136,45 @@ TOkDecision DecideOk(const TOkRequest& R) {
     const std::string path = TypedPath(R);
     if (path.empty()) // places and the computer hold no files
         return R.SaveMode ? d : Refuse(okMissing, text);
-    if (!IsPathAnswering(path)) return Refuse(okSilent, path);
-    if (IsAccessDenied(path, !R.SaveMode)) return Refuse(okDenied, path);
+    // One look answers every question about the path (and one more about
+    // its completion): on a slow share each look is several calls.
+    const TPathLook at = LookAtPath(path, !R.SaveMode);
+    if (!at.Answered) return Refuse(okSilent, path);
+    if (at.Denied) return Refuse(okDenied, path);
     // A folder opens however it is spelt ("..", "~/Videos/..", "a/./b").
-    if (IsExistingDirectory(path)) {
+    if (at.Folder()) {
         d.Action = okNavigate;
         d.Path = path;
         return d;
     }
-    if (text.ends_with('/')) return Refuse(Missing(path), path);
+    if (text.ends_with('/')) return Refuse(Missing(at, at), path);
 
     if (R.SaveMode) {
         const std::string name = SaveCompletion(path, R.Mask, R.DefaultExt);
-        if (IsAccessDenied(name, false)) return Refuse(okDenied, name);
-        if (IsExistingDirectory(name)) return d;
-        if (IsOtherThing(name)) return Refuse(okNotAFile, name);
-        d.Action = R.OverwritePrompt && IsExistingFile(name) ? okAsk : okAccept;
+        const TPathLook named = name == path ? at : LookAtPath(name, false);
+        if (!named.Answered) return Refuse(okSilent, name);
+        if (named.Denied) return Refuse(okDenied, name);
+        if (named.Folder()) return d;
+        if (named.Other()) return Refuse(okNotAFile, name);
+        d.Action = R.OverwritePrompt && named.File() ? okAsk : okAccept;
         d.Path = name;
         d.Files = {name};
         return d;
     }
-    if (IsOtherThing(path)) return Refuse(okNotAFile, path);
+    if (at.Other()) return Refuse(okNotAFile, path);
     std::string name = path;
-    if (!IsExistingFile(name) && FileExtension(name).empty()) {
+    TPathLook named = at;
+    if (!at.File() && FileExtension(name).empty()) {
         const std::string ext = R.DefaultExt.empty() ? FilterExtension(R.Mask) : "." + R.DefaultExt;
         name += ext;
+        if (name != path) named = LookAtPath(name);
     }
-    if (IsAccessDenied(name)) return Refuse(okDenied, name);
-    if (IsExistingDirectory(name)) return d;
-    if (IsOtherThing(name)) return Refuse(okNotAFile, name);
+    if (!named.Answered) return Refuse(okSilent, name);
+    if (named.Denied) return Refuse(okDenied, name);
+    if (named.Folder()) return d;
+    if (named.Other()) return Refuse(okNotAFile, name);
     // A broken link names nothing either: its target is missing.
-    if (R.CheckFileExists && !IsExistingFile(name)) return Refuse(Missing(path, name), path);
+    if (R.CheckFileExists && !named.File()) return Refuse(Missing(at, named), path);
     d.Action = okAccept;
     d.Path = name;
     d.Files = {name};

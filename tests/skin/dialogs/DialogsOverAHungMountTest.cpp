@@ -32,9 +32,11 @@
 #include "tests/support/THungMountWatchdog.h"
 #include "tests/support/guifilecalls/GuiFileCalls.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
+#include <linux/fuse.h>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +117,36 @@ protected:
 };
 
 } // namespace
+
+// A file typed into the open dialog on a mount that answers is looked at
+// once: the walk of its links, one stat and the open that tells it may be
+// read, not a walk and a stat for each question the dialog has of it. On a
+// share slow on every call each of those calls is seconds.
+TEST_F(TDialogsOverAHungMountTest, AFileTypedIntoTheOpenDialogIsLookedAtOnce) {
+    if (!Prepare(false)) return;
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetInitialDir(Home);
+    std::vector<TFuseCall> calls;
+    const bool opened = RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+            ReadWhole(f->FileListView);
+            f->FileNameEdit->SetText(Root + "/mnt/inside/clip.avi");
+            f->FileNameEdit->SetFocus();
+            Mount->RecordCalls();
+            Session.Key(VK_RETURN);
+            Session.RunUntil([&] { return TDoorQuestion::Pending() == 0 && f->ModalResult() != mrNone; },
+                             30000);
+            calls = Mount->TakeCalls();
+            if (f->ModalResult() == mrNone) Session.Click(Centre(f->CancelButton));
+        })},
+        Form);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(dialog->FileName(), Root + "/mnt/inside/clip.avi");
+    // Its name looked up by the walk, the stat and the open: three times.
+    const auto lookups = std::count(calls.begin(), calls.end(), TFuseCall{FUSE_LOOKUP, "inside/clip.avi"});
+    EXPECT_LE(lookups, 3) << DescribeCalls(calls);
+    EXPECT_LE(calls.size(), 12u) << DescribeCalls(calls);
+}
 
 // OK on a folder typed into the folder dialog on a share slow on every
 // call: the typed look and the tree's way there both answer past the
