@@ -81,27 +81,57 @@ bool SameUserDirs(const std::vector<TUserDir>& A, const std::vector<TUserDir>& B
     return true;
 }
 
-// The user's folders of a namespace just made, read in one door job (the
-// config home may lie on a share): the window waits a slice; an answer
-// within it is the namespace's from the start, a later one is set and told.
-// A job the door gave up leaves the folders as they were.
-void LoadUserDirs(const TShellEnvironment& Environment) {
+// The user's folders could not be read whole (a mount did not answer, its
+// look held past the bound or known silent): read again when a mount
+// answers.
+bool& UserDirsUnknown() {
+    static bool unknown = false;
+    return unknown;
+}
+
+// The user's folders of a namespace, read in one door job (the config home
+// may lie on a share): the window waits a slice; an answer within it is the
+// namespace's from the start, a later one (or one read again, Again) is set
+// and told. What a silent mount held back is read again once a mount
+// answers (UserDirsUnknown).
+void ReadUserDirsAgain(const std::string& MountPoint);
+
+void LoadUserDirs(const TShellEnvironment& Environment, bool Again = false) {
     if (!Environment.LoadUserDirs) return;
-    auto dirs = std::make_shared<std::vector<TUserDir>>();
-    auto late = std::make_shared<bool>(false);
+    static const TFileDoor::TListenerId listening = TFileDoor::Instance().Listen(ReadUserDirsAgain);
+    (void)listening;
+    struct TAnswer {
+        std::vector<TUserDir> Dirs;
+        bool Whole = false;
+        bool Late = false;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    answer->Late = Again;
+    UserDirsUnknown() = false;
     const bool answered = UserDirsLook().Ask(
         UserDirsFile(Environment.ConfigHome),
-        [dirs, config = Environment.ConfigHome, home = Environment.Home] {
-            *dirs = ReadUserDirs(config, home);
+        [answer, config = Environment.ConfigHome, home = Environment.Home] {
+            answer->Dirs = ReadUserDirs(config, home, &answer->Whole);
         },
-        [dirs, late](bool Answered) {
-            if (!Answered || !Current()) return;
-            if (*late)
-                SetShellUserDirs(std::move(*dirs));
+        [answer](bool Answered) {
+            if (!Current()) return;
+            if (!Answered || !answer->Whole) UserDirsUnknown() = true;
+            // Nothing known (the file's mount did not answer): the places
+            // stay as they are.
+            if (!Answered || (!answer->Whole && answer->Dirs.empty())) return;
+            if (answer->Late)
+                SetShellUserDirs(std::move(answer->Dirs));
             else
-                Current()->SetUserDirs(std::move(*dirs));
+                Current()->SetUserDirs(std::move(answer->Dirs));
         });
-    *late = !answered;
+    answer->Late = answer->Late || !answered;
+}
+
+// A mount answers again: the user's folders it held back are read again.
+void ReadUserDirsAgain(const std::string& MountPoint) {
+    if (!UserDirsUnknown() || !Current() || UserDirsLook().Open()) return;
+    if (!TFileDoor::Instance().Answering(MountPoint)) return;
+    LoadUserDirs(Current()->Environment(), true);
 }
 
 } // namespace
@@ -176,6 +206,7 @@ void SetShellEnvironment(std::optional<TShellEnvironment> Environment) {
     // A look at the user's folders still open is for a namespace that goes
     // now.
     UserDirsLook().Cancel();
+    UserDirsUnknown() = false;
     TMountAnswers::Instance().SetGivenVolumes(Environment ? Environment->Volumes : std::vector<TVolume>());
     Current() = Environment ? std::make_unique<TShellNamespace>(std::move(*Environment)) : nullptr;
     if (Current()) LoadUserDirs(Current()->Environment());

@@ -18,7 +18,8 @@ class TMimeDatabase;
 // (ReadUserDirs) in one door job when it is made: the window waits one
 // slice for it, and past it the places are home and the computer until the
 // job answers, when the folders are set and the followers told
-// (TShellVolumeFollower).
+// (TShellVolumeFollower). What a mount that did not answer held back (the
+// file, or a folder it names) is read again once a mount answers.
 const TShellNamespace& ShellNamespace();
 // Replaces the namespace (a program that wants other places, and tests);
 // nullopt goes back to the system's, made from HOME and XDG_CONFIG_HOME as

@@ -1,5 +1,6 @@
 #include "skin/dialogs/shell/TMimeDatabase.h"
 
+#include "platform/sys/RegularFile.h"
 #include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FileMasks.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
@@ -9,24 +10,17 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 namespace {
 
 // The database's files are a few hundred kilobytes; more is not a database.
-constexpr std::streamsize kMaxFileBytes = 8 << 20;
+constexpr size_t kMaxFileBytes = 8 << 20;
 
+// What is no regular file at a name (a FIFO, a device) or past the bound is
+// read as no file: neither blocks a door thread nor grows without end.
 std::string ReadLimitedNow(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string text;
-    char chunk[65536];
-    while (in && static_cast<std::streamsize>(text.size()) < kMaxFileBytes) {
-        in.read(chunk, sizeof chunk);
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-    }
-    if (static_cast<std::streamsize>(text.size()) > kMaxFileBytes) text.resize(kMaxFileBytes);
-    return text;
+    int error = 0;
+    return ReadRegularFile(path, kMaxFileBytes, error).value_or(std::string());
 }
 
 // The data folders may lie on a mount that does not answer (a home on a

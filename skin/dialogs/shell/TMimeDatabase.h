@@ -9,8 +9,9 @@
 // File type names from the shared MIME database: "globs2" maps names to
 // types, "<type>.xml" holds each type's comment ("AVI video"). Only names are
 // used (contents are never read). The files are untrusted: a malformed line
-// is skipped, a type that is no plain "media/subtype" is ignored, and files
-// are read up to a fixed size.
+// is skipped, a type that is no plain "media/subtype" is ignored, and a file
+// past a fixed size, or what is no regular file at its name (a FIFO, a
+// device), is read as none.
 class TMimeDatabase {
 public:
     TMimeDatabase() = default;

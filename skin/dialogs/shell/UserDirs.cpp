@@ -1,12 +1,12 @@
 #include "skin/dialogs/shell/UserDirs.h"
 
-#include "platform/sys/TFileDoor.h"
+#include "platform/sys/RegularFile.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/SplitText.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,13 +59,8 @@ std::vector<TUserDir> ParseUserDirs(std::string_view text, const std::string& ho
 
 namespace {
 
-std::optional<std::string> ReadWhole(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// The file is a dozen lines; more is no user-dirs file.
+constexpr size_t kMaxUserDirsBytes = 64 << 10;
 
 } // namespace
 
@@ -73,20 +68,32 @@ std::string UserDirsFile(const std::string& configHome) {
     return JoinPath(configHome, "user-dirs.dirs");
 }
 
-std::vector<TUserDir> ReadUserDirs(const std::string& configHome, const std::string& home) {
+std::vector<TUserDir> ReadUserDirs(const std::string& configHome, const std::string& home, bool* whole) {
+    if (whole) *whole = true;
     // The settings folder may lie on a mount that does not answer: read
-    // through the door, and taken as missing then.
+    // through the door, and nothing is known then.
     const std::string file = UserDirsFile(configHome);
-    const std::optional<std::string> text =
-        TFileDoor::Instance()
-            .Run<std::optional<std::string>>(file, [file] { return ReadWhole(file); })
-            .value_or(std::nullopt);
+    const std::optional<std::optional<std::string>> text = LookAt<std::optional<std::string>>(file, [file] {
+        int error = 0;
+        return ReadRegularFile(file, kMaxUserDirsBytes, error);
+    });
+    if (!text) {
+        if (whole) *whole = false;
+        return {};
+    }
     std::vector<TUserDir> dirs;
-    if (text) {
-        dirs = ParseUserDirs(*text, home);
+    if (*text) {
+        dirs = ParseUserDirs(**text, home);
     } else {
         dirs.push_back({"DESKTOP", JoinPath(home, "Desktop")});
     }
-    std::erase_if(dirs, [](const TUserDir& d) { return !IsExistingDirectory(d.Path); });
+    std::erase_if(dirs, [whole](const TUserDir& d) {
+        const std::optional<bool> folder = LookAt<bool>(d.Path, [path = d.Path] {
+            struct stat st {};
+            return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        });
+        if (!folder && whole) *whole = false;
+        return !folder.value_or(false);
+    });
     return dirs;
 }

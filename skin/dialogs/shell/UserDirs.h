@@ -17,10 +17,15 @@ struct TUserDir {
 std::vector<TUserDir> ParseUserDirs(std::string_view text, const std::string& home);
 
 // The entries of configHome/user-dirs.dirs whose folders exist. Without the
-// file only the desktop is known: home/Desktop, when it exists. Each look
-// goes through the door: the window's thread would wait on the mounts, so
-// the window has it run as a door job (ShellNamespace).
-std::vector<TUserDir> ReadUserDirs(const std::string& configHome, const std::string& home);
+// file (or with something at its name that is no regular file of a
+// reasonable size: a FIFO, a device) only the desktop is known:
+// home/Desktop, when it exists. Each look goes through the door: the
+// window's thread would wait on the mounts, so the window has it run as a
+// door job (ShellNamespace). Whole (when given) turns false when a mount
+// did not answer: the file's (nothing is known then, and none is given) or
+// a folder's (left out until it answers).
+std::vector<TUserDir> ReadUserDirs(const std::string& configHome, const std::string& home,
+                                   bool* whole = nullptr);
 
 // The file ReadUserDirs reads: where its door job waits.
 std::string UserDirsFile(const std::string& configHome);

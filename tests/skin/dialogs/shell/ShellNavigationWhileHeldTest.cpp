@@ -379,3 +379,30 @@ TEST_F(TShellNavigationWhileHeldTest, TheUserFoldersOfAConfigHomeOnTheMountJoinT
         EXPECT_EQ(root(), Home + "/z") << name;
     EXPECT_EQ(ShellNamespace().UserDir("MUSIC"), Home + "/a");
 }
+
+// The look at the user's folders held past the door's bound leaves the
+// places as they were; once the mount answers the folders are read again
+// and join the places, with no restart.
+TEST_F(TShellNavigationWhileHeldTest, TheUserFoldersHeldPastTheBoundAreReadAgainWhenTheMountAnswers) {
+    MakeDir("held/config");
+    WriteFile("held/config/user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/z\"\n");
+    TShellEnvironment env;
+    env.Home = Home;
+    env.ConfigHome = Mount + "/config";
+    env.Volumes = ShellNamespace().Environment().Volumes;
+    env.LoadUserDirs = true;
+    THeldMountGate gate(Mount);
+    SetShellEnvironment(env);
+    auto* tree = Make<TlxSkinDirTreeView>(320, 10, 200, 300);
+    Session.Pump();
+    ASSERT_TRUE(WaitServingFor([&] { return !Answering(); }, 60000))
+        << "the look was not held past the bound";
+    EXPECT_EQ(ShellNamespace().Places().size(), 2u) << "home and the computer";
+    gate.Answer();
+    WaitServingFor([] { return ShellNamespace().Places().size() == 4; }, 30000);
+    Settle(Session);
+    EXPECT_EQ(ShellNamespace().UserDir("VIDEOS"), Home + "/a");
+    EXPECT_EQ(ShellNamespace().DocumentsFolder(), Home + "/z");
+    EXPECT_EQ(NodeTexts(tree->Items()->GetFirstNode()),
+              (std::vector<std::string>{"Home", "z", "a", "Computer"}));
+}
