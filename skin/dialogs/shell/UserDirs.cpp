@@ -1,6 +1,7 @@
 #include "skin/dialogs/shell/UserDirs.h"
 
 #include "platform/sys/RegularFile.h"
+#include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
 #include "skin/dialogs/filectrl/SplitText.h"
 
@@ -71,12 +72,14 @@ std::string UserDirsFile(const std::string& configHome) {
 std::vector<TUserDir> ReadUserDirs(const std::string& configHome, const std::string& home, bool* whole) {
     if (whole) *whole = true;
     // The settings folder may lie on a mount that does not answer: read
-    // through the door, and nothing is known then.
+    // through the door (in place inside the door job whose path it is), and
+    // nothing is known then.
     const std::string file = UserDirsFile(configHome);
-    const std::optional<std::optional<std::string>> text = LookAt<std::optional<std::string>>(file, [file] {
-        int error = 0;
-        return ReadRegularFile(file, kMaxUserDirsBytes, error);
-    });
+    const std::optional<std::optional<std::string>> text =
+        TFileDoor::Instance().Run<std::optional<std::string>>(file, [file] {
+            int error = 0;
+            return ReadRegularFile(file, kMaxUserDirsBytes, error);
+        });
     if (!text) {
         if (whole) *whole = false;
         return {};
