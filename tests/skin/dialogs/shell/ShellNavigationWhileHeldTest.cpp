@@ -72,6 +72,18 @@ protected:
         env.UserDirs.push_back({"VIDEOS", Mount + "/videos"});
         SetShellEnvironment(env);
     }
+    // The system's kind of namespace, its user's folders loaded from a
+    // config home on the mount whose user-dirs file says UserDirs.
+    TShellEnvironment ConfigHomeOnTheMount(const std::string& UserDirs) {
+        MakeDir("held/config");
+        WriteFile("held/config/user-dirs.dirs", UserDirs);
+        TShellEnvironment env;
+        env.Home = Home;
+        env.ConfigHome = Mount + "/config";
+        env.Volumes = ShellNamespace().Environment().Volumes;
+        env.LoadUserDirs = true;
+        return env;
+    }
     static TShellItem Folder(const std::string& Path) {
         TShellItem item;
         item.Kind = ikDirectory;
@@ -321,13 +333,8 @@ TEST_F(TShellRootWhileHeldTest, ARootFoundLateToBeNoFolderIsSaidAndTheOldRootCom
 // the views that show the places, and a view rooted at documents goes
 // there.
 TEST_F(TShellNavigationWhileHeldTest, TheUserFoldersOfAConfigHomeOnTheMountJoinThePlacesOnceItAnswers) {
-    MakeDir("held/config");
-    WriteFile("held/config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/z\"\n");
-    TShellEnvironment env;
-    env.Home = Home;
-    env.ConfigHome = Mount + "/config";
-    env.Volumes = ShellNamespace().Environment().Volumes;
-    env.LoadUserDirs = true;
+    const TShellEnvironment env =
+        ConfigHomeOnTheMount("XDG_MUSIC_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/z\"\n");
     THeldMountGate gate(Mount);
     SetShellEnvironment(env);
     EXPECT_TRUE(Answering()) << "the namespace waited on the mount";
@@ -384,13 +391,8 @@ TEST_F(TShellNavigationWhileHeldTest, TheUserFoldersOfAConfigHomeOnTheMountJoinT
 // places as they were; once the mount answers the folders are read again
 // and join the places, with no restart.
 TEST_F(TShellNavigationWhileHeldTest, TheUserFoldersHeldPastTheBoundAreReadAgainWhenTheMountAnswers) {
-    MakeDir("held/config");
-    WriteFile("held/config/user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/z\"\n");
-    TShellEnvironment env;
-    env.Home = Home;
-    env.ConfigHome = Mount + "/config";
-    env.Volumes = ShellNamespace().Environment().Volumes;
-    env.LoadUserDirs = true;
+    const TShellEnvironment env =
+        ConfigHomeOnTheMount("XDG_VIDEOS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/z\"\n");
     THeldMountGate gate(Mount);
     SetShellEnvironment(env);
     auto* tree = Make<TlxSkinDirTreeView>(320, 10, 200, 300);
