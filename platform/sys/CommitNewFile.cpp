@@ -2,20 +2,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
 
-bool SameFile(const struct stat& A, const struct stat& B) {
-    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
-}
-
-// The whole of From written into the open reservation To.
-bool CopyInto(int FromDir, const std::string& From, int To) {
+// The whole of From written into the open reservation To; its bytes in ASize.
+bool CopyInto(int FromDir, const std::string& From, int To, off_t& ASize) {
     const int from = openat(FromDir, From.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (from < 0) return false;
     struct stat st {};
@@ -32,7 +30,23 @@ bool CopyInto(int FromDir, const std::string& From, int To) {
     close(from);
     ok = ok && fsync(To) == 0;
     if (!ok) errno = error;
+    ASize = st.st_size;
     return ok;
+}
+
+// Whether the name To holds the reservation AOurs, of ASize bytes; nothing
+// when the look failed (errno set). A share's client may give the name the
+// entry it cached a while ago, whatever the server holds now, so the
+// attributes are asked of the server: our file left without a link was
+// replaced, and a server that answers for the name rather than the file
+// tells another file there by its size.
+std::optional<bool> HoldsOurs(int ToDir, const std::string& To, const struct stat& AOurs, off_t ASize) {
+    struct statx now {};
+    if (statx(ToDir, To.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
+              STATX_INO | STATX_NLINK | STATX_SIZE, &now) != 0)
+        return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
+    return makedev(now.stx_dev_major, now.stx_dev_minor) == AOurs.st_dev && now.stx_ino == AOurs.st_ino &&
+           now.stx_nlink > 0 && static_cast<off_t>(now.stx_size) == ASize;
 }
 
 } // namespace
@@ -49,8 +63,9 @@ TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, con
         return TCommitResult::Done;
     }
     if (errno == EEXIST) return TCommitResult::Taken;
-    // The name reserved: what holds it from now on is ours, until another
-    // client replaces it.
+    int why = errno;
+    // The name reserved, and the file written into that reservation through
+    // its descriptor: nothing here replaces a name.
     const int reserved =
         openat(ToDir, To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (reserved < 0) {
@@ -60,37 +75,34 @@ TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, con
     }
     struct stat ours {};
     const bool known = fstat(reserved, &ours) == 0;
-    // Whether the name still holds our reservation: only then may it be replaced.
-    const auto stillOurs = [&] {
-        struct stat now {};
-        return known && fstatat(ToDir, To.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, ours);
-    };
-    if (!stillOurs()) {
-        close(reserved);
-        return TCommitResult::Taken;
+    off_t size = 0;
+    bool whole = false;
+    if (!known)
+        why = errno;
+    else if (!BeforeCopy || BeforeCopy(ours)) {
+        whole = CopyInto(FromDir, From, reserved, size);
+        if (!whole) why = errno;
     }
-    bool done = renameat(FromDir, From.c_str(), ToDir, To.c_str()) == 0;
-    int why = errno;
-    bool taken = false;
-    if (!done && (!BeforeCopy || BeforeCopy(ours))) {
-        if (CopyInto(FromDir, From, reserved)) {
-            // A copy into a reservation another client replaced meanwhile is
-            // under no name: the file stays where it was.
-            if (stillOurs()) {
-                unlinkat(FromDir, From.c_str(), 0);
-                done = true;
-            } else {
-                taken = true;
-            }
+    TCommitResult result = TCommitResult::Failed;
+    if (whole) {
+        const std::optional<bool> named = HoldsOurs(ToDir, To, ours, size);
+        if (named == true) {
+            unlinkat(FromDir, From.c_str(), 0);
+            result = TCommitResult::Done;
+        } else if (named == false) {
+            // Another client's file took the name meanwhile: the copy is under none.
+            result = TCommitResult::Taken;
         } else {
-            why = errno;
+            why = errno; // not known: both stay
         }
+    } else if (known) {
+        // Only our own reservation goes, emptied first (a full share gets its
+        // room back, and the look knows it by its size too); what came there
+        // in the one round trip after the look is beyond any call we have.
+        if (ftruncate(reserved, 0) == 0 && HoldsOurs(ToDir, To, ours, 0) == true)
+            unlinkat(ToDir, To.c_str(), 0);
     }
-    if (!done && !taken) {
-        Error = why;
-        // Only our own reservation goes: a file put there meanwhile stays.
-        if (stillOurs()) unlinkat(ToDir, To.c_str(), 0);
-    }
+    if (result == TCommitResult::Failed) Error = why;
     close(reserved);
-    return done ? TCommitResult::Done : taken ? TCommitResult::Taken : TCommitResult::Failed;
+    return result;
 }

@@ -9,21 +9,21 @@
 // not ours, whatever the folder's file system lets us do: a share mounted by
 // a desktop's file manager may refuse a rename that does not replace and
 // hard links alike. In turn: a rename that does not replace; a hard link;
-// the final name reserved by an exclusive create, then, while the name still
-// holds that reservation, the file renamed onto it; the file copied into the
-// reservation. A way refused is no reason to lose the file: it stays where
-// it was until one works, and it goes only once the copy is whole.
-//
-// The reservation is looked at just before the rename onto it: another
-// client's file put at the name before that look is never replaced. One put
-// there after it, before the rename reaches the server, is: the window is
-// one call's round trip to the share (a rename the share holds widens it by
-// as long as it holds it). A file system with neither no-replace renames nor
-// hard links offers nothing narrower but the copy.
+// the final name reserved by an exclusive create and the file copied into
+// that reservation through the descriptor the create gave. Never a rename
+// onto the reservation: a share's client answers a look at a name from what
+// it cached a while ago, so the rename would replace whatever another client
+// put there since. A way refused is no reason to lose the file: it stays
+// where it was until one works, and it goes only once its copy is whole and
+// seen under the name past the client's caches. A reservation the copy could
+// not fill goes only when so seen; a file another client put there stays.
 enum class TCommitResult {
     Done,  // From now has the name To
     Taken, // something else holds To; From is untouched
-    Failed // every way failed; From is untouched, the errno value in Error
+    // Every way failed; From is untouched, the errno value in Error. To is
+    // as it was, but where a whole copy could not be seen under it after:
+    // the copy stays there too.
+    Failed
 };
 
 // Told, before the copy into the reservation begins, the reservation as the

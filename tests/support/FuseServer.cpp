@@ -90,6 +90,18 @@ uint64_t TFuseServer::Find(uint64_t parent, const std::string& name) const {
     return 0;
 }
 
+uint64_t TFuseServer::FindPath(const std::string& path) const {
+    uint64_t node = FUSE_ROOT_ID;
+    size_t start = 0;
+    while (node != 0 && start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) node = Find(node, path.substr(start, end - start));
+        start = end + 1;
+    }
+    return node != 0 && !FNodes.at(node).Folder ? node : 0;
+}
+
 void TFuseServer::Reply(uint64_t unique, int error, const void* data, size_t size) {
     fuse_out_header header{};
     header.len = static_cast<uint32_t>(sizeof header + (error == 0 ? size : 0));
@@ -103,18 +115,24 @@ void TFuseServer::Reply(uint64_t unique, int error, const void* data, size_t siz
 
 namespace {
 
-fuse_attr AttrOf(uint64_t id, bool folder, size_t size) {
+// A file under no name (replaced or removed while open) has no link.
+fuse_attr AttrOf(uint64_t id, bool folder, size_t size, bool named = true) {
     fuse_attr attr{};
     attr.ino = id;
     attr.size = size;
     attr.blocks = (size + 511) / 512;
     attr.mode = folder ? (S_IFDIR | 0755) : (S_IFREG | 0644);
-    attr.nlink = folder ? 2 : 1;
+    attr.nlink = folder ? 2 : named ? 1 : 0;
     attr.uid = getuid();
     attr.gid = getgid();
     attr.blksize = 4096;
     attr.atime = attr.mtime = attr.ctime = 1700000000;
     return attr;
+}
+
+template <typename T> void SetValid(T& ATime, uint32_t& ANanoseconds, int AMs) {
+    ATime = static_cast<T>(AMs / 1000);
+    ANanoseconds = static_cast<uint32_t>(AMs % 1000) * 1000000;
 }
 
 } // namespace
@@ -123,7 +141,17 @@ void TFuseServer::ReplyEntry(uint64_t unique, uint64_t node) {
     fuse_entry_out out{};
     out.nodeid = node;
     out.attr = AttrOf(node, FNodes[node].Folder, FNodes[node].Content.size());
+    SetValid(out.entry_valid, out.entry_valid_nsec, FOptions.CacheMs);
+    SetValid(out.attr_valid, out.attr_valid_nsec, FOptions.CacheMs);
     Reply(unique, 0, &out, sizeof out);
+}
+
+void TFuseServer::PutRival(uint64_t parent, const std::string& name) {
+    // What held the name stays open to its maker, under no name.
+    if (const uint64_t there = Find(parent, name)) FNodes[there].Parent = 0;
+    const uint64_t rival = Add(parent, name, false);
+    FNodes[rival].Content = FOptions.RivalAfterExclusiveCreate;
+    FOptions.RivalAfterExclusiveCreate.clear();
 }
 
 void TFuseServer::Handle(const std::vector<char>& request) {
@@ -157,6 +185,11 @@ void TFuseServer::Handle(const std::vector<char>& request) {
         Reply(in.unique, 0);
         return;
     }
+    if (!FRivalName.empty() &&
+        (FOptions.RivalBefore == AnyFuseRequest || in.opcode == FOptions.RivalBefore)) {
+        PutRival(FRivalParent, FRivalName);
+        FRivalName.clear();
+    }
     if (!known) return Reply(in.unique, ENOENT);
     if (FInterrupted.erase(in.unique) > 0) return Reply(in.unique, EINTR);
     TNode& node = found->second;
@@ -172,7 +205,8 @@ void TFuseServer::Handle(const std::vector<char>& request) {
             if (set.valid & FATTR_SIZE) node.Content.resize(set.size);
         }
         fuse_attr_out out{};
-        out.attr = AttrOf(in.nodeid, node.Folder, node.Content.size());
+        out.attr = AttrOf(in.nodeid, node.Folder, node.Content.size(), node.Parent != 0 || node.Folder);
+        SetValid(out.attr_valid, out.attr_valid_nsec, FOptions.CacheMs);
         return Reply(in.unique, 0, &out, sizeof out);
     }
     case FUSE_OPEN:
@@ -241,23 +275,24 @@ void TFuseServer::Handle(const std::vector<char>& request) {
             FNodes[child].Content.clear();
         if (folder) return ReplyEntry(in.unique, child);
         const auto& create = Payload<fuse_create_in>(request);
-        const bool rival =
-            !FOptions.RivalAfterExclusiveCreate.empty() && (create.flags & O_EXCL) != 0 && name[0] != '.';
+        const bool rival = !FOptions.RivalAfterExclusiveCreate.empty() && FRivalName.empty() &&
+                           (create.flags & O_EXCL) != 0 && name[0] != '.';
         struct {
             fuse_entry_out Entry;
             fuse_open_out Open;
         } out{};
         out.Entry.nodeid = child;
         out.Entry.attr = AttrOf(child, false, 0);
+        SetValid(out.Entry.entry_valid, out.Entry.entry_valid_nsec, FOptions.CacheMs);
+        SetValid(out.Entry.attr_valid, out.Entry.attr_valid_nsec, FOptions.CacheMs);
         out.Open.fh = child;
         out.Open.open_flags = FOPEN_DIRECT_IO;
         Reply(in.unique, 0, &out, sizeof out);
-        if (rival) {
-            // The file made stays open to its maker, under no name.
-            FNodes[child].Parent = 0;
-            const uint64_t other = Add(in.nodeid, name, false);
-            FNodes[other].Content = FOptions.RivalAfterExclusiveCreate;
-            FOptions.RivalAfterExclusiveCreate.clear();
+        if (rival && FOptions.RivalBefore == 0) {
+            PutRival(in.nodeid, name);
+        } else if (rival) {
+            FRivalParent = in.nodeid;
+            FRivalName = name;
         }
         return;
     }
@@ -376,6 +411,21 @@ bool TFuseServer::Control(int controlFd) {
         if (read(controlFd, &FHeldKind, sizeof FHeldKind) != sizeof FHeldKind) return false;
     } else if (command == 'S') {
         if (read(controlFd, &FSpace, sizeof FSpace) != sizeof FSpace) return false;
+    } else if (command == 'F') {
+        uint32_t length = 0;
+        if (read(controlFd, &length, sizeof length) != sizeof length) return false;
+        std::string path(length, '\0');
+        if (length > 0 && read(controlFd, path.data(), length) != static_cast<ssize_t>(length)) return false;
+        const uint64_t node = FindPath(path);
+        const std::string none;
+        const std::string& content = node ? FNodes[node].Content : none;
+        const int64_t size = node ? static_cast<int64_t>(content.size()) : -1;
+        if (write(controlFd, &size, sizeof size) != sizeof size) return false;
+        for (size_t done = 0; done < content.size();) {
+            const ssize_t n = write(controlFd, content.data() + done, content.size() - done);
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
     } else if (command == 'C') {
         uint32_t count = static_cast<uint32_t>(FHeld.size());
         if (write(controlFd, &count, sizeof count) != sizeof count) return false;

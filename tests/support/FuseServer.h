@@ -53,18 +53,32 @@ struct TFuseOptions {
     // caller's process ended) is answered EINTR and not done, as the server
     // of a share the client left does.
     bool DropsInterruptedCalls = false;
-    // Another client's file: right after a visible name is made by an
-    // exclusive create, another file with this content takes that name (the
-    // one made stays open to its maker, under no name). Once.
+    // Another client's file: after a visible name is made by an exclusive
+    // create, another file with this content takes that name (the one made
+    // stays open to its maker, under no name: a look at it says it has no
+    // link). Once.
     std::string RivalAfterExclusiveCreate;
+    // When that file comes: with the create's answer (0), or just before the
+    // first request after it of one kind (a FUSE opcode: FUSE_WRITE, ...) or
+    // of any kind (AnyFuseRequest), as another client's file that reaches
+    // the server while the maker works on.
+    uint32_t RivalBefore = 0;
+    // How long the kernel may answer a name and its attributes from what the
+    // server last told it (FUSE's entry and attribute timeouts), as a share's
+    // client does; 0: every look reaches the server.
+    int CacheMs = 0;
 };
+
+// TFuseOptions::RivalBefore: before the first request of whatever kind.
+constexpr uint32_t AnyFuseRequest = UINT32_MAX;
 
 // Serves one FUSE connection (an open /dev/fuse that a mount names) from a
 // tree held in memory: lookups, attributes, listing, reading, and writing
-// files the client creates. Nothing is cached by the kernel, so every stat,
-// open, listing and read reaches the server. Requests are served side by
-// side, as a real share serves them: one waiting its delay or held holds up
-// no other, lookups and listings in one folder included.
+// files the client creates. Unless asked (CacheMs), nothing is cached by the
+// kernel, so every stat, open, listing and read reaches the server. Requests
+// are served side by side, as a real share serves them: one waiting its
+// delay or held holds up no other, lookups and listings in one folder
+// included.
 //
 // While held, each request is read from the device and kept unanswered, as
 // the server of a dead share does: the caller waits in the kernel, past every
@@ -85,9 +99,12 @@ public:
     // uint32_t opcode (0: any), a byte (1: any path) and a uint32_t length
     // with the path's bytes sets the delay of the requests to come of that
     // kind and path, over DelayMs (the latest such rule that matches wins),
-    // 'R' records the requests from now on afresh, and 'T' writes back those
+    // 'R' records the requests from now on afresh, 'T' writes back those
     // recorded since (a uint32_t count, then each as a uint32_t opcode and a
-    // uint32_t length with the path's bytes) and starts afresh.
+    // uint32_t length with the path's bytes) and starts afresh, and 'F'
+    // followed by a uint32_t length and a path below the root writes back the
+    // file there as the server holds it: an int64_t size (-1: no file) and
+    // its bytes.
     void Serve(int controlFd);
 
 private:
@@ -101,9 +118,13 @@ private:
 
     uint64_t Add(uint64_t parent, const std::string& name, bool folder);
     uint64_t Find(uint64_t parent, const std::string& name) const;
+    // The file at a path below the root, or 0.
+    uint64_t FindPath(const std::string& path) const;
     void Handle(const std::vector<char>& request);
     void Reply(uint64_t unique, int error, const void* data = nullptr, size_t size = 0);
     void ReplyEntry(uint64_t unique, uint64_t node);
+    // Puts the rival file at the name (FOptions.RivalAfterExclusiveCreate).
+    void PutRival(uint64_t parent, const std::string& name);
     bool Control(int controlFd);
     // The path below the root a request is about (TFuseCall).
     std::string PathOf(const std::vector<char>& request) const;
@@ -123,6 +144,9 @@ private:
     uint32_t FHeldKind = 0;          // with FHolding off, the one kind of request held ('K')
     uint64_t FSpace = 0;             // the bytes the files may hold together; 0 no bound
     std::set<uint64_t> FInterrupted; // requests the kernel gave up on
+    // The name the rival file takes at the request TFuseOptions::RivalBefore.
+    uint64_t FRivalParent = 0;
+    std::string FRivalName;
     std::vector<std::vector<char>> FHeld;
     struct TDelayRule {
         uint32_t Opcode = 0;             // 0: any kind

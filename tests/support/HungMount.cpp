@@ -217,6 +217,25 @@ void THungMount::SetSpace(uint64_t Bytes) {
     (void)write(FControl, command, sizeof command);
 }
 
+std::optional<std::string> THungMount::ServedFile(const std::string& Path) const {
+    if (FControl < 0) return std::nullopt;
+    std::string command = "F";
+    const uint32_t length = static_cast<uint32_t>(Path.size());
+    command.append(reinterpret_cast<const char*>(&length), sizeof length);
+    command += Path;
+    int64_t size = -1;
+    if (write(FControl, command.data(), command.size()) != static_cast<ssize_t>(command.size()) ||
+        read(FControl, &size, sizeof size) != sizeof size || size < 0)
+        return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = read(FControl, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return std::nullopt;
+        done += static_cast<size_t>(n);
+    }
+    return bytes;
+}
+
 int THungMount::HeldRequests() const {
     uint32_t count = 0;
     if (FControl < 0 || write(FControl, "C", 1) != 1 || read(FControl, &count, sizeof count) != sizeof count)

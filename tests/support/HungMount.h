@@ -79,6 +79,10 @@ public:
     // The bytes the mount's files may hold together from now on (0: no
     // bound); a write past it fails with ENOSPC, as on a full disk.
     void SetSpace(uint64_t Bytes);
+    // The file at a path below the mount's root as the server holds it, as
+    // another client reads it, whatever this machine's kernel cached; nothing
+    // when no file is there.
+    std::optional<std::string> ServedFile(const std::string& Path) const;
     // The requests held unanswered now: a thread counted here waits in the kernel.
     int HeldRequests() const;
     // Waits (up to a minute) until at least count requests are held; false if
