@@ -4,6 +4,7 @@
 #include "platform/base/FileStream.h"
 #include "platform/base/Utf8.h"
 #include "platform/sys/MainThread.h"
+#include "platform/sys/RegularFile.h"
 #include "platform/sys/TFileDoor.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -78,31 +80,64 @@ bool IsSettingsText(std::string_view text) {
     return blank;
 }
 
-enum class TReadResult { Missing, Read, Broken };
+enum class TReadResult { Missing, Read, Broken, Replaced };
 
-// Reads at most MaxFileSize bytes of the file into text.
-TReadResult ReadSettingsText(const std::string& fileName, std::string& text) {
+// Reads at most MaxFileSize bytes of the file into text, once. Replaced: a
+// share dropped the file this read had looked up or opened (ENOENT, ESTALE)
+// as another took its name. A read that fails otherwise raises: the file
+// itself may be sound.
+TReadResult ReadSettingsTextOnce(const std::string& fileName, std::string& text) {
     // Not blocking: a FIFO at the name would wait for a writer for good.
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? TReadResult::Missing : TReadResult::Broken;
+    const int fd = OpenRegularFile(fileName, O_RDONLY);
+    TFileDoor::Progress();
+    if (fd < 0) return errno == ENOENT || errno == ESTALE ? TReadResult::Missing : TReadResult::Broken;
+    auto failed = [&](int error) {
+        ::close(fd);
+        if (error == ENOENT || error == ESTALE) return TReadResult::Replaced;
+        throw EReadError("Cannot read the settings file \"" + fileName + "\". " + std::strerror(error));
+    };
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= TSettingsFile::MaxFileSize;
+    if (::fstat(fd, &st) != 0) return failed(errno);
+    bool ok = st.st_size <= TSettingsFile::MaxFileSize;
     if (ok) {
         text.resize(size_t(st.st_size));
         size_t done = 0;
         while (done < text.size()) {
-            ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            TFileDoor::Progress();
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n < 0) return failed(errno);
+            if (n == 0) break;
             done += size_t(n);
         }
         // A file that grew meanwhile is not one this program wrote.
         char extra;
-        ok = done == text.size() && ::read(fd, &extra, 1) == 0;
+        ssize_t n;
+        while ((n = ::read(fd, &extra, 1)) < 0 && errno == EINTR) {
+        }
+        if (n < 0) return failed(errno);
+        ok = done == text.size() && n == 0;
     }
     ::close(fd);
     if (!ok || !HoldsSettingsText(text) || !IsSettingsText(text)) return TReadResult::Broken;
     return TReadResult::Read;
+}
+
+// The file as it is now: a file replaced while it was read is read again,
+// so that no other writer's atomic replace reads as a missing or broken
+// file. A name not found is looked up once more for the same reason (a
+// share may drop what a lookup found before the open reaches it).
+TReadResult ReadSettingsText(const std::string& fileName, std::string& text) {
+    constexpr int Attempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        text.clear();
+        const TReadResult read = ReadSettingsTextOnce(fileName, text);
+        if (read == TReadResult::Missing && attempt >= 2) return read;
+        if (read != TReadResult::Replaced && read != TReadResult::Missing) return read;
+        if (attempt == Attempts)
+            throw EReadError("Cannot read the settings file \"" + fileName +
+                             "\": it was replaced again each time it was read.");
+    }
 }
 
 // A file this user may read but not write (its mode, a read-only file
