@@ -37,16 +37,16 @@ std::string FolderOf(const std::string& fileName) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
 }
 
-// The advisory lock of a folder, held for one access.
+// The advisory lock of a folder, which every writer of a file in it takes
+// for one access. Never waited for in the kernel: another program may hold
+// it for as long as it likes (a copy stopped with Ctrl+Z, its own write on a
+// slow share), and a door thread asleep on it would read as a mount that
+// does not answer.
 class TFolderLock {
 public:
     explicit TFolderLock(const std::string& fileName) {
         FHandle = ::open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        // Without a lock (a folder that cannot be opened, a file system without
-        // locks) every write is still atomic; only concurrent keys may be lost.
-        if (FHandle >= 0)
-            while (::flock(FHandle, LOCK_EX) != 0 && errno == EINTR) {
-            }
+        TFileDoor::Progress();
     }
     ~TFolderLock() {
         if (FHandle >= 0) ::close(FHandle);
@@ -54,7 +54,29 @@ public:
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
 
+    // Takes the lock, tried again every LockRetryMs (each try said to the
+    // door as progress) while keepWaiting says so, or once without it. True
+    // once it is held, or where there is none to take: without a lock (a
+    // folder that cannot be opened, a file system without locks) every write
+    // is still atomic; only concurrent keys may be lost. False while another
+    // holds it.
+    bool Take(const std::function<bool()>& keepWaiting = {}) {
+        if (FHandle < 0) return true;
+        for (;;) {
+            switch (LockWithoutBlocking(FHandle, keepWaiting ? LockSliceMs : 0)) {
+            case TLockAnswer::Locked:
+            case TLockAnswer::Failed:
+                return true;
+            case TLockAnswer::Busy:
+                if (!keepWaiting || !TFileDoor::Progress() || !keepWaiting()) return false;
+                break;
+            }
+        }
+    }
+
 private:
+    // How long a wait goes before it asks keepWaiting again.
+    static constexpr int LockSliceMs = 250;
     int FHandle = -1;
 };
 
@@ -241,7 +263,9 @@ std::optional<std::string> SetAside(const std::string& fileName) {
 // write (or the end of the access) lets it go.
 struct TOpened {
     std::shared_ptr<TFolderLock> Lock;
-    std::string Target; // the file a write replaces
+    bool Locked = true;  // false: a read another writer's lock kept out
+    bool Tidied = false; // the leftovers of cut-short writes were removed
+    std::string Target;  // the file a write replaces
     TReadResult Read = TReadResult::Read;
     std::string Text;
     int CannotWrite = 0;  // why it cannot be written (an errno value), 0 when it can
@@ -250,20 +274,33 @@ struct TOpened {
 };
 
 // The reading half of an access, on a door thread: everything it uses is its
-// own. The folder's lock is held while the result lives.
-TOpened OpenSettings(const std::string& fileName, bool tidy) {
+// own. A write (keepWaiting given) waits for the folder's lock while
+// keepWaiting says so, and gives up unlocked (Locked false) past it; a read
+// takes the lock only when it is free, and reads without it otherwise: the
+// file is only ever replaced whole. What only a writer may do (removing
+// leftovers, setting a broken file aside) waits for the lock. The lock is
+// held while the result lives.
+TOpened OpenSettings(const std::string& fileName, bool tidy, const std::function<bool()>& keepWaiting = {}) {
     TOpened o;
     // A link is written through to its file, beside that file; the lock is
     // that folder's, which every writer of the file shares, whatever link it
     // came through.
     o.Target = FinalTarget(fileName);
     o.Lock = std::make_shared<TFolderLock>(o.Target);
-    if (tidy) {
+    o.Locked = o.Lock->Take(keepWaiting);
+    if (!o.Locked && keepWaiting) return o;
+    if (tidy && o.Locked) {
         // Under the lock, so no write of another object is under way.
         RemoveLeftoverTemporaries(o.Target);
         if (o.Target != fileName) RemoveLeftoverTemporaries(fileName);
+        o.Tidied = true;
     }
     o.Read = ReadSettingsText(fileName, o.Text);
+    if (o.Read == TReadResult::Broken && !o.Locked) {
+        // Set aside only under the lock, and as the file is then.
+        o.Locked = o.Lock->Take([] { return true; });
+        o.Read = ReadSettingsText(fileName, o.Text);
+    }
     const bool existed = o.Read != TReadResult::Missing;
     o.CannotWrite = existed && IsReadOnly(o.Target) ? errno : 0;
     if (o.CannotWrite) o.Place = o.Target;
@@ -300,17 +337,24 @@ struct TWriteOutcome {
     int CannotWrite = 0;
     std::string Place;
     std::string SetAside;
+    bool LockHeld = false;    // another held the folder's lock past the wait: nothing was done
     std::exception_ptr Error; // the write failed
 };
 
 // The writing half, on a door thread: the edits onto the file as it is now,
-// under its folder's lock, and the file replaced when they change it.
+// under its folder's lock (waited for while keepWaiting says so), and the
+// file replaced when they change it.
 TWriteOutcome WriteEdits(const std::string& fileName, const std::string& defaults,
                          const std::vector<TSettingsEdit>& edits, bool tidy,
-                         const std::function<void(const std::string&)>& beforeReplace) {
+                         const std::function<void(const std::string&)>& beforeReplace,
+                         const std::function<bool()>& keepWaiting) {
     TWriteOutcome out;
     try {
-        TOpened o = OpenSettings(fileName, tidy);
+        TOpened o = OpenSettings(fileName, tidy, keepWaiting);
+        if (!o.Locked) {
+            out.LockHeld = true;
+            return out;
+        }
         out.Read = o.Read;
         out.CannotWrite = o.CannotWrite;
         out.Place = o.Place;
@@ -353,6 +397,10 @@ struct TSettingsFile::TWriteJob {
     bool Waited = false;        // GUI thread: a caller waits for it; its end is the caller's to take
     std::exception_ptr Failure; // GUI thread: how it failed, for the caller that waited
     TFileDoor::TStarted Door;   // handed on by Kick
+    // Until when it waits for the folder's lock another holds: for good,
+    // until the close bounds it (set by the GUI thread, read by the job's).
+    std::atomic<std::chrono::steady_clock::rep> LockUntil{
+        std::chrono::steady_clock::time_point::max().time_since_epoch().count()};
 
     std::mutex Lock;
     std::condition_variable Done;
@@ -371,7 +419,9 @@ struct TSettingsFile::TWriteJob {
             if (job->Cancelled) return;
             job->Started = true;
         }
-        TWriteOutcome out = WriteEdits(fileName, defaults, job->Edits, job->Tidy, hook);
+        TWriteOutcome out = WriteEdits(fileName, defaults, job->Edits, job->Tidy, hook, [&job = *job] {
+            return std::chrono::steady_clock::now().time_since_epoch().count() < job.LockUntil.load();
+        });
         bool post;
         {
             std::lock_guard<std::mutex> lock(job->Lock);
@@ -393,6 +443,7 @@ struct TSettingsFile::TReadJob {
     std::optional<TOpened> Opened;
     std::exception_ptr Error;
     // GUI thread.
+    bool Tidy = false; // asked to remove leftovers: done only where the lock was free
     bool Ended = false;
     bool Answered = false;
     bool Waited = false; // a caller waits for it and takes its end
@@ -498,7 +549,12 @@ void TSettingsFile::Update(const TChange& change) {
         const bool tidy = !FTidied;
         FTidied = true;
         bool late = false;
-        if (const std::shared_ptr<TReadJob> read = Read(tidy, until, late)) opened = std::move(read->Opened);
+        if (const std::shared_ptr<TReadJob> read = Read(tidy, until, late)) {
+            if (!read->Opened->Tidied) FTidied = false;
+            opened = std::move(read->Opened);
+        } else if (!late) {
+            FTidied = false;
+        }
         slow = late;
     }
     if (!opened) {
@@ -557,6 +613,7 @@ TSettingsFile::Read(bool tidy, std::chrono::steady_clock::time_point until, bool
     if (!IsGuiThread() || !std::exchange(FReadOnce, true)) {
         // Off the window, or the program's start before the window shows.
         auto job = std::make_shared<TReadJob>();
+        job->Tidy = tidy;
         if (!TFileDoor::Instance().Run<bool>(FFileName, [job, read] {
                 read(*job);
                 return true;
@@ -569,6 +626,7 @@ TSettingsFile::Read(bool tidy, std::chrono::steady_clock::time_point until, bool
         // None under way: a read that has not answered an earlier access
         // answers this one too.
         auto job = std::make_shared<TReadJob>();
+        job->Tidy = tidy;
         FRead = job;
         job->Door = TFileDoor::Instance().Start(
             FFileName, [job, read] { read(*job); },
@@ -596,6 +654,7 @@ TSettingsFile::Read(bool tidy, std::chrono::steady_clock::time_point until, bool
 
 void TSettingsFile::LateReadEnded(const std::shared_ptr<TReadJob>& job) {
     if (FRead == job) FRead.reset();
+    if (job->Tidy && !(job->Opened && job->Opened->Tidied)) FTidied = false;
     if (!job->Answered) {
         NotAnsweringNow();
         return;
@@ -830,6 +889,16 @@ bool TSettingsFile::Ended(const std::shared_ptr<TWriteJob>& job, std::string& er
         out = std::move(job->Outcome);
     }
     if (!out.SetAside.empty()) FSetAsideName = out.SetAside;
+    if (out.LockHeld) {
+        // Nothing done: its edits wait again, before those made since.
+        FLockHeld = true;
+        std::vector<TSettingsEdit> edits = job->Edits;
+        MergeEdits(edits, FPending);
+        FPending = std::move(edits);
+        if (job->Tidy) FTidied = false;
+        return true;
+    }
+    FLockHeld = false;
     if (out.Error) {
         // Failed: the old file stays, and these edits are not tried again.
         error = MessageOf(out.Error);
@@ -860,7 +929,8 @@ void TSettingsFile::LaterWriteEnded(const std::shared_ptr<TWriteJob>& job, bool 
     std::string error;
     Ended(job, error);
     if (FOnLaterWrite) FOnLaterWrite(error);
-    if (next) Kick();
+    // One that found the lock held past its wait is not followed at once.
+    if (next && !FLockHeld) Kick();
 }
 
 void TSettingsFile::WaitedWriteEnded(const std::shared_ptr<TWriteJob>& job) {
@@ -872,7 +942,7 @@ void TSettingsFile::WaitedWriteEnded(const std::shared_ptr<TWriteJob>& job) {
     }
     std::string error;
     if (!Ended(job, error)) job->Failure = failure;
-    Kick();
+    if (!FLockHeld) Kick();
 }
 
 void TSettingsFile::NotAnsweringNow() {
@@ -901,6 +971,10 @@ bool TSettingsFile::CreateWith(std::string_view text) {
         TFileDoor::Instance().Run<bool>(FFileName, [fileName = FFileName, content = std::string(text)] {
             const std::string target = FinalTarget(fileName);
             TFolderLock lock(target);
+            // Another writer at work there makes a file of its own.
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(TFileDoor::AnswerMs);
+            if (!lock.Take([until] { return std::chrono::steady_clock::now() < until; })) return false;
             struct stat st;
             if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) return false;
             WriteFileAtomicVia(target, TemporaryNameFor(target), content);

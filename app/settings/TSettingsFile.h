@@ -231,6 +231,9 @@ private:
     // Whether the mount did not answer: what waits is handed on when a
     // mount answers again or a held job ends, not at once.
     bool FWaitForMount = false;
+    // Whether the last write found the folder's lock held by another past
+    // its wait (only the close bounds it): what it had waits here again.
+    bool FLockHeld = false;
     std::optional<TFileDoor::TListenerId> FListener;
     // How often a mount has started or stopped answering since the listener
     // was set: a job refused meanwhile is handed on again at once.
