@@ -220,8 +220,7 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     // The run ends here: no report reaches the window once it closes, and
     // no unfinished output is left behind.
     FController->FormCloseQuery();
-    // A change still being written (the last skin chosen) reaches the file.
-    FSettings->Flush();
+    CloseSettings();
 }
 
 void TForm1::FormClose(TObject* Sender, TCloseAction&) {

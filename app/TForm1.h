@@ -169,6 +169,10 @@ public:
     TSettings& Settings() { return *FSettings; }
     // Told once, as the window begins to close (before its run ends).
     std::function<void()> OnClosing;
+    // Told now and then while the close still works on the window's thread
+    // after the window has gone (a settings write on a slow share, the box
+    // that says what it could not write): the program's end waits for it.
+    std::function<void()> OnClosingWork;
     TForm1Preview& Preview() { return *FPreview; }
 
     // Handlers bound by the description.
@@ -259,6 +263,8 @@ protected:
 private:
     // The mouse left AControl (a CM_MOUSELEAVE's control).
     void HintControlLeft(LPARAM AControl);
+    // The close's settings write, past the window (TForm1Settings.cpp).
+    void CloseSettings();
     void PrepareSkins();
     void ShowSkinFailure(const std::string& AWhy);
     void BeginRename(bool AFromDoubleClick);

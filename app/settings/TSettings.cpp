@@ -102,8 +102,8 @@ TSettings::~TSettings() {
     FFile.SetOnLaterWrite(nullptr);
 }
 
-void TSettings::Flush() {
-    FFile.Flush();
+TSettingsFile::TFlushed TSettings::Flush(const std::function<void()>& writing, int lockWaitMs) {
+    return FFile.Flush(writing, lockWaitMs);
 }
 
 TSettings::TSettings(std::string fileName) : TSettings(TSettingsLocation{std::move(fileName)}) {}

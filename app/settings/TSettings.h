@@ -81,9 +81,11 @@ public:
     // Where changes cannot be saved (TSettingsFile::UnsavedPlace).
     const std::string& CannotSavePlace() const { return FFile.UnsavedPlace(); }
 
-    // Writes every change still waiting, within the file door's bound: the
-    // program's close.
-    void Flush();
+    // Writes every change still waiting: the program's close, each call of
+    // a write judged on its own (TSettingsFile::Flush); what it could not
+    // write is told to the caller.
+    TSettingsFile::TFlushed Flush(const std::function<void()>& writing = {},
+                                  int lockWaitMs = TSettingsFile::CloseLockWaitMs);
 
     // [OutPath] OutPath: the stored folder, or the default written back; the
     // folder is created with its parents. A folder that cannot be created, or

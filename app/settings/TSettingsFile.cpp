@@ -110,7 +110,7 @@ enum class TReadResult { Missing, Read, Broken, Replaced };
 // itself may be sound.
 TReadResult ReadSettingsTextOnce(const std::string& fileName, std::string& text) {
     // Not blocking: a FIFO at the name would wait for a writer for good.
-    const int fd = OpenRegularFile(fileName, O_RDONLY);
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     TFileDoor::Progress();
     if (fd < 0) return errno == ENOENT || errno == ESTALE ? TReadResult::Missing : TReadResult::Broken;
     auto failed = [&](int error) {
@@ -120,7 +120,7 @@ TReadResult ReadSettingsTextOnce(const std::string& fileName, std::string& text)
     };
     struct stat st;
     if (::fstat(fd, &st) != 0) return failed(errno);
-    bool ok = st.st_size <= TSettingsFile::MaxFileSize;
+    bool ok = S_ISREG(st.st_mode) && st.st_size <= TSettingsFile::MaxFileSize;
     if (ok) {
         text.resize(size_t(st.st_size));
         size_t done = 0;
@@ -233,11 +233,12 @@ void RemoveLeftoverTemporaries(const std::string& fileName) {
 std::string FinalTarget(const std::string& fileName) {
     std::string name = fileName;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
-        std::string target(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
-        ssize_t n = ::readlink(name.c_str(), target.data(), target.size());
-        if (n < 0 || size_t(n) >= target.size()) return fileName;
+        // One call a hop: no link (EINVAL) or nothing there ends the way.
+        std::string target(size_t(PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(name.c_str(), target.data(), target.size());
+        TFileDoor::Progress();
+        if (n < 0) return name;
+        if (size_t(n) >= target.size()) return fileName;
         target.resize(size_t(n));
         if (target.empty()) return fileName;
         if (target[0] != '/') {
@@ -713,14 +714,52 @@ void TSettingsFile::SetLater(const std::vector<TSettingsEdit>& edits) {
     Kick();
 }
 
-void TSettingsFile::Flush() {
-    if (!Pending() || FSessionText) return;
-    if (!Settle(TFileDoor::AnswerMs)) return; // left to the kernel
-    if (FPending.empty()) return;
-    try {
-        WriteNow();
-    } catch (const Exception&) {
-        // Closing: nobody is left to tell, and the old file stays whole.
+TSettingsFile::TFlushed TSettingsFile::Flush(const std::function<void()>& writing, int lockWaitMs) {
+    FLockHeld = false;
+    if (!Pending() || FSessionText) return {};
+    const auto lockUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMs);
+    if (!IsGuiThread()) {
+        if (!Settle(TFileDoor::AnswerMs)) return {TFlushed::TKind::NotAnswering, {}}; // left to the kernel
+        if (FPending.empty()) return {};
+        try {
+            WriteNow(lockUntil);
+        } catch (const Exception& e) {
+            return {TFlushed::TKind::Failed, e.Message()};
+        }
+        if (FLockHeld) return {TFlushed::TKind::LockHeld, {}};
+        return {Pending() ? TFlushed::TKind::NotAnswering : TFlushed::TKind::Written, {}};
+    }
+    // Each write in turn, each of its calls judged by the door on its own:
+    // a share that answers every call late is written, however long the
+    // whole takes; one call held past the door's bound ends the wait.
+    std::string failure;
+    FWriteFailure.clear();
+    for (;;) {
+        if (!Pending() || FSessionText)
+            return failure.empty() ? TFlushed{} : TFlushed{TFlushed::TKind::Failed, failure};
+        if (!FJob) {
+            // What waited for a silent mount is tried once more: on a mount
+            // still silent the door refuses it at once.
+            FWaitForMount = false;
+            Kick();
+            if (!FJob) return {TFlushed::TKind::NotAnswering, {}};
+        }
+        const std::shared_ptr<TWriteJob> job = FJob;
+        {
+            std::lock_guard<std::mutex> lock(job->Lock);
+            if (job->LeftRunning) return {TFlushed::TKind::NotAnswering, {}}; // held in the kernel since
+        }
+        job->LockUntil = lockUntil.time_since_epoch().count();
+        if (!job->Door.Wait(FlushLookMs)) {
+            if (writing) writing();
+            continue;
+        }
+        // Its end was taken here (LaterWriteEnded, which tells it and hands
+        // on what waits), or it was given up (GiveUp).
+        if (!FWriteFailure.empty()) failure = FWriteFailure;
+        if (FLockHeld) return {TFlushed::TKind::LockHeld, {}};
+        std::lock_guard<std::mutex> lock(job->Lock);
+        if (!job->Finished) return {TFlushed::TKind::NotAnswering, {}};
     }
 }
 
@@ -757,8 +796,9 @@ bool TSettingsFile::Settle(int boundMs) {
     return true;
 }
 
-void TSettingsFile::WriteNow() {
+void TSettingsFile::WriteNow(std::chrono::steady_clock::time_point lockUntil) {
     auto job = std::make_shared<TWriteJob>();
+    job->LockUntil = lockUntil.time_since_epoch().count();
     job->Edits = std::move(FPending);
     FPending.clear();
     job->Tidy = !FTidied;
@@ -902,6 +942,7 @@ bool TSettingsFile::Ended(const std::shared_ptr<TWriteJob>& job, std::string& er
     if (out.Error) {
         // Failed: the old file stays, and these edits are not tried again.
         error = MessageOf(out.Error);
+        FWriteFailure = error;
         return false;
     }
     if (out.CannotWrite) {

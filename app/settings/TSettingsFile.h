@@ -106,8 +106,28 @@ public:
     // the writes before them; edits made while one is written go together in
     // the next. OnLaterWrite tells how each went.
     void SetLater(const std::vector<TSettingsEdit>& edits);
-    // Writes every edit still waiting, within the door's bound: the close.
-    void Flush();
+    // What the close's Flush left unwritten, and why: Written when nothing
+    // waits any more (or what waits is kept for the run, as already said).
+    struct TFlushed {
+        enum class TKind {
+            Written,
+            NotAnswering, // a call was held past the door's bound, or the mount is silent
+            LockHeld,     // another program held the folder's lock past the wait
+            Failed        // a write failed (Error); the old file stays
+        } Kind = TKind::Written;
+        std::string Error;
+    };
+    // How long the close waits for the folder's lock another holds.
+    static constexpr int CloseLockWaitMs = 15000;
+    // Writes every edit still waiting: the close. On the GUI thread each call
+    // of a write is judged by the door on its own, never the write as a
+    // whole, so a share that answers every call late is written however long
+    // that takes; writing, when given, is called every FlushLookMs meanwhile
+    // (the close holds its end off by it). A call held past the door's bound
+    // ends the wait, the write left to the kernel. The folder's lock another
+    // holds is waited for lockWaitMs at most.
+    TFlushed Flush(const std::function<void()>& writing = {}, int lockWaitMs = CloseLockWaitMs);
+    static constexpr int FlushLookMs = 250;
     // Whether edits wait to be written (handed to a job that has not ended, or
     // waiting for the mount to answer).
     bool Pending() const { return !FPending.empty() || FJob != nullptr; }
@@ -177,8 +197,10 @@ private:
     // door's bound; false when it has not ended (past a bound it is left to
     // the kernel, within a slice it goes on).
     bool Settle(int boundMs = -1);
-    // Writes what waits within the caller's wait; raises the write's failure.
-    void WriteNow();
+    // Writes what waits within the caller's wait, the folder's lock waited
+    // for until lockUntil; raises the write's failure.
+    void
+    WriteNow(std::chrono::steady_clock::time_point lockUntil = std::chrono::steady_clock::time_point::max());
     // On the GUI thread: hands what waits to a door job and waits a slice
     // for it; raises its failure when it ended meanwhile.
     void WriteWithinSlice();
@@ -234,6 +256,8 @@ private:
     // Whether the last write found the folder's lock held by another past
     // its wait (only the close bounds it): what it had waits here again.
     bool FLockHeld = false;
+    // Why the last write that failed did (GUI thread).
+    std::string FWriteFailure;
     std::optional<TFileDoor::TListenerId> FListener;
     // How often a mount has started or stopped answering since the listener
     // was set: a job refused meanwhile is handed on again at once.

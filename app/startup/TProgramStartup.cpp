@@ -122,6 +122,9 @@ int TProgramStartup::Run() {
     // Closing ends the program as a signal does: whatever a thread still
     // waits on, within the safety net's grace.
     Form1->OnClosing = [] { TQuitSignals::Arm(); };
+    // Not while the close still works: a settings write whose every call
+    // answers, however late, and a box that says what could not be written.
+    Form1->OnClosingWork = [] { TQuitSignals::Postpone(); };
     WaitForSplash();
     Application->Run();
     return 0;

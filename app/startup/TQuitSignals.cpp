@@ -28,6 +28,9 @@ constexpr int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Whether a signal came: the next one ends the program at once.
 std::atomic<bool> Signalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// The steady clock's count before which the safety net does not end the
+// program (Postpone).
+std::atomic<std::chrono::steady_clock::rep> PostponedUntil{0};
 
 void Noted(int ASignal) {
     if (Signalled.exchange(true))
@@ -57,7 +60,14 @@ void SafetyNet() {
     char byte = 0;
     while (read(GracePipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(TQuitSignals::QuitGraceMs));
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(TQuitSignals::QuitGraceMs);
+    for (;;) {
+        std::this_thread::sleep_until(end);
+        const Clock::time_point postponed{Clock::duration(PostponedUntil.load())};
+        if (postponed <= end) break;
+        end = postponed;
+    }
     const int signal = static_cast<unsigned char>(byte);
     const std::string why =
         std::string("the program did not end within ") + std::to_string(TQuitSignals::QuitGraceMs / 1000) +
@@ -107,6 +117,11 @@ void TQuitSignals::Watch(std::function<void()> AOnQuit) {
         Quitting = true;
         OnQuit();
     });
+}
+
+void TQuitSignals::Postpone() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(QuitGraceMs);
+    PostponedUntil.store(until.time_since_epoch().count());
 }
 
 void TQuitSignals::Arm() {

@@ -34,4 +34,9 @@ public:
     // safety net ends it QuitGraceMs from now if it has not ended by then.
     // Nothing without Install.
     static void Arm();
+    // The close goes on on the window's thread, which is not held (a write
+    // on a slow share whose every call answers, a box that says what could
+    // not be done): the safety net's end moves to QuitGraceMs from now. Any
+    // thread.
+    static void Postpone();
 };

@@ -293,6 +293,10 @@ int RunMessageLoop() {
     return static_cast<int>(m.wParam);
 }
 
+void FlushDisplay() {
+    if (auto* ws = WSOrNull()) ws->Backend().Flush();
+}
+
 bool PumpPendingMessages(bool holdInput) {
     if (!WSOrNull()) return false;
     TMsg m;

@@ -162,6 +162,9 @@ int RunMessageLoop();
 // Dispatches what is pending without waiting. A quit request met there stays
 // pending; returns true when one is pending.
 bool PumpPendingMessages(bool holdInput = false);
+// Hands what the window system did so far (a window hidden) to the display
+// at once, for work that keeps the thread from the loop a while after it.
+void FlushDisplay();
 bool QuitPending(int* exitCode = nullptr);
 // Called by a modal loop (a modal form, a box, a menu that runs its own loop)
 // before it retrieves messages. A move or size loop under it, running queued

@@ -125,6 +125,9 @@ public:
     // readable, ProcessEvents reads them and queues input (QueueRawInput).
     virtual std::vector<int> WaitFds() { return {}; }
     virtual void ProcessEvents() {}
+    // Hands what was drawn and changed (a window hidden) to the display now,
+    // not when the loop next goes idle.
+    virtual void Flush() {}
 
     virtual void SetCursorShape(int cursorId) = 0;
     // The window system activated this surface's window (null: none is active).

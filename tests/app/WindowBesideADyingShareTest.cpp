@@ -535,6 +535,37 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
              return w.Told();
          },
          "option.ini（无响应）已原样保留"},
+        // The window closes while the skin chosen is still being written:
+        // it goes at once, and once the door judges the write held a box of
+        // its own says so.
+        {"ASkinChangeStillWrittenAsTheWindowCloses",
+         [](W& w) {
+             std::filesystem::remove(w.Folder.Path() + "option.ini");
+             ASSERT_EQ(symlink((w.Nas + "/option.ini").c_str(), (w.Folder.Path() + "option.ini").c_str()), 0);
+         },
+         [](W& w) {
+             w.Hang();
+             w.Form->lxSkinData1->SetSkinIndex(4); // as the skin dialog's choice leaves it
+             w.Script({CancelAnyModal()});
+             w.Do([&] {
+                 w.Form->N23Click(nullptr);
+                 w.Session.Pump();
+             });
+             EXPECT_TRUE(w.Boxes.empty()) << "the door had judged the write before the close";
+             int working = 0;
+             bool shown = false;
+             w.Form->OnClosingWork = [&] {
+                 ++working;
+                 shown = shown || w.Form->Visible();
+             };
+             w.Do([&] { w.Form->Close(); });
+             EXPECT_FALSE(w.Form->Visible());
+             EXPECT_GT(working, 0) << "the program's end was not held off while the close worked";
+             EXPECT_FALSE(shown) << "the window stayed while the write went on";
+             w.Form->OnClosingWork = nullptr;
+             return w.Told();
+         },
+         "option.ini（无响应），最后更改的设置可能没有保存"},
         {"StartWithTheOutputFolderOnTheShare",
          [](W& w) { w.Folder.Write("option.ini", "[OutPath]\nOutPath=" + w.Nas + "/out\n"); },
          [](W& w) {

@@ -53,10 +53,11 @@ public:
     std::unique_ptr<TNativeChild> CreateNativeChild(TBackendSurface* surface,
                                                     const TRect& rectInTop) override;
 
+    // Pushes what was presented and changed since the last push; the loop
+    // does it when it goes idle (and every 30 ms while it stays busy).
+    void Flush() override;
+
     // ---- Beyond the window system
-    // Pushes what was presented since the last push; the loop does it when
-    // it goes idle (and every 30 ms while it stays busy).
-    void Flush();
     // A round trip: the server has handled every request, and every event it
     // had for us is read and turned into input.
     void Sync();
