@@ -127,6 +127,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner), FDialogs(std::make_unique<TS
 TForm1::~TForm1() {
     FSettings->RemoveOptionsListener(FOptionsListener);
     FSettings->SetOnCannotSave(nullptr);
+    FSettings->SetOnStartRead(nullptr);
     FPreview->Close();
     // The converter must not report into a window that is going.
     FController->FormCloseQuery();
@@ -186,6 +187,7 @@ void TForm1::FormCreate(TObject*) {
     };
     FController->SetLibraryFolder(FFLoader.LibraryPath());
     FSettings->SetOnCannotSave([this] { FController->AddNotice(SettingsCannotBeSaved(*FSettings)); });
+    FSettings->SetOnStartRead([this] { StartSettingsRead(); });
     FController->AttachSettings(*FSettings);
     // A window on settings of its own (a test's) keeps its record beside them.
     FController->AttachOutputRecord(FOwnSettings && !SettingsFileName.empty() ? SettingsFileName + ".outputs"

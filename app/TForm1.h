@@ -263,8 +263,10 @@ protected:
 private:
     // The mouse left AControl (a CM_MOUSELEAVE's control).
     void HintControlLeft(LPARAM AControl);
-    // The close's settings write, past the window (TForm1Settings.cpp).
+    // The close's settings write, past the window, and the settings the
+    // start's read gave late (TForm1Settings.cpp).
     void CloseSettings();
+    void StartSettingsRead();
     void PrepareSkins();
     void ShowSkinFailure(const std::string& AWhy);
     void BeginRename(bool AFromDoubleClick);

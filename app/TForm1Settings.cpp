@@ -1,5 +1,5 @@
-// The main window's close of the settings: what is still being written
-// reaches the file after the window has gone.
+// The main window and the settings file on a slow share: what the start's
+// read gave late, and what is still being written as the window closes.
 
 #include "app/TForm1.h"
 #include "app/TSkinConversionDialogs.h"
@@ -52,4 +52,12 @@ void TForm1::CloseSettings() {
     keep->OnTimer = [working](TObject*) { working(); };
     FDialogs->ShowTaskFailure(text);
     keep->Free();
+}
+
+void TForm1::StartSettingsRead() {
+    // The window came up with the defaults: what the file holds takes over,
+    // unless the user chose otherwise meanwhile (the reads give that choice).
+    Button3Click(nullptr);
+    FController->Button17Click();
+    FSettings->ReadOptions();
 }

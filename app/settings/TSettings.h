@@ -69,6 +69,10 @@ public:
     // saved). The handler hears it once, the first time a change could not
     // be saved (at once when that happened before it was set).
     void SetOnCannotSave(std::function<void()> handler);
+    // Told on the GUI thread when the start's read of the file, which the
+    // start stopped waiting for (a slow share), has answered: the readers
+    // gave the defaults meanwhile and give what the file holds from now on.
+    void SetOnStartRead(std::function<void()> handler) { FFile.SetOnStartRead(std::move(handler)); }
     // Why changes are not saved (the errno value the file or its folder
     // gave, also where no settings folder could be made); 0 while they are.
     int CannotSaveError() const { return FFile.UnsavedError(); }

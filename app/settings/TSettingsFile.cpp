@@ -444,7 +444,8 @@ struct TSettingsFile::TReadJob {
     std::optional<TOpened> Opened;
     std::exception_ptr Error;
     // GUI thread.
-    bool Tidy = false; // asked to remove leftovers: done only where the lock was free
+    bool Tidy = false;  // asked to remove leftovers: done only where the lock was free
+    bool Start = false; // the program's first read
     bool Ended = false;
     bool Answered = false;
     bool Waited = false; // a caller waits for it and takes its end
@@ -527,8 +528,10 @@ void TSettingsFile::Update(const TChange& change) {
     FKeptUnsaved = false;
     FLeftUnreadable = false;
     // One slice for the window in all: a write still under way goes first
-    // (what it writes is then read), then the read.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(WindowWaitMs());
+    // (what it writes is then read), then the read. The program's start
+    // waits longer for its first read, as the splash shows anyway.
+    const int wait = FReadOnce ? WindowWaitMs() : std::max(StartWaitMs, WindowWaitMs());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
     const bool settled = Settle();
     TMemIniFile ini("");
     if (FSessionText) {
@@ -591,7 +594,10 @@ void TSettingsFile::Update(const TChange& change) {
         }
         return;
     }
-    if (changed) MergeEdits(FPending, EditsBetween(before, ini));
+    if (changed) {
+        MergeEdits(FPending, EditsBetween(before, ini));
+        FFlushGaveUp.reset();
+    }
     if (Pending()) {
         IsGuiThread() ? WriteWithinSlice() : WriteNow();
         return;
@@ -611,8 +617,8 @@ TSettingsFile::Read(bool tidy, std::chrono::steady_clock::time_point until, bool
             job.Error = std::current_exception();
         }
     };
-    if (!IsGuiThread() || !std::exchange(FReadOnce, true)) {
-        // Off the window, or the program's start before the window shows.
+    if (!IsGuiThread()) {
+        // Off the window: the caller may wait.
         auto job = std::make_shared<TReadJob>();
         job->Tidy = tidy;
         if (!TFileDoor::Instance().Run<bool>(FFileName, [job, read] {
@@ -628,6 +634,7 @@ TSettingsFile::Read(bool tidy, std::chrono::steady_clock::time_point until, bool
         // answers this one too.
         auto job = std::make_shared<TReadJob>();
         job->Tidy = tidy;
+        job->Start = !std::exchange(FReadOnce, true);
         FRead = job;
         job->Door = TFileDoor::Instance().Start(
             FFileName, [job, read] { read(*job); },
@@ -658,6 +665,8 @@ void TSettingsFile::LateReadEnded(const std::shared_ptr<TReadJob>& job) {
     if (job->Tidy && !(job->Opened && job->Opened->Tidied)) FTidied = false;
     if (!job->Answered) {
         NotAnsweringNow();
+        // The start went on with the defaults: the user hears why.
+        if (job->Start && FOnLaterWrite) FOnLaterWrite("");
         return;
     }
     if (job->Error || !job->Opened || FSessionText) return;
@@ -673,6 +682,7 @@ void TSettingsFile::LateReadEnded(const std::shared_ptr<TReadJob>& job) {
         FSetAsideName = o.SetAside;
         if (FOnLaterWrite) FOnLaterWrite("");
     }
+    if (job->Start && FOnStartRead) FOnStartRead();
 }
 
 void TSettingsFile::Set(const std::vector<TSettingsEdit>& edits) {
@@ -681,11 +691,13 @@ void TSettingsFile::Set(const std::vector<TSettingsEdit>& edits) {
     FLeftUnreadable = false;
     if (IsGuiThread() && !FSessionText) {
         MergeEdits(FPending, edits);
+        FFlushGaveUp.reset();
         WriteWithinSlice();
         return;
     }
     if (!Settle()) {
         MergeEdits(FPending, edits);
+        FFlushGaveUp.reset();
         NotAnsweringNow();
         return;
     }
@@ -698,6 +710,7 @@ void TSettingsFile::Set(const std::vector<TSettingsEdit>& edits) {
         return;
     }
     MergeEdits(FPending, edits);
+    FFlushGaveUp.reset();
     WriteNow();
 }
 
@@ -711,12 +724,23 @@ void TSettingsFile::SetLater(const std::vector<TSettingsEdit>& edits) {
         return;
     }
     MergeEdits(FPending, edits);
+    FFlushGaveUp.reset();
     Kick();
 }
 
 TSettingsFile::TFlushed TSettingsFile::Flush(const std::function<void()>& writing, int lockWaitMs) {
-    FLockHeld = false;
     if (!Pending() || FSessionText) return {};
+    // Told once: a later flush (a destructor's after the close) does not
+    // wait again for what it could not write.
+    if (FFlushGaveUp) return *FFlushGaveUp;
+    FLockHeld = false;
+    const TFlushed flushed = FlushPending(writing, lockWaitMs);
+    if (flushed.Kind == TFlushed::TKind::NotAnswering || flushed.Kind == TFlushed::TKind::LockHeld)
+        FFlushGaveUp = flushed;
+    return flushed;
+}
+
+TSettingsFile::TFlushed TSettingsFile::FlushPending(const std::function<void()>& writing, int lockWaitMs) {
     const auto lockUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMs);
     if (!IsGuiThread()) {
         if (!Settle(TFileDoor::AnswerMs)) return {TFlushed::TKind::NotAnswering, {}}; // left to the kernel

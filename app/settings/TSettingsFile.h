@@ -139,6 +139,14 @@ public:
         FOnLaterWrite = std::move(handler);
     }
 
+    // Told on the GUI thread when the program's first read, which the start
+    // stopped waiting for after StartWaitMs (a slow share), has answered:
+    // the accesses meanwhile saw the defaults, and now see the file.
+    void SetOnStartRead(std::function<void()> handler) { FOnStartRead = std::move(handler); }
+    // How long the first read on the GUI thread (the program's start, which
+    // shows its splash that long anyway) waits at most.
+    static constexpr int StartWaitMs = 1000;
+
     // The name a file that could not be parsed was kept under during the last
     // access; empty when there was none.
     const std::string& SetAsideName() const { return FSetAsideName; }
@@ -197,6 +205,7 @@ private:
     // door's bound; false when it has not ended (past a bound it is left to
     // the kernel, within a slice it goes on).
     bool Settle(int boundMs = -1);
+    TFlushed FlushPending(const std::function<void()>& writing, int lockWaitMs);
     // Writes what waits within the caller's wait, the folder's lock waited
     // for until lockUntil; raises the write's failure.
     void
@@ -245,6 +254,7 @@ private:
     std::optional<std::string> FKnownText;   // the content as the last access that answered left it
     std::function<void(const std::string&)> FBeforeReplace;
     std::function<void(const std::string&)> FOnLaterWrite;
+    std::function<void()> FOnStartRead;
 
     // The write pipeline (GUI thread): edits not yet handed to a job, and
     // the one job in flight, whose edits count until it has ended.
@@ -258,13 +268,15 @@ private:
     bool FLockHeld = false;
     // Why the last write that failed did (GUI thread).
     std::string FWriteFailure;
+    // What a flush left unwritten, until the next change.
+    std::optional<TFlushed> FFlushGaveUp;
     std::optional<TFileDoor::TListenerId> FListener;
     // How often a mount has started or stopped answering since the listener
     // was set: a job refused meanwhile is handed on again at once.
     uint64_t FMountNews = 0;
     // The read under way that the window stopped waiting for (GUI thread).
     std::shared_ptr<TReadJob> FRead;
-    bool FReadOnce = false; // the first read (the program's start) waited the door's bound
+    bool FReadOnce = false; // the first read (the program's start) was handed on
     // Reaches this object from posted calls while it lives (GUI thread).
     std::shared_ptr<TSettingsFile*> FSelf;
 };

@@ -369,7 +369,12 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
              ASSERT_EQ(symlink((w.Nas + "/option.ini").c_str(), (w.Folder.Path() + "option.ini").c_str()), 0);
              w.Hang();
          },
-         [](W& w) { return w.Told(); }, "option.ini（无响应）已原样保留"},
+         [](W& w) {
+             // Said once the door has judged the start's read, the window serving meanwhile.
+             EXPECT_TRUE(w.ServeUntil([&] { return !w.Boxes.empty(); }));
+             return w.Told();
+         },
+         "option.ini（无响应）已原样保留"},
 
         // 添加一个文件
         {"AddAFileOpensOnTheShareFolder", nullptr,

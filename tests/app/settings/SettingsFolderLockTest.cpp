@@ -69,3 +69,21 @@ TEST_F(SettingsFolderLock, AReadNeedsNoLockAndAChangeIsWrittenOnceTheLockIsFree)
     EXPECT_EQ(ReadText(IniName()), "[Skin]\r\nSetSkin=4\r\n");
     EXPECT_EQ(settings.LastErrMsg(), "");
 }
+
+// At the close another still holds the lock: the close waits for it a
+// while, then says the change was not written, and a later flush (the
+// destructors') does not wait for it again.
+TEST_F(SettingsFolderLock, TheCloseSaysWhatTheLockKeptFromTheFile) {
+    WriteText(IniName(), "[Skin]\r\nSetSkin=2\r\n");
+    HoldLock();
+    TSettings settings(IniName());
+    EXPECT_TRUE(settings.WriteSkinIndex(4));
+    int working = 0;
+    EXPECT_EQ(settings.Flush([&] { ++working; }, 1000).Kind, TSettingsFile::TFlushed::TKind::LockHeld);
+    EXPECT_GT(working, 0);
+    working = 0;
+    EXPECT_EQ(settings.Flush([&] { ++working; }).Kind, TSettingsFile::TFlushed::TKind::LockHeld);
+    EXPECT_EQ(working, 0) << "waited again";
+    EXPECT_TRUE(TFileDoor::Instance().SilentMounts().empty());
+    EXPECT_EQ(ReadText(IniName()), "[Skin]\r\nSetSkin=2\r\n");
+}

@@ -21,7 +21,7 @@ namespace {
 
 // Each call of the share answers this late: a write of many calls takes
 // longer than the door's bound, each call far less.
-constexpr int SlowMs = 400;
+constexpr int SlowMs = 300;
 
 std::string ReadText(const std::string& AName) {
     std::ifstream in(AName, std::ios::binary);
@@ -30,6 +30,10 @@ std::string ReadText(const std::string& AName) {
 
 } // namespace
 
+// Three skins chosen one after another, then the close: it writes what
+// waits in turn, the close told now and then that it still works, and the
+// file holds the last. The close's wait was bounded as a whole by the door's
+// bound and left the first skin in the file.
 TEST(SettingsOnASlowShare, ThreeChangesAndTheCloseLeaveTheLastInTheFile) {
     if (!StartMountCase()) return;
     TTempFolder temp;
@@ -42,11 +46,13 @@ TEST(SettingsOnASlowShare, ThreeChangesAndTheCloseLeaveTheLastInTheFile) {
         TSettings settings(ini);
         for (int skin : {1, 2, 3})
             EXPECT_TRUE(settings.WriteSkinIndex(skin));
-        settings.Flush(); // the close
+        int working = 0;
+        EXPECT_EQ(settings.Flush([&] { ++working; }).Kind,
+                  TSettingsFile::TFlushed::TKind::Written); // the close
+        EXPECT_GT(working, 0);
         EXPECT_FALSE(settings.File().Pending());
         EXPECT_FALSE(settings.NotAnswering());
     }
     share.SetDelay(0);
     EXPECT_EQ(ReadText(ini), "[Skin]\r\nSetSkin=3\r\n");
 }
-

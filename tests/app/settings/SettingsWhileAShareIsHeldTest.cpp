@@ -89,3 +89,19 @@ TEST_F(SettingsWhileAShareIsHeld, AReadDuringUseGivesWhatWasLastSeenAndReadsTheF
     EXPECT_TRUE(WaitServingFor([&] { return settings.ReadSnapshotType() == TSnapshotType::GIF; }, 30000));
     EXPECT_FALSE(settings.NotAnswering());
 }
+
+// The start's first read of a settings file on a share that has not
+// answered within the start's wait: the start goes on with the defaults,
+// writing nothing back, and takes what the file holds once it answers.
+TEST_F(SettingsWhileAShareIsHeld, TheStartGoesOnWithTheDefaultsAndTakesTheFileOnceItAnswers) {
+    const std::string ini = Share + "/option.ini";
+    WriteText(ini, "[Skin]\r\nSetSkin=2\r\n");
+    THeldFolder held(Share);
+    TSettings settings(ini);
+    EXPECT_EQ(settings.ReadSkinIndex(11), 0) << "the defaults meanwhile";
+    EXPECT_TRUE(held.Answering()) << "the start waited for the door's judgement";
+    EXPECT_FALSE(settings.NotAnswering());
+    held.Answer();
+    EXPECT_TRUE(WaitServingFor([&] { return settings.ReadSkinIndex(11) == 2; }, 30000));
+    EXPECT_EQ(ReadText(ini), "[Skin]\r\nSetSkin=2\r\n");
+}

@@ -12,6 +12,7 @@
 #include "skin/engine/SkinData.h"
 #include "tests/app/startup/StartupFixture.h"
 #include "tests/support/HungMount.h"
+#include "tests/support/THeldFolder.h"
 #include "tests/support/THungMountWatchdog.h"
 #include "tests/support/WithoutBreaks.h"
 #include "tests/support/guifilecalls/GuiFileCalls.h"
@@ -113,7 +114,7 @@ TEST_F(StartupOverAHungMount, AnOutputFolderThatDoesNotAnswerIsToldAndHoldsNoSta
 // option.ini is a link onto the mount (the settings kept on a share) that
 // does not answer at the start: the window comes up with the default
 // settings and the first skin for the run, leaves the file as it is and
-// says so.
+// says so once the door has judged the read.
 TEST_F(StartupOverAHungMount, ASettingsFileThatDoesNotAnswerAtTheStartIsToldAndTheDefaultsHold) {
     const std::string stored = "[Skin]\r\nSetSkin=2\r\n";
     if (!Mount({{"option.ini", stored}})) return;
@@ -124,6 +125,7 @@ TEST_F(StartupOverAHungMount, ASettingsFileThatDoesNotAnswerAtTheStartIsToldAndT
     THungMountWatchdog watchdog(*Hung);
     CloseBoxes();
     StartAndShow();
+    EXPECT_TRUE(Session.RunUntil([&] { return !Boxes.empty(); }, 30000));
     EXPECT_FALSE(watchdog.Stop()) << "the start waited until the mount answered";
     EXPECT_EQ(Boxes, std::vector<std::string>{WithoutBreaks(
                          "设置文件 " + IniName + "（无响应）已原样保留，更改的设置将在它应答后保存")});
@@ -132,6 +134,28 @@ TEST_F(StartupOverAHungMount, ASettingsFileThatDoesNotAnswerAtTheStartIsToldAndT
     EXPECT_EQ(Startup.Form1->lxSkinData1->SkinIndex(), 0);
     Hung->Answer();
     EXPECT_EQ(ReadText(held), stored);
+}
+
+// option.ini is a link onto a share that has not answered yet as the
+// program starts (a slow one, its calls held at the door's gate): the window
+// comes up without waiting for the door's judgement, in the first skin, and
+// takes the stored skin once the share answers.
+TEST_F(StartupOverAHungMount, ASettingsFileThatAnswersLateGivesItsSkinOnceItAnswers) {
+    const std::string share = Folder.Path() + "share";
+    fs::create_directories(share);
+    std::ofstream(share + "/option.ini", std::ios::binary) << "[Skin]\r\nSetSkin=2\r\n";
+    fs::remove(IniName);
+    fs::create_symlink(share + "/option.ini", IniName);
+    CloseBoxes();
+    THeldFolder held(share);
+    StartAndShow();
+    EXPECT_TRUE(held.Answering()) << "the start waited for the door's judgement";
+    ASSERT_NE(Startup.Form1->lxSkinData1, nullptr);
+    EXPECT_EQ(Startup.Form1->lxSkinData1->SkinIndex(), 0) << "the first skin meanwhile";
+    held.Answer();
+    EXPECT_TRUE(Session.RunUntil([&] { return Startup.Form1->lxSkinData1->SkinIndex() == 2; }, 30000));
+    EXPECT_EQ(Boxes, std::vector<std::string>{});
+    EXPECT_EQ(ReadText(share + "/option.ini").find("SetSkin=2"), std::string("[Skin]\r\n").size());
 }
 
 // The share holding option.ini stops answering while the program runs: a
