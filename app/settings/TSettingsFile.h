@@ -19,14 +19,23 @@
 // (another encoding, a picture, random bytes) is unreadable as a whole.
 bool HoldsSettingsText(std::string_view text);
 
-// One settings file, read as a whole on every access. An access takes the
+// One settings file, read as a whole on every access. A write takes the
 // lock of the file's folder (for a link, its target's folder: an advisory
 // lock, so other objects, threads and programs using this class wait for
-// each other) and reads the file as it is now. A change is kept as its edits
-// by key (SettingsEdits.h), and a write applies them, under the lock, onto
-// the file as it is then, and replaces it atomically. Lines of two writers
-// never interleave, neither loses the other's keys, and a failed write
-// leaves the old file as it was.
+// each other). A change is kept as its edits by key (SettingsEdits.h), and a
+// write applies them, under the lock, onto the file as it is then, and
+// replaces it atomically. Lines of two writers never interleave, neither
+// loses the other's keys, and a failed write leaves the old file as it was.
+//
+// The lock is never waited for in the kernel: another program may hold it
+// for as long as it likes (a copy stopped with Ctrl+Z, its own write on a
+// slow share), and a door thread asleep on it would read as a mount that
+// does not answer. A read takes it only when it is free and otherwise reads
+// without it (the file is only ever replaced whole); a write waits for it,
+// saying progress, its edits kept here and read back meanwhile, and the
+// close waits CloseLockWaitMs at most. A file another program replaces while
+// it is read (a share may drop the file a read found or opened) is read
+// again, never taken for a missing or broken one.
 //
 // A file that cannot be parsed at all (unreadable, larger than MaxFileSize,
 // not text by HoldsSettingsText, or text without a single section) is not
@@ -47,12 +56,14 @@ bool HoldsSettingsText(std::string_view text);
 // dotfiles folder not yet in place) counts as one that cannot be written:
 // nothing is made there, and the changes are kept here as above.
 //
-// Each access reaches the file through the file door (TFileDoor): on the GUI
-// thread the first read (the program's start) waits a bounded time, whatever
-// mount the file or a link leads onto; every later access a slice at most
-// (TFileDoor::SliceMs): a read still under way then goes on, the access sees
-// the content last seen, and its answer is taken when it comes; a write still
-// under way goes on, counted here, and tells how it went when it ends.
+// Each access reaches the file through the file door (TFileDoor), whatever
+// mount the file or a link leads onto, each call judged on its own, never a
+// write by its total. On the GUI thread the first read (the program's start)
+// waits StartWaitMs at most, every later access a slice (TFileDoor::SliceMs):
+// a read still under way then goes on, the access sees the content last seen
+// (the defaults before the first read answered), and its answer is taken
+// when it comes (the first one's told, SetOnStartRead); a write still under
+// way goes on, counted here, and tells how it went when it ends.
 // A file that does not answer in time is left as it is: a read sees
 // its content as last seen (the defaults when it was never read) with the
 // changes made here since, and a change made meanwhile waits, kept here, and
@@ -61,9 +72,9 @@ bool HoldsSettingsText(std::string_view text);
 // the kernel; the next one runs only once it has ended, so writes land in
 // the order they were made.
 //
-// The first access removes the temporary files a write cut short left beside
-// the file (and beside a link's target): a write names its temporary file
-// "<name>.tmp-", a random token and a check of that token
+// The first access that takes the lock removes the temporary files a write
+// cut short left beside the file (and beside a link's target): a write names
+// its temporary file "<name>.tmp-", a random token and a check of that token
 // (TemporaryNameFor), so that only this program's own are known as such,
 // never a user's "<name>.tmp-backup"; regular files of this user only.
 //
@@ -75,7 +86,7 @@ public:
 
     // defaults: the whole content written in place of a file that cannot be parsed.
     TSettingsFile(std::string fileName, std::string defaults);
-    // Writes what waits to be written, within the door's bound.
+    // Writes what waits to be written (Flush).
     ~TSettingsFile();
     TSettingsFile(const TSettingsFile&) = delete;
     TSettingsFile& operator=(const TSettingsFile&) = delete;
