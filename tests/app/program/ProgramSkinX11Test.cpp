@@ -8,6 +8,8 @@
 
 #include "platform/gdi/ImageCodecs.h"
 #include "platform/gdi/TBitmap.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HungMount.h"
 
 // Last: it brings Xlib, whose macros would clash with the names above.
 #include "ProgramX11Fixture.h"
@@ -80,6 +82,16 @@ protected:
         RequestClose(AWindow);
         EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
     }
+    // Chooses the skin AHops rows below the current one in the skin dialog
+    // of the tool bar's skin button (client 256, 26, 80 x 80).
+    void ChooseSkin(XPoint AClient, int AHops) {
+        Click(AClient.x + 296, AClient.y + 66);
+        ASSERT_NE(WaitForActive("选择皮肤"), 0u) << "no skin dialog with the keyboard";
+        for (int i = 0; i < AHops; ++i)
+            Key(XK_Down);
+        Key(XK_Return);
+        ASSERT_TRUE(WaitFor([&] { return FindWindow("选择皮肤") == 0; }, 30000)) << "the dialog stayed";
+    }
     std::string StoredSkin() {
         const std::string text = ReadText(Folder.Path() + "program/option.ini");
         const std::size_t at = text.find("SetSkin=");
@@ -101,14 +113,9 @@ TEST_F(ProgramSkinX11, ASkinChosenFromTheToolBarRedrawsTheWindowAndIsThereAfterA
     EXPECT_TRUE(LooksLike(window, "Porcelain", share)) << share;
     EXPECT_EQ(StoredSkin(), "0");
 
-    // The skin button of the tool bar: client 256, 26, 80 x 80.
-    Click(client.x + 296, client.y + 66);
-    ASSERT_NE(WaitForActive("选择皮肤"), 0u) << "no skin dialog with the keyboard";
     // The list has the focus on the current skin: three down is the fourth, "森林".
-    for (int i = 0; i < 3; ++i)
-        Key(XK_Down);
-    Key(XK_Return);
-    ASSERT_TRUE(WaitFor([&] { return FindWindow("选择皮肤") == 0; }, 30000)) << "the dialog stayed";
+    ChooseSkin(client, 3);
+    if (HasFatalFailure()) return;
     Move(client.x + 1000, client.y + 700);
     EXPECT_TRUE(LooksLike(window, "Forest", share)) << share;
     EXPECT_LT(ShareLike(window, Screenshot("Porcelain")), 0.5);
@@ -121,5 +128,35 @@ TEST_F(ProgramSkinX11, ASkinChosenFromTheToolBarRedrawsTheWindowAndIsThereAfterA
     Move(client.x + 1000, client.y + 700);
     EXPECT_TRUE(LooksLike(window, "Forest", share)) << share;
     Close(window);
+    EXPECT_EQ(StoredSkin(), "3");
+}
+
+// option.ini is a link onto a share whose every call answers late (a NAS
+// over a poor wireless link): three skins are chosen one after another, and
+// the close box takes the window away at once while the last is still being
+// written; the program ends with code 0 once it is, and the file holds it.
+// The close ended at once with status 1, the file still holding the first
+// skin.
+TEST_F(ProgramSkinX11, SkinsChosenWithTheSettingsOnASlowShareAreAllKeptAcrossTheClose) {
+    if (RunCaseInFreshProcess()) return;
+    ASSERT_TRUE(FuseAvailable()) << "no FUSE here: /dev/fuse and root are needed";
+    ASSERT_EQ(EnterPrivateMountNamespace(), "");
+    THungMount share(Folder.Path() + "home/nas", {{"option.ini", "[Skin]\r\nSetSkin=0\r\n"}});
+    ASSERT_EQ(share.Error(), "");
+    std::filesystem::create_symlink(share.MountPoint() + "/option.ini", Folder.Path() + "program/option.ini");
+    // Each call answers this late: a write of its many calls takes longer
+    // than the file door's bound, each call far less.
+    share.SetDelay(250);
+    XPoint client{};
+    const Window window = StartAndWait(client);
+    ASSERT_NE(window, 0u);
+    for (int i = 0; i < 3; ++i) {
+        ChooseSkin(client, 1);
+        if (HasFatalFailure()) return;
+    }
+    RequestClose(window);
+    EXPECT_TRUE(WaitFor([&] { return !Viewable(window); }, 30000)) << "the window stayed";
+    EXPECT_EQ(ExitCode(120000), std::optional<int>(0));
+    share.SetDelay(0);
     EXPECT_EQ(StoredSkin(), "3");
 }
