@@ -290,6 +290,21 @@ protected:
             if (items->Items(i)->Name() == AName) return Press([&] { items->Items(i)->Click(); });
         ADD_FAILURE() << AName;
     }
+    // option.ini a link onto the share: the user's settings kept there.
+    void LinkSettingsOntoTheShare() {
+        std::filesystem::remove(Folder.Path() + "option.ini");
+        ASSERT_EQ(symlink((Nas + "/option.ini").c_str(), (Folder.Path() + "option.ini").c_str()), 0);
+    }
+    // The share stops answering and the user chooses a skin.
+    void ChooseASkinOnceHung() {
+        Hang();
+        Form->lxSkinData1->SetSkinIndex(4); // as the skin dialog's choice leaves it
+        Script({CancelAnyModal()});
+        Do([&] {
+            Form->N23Click(nullptr);
+            Session.Pump();
+        });
+    }
     std::string Progress(int ARow) {
         return Form->lvFiles->Items()->Item(ARow)->SubItems()->Strings(fcProgress - 1);
     }
@@ -365,8 +380,7 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
          "/home/nas/out（无响应）"},
         {"StartUpWithTheSettingsFileLinkedOntoTheShare",
          [](W& w) {
-             std::filesystem::remove(w.Folder.Path() + "option.ini");
-             ASSERT_EQ(symlink((w.Nas + "/option.ini").c_str(), (w.Folder.Path() + "option.ini").c_str()), 0);
+             w.LinkSettingsOntoTheShare();
              w.Hang();
          },
          [](W& w) {
@@ -522,19 +536,9 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
          "无响应"},
 
         // The settings, the run, the preview
-        {"ASkinChangeWrittenToTheSettingsFileOnTheShare",
+        {"ASkinChangeWrittenToTheSettingsFileOnTheShare", [](W& w) { w.LinkSettingsOntoTheShare(); },
          [](W& w) {
-             std::filesystem::remove(w.Folder.Path() + "option.ini");
-             ASSERT_EQ(symlink((w.Nas + "/option.ini").c_str(), (w.Folder.Path() + "option.ini").c_str()), 0);
-         },
-         [](W& w) {
-             w.Hang();
-             w.Form->lxSkinData1->SetSkinIndex(4); // as the skin dialog's choice leaves it
-             w.Script({CancelAnyModal()});
-             w.Do([&] {
-                 w.Form->N23Click(nullptr);
-                 w.Session.Pump();
-             });
+             w.ChooseASkinOnceHung();
              // Written off the window's path: told when the door gives it up.
              w.ServeUntil([&] { return !w.Told().empty(); });
              return w.Told();
@@ -543,19 +547,9 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
         // The window closes while the skin chosen is still being written:
         // it goes at once, and once the door judges the write held a box of
         // its own says so.
-        {"ASkinChangeStillWrittenAsTheWindowCloses",
+        {"ASkinChangeStillWrittenAsTheWindowCloses", [](W& w) { w.LinkSettingsOntoTheShare(); },
          [](W& w) {
-             std::filesystem::remove(w.Folder.Path() + "option.ini");
-             ASSERT_EQ(symlink((w.Nas + "/option.ini").c_str(), (w.Folder.Path() + "option.ini").c_str()), 0);
-         },
-         [](W& w) {
-             w.Hang();
-             w.Form->lxSkinData1->SetSkinIndex(4); // as the skin dialog's choice leaves it
-             w.Script({CancelAnyModal()});
-             w.Do([&] {
-                 w.Form->N23Click(nullptr);
-                 w.Session.Pump();
-             });
+             w.ChooseASkinOnceHung();
              EXPECT_TRUE(w.Boxes.empty()) << "the door had judged the write before the close";
              int working = 0;
              bool shown = false;
