@@ -58,6 +58,7 @@ void TForm1::StartSettingsRead() {
     // The window came up with the defaults: what the file holds takes over,
     // unless the user chose otherwise meanwhile (the reads give that choice).
     Button3Click(nullptr);
-    FController->Button17Click();
+    // The rows not yet converted follow it too; a run keeps its folder.
+    FController->SetOutputFolder(FSettings->ReadOutputFolderValue());
     FSettings->ReadOptions();
 }

@@ -138,12 +138,16 @@ TEST_F(StartupOverAHungMount, ASettingsFileThatDoesNotAnswerAtTheStartIsToldAndT
 
 // option.ini is a link onto a share that has not answered yet as the
 // program starts (a slow one, its calls held at the door's gate): the window
-// comes up without waiting for the door's judgement, in the first skin, and
-// takes the stored skin once the share answers.
+// comes up without waiting for the door's judgement, in the first skin and
+// the default output folder, and takes the stored ones once the share
+// answers.
 TEST_F(StartupOverAHungMount, ASettingsFileThatAnswersLateGivesItsSkinOnceItAnswers) {
     const std::string share = Folder.Path() + "share";
+    const std::string out = Folder.Path() + "stored";
     fs::create_directories(share);
-    std::ofstream(share + "/option.ini", std::ios::binary) << "[Skin]\r\nSetSkin=2\r\n";
+    fs::create_directories(out);
+    std::ofstream(share + "/option.ini", std::ios::binary)
+        << "[OutPath]\r\nOutPath=" + out + "\r\n\r\n[Skin]\r\nSetSkin=2\r\n";
     fs::remove(IniName);
     fs::create_symlink(share + "/option.ini", IniName);
     CloseBoxes();
@@ -152,10 +156,12 @@ TEST_F(StartupOverAHungMount, ASettingsFileThatAnswersLateGivesItsSkinOnceItAnsw
     EXPECT_TRUE(held.Answering()) << "the start waited for the door's judgement";
     ASSERT_NE(Startup.Form1->lxSkinData1, nullptr);
     EXPECT_EQ(Startup.Form1->lxSkinData1->SkinIndex(), 0) << "the first skin meanwhile";
+    EXPECT_NE(Startup.Form1->Controller().OutputFolder(), out);
     held.Answer();
     EXPECT_TRUE(Session.RunUntil([&] { return Startup.Form1->lxSkinData1->SkinIndex() == 2; }, 30000));
+    EXPECT_EQ(Startup.Form1->Controller().OutputFolder(), out);
     EXPECT_EQ(Boxes, std::vector<std::string>{});
-    EXPECT_EQ(ReadText(share + "/option.ini").find("SetSkin=2"), std::string("[Skin]\r\n").size());
+    EXPECT_NE(ReadText(share + "/option.ini").find("SetSkin=2"), std::string::npos);
 }
 
 // The share holding option.ini stops answering while the program runs: a
