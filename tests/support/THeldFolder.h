@@ -10,11 +10,13 @@
 // the door's gate until Answer: no FUSE, and no bound waited for. A case
 // asserts that the window's call returned while the door still takes the
 // mount as answering (Answering), which a call that waits for the door's
-// judgement never does. When it goes it answers, and waits until the mount
+// judgement never does. Slow: a share whose calls answer, however late
+// (THeldMountGate). When it goes it answers, and waits until the mount
 // answers again.
 class THeldFolder {
 public:
-    explicit THeldFolder(const std::string& Folder) : FMadeMount(Folder), FGate(Folder) {}
+    explicit THeldFolder(const std::string& Folder, bool Slow = false)
+        : FMadeMount(Folder), FGate(Folder, 0, Slow) {}
     ~THeldFolder() {
         FGate.Answer();
         WaitServingFor([this] { return Answering(); }, 30000);

@@ -2,6 +2,7 @@
 
 #include "platform/sys/TFileDoor.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -10,13 +11,16 @@
 // Holds door jobs on one mount at the door's gate (TFileDoor::SetJobGate),
 // as the kernel holds a call on a mount that stopped answering, until
 // Answer. The first Let jobs pass (a command answers, then what it reads
-// again is held). Installed while it lives; answers when it goes.
+// again is held). Slow: each held job says progress meanwhile, as on a
+// share whose every call answers, however late: the door never judges it.
+// Installed while it lives; answers when it goes.
 class THeldMountGate {
 public:
-    explicit THeldMountGate(std::string MountPoint, int Let = 0) : FState(std::make_shared<TState>()) {
+    explicit THeldMountGate(std::string MountPoint, int Let = 0, bool Slow = false)
+        : FState(std::make_shared<TState>()) {
         FState->MountPoint = std::move(MountPoint);
         FState->Let = Let;
-        TFileDoor::SetJobGate([state = FState](const std::string& AMount) {
+        TFileDoor::SetJobGate([state = FState, Slow](const std::string& AMount) {
             if (AMount != state->MountPoint) return;
             std::unique_lock<std::mutex> lock(state->Lock);
             if (state->Let > 0) {
@@ -25,7 +29,14 @@ public:
             }
             ++state->Held;
             state->Changed.notify_all();
-            state->Changed.wait(lock, [&] { return state->Answering; });
+            while (!state->Answering) {
+                if (!Slow) {
+                    state->Changed.wait(lock);
+                    continue;
+                }
+                state->Changed.wait_for(lock, std::chrono::milliseconds(100));
+                TFileDoor::Progress();
+            }
         });
     }
     ~THeldMountGate() {

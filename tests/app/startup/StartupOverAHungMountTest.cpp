@@ -18,9 +18,12 @@
 #include "tests/support/guifilecalls/GuiFileCalls.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -136,11 +139,11 @@ TEST_F(StartupOverAHungMount, ASettingsFileThatDoesNotAnswerAtTheStartIsToldAndT
     EXPECT_EQ(ReadText(held), stored);
 }
 
-// option.ini is a link onto a share that has not answered yet as the
-// program starts (a slow one, its calls held at the door's gate): the window
-// comes up without waiting for the door's judgement, in the first skin and
-// the default output folder, and takes the stored ones once the share
-// answers.
+// option.ini is a link onto a share that answers every call, however late
+// (its calls held at the door's gate, saying progress): the window comes up
+// without waiting for the file, in the first skin and the default output
+// folder, and takes the stored ones once the share answers. The start
+// waited for the file for as long as it took.
 TEST_F(StartupOverAHungMount, ASettingsFileThatAnswersLateGivesItsSkinOnceItAnswers) {
     const std::string share = Folder.Path() + "share";
     const std::string out = Folder.Path() + "stored";
@@ -151,9 +154,26 @@ TEST_F(StartupOverAHungMount, ASettingsFileThatAnswersLateGivesItsSkinOnceItAnsw
     fs::remove(IniName);
     fs::create_symlink(share + "/option.ini", IniName);
     CloseBoxes();
-    THeldFolder held(share);
+    THeldFolder held(share, true);
+    // A start that waits for the share is let go after a minute, to fail.
+    std::mutex lock;
+    std::condition_variable changed;
+    bool shown = false;
+    bool letGo = false;
+    std::thread guard([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        if (changed.wait_for(hold, std::chrono::seconds(60), [&] { return shown; })) return;
+        letGo = true;
+        held.Answer();
+    });
     StartAndShow();
-    EXPECT_TRUE(held.Answering()) << "the start waited for the door's judgement";
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        shown = true;
+    }
+    changed.notify_all();
+    guard.join();
+    EXPECT_FALSE(letGo) << "the start waited for the settings file";
     ASSERT_NE(Startup.Form1->lxSkinData1, nullptr);
     EXPECT_EQ(Startup.Form1->lxSkinData1->SkinIndex(), 0) << "the first skin meanwhile";
     EXPECT_NE(Startup.Form1->Controller().OutputFolder(), out);
