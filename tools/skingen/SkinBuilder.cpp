@@ -121,8 +121,9 @@ public:
             {Buttons.Disabled.Top, Buttons.Disabled.Bottom, Flat.Disabled.Top, Flat.Disabled.Bottom, D.Face});
         DisabledWindowText = DisabledShade("a disabled text on a window", WindowText, D.Window,
                                            {D.Window, Mix(D.Window, D.Accent, 0.16)});
-        DisabledMenuText = DisabledShade("a disabled menu item", WindowText, D.Window,
-                                         {D.Window, Mix(D.Window, D.Accent, 0.16)}, D.FontBold || D.MenuBold);
+        DisabledMenuText = ReadableWhenLit(DisabledShade("a disabled menu item", WindowText, D.Window,
+                                                         {D.Window, MenuHot()}, D.FontBold || D.MenuBold),
+                                           WindowText, MenuHot());
     }
 
     void Build();
@@ -143,6 +144,8 @@ private:
     TRgb DisabledMenuText = 0;
 
     bool Dark() const { return Luminance(D.Face) < 0.2; }
+    // The band under the menu row the pointer or the keyboard lights.
+    TRgb MenuHot() const { return Mix(D.Window, D.Accent, 0.16); }
     bool HighContrast() const { return D.Face == 0x000000; }
     // A tab sheet's page, and the bottom of the form's background (its top
     // is the face).
@@ -198,6 +201,17 @@ private:
         std::snprintf(ratio, sizeof ratio, "%.2f", weakest.Ratio);
         throw Exception(std::string(D.Name) + ": " + what + " drawn in the skin's font reads at " + ratio +
                         ":1 on its ink (" + weakest.Character + "), even a tenth of the way from its text");
+    }
+
+    // A keyboard-opened menu lights its first row, which a run disables: a
+    // disabled shade reads there at 4.5:1, as text does, moved from the
+    // shade toward the text no further than that needs.
+    static TRgb ReadableWhenLit(TRgb shade, TRgb text, TRgb lit) {
+        for (int percent = 0; percent <= 100; percent += 2) {
+            const TRgb moved = Mix(shade, text, percent / 100.0);
+            if (Contrast(moved, lit) >= 4.5) return moved;
+        }
+        return text;
     }
 
     // The skin's text colour, or one moved toward black (or white, on a
@@ -1057,7 +1071,7 @@ void TBuilder::Menus() {
     auto& m = Object<TlxDataSkinMenuItem>("menuitem");
     m.SkinRectInAPicture = true;
     m.ActivePictureIndex = 0;
-    const TRgb hot = Mix(D.Window, D.Accent, 0.16);
+    const TRgb hot = MenuHot();
     auto band = [&](TRgb fill) {
         const TRect r = Cell(60, 22);
         Paint().Fill(r, D.Window);

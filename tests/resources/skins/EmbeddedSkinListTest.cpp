@@ -165,6 +165,29 @@ TEST(Skingen, PorcelainsDisabledMenuItemsStandApartFromTheEnabledOnes) {
     EXPECT_GE(enabled / disabled, 2.5) << "enabled " << enabled << ", disabled " << disabled;
 }
 
+// A keyboard-opened menu lights its first row, disabled during a run: its
+// text reads at 4.5:1 on the lit band in every skin, as the enabled rows'
+// text does on theirs.
+TEST(Skingen, ADisabledMenuItemReadsOnTheBandThatLightsIt) {
+    for (const TSkinDefinition& d : SkinDefinitions()) {
+        TlxSkinContent content;
+        BuildSkin(d, content);
+        const TlxDataSkinMenuItem* item = nullptr;
+        for (const auto& o : content.ObjectList)
+            if (auto* found = dynamic_cast<const TlxDataSkinMenuItem*>(o.get())) item = found;
+        ASSERT_NE(item, nullptr) << d.Name;
+        const TBitmap& picture = *content.FActivePictures[size_t(item->ActivePictureIndex)];
+        const TRect& band = item->ActiveSkinRect;
+        const uint32_t text = ColorToPixel(item->UnEnabledFontColor) & 0xFFFFFF;
+        // Where the text lies, along the band's middle row.
+        double weakest = 21;
+        for (int x = band.Left + item->TextRct.Left; x < band.Right - item->ItemRO; ++x)
+            weakest = std::min(
+                weakest, RgbContrast(text, picture.ScanLine((band.Top + band.Bottom) / 2)[x] & 0xFFFFFF));
+        EXPECT_GE(weakest, 4.5) << d.Name;
+    }
+}
+
 // What the validator finds in every skin, as a folder and compressed: no
 // problem and no warning.
 TEST(Skingen, EverySkinIsCompleteAndTheValidatorHasNoWarning) {
