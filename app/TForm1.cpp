@@ -231,14 +231,25 @@ void TForm1::FormClose(TObject* Sender, TCloseAction&) {
 }
 
 void TForm1::FormMouseMove(TObject*, TShiftState, int, int) {
-    if (lxSkinStatusPanel1) lxSkinStatusPanel1->SetCaption("");
+    ClearHint();
 }
 
 void TForm1::HintMouseMove(TObject* Sender, TShiftState, int, int) {
     const auto* component = dynamic_cast<const TComponent*>(Sender);
     if (!component || !lxSkinStatusPanel1) return;
     const std::string text(StatusHint(component->Name()));
-    if (lxSkinStatusPanel1->Caption() != text) lxSkinStatusPanel1->SetCaption(text);
+    if (text.empty())
+        ClearHint();
+    else if (lxSkinStatusPanel1->Caption() != text)
+        lxSkinStatusPanel1->SetCaption(text);
+}
+
+void TForm1::ClearHint() {
+    // Where the mouse finds no hint, a hint goes; a message the window said
+    // (a preview that failed, the end of a run) stays.
+    if (!lxSkinStatusPanel1) return;
+    const std::string& shown = lxSkinStatusPanel1->Caption();
+    if (IsStatusHint(shown) || IsPreviewPictureStatus(shown)) lxSkinStatusPanel1->SetCaption("");
 }
 
 void TForm1::WndProc(TMessage& Message) {

@@ -267,6 +267,8 @@ private:
     // start's read gave late (TForm1Settings.cpp).
     void CloseSettings();
     void StartSettingsRead();
+    // The status bar's hint goes, not a message.
+    void ClearHint();
     void PrepareSkins();
     void ShowSkinFailure(const std::string& AWhy);
     void BeginRename(bool AFromDoubleClick);

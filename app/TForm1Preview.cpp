@@ -35,6 +35,12 @@ const TPreviewPictureText PreviewPictureTexts[7] = {
     {"lxSkinLinkImage7", "静音", "取消声音", "unmute"},
 };
 
+bool IsPreviewPictureStatus(std::string_view AText) {
+    for (const TPreviewPictureText& p : PreviewPictureTexts)
+        if (AText == p.Status) return true;
+    return false;
+}
+
 namespace {
 
 const TPreviewPictureText* PictureText(const TControl* APicture) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class IConversionDialogs;
 class IDesktopServices;
@@ -98,3 +99,5 @@ struct TPreviewPictureText {
     const char* Picture; // the embedded pictures' name: "preview-" + this + state
 };
 extern const TPreviewPictureText PreviewPictureTexts[7];
+// Whether AText is the status text of one of those pictures.
+bool IsPreviewPictureStatus(std::string_view AText);

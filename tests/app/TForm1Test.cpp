@@ -337,6 +337,24 @@ TEST_F(TForm1Fixture, MovingTheMouseOverACommandShowsItsHintAndElsewhereClearsIt
     EXPECT_EQ(StatusText(), "");
 }
 
+// A message the window said (a preview that failed, the end of a run)
+// stays while the mouse passes over what shows no hint: the list, a bar's
+// empty end, the menu bar. Only a hint goes there.
+TEST_F(TForm1Fixture, AMessageStaysWhereTheMouseFindsNoHint) {
+    const std::string message = "预览失败：clip.mkv（无响应），它所在的磁盘或网络位置没有应答";
+    Form->lxSkinStatusPanel1->SetCaption(message);
+    auto* toolbar = dynamic_cast<TControl*>(Form->FindComponent("lxSkinToolBar2"));
+    ASSERT_NE(toolbar, nullptr);
+    const TPoint places[] = {
+        Centre(Form->lvFiles), toolbar->ClientToScreen({toolbar->Width() - 4, 80}),
+        Form->lxSkinMainMenuBar1->ClientToScreen({Form->lxSkinMainMenuBar1->Width() - 4, 10})};
+    for (const TPoint& at : places) {
+        Session.MouseMove(at);
+        Session.Pump();
+        EXPECT_EQ(StatusText(), message) << at.X << "," << at.Y;
+    }
+}
+
 TEST_F(TForm1Fixture, RemovingOrRenamingWithNothingSelectedIsAnsweredByAMessage) {
     AddThroughTheMenu(FixturePath("clip.mkv"));
     ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();
