@@ -133,9 +133,8 @@ void TForm1Preview::Attach() {
         if (FForm.Panel6) FForm.Panel6->Repaint();
     };
     FPanel.RowSelected = [this] { return FForm.Controller().Files().HasSelection(); };
-    FPanel.OnStatus = [this](const std::string& AText) {
-        if (FForm.lxSkinStatusPanel1) FForm.lxSkinStatusPanel1->SetCaption(AText);
-    };
+    FPanel.OnStatus = [this](const std::string& AText) { SayStatus(AText); };
+    FPanel.OnStatusDone = [this](const std::string& AText) { TakeBackStatus(AText); };
     FForm.Controller().OnPreview = [this](const std::string& AFileName) { RowChanged(AFileName); };
     AttachPictures();
     Show();
@@ -301,6 +300,23 @@ void TForm1Preview::PictureLeft(TControl* APicture) {
     const TPreviewPictureText* text = PictureText(APicture);
     TlxSkinStatusPanel* status = FForm.lxSkinStatusPanel1;
     if (text && status && status->Caption() == text->Status) status->SetCaption("");
+}
+
+void TForm1Preview::SayStatus(const std::string& AText) {
+    TlxSkinStatusPanel* status = FForm.lxSkinStatusPanel1;
+    if (FClosed || !status) return;
+    // What the status bar showed before the preview's messages comes back
+    // when the last of them is taken back.
+    if (status->Caption() != FStatusSaid) FStatusBefore = status->Caption();
+    FStatusSaid = AText;
+    status->SetCaption(AText);
+}
+
+void TForm1Preview::TakeBackStatus(const std::string& AText) {
+    TlxSkinStatusPanel* status = FForm.lxSkinStatusPanel1;
+    if (FClosed || !status || status->Caption() != AText) return;
+    status->SetCaption(FStatusBefore);
+    FStatusSaid.clear();
 }
 
 void TForm1Preview::ShowCheckedType() {

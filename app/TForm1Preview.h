@@ -67,6 +67,9 @@ private:
     void ShowPicture(TControl* APicture, const std::string& AState);
     // The mouse left a picture: its plain look, and its status text goes.
     void PictureLeft(TControl* APicture);
+    // The panel's message in the status bar, and its taking back.
+    void SayStatus(const std::string& AText);
+    void TakeBackStatus(const std::string& AText);
     void AttachPictures();
     // The screen box: "Panel6", then the window's own windowed controls by tab order.
     void FillScreens();
@@ -87,6 +90,8 @@ private:
     // The buttons' pictures by name ("preview-play-hot"), and the state each shows.
     std::map<std::string, TBitmap> FPictures;
     std::map<TControl*, std::string> FShownState;
+    // The panel's message last shown, and what the status bar showed before.
+    std::string FStatusSaid, FStatusBefore;
 };
 
 // The picture buttons of the preview panel: their hints and the status

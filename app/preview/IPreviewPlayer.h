@@ -37,6 +37,13 @@ public:
     // Whether the file last opened failed to open or stopped playing because
     // it did not answer (its disk or network place); false from the next open.
     virtual bool FileNotAnswering() = 0;
+    // Whether the file last opened was given up before it answered whole (a
+    // press the user gave, or a stop, while it waited); false from the next open.
+    virtual bool OpenGivenUp() = 0;
+    // Whether a file is open: it plays or stands paused (false after an open
+    // that failed or was given up, and once its playback ended, as a read
+    // that does not answer ends it).
+    virtual bool HasOpenFile() = 0;
     // The window the video plays into, 0 when none.
     virtual uintptr_t ScreenHandle() = 0;
     // Copies the picture now shown into AFrame: 0 x 0 when nothing with video is open.

@@ -9,6 +9,7 @@ void TPlayerPreview::BindEvents(TPreviewPanel* APanel) {
         FPlayer.SetOnFileOpen(nullptr);
         FPlayer.SetOnPosition(nullptr);
         FPlayer.SetOnState(nullptr);
+        FPlayer.SetOnOpenSlow(nullptr);
         return;
     }
     FPlayer.SetOnFileOpen([APanel](TCustomPlayer*, int64_t ADuration, int AFrameWidth, int AFrameHeight,
@@ -17,6 +18,7 @@ void TPlayerPreview::BindEvents(TPreviewPanel* APanel) {
     });
     FPlayer.SetOnPosition([APanel](TCustomPlayer*, int64_t APTS) { APanel->VIDedazuPosition(APTS); });
     FPlayer.SetOnState([APanel](TCustomPlayer*, TPlayState AState) { APanel->VIDedazuState(AState); });
+    FPlayer.SetOnOpenSlow([APanel](TCustomPlayer*) { APanel->VIDedazuOpenSlow(); });
 }
 
 bool TPlayerPreview::AVLibLoaded() {
@@ -93,6 +95,14 @@ std::string TPlayerPreview::LastErrMsg() {
 
 bool TPlayerPreview::FileNotAnswering() {
     return FPlayer.FileNotAnswering();
+}
+
+bool TPlayerPreview::OpenGivenUp() {
+    return FPlayer.OpenStopped();
+}
+
+bool TPlayerPreview::HasOpenFile() {
+    return FPlayer.HasOpenFile();
 }
 
 uintptr_t TPlayerPreview::ScreenHandle() {

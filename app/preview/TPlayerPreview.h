@@ -31,6 +31,8 @@ public:
     std::string FileInfoText() override;
     std::string LastErrMsg() override;
     bool FileNotAnswering() override;
+    bool OpenGivenUp() override;
+    bool HasOpenFile() override;
     uintptr_t ScreenHandle() override;
     void CurrentFrame(TBitmap& AFrame) override;
 

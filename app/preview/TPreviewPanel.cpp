@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -35,10 +36,29 @@ std::string PreviewNotAnsweringText(const std::string& AFileName) {
     return "预览失败：" + FileNameOfPath(AFileName) + "（无响应），它所在的磁盘或网络位置没有应答";
 }
 
+std::string PreviewReadingText(const std::string& AFileName) {
+    return "预览 " + FileNameOfPath(AFileName) + "：正在读取…，它所在的磁盘或网络位置响应较慢";
+}
+
+std::string PreviewGivenUpText(const std::string& AFileName) {
+    return "预览已中止：" + FileNameOfPath(AFileName) + " 读取较慢，点击“播放”可重新打开";
+}
+
 TPreviewPanel::TPreviewPanel(IPreviewPlayer& APlayer) : FPlayer(APlayer) {}
 
 void TPreviewPanel::TellNotAnswering() {
-    if (FPlayer.FileNotAnswering() && OnStatus) OnStatus(PreviewNotAnsweringText(T_Movie_PLayer_FileName));
+    if (FPlayer.FileNotAnswering()) Tell(PreviewNotAnsweringText(T_Movie_PLayer_FileName));
+}
+
+void TPreviewPanel::Tell(const std::string& AText) {
+    FTold = AText;
+    if (OnStatus) OnStatus(AText);
+}
+
+void TPreviewPanel::TakeBack() {
+    if (FTold.empty()) return;
+    const std::string told = std::exchange(FTold, {});
+    if (OnStatusDone) OnStatusDone(told);
 }
 
 void TPreviewPanel::AddLog(const std::string& ALine) {
@@ -58,14 +78,25 @@ void TPreviewPanel::ResetSlider() {
     Changed();
 }
 
-bool TPreviewPanel::OpenInScreen() {
-    if (FPlayer.Open(T_Movie_PLayer_FileName, ScreenHandle, OpenPaused)) return true;
-    AddLog(FPlayer.LastErrMsg());
-    TellNotAnswering();
-    return false;
+bool TPreviewPanel::OpenInScreen(bool APaused) {
+    const bool opened = FPlayer.Open(T_Movie_PLayer_FileName, ScreenHandle, APaused);
+    if (!opened) AddLog(FPlayer.LastErrMsg());
+    // What the open ends in replaces a message told before (that it is
+    // reading, that an earlier open failed), or takes it back.
+    if (!opened && FPlayer.FileNotAnswering())
+        TellNotAnswering();
+    else if (!opened && FPlayer.OpenGivenUp())
+        Tell(PreviewGivenUpText(T_Movie_PLayer_FileName));
+    else
+        TakeBack();
+    return opened;
 }
 
 void TPreviewPanel::Button31Click() {
+    OpenFile(false);
+}
+
+void TPreviewPanel::OpenFile(bool APlay) {
     ReadControls();
     if (!FPlayer.AVLibLoaded() && !FPlayer.LoadAVLib(LibraryFolder)) {
         AddLog(FPlayer.LastErrMsg());
@@ -79,7 +110,7 @@ void TPreviewPanel::Button31Click() {
                                : AudioDriverIndex == 2 ? adWaveOut
                                                        : adDefault;
     FPlayer.SetDrivers(video, audio);
-    OpenInScreen();
+    OpenInScreen(OpenPaused && !APlay);
     Changed();
 }
 
@@ -93,7 +124,10 @@ void TPreviewPanel::lvFilesClick() {
 }
 
 void TPreviewPanel::lxSkinButton13Click() {
-    FPlayer.Resume();
+    if (FPlayer.HasOpenFile())
+        FPlayer.Resume();
+    else if (RowSelected && RowSelected())
+        OpenFile(true);
     if (OnFocusFileList) OnFocusFileList();
 }
 
@@ -107,7 +141,7 @@ void TPreviewPanel::lxSkinButton15Click() {
     ReadControls();
     try {
         FPlayer.Stop(true);
-        OpenInScreen();
+        OpenInScreen(OpenPaused);
         if (OnFocusFileList) OnFocusFileList();
     } catch (...) {
         // Whatever went wrong, the player ends stopped; the user is not asked.
@@ -202,6 +236,10 @@ void TPreviewPanel::VIDedazuFileOpen(int64_t ADuration, int AFrameWidth, int AFr
     FSubtitleBox.ItemIndex =
         IndexOf(FSubtitleBox.Items, Numbered("Subtitle#", FPlayer.SubtitleStreamIndex()));
     Changed();
+}
+
+void TPreviewPanel::VIDedazuOpenSlow() {
+    Tell(PreviewReadingText(T_Movie_PLayer_FileName));
 }
 
 void TPreviewPanel::VIDedazuPosition(int64_t APTS) {

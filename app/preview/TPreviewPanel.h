@@ -56,8 +56,12 @@ public:
     std::function<void()> OnRepaintScreen;
     // Whether a row of the file list is selected.
     std::function<bool()> RowSelected;
-    // A message for the window's status text: the file does not answer.
+    // A message for the window's status text: the file is read slowly, its
+    // open was given up, or it does not answer.
     std::function<void(const std::string& AText)> OnStatus;
+    // A message told before no longer holds (the file opened, or failed for
+    // another reason): the window takes it back where it still shows it.
+    std::function<void(const std::string& AText)> OnStatusDone;
 
     IPreviewPlayer& Player() { return FPlayer; }
 
@@ -92,7 +96,9 @@ public:
 
     // `Button31Click`: opens T_Movie_PLayer_FileName into the screen.
     void Button31Click();
-    // Play, pause, stop, mute and unmute pictures.
+    // Play, pause, stop, mute and unmute pictures. Play with no file open (an
+    // open given up or failed, a playback a read ended) opens the selected
+    // row's file again, playing.
     void lxSkinButton13Click();
     void lxSkinButton14Click();
     void lxSkinButton15Click();
@@ -109,11 +115,19 @@ public:
                           int& AScreenHeight);
     void VIDedazuPosition(int64_t APTS);
     void VIDedazuState(TPlayState AState);
+    // The file has not opened within a moment: it is still being read.
+    void VIDedazuOpenSlow();
 
 private:
-    bool OpenInScreen();
+    // Loads the libraries when needed, sets the drivers and opens the file
+    // (paused as the developer panel says, or playing).
+    void OpenFile(bool APlay);
+    bool OpenInScreen(bool APaused);
     // Says in the status text that the file did not answer, when so.
     void TellNotAnswering();
+    // A message for the status text, kept until the next one or TakeBack.
+    void Tell(const std::string& AText);
+    void TakeBack();
     void ReadControls();
     void AddLog(const std::string& ALine);
     void Changed();
@@ -131,10 +145,14 @@ private:
     bool FFormStayOnTop = false;
     int FVolume = 128;
     TPreviewStreamBox FVideoBox, FAudioBox, FSubtitleBox;
+    std::string FTold; // the message last told, until taken back
 };
 
-// The status text for a preview whose file does not answer.
+// The status texts for a preview whose file does not answer, is still being
+// read after a moment, or whose slow open a press gave up.
 std::string PreviewNotAnsweringText(const std::string& AFileName);
+std::string PreviewReadingText(const std::string& AFileName);
+std::string PreviewGivenUpText(const std::string& AFileName);
 
 // The name the log box gives a play state ("Play", "Pause", ...).
 const char* PlayStateName(TPlayState AState);

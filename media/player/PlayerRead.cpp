@@ -56,23 +56,24 @@ int DecodeInterruptCB(void* AOpaque) {
     return 0;
 }
 
-// Why opening failed when it was interrupted, else empty.
-std::string InterruptedOpenText(TVideoState* is) {
-    char text[2048];
-    if (is->open_timed_out)
-        std::snprintf(text, sizeof text, "%s: the source delivered too little data in time.",
-                      is->filename.c_str());
-    else if (is->Owner->OpenCancelled() || is->open_pressed_away)
-        std::snprintf(text, sizeof text, "%s: opening was stopped.", is->filename.c_str());
-    else
-        return {};
-    return text;
-}
-
 std::string Format(const char* AFormat, const std::string& AText) {
     char buf[2048];
     std::snprintf(buf, sizeof buf, AFormat, AText.c_str());
     return buf;
+}
+
+// Whether opening was interrupted: its time was up, or it was given up.
+bool OpenInterrupted(TVideoState* is) {
+    return is->open_timed_out || is->Owner->OpenCancelled() || is->open_pressed_away;
+}
+
+// Says why opening was interrupted.
+void ReportInterruptedOpen(TVideoState* is) {
+    if (is->open_timed_out)
+        is->Owner->ReportError(Format("%s: the source delivered too little data in time.", is->filename),
+                               true);
+    else
+        is->Owner->ReportOpenStopped(Format("%s: opening was stopped.", is->filename));
 }
 
 // Old "error_recognition" levels as the decoder's flags.
@@ -421,9 +422,8 @@ bool ReadOpen(TVideoState* is) {
     opts.reset();
     if (err < 0) {
         if (!Answering(is)) return false;
-        const std::string interrupted = InterruptedOpenText(is);
-        if (!interrupted.empty())
-            owner->ReportError(interrupted, true);
+        if (OpenInterrupted(is))
+            ReportInterruptedOpen(is);
         else if (err == FileDoesNotAnswer)
             owner->ReportFileNotAnswering(Format("%s: the file does not answer.", is->filename));
         else
@@ -435,8 +435,8 @@ bool ReadOpen(TVideoState* is) {
     AVFormatContext* ic = is->ic.get();
     if (s.genpts) ic->flags |= AVFMT_FLAG_GENPTS;
     const int found = av::avformat_find_stream_info(ic, nullptr);
-    if (const std::string interrupted = InterruptedOpenText(is); !interrupted.empty()) {
-        if (Answering(is)) owner->ReportError(interrupted, true);
+    if (OpenInterrupted(is)) {
+        if (Answering(is)) ReportInterruptedOpen(is);
         return false;
     }
     if (found < 0 || !BoundedFileIOAnswered(ic->pb)) {
@@ -613,8 +613,13 @@ bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const st
     // moment after either, the wait gives it up itself.
     int64_t dueSince = 0;
     const int64_t waitFrom = av::av_gettime_relative();
+    bool toldSlow = false;
     const auto overdue = [&] {
         const int64_t now = av::av_gettime_relative();
+        if (!toldSlow && now - waitFrom >= int64_t(SlowOpenMs) * 1000) {
+            toldSlow = true;
+            AOwner->OpenIsSlow();
+        }
         // A press waiting behind a slow open means the user has moved on
         // (another row, another button): the open gives way to it.
         if (now - waitFrom >= PressGivesWayAfterUs && PressHeld()) is->open_pressed_away = true;
@@ -630,10 +635,11 @@ bool StreamOpen(TPlayerOwner* AOwner, const TPlayerSettings& ASettings, const st
         if (AbandonOpen(is.get())) {
             is.release(); // the reader's now
             // As the reader would have said it.
-            AOwner->ReportError(Format(cancelled ? "%s: opening was stopped."
-                                                 : "%s: the source delivered too little data in time.",
-                                       AFileName),
-                                true);
+            if (cancelled)
+                AOwner->ReportOpenStopped(Format("%s: opening was stopped.", AFileName));
+            else
+                AOwner->ReportError(Format("%s: the source delivered too little data in time.", AFileName),
+                                    true);
             return false;
         }
         // The file has answered: the streams open in a moment.

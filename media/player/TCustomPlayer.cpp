@@ -92,6 +92,16 @@ void TCustomPlayer::ReportFileNotAnswering(const std::string& AText) {
     ReportError(AText, true);
 }
 
+void TCustomPlayer::ReportOpenStopped(const std::string& AText) {
+    FOpenStopped = true;
+    ReportError(AText, true);
+}
+
+void TCustomPlayer::OpenIsSlow() {
+    const TOpenSlowEvent handler = OnOpenSlow();
+    if (handler && !FHandlersOff) Deliver([&] { handler(this); });
+}
+
 void TCustomPlayer::LogMessage(TLogLevel ALevel, const std::string& AText) {
     GetFFLogger()->Log(this, ALevel, AText);
 }
@@ -153,6 +163,7 @@ bool TCustomPlayer::Open(const std::string& AFileName, uintptr_t AScreenHandle, 
         Stop(true);
     }
     FFileNotAnswering = false;
+    FOpenStopped = false;
     TCustomPlayer* none = nullptr;
     if (!OpenPlayer.compare_exchange_strong(none, this)) {
         ReportError("Another player is already open.", true);
@@ -307,6 +318,22 @@ TCustomPlayer::TPlayStateEvent TCustomPlayer::OnState() const {
 void TCustomPlayer::SetOnState(TPlayStateEvent AEvent) {
     std::lock_guard lock(FHandlerLock);
     FOnState = std::move(AEvent);
+}
+
+TCustomPlayer::TOpenSlowEvent TCustomPlayer::OnOpenSlow() const {
+    std::lock_guard lock(FHandlerLock);
+    return FOnOpenSlow;
+}
+
+void TCustomPlayer::SetOnOpenSlow(TOpenSlowEvent AEvent) {
+    std::lock_guard lock(FHandlerLock);
+    FOnOpenSlow = std::move(AEvent);
+}
+
+bool TCustomPlayer::HasOpenFile() {
+    // The play thread lets go of the state as the playback ends.
+    std::lock_guard lock(FDataLock);
+    return FVideoState != nullptr;
 }
 
 TCustomPlayer::THookEvent TCustomPlayer::OnHook() const {

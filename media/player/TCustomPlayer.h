@@ -41,6 +41,10 @@ public:
                                               int AFrameHeight, int& AScreenWidth, int& AScreenHeight)>;
     using TPositionEvent = std::function<void(TCustomPlayer* Sender, int64_t APTS)>;
     using TPlayStateEvent = std::function<void(TCustomPlayer* Sender, TPlayState AState)>;
+    // Open has waited SlowOpenMs (TPlayerOwner.h) for its file (a share
+    // answering late): told once per Open, inside its wait, so that the
+    // caller can say it is reading.
+    using TOpenSlowEvent = std::function<void(TCustomPlayer* Sender)>;
     // Runs on the video thread with the picture as a bitmap the handler may
     // draw on; APTS in microseconds from the file's start.
     using THookEvent = std::function<void(TCustomPlayer* Sender, TBitmap* ABitmap, int64_t APTS)>;
@@ -116,6 +120,13 @@ public:
     // Whether the file last opened failed or ended because it stopped
     // answering (its disk or network place); false again at the next Open.
     bool FileNotAnswering() const { return FFileNotAnswering; }
+    // Whether the file last opened was given up before it answered whole (a
+    // stop, or a press the user gave while Open held the window's input);
+    // false again at the next Open.
+    bool OpenStopped() const { return FOpenStopped; }
+    // A file is open: it plays or stands paused. False once its playback
+    // ended by itself (a read that did not answer), before Stop.
+    bool HasOpenFile();
     std::string FileName() const { return FFileName; }
     // The window id the video plays into (0: none, or a window of SDL's own).
     uintptr_t ScreenHandle() const { return FScreenHandle; }
@@ -189,6 +200,11 @@ public:
     void SetOnPosition(TPositionEvent AEvent);
     TPlayStateEvent OnState() const;
     void SetOnState(TPlayStateEvent AEvent);
+    // Called on the thread waiting in Open (on the GUI thread by a blocking
+    // call while TriggerEventInMainThread is set); Open, Stop and Seek are
+    // refused there.
+    TOpenSlowEvent OnOpenSlow() const;
+    void SetOnOpenSlow(TOpenSlowEvent AEvent);
     // Called on the video thread while Hook is set.
     THookEvent OnHook() const;
     void SetOnHook(THookEvent AEvent);
@@ -200,6 +216,8 @@ private:
     void LogMessage(TLogLevel ALevel, const std::string& AText) override;
     void SetLastErrMsg(const std::string& AText) override;
     void ReportFileNotAnswering(const std::string& AText) override;
+    void ReportOpenStopped(const std::string& AText) override;
+    void OpenIsSlow() override;
     void SetState(TPlayState AState) override;
     void CheckPosition(TVideoState& AState) override;
     void FileOpened(AVFormatContext* AContext) override;
@@ -230,12 +248,13 @@ private:
     void QuitSDL();
     void ResetState();
 
-    // Guards the four handlers; held only while one is copied or replaced.
+    // Guards the handlers; held only while one is copied or replaced.
     mutable std::mutex FHandlerLock;
     TFileOpenEvent FOnFileOpen;
     TPositionEvent FOnPosition;
     TPlayStateEvent FOnState;
     THookEvent FOnHook;
+    TOpenSlowEvent FOnOpenSlow;
 
     TPlayerSettings FSettings;
     TAudioDriver FAudioDriver = adDefault;
@@ -262,6 +281,7 @@ private:
     std::atomic<bool> FVerticalFlip{false};
     std::atomic<bool> FHook{false};
     std::atomic<bool> FFileNotAnswering{false};
+    std::atomic<bool> FOpenStopped{false};
     std::atomic<bool> FCancelOpen{false};     // set by Stop while Open waits for the file
     std::atomic<bool> FWaitingForFile{false}; // Open waits for the file
 

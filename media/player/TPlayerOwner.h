@@ -7,6 +7,10 @@
 
 #include <string>
 
+// How long an open may take before it is told slow: longer than a local
+// file takes, shorter than the press that gives a slow open up waits.
+inline constexpr int SlowOpenMs = 500;
+
 struct AVFormatContext;
 struct AVFrame;
 struct TVideoState;
@@ -24,6 +28,14 @@ public:
     // The file stopped answering (its mount): ReportError with the text,
     // and FileNotAnswering is true until the next open.
     virtual void ReportFileNotAnswering(const std::string& AText) { ReportError(AText, true); }
+    // Opening was given up before the file answered (a stop, or a press the
+    // user gave while the open held the window's input): ReportError with
+    // the text, and OpenStopped is true until the next open.
+    virtual void ReportOpenStopped(const std::string& AText) { ReportError(AText, true); }
+    // Called once on the thread waiting for the open when the file has not
+    // opened within SlowOpenMs (a share answering late), so that the wait
+    // can say it is reading.
+    virtual void OpenIsSlow() {}
     virtual void SetState(TPlayState AState) = 0;
     // Called after display refreshes: reports the position and the end.
     virtual void CheckPosition(TVideoState& AState) = 0;

@@ -5,6 +5,7 @@
 #include "platform/base/Exception.h"
 #include "platform/gdi/TBitmap.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
     bool StopThrowsOnce = false;
     std::string ErrMsg = "cannot open";
     bool NotAnswering = false;
+    bool GivenUp = false;
+    bool FileOpen = true;
+    // Runs inside Open, as the player's wait serves the window.
+    std::function<void()> WhileOpening;
     int Video = 0, Audio = 1, Subtitle = -1;
     std::vector<TPreviewStreamKind> Kinds{TPreviewStreamKind::Video, TPreviewStreamKind::Audio};
     uintptr_t Screen = 0;
@@ -35,6 +40,8 @@ public:
     bool Open(const std::string& AFileName, uintptr_t AScreenHandle, bool APaused) override {
         Calls.push_back("Open(" + AFileName + "," + std::to_string(AScreenHandle) + "," +
                         (APaused ? "paused" : "playing") + ")");
+        if (WhileOpening) WhileOpening();
+        FileOpen = OpenSucceeds;
         return OpenSucceeds;
     }
     void Stop(bool AWaitForStop) override {
@@ -59,6 +66,8 @@ public:
     std::string FileInfoText() override { return "Input #0, matroska"; }
     std::string LastErrMsg() override { return ErrMsg; }
     bool FileNotAnswering() override { return NotAnswering; }
+    bool OpenGivenUp() override { return GivenUp; }
+    bool HasOpenFile() override { return FileOpen; }
     uintptr_t ScreenHandle() override { return Screen; }
     void CurrentFrame(TBitmap& AFrame) override { AFrame.Assign(Frame); }
 };

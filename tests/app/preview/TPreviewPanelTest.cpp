@@ -255,6 +255,69 @@ TEST_F(TPreviewPanelTest, PlayAndPauseHandTheFocusBackToTheList) {
     EXPECT_EQ(Focused, 2);
 }
 
+// Play resumes the file open; with none open (an open given up or failed, a
+// playback a read ended) it opens the selected row's file, playing.
+TEST_F(TPreviewPanelTest, PlayWithNothingOpenOpensTheRowsFilePlaying) {
+    struct Case {
+        const char* Name;
+        bool FileOpen, RowSelected;
+        Calls Expected;
+    };
+    for (const Case& c :
+         {Case{"a file open", true, true, {"Resume"}},
+          Case{"nothing open", false, true, {"SetDrivers(0,0)", "Open(/videos/clip.avi,77,playing)"}},
+          Case{"nothing open and no row", false, false, {}}}) {
+        SCOPED_TRACE(c.Name);
+        Player.Calls.clear();
+        Player.FileOpen = c.FileOpen;
+        Selected = c.RowSelected;
+        Focused = 0;
+        Panel.lxSkinButton13Click();
+        EXPECT_EQ(Player.Calls, c.Expected);
+        EXPECT_EQ(Focused, 1);
+    }
+}
+
+// An open that takes a while says in the status text that it is reading;
+// what becomes of it replaces that text: given up, not answering, or the
+// text taken back once the file opened or failed otherwise. An earlier
+// message goes once a file opens.
+TEST_F(TPreviewPanelTest, ASlowOpenSaysItIsReadingAndThenWhatBecameOfIt) {
+    std::vector<std::string> told, takenBack;
+    Panel.OnStatus = [&](const std::string& AText) { told.push_back(AText); };
+    Panel.OnStatusDone = [&](const std::string& AText) { takenBack.push_back(AText); };
+    const std::string reading = "预览 clip.avi：正在读取…，它所在的磁盘或网络位置响应较慢";
+    const std::string givenUp = "预览已中止：clip.avi 读取较慢，点击“播放”可重新打开";
+    const std::string notAnswering = "预览失败：clip.avi（无响应），它所在的磁盘或网络位置没有应答";
+    struct Case {
+        const char* Name;
+        bool Slow, Opens, GivenUp, NotAnswering;
+        std::vector<std::string> Told, TakenBack;
+    };
+    for (const Case& c : {
+             Case{"opens at once", false, true, false, false, {}, {}},
+             Case{"slow, then opens", true, true, false, false, {reading}, {reading}},
+             Case{"slow, then given up", true, false, true, false, {reading, givenUp}, {}},
+             Case{"slow, then not answering", true, false, false, true, {reading, notAnswering}, {}},
+             Case{"slow, then fails otherwise", true, false, false, false, {reading}, {reading}},
+             Case{"given up", false, false, true, false, {givenUp}, {}},
+             Case{"opens after a failure", false, true, false, false, {}, {givenUp}},
+         }) {
+        SCOPED_TRACE(c.Name);
+        told.clear();
+        takenBack.clear();
+        Player.OpenSucceeds = c.Opens;
+        Player.GivenUp = c.GivenUp;
+        Player.NotAnswering = c.NotAnswering;
+        Player.WhileOpening = [&] {
+            if (c.Slow) Panel.VIDedazuOpenSlow();
+        };
+        Panel.Button31Click();
+        EXPECT_EQ(told, c.Told);
+        EXPECT_EQ(takenBack, c.TakenBack);
+    }
+}
+
 TEST_F(TPreviewPanelTest, StopReopensTheFilePausedOnlyWithARowSelected) {
     Selected = false;
     Panel.lxSkinButton15Click();

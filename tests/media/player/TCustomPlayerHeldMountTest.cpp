@@ -133,6 +133,7 @@ TEST_F(TCustomPlayerHeldMountTest, AFilePlayingFromAMountThatStopsAnsweringLetsT
         EXPECT_TRUE(WaitServingFor([&] { return recorder.CountOf(psStop) > stops; }, 20000))
             << "the playback went on without its file";
         EXPECT_EQ(player.LastErrMsg(), held + ": the file does not answer.");
+        EXPECT_FALSE(player.HasOpenFile()) << "the ended playback left a file open";
         player.Stop(true);
         EXPECT_FALSE(watchdog.Stop()) << "the stop waited until the mount answered";
         EXPECT_GE(mount.HeldRequests(), 1);
@@ -147,7 +148,8 @@ namespace {
 
 // A file on a share that answers every request late, but answers: its open
 // takes longer than the player's time limit in all, and it opens, since the
-// limit counts from the file's last answer.
+// limit counts from the file's last answer. The open says once, while it
+// waits, that it is slow.
 TEST_F(TCustomPlayerHeldMountTest, AFileOnAShareAnsweringEachRequestLateOpensPastTheTimeLimitInAll) {
     if (!StartMountCase()) return;
     TTempFolder folder;
@@ -156,8 +158,17 @@ TEST_F(TCustomPlayerHeldMountTest, AFileOnAShareAnsweringEachRequestLateOpensPas
     mount.SetDelay(400);
     TCustomPlayer player;
     player.SetOpenTimeout(1500);
+    int slow = 0;
+    bool opening = false;
+    player.SetOnOpenSlow([&](TCustomPlayer*) { slow += opening ? 1 : 100; });
+    opening = true;
     EXPECT_TRUE(player.Open(mount.MountPoint() + "/slow.mkv", 0, true)) << player.LastErrMsg();
+    opening = false;
+    EXPECT_EQ(slow, 1) << "told while the open waited, once";
+    EXPECT_TRUE(player.HasOpenFile());
+    EXPECT_FALSE(player.OpenStopped());
     player.Stop(true);
+    EXPECT_FALSE(player.HasOpenFile());
     mount.SetDelay(0);
 }
 
@@ -180,6 +191,8 @@ TEST_F(TCustomPlayerHeldMountTest, APressWhileAnOpenWaitsOnAFileGivesTheOpenUp) 
     EXPECT_FALSE(player.Open(held, 0, true));
     presser.join();
     EXPECT_EQ(player.LastErrMsg(), held + ": opening was stopped.");
+    EXPECT_TRUE(player.OpenStopped());
+    EXPECT_FALSE(player.HasOpenFile());
     EXPECT_TRUE(TFileDoor::Instance().Answering(mount.MountPoint()))
         << "the open waited for the door's bound";
     mount.Answer();
