@@ -1,13 +1,15 @@
-// The preview of a clip on a share that answers each request late, so that
-// opening it takes seconds: the user picks its row and presses play a moment
-// later, as one does before a black panel. Each case in a process and mount
-// namespace of its own.
+// The preview of a clip on a share slow on reads, so that opening it takes
+// seconds: the user picks its row and presses play a moment later, as one
+// does before a black panel. Each case in a process and mount namespace of
+// its own.
 
 #include "app/TForm1Preview.h"
 #include "media/TFFmpegLoader.h"
 #include "skin/controls/TlxSkinCustomListView.h"
 #include "tests/app/TForm1Fixture.h"
 #include "tests/support/HungMount.h"
+
+#include <linux/fuse.h>
 
 #include <fstream>
 #include <iterator>
@@ -27,14 +29,14 @@ protected:
     void SetUp() override {
         if (!(Mounting = StartMountCase())) return;
         TFileDoor::Instance().ReopenMountTable();
-        Share = std::make_unique<THungMount>(Folder.Path() + "share",
-                                             std::vector<TFuseEntry>{{"clip.mkv", FixtureBytes("long_20s.mkv")}});
+        Share = std::make_unique<THungMount>(
+            Folder.Path() + "share", std::vector<TFuseEntry>{{"clip.mkv", FixtureBytes("long_20s.mkv")}});
         ASSERT_EQ(Share->Error(), "");
         TForm1Fixture::SetUp();
     }
     void TearDown() override {
         if (!Mounting) return;
-        Share->SetDelay(0);
+        Share->SetCallDelay(0, FUSE_READ);
         TForm1Fixture::TearDown();
     }
     TPoint RowPoint(int ARow) {
@@ -66,14 +68,16 @@ TEST_F(TPreviewOnASlowShare, PlayAfterTheSlowOpenWasGivenUpOpensTheFile) {
         said(AText);
     };
 
-    Share->SetDelay(400);
+    Share->SetCallDelay(600, FUSE_READ, "clip.mkv");
     Session.Click(RowPoint(0));
-    Session.Click(Centre(dynamic_cast<TControl*>(Form->FindComponent("lxSkinLinkImage1")))); // play, a moment later
+    Session.Click(
+        Centre(dynamic_cast<TControl*>(Form->FindComponent("lxSkinLinkImage1")))); // play, a moment later
     Session.Pump();
     ASSERT_TRUE(Session.RunUntil([&] { return player.FileName() == clip && !player.Paused(); }, 60000))
         << player.LastErrMsg();
     const std::string reading = "预览 clip.mkv：正在读取…，它所在的磁盘或网络位置响应较慢";
-    EXPECT_EQ(told, (std::vector<std::string>{reading, "预览已中止：clip.mkv 读取较慢，点击“播放”可重新打开", reading}));
+    EXPECT_EQ(told, (std::vector<std::string>{reading, "预览已中止：clip.mkv 读取较慢，点击“播放”可重新打开",
+                                              reading}));
     EXPECT_NE(StatusText(), reading) << "the text stayed once the file played";
 }
 
