@@ -40,6 +40,10 @@ protected:
                  f->DirEdit->SetFocus();
                  f->DirEdit->SetText(Typed);
                  Session.Click(Centre(f->OkButton));
+                 // OK closes the dialog once the tree has gone to the folder,
+                 // which on a busy machine may be well after the look at the
+                 // text answered, or a box says why it cannot.
+                 Session.RunUntil([&] { return f->ModalResult() != mrNone || !told.empty(); }, 30000);
              }),
              OnForm<TlxMessageForm>([&](TlxMessageForm* m) {
                  told = m->Message->Caption();
