@@ -1,6 +1,7 @@
 #include "platform/sys/TFileDoor.h"
 
 #include "platform/sys/MainThread.h"
+#include "platform/sys/ThreadWait.h"
 
 #include <algorithm>
 #include <atomic>
@@ -38,7 +39,9 @@ void PassGate(const std::string& MountPoint) {
         std::lock_guard<std::mutex> lock(GateLock());
         gate = Gate();
     }
-    if (gate) gate(MountPoint);
+    if (!gate) return;
+    const TFileDoor::TStandInRequest held;
+    gate(MountPoint);
 }
 
 bool IsBelowOrSame(std::string_view Path, std::string_view Folder) {
@@ -83,6 +86,10 @@ struct TFileDoor::TCall {
     // When the call the job waits on now began (a steady clock's count):
     // the door thread's, read by the judges.
     std::atomic<std::chrono::steady_clock::rep> Begun{0};
+    // The door thread's declared waits now under way (TNotARequest,
+    // TStandInRequest), read by the judges.
+    std::atomic<int> NotARequest{0};
+    std::atomic<int> StandIn{0};
     // Set under Lock; read by the door thread without it (Progress).
     std::atomic<bool> GivenUp{false}; // a call was held past the bound: nobody waits
 
@@ -95,12 +102,18 @@ struct TFileDoor::TCall {
     // Guarded by Lock: the mount counted held when it was given up, which
     // the held call's return releases, wherever the job has gone since.
     std::string HeldAt;
+    // Guarded by Lock: where it was when given up on a wait that was no
+    // request, told to the listeners once that wait ends.
+    std::string LetGoAt;
     std::string Resolved; // the door thread's own
     std::exception_ptr Error;
     // Guarded by Lock: the door thread's processor clock while it serves
     // the job, and the time on it the judges last saw.
     std::optional<clockid_t> Clock;
     int64_t SeenCpuNs = -1;
+    // Guarded by Lock: the door thread serving it; 0 while it waits in the
+    // queue.
+    pid_t Tid = 0;
 
     void Began() {
         Begun.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
@@ -343,6 +356,24 @@ std::string TFileDoor::Here() {
     return tCall ? tCall->Resolved : std::string();
 }
 
+TFileDoor::TNotARequest::TNotARequest() : FCall(tCall) {
+    if (FCall) ++FCall->NotARequest;
+}
+
+TFileDoor::TNotARequest::~TNotARequest() {
+    if (!FCall) return;
+    FCall->Began();
+    --FCall->NotARequest;
+}
+
+TFileDoor::TStandInRequest::TStandInRequest() : FCall(tCall) {
+    if (FCall) ++FCall->StandIn;
+}
+
+TFileDoor::TStandInRequest::~TStandInRequest() {
+    if (FCall) --FCall->StandIn;
+}
+
 // ---- calls
 
 std::shared_ptr<TFileDoor::TCall> TFileDoor::Enqueue(std::string_view Path, std::function<void()> Job,
@@ -352,20 +383,20 @@ std::shared_ptr<TFileDoor::TCall> TFileDoor::Enqueue(std::string_view Path, std:
     call->Job = std::move(Job);
     call->Done = std::move(Done);
     call->Bound = std::chrono::milliseconds(BoundMs);
-    // Waiting for a thread is part of the first call.
-    call->Began();
     std::lock_guard<std::mutex> lock(FLock);
-    if (FIdle <= static_cast<int>(FQueue.size())) {
-        if (FThreads >= MaxThreads) return nullptr;
+    // A job no idle thread takes gets a thread of its own: a burst is served
+    // side by side, not refused. Past MaxThreads, or when the system has no
+    // thread to give, it waits for one that is busy.
+    if (FIdle <= static_cast<int>(FQueue.size()) && FThreads < MaxThreads) {
         try {
             // Detached: it may wait in the kernel for as long as a mount
             // hangs, and nothing ever waits for it without a bound.
             std::thread([this] { ServeCalls(); }).detach();
+            ++FThreads;
+            ++FIdle;
         } catch (const std::system_error&) {
-            return nullptr;
+            if (FThreads == 0) return nullptr;
         }
-        ++FThreads;
-        ++FIdle;
     }
     FQueue.push_back(call);
     FWork.notify_one();
@@ -394,9 +425,12 @@ void TFileDoor::ServeCalls() {
 
 void TFileDoor::Serve(const std::shared_ptr<TCall>& Call) {
     tCall = Call.get();
-    if (clockid_t clock; pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+    {
         std::lock_guard<std::mutex> lock(Call->Lock);
-        Call->Clock = clock;
+        if (clockid_t clock; pthread_getcpuclockid(pthread_self(), &clock) == 0) Call->Clock = clock;
+        Call->Tid = gettid();
+        // Its first call begins now: the wait in the queue was none.
+        Call->Began();
     }
     bool ran = false;
     if (Call->Path.empty() || Locate(*Call, Call->Path, Call->Resolved)) {
@@ -415,29 +449,29 @@ void TFileDoor::Serve(const std::shared_ptr<TCall>& Call) {
     }
     tCall = nullptr;
     Call->Job = nullptr; // what it held goes now, not with the waiter
-    std::string held;
     bool tell;
     {
         std::lock_guard<std::mutex> lock(Call->Lock);
         Call->Finished = true;
         Call->Ran = ran;
-        held = std::exchange(Call->HeldAt, std::string());
         tell = Call->Done && !Call->DoneTold;
         Call->Ended.notify_all();
     }
-    // Told on the GUI thread, where the mount turns answering and its
-    // listeners hear of it at one moment.
-    if (!held.empty()) QueueInMainThread([this, held] { Returned(held); });
+    Resume(*Call);
     if (tell) QueueInMainThread([Call] { TellDone(Call); });
 }
 
 void TFileDoor::Resume(TCall& Call) {
-    std::string held;
+    std::string held, letGo;
     {
         std::lock_guard<std::mutex> lock(Call.Lock);
         held = std::exchange(Call.HeldAt, std::string());
+        letGo = std::exchange(Call.LetGoAt, std::string());
     }
+    // Told on the GUI thread, where the mount turns answering and its
+    // listeners hear of it at one moment.
     if (!held.empty()) QueueInMainThread([this, held] { Returned(held); });
+    if (!letGo.empty()) Tell(letGo);
 }
 
 void TFileDoor::Returned(const std::string& MountPoint) {
@@ -464,31 +498,69 @@ TFileDoor::TStir TFileDoor::Stirred(TCall& Call) {
     return stir;
 }
 
+TFileDoor::TWaitKind TFileDoor::KindOfWait(TCall& Call) {
+    if (Call.StandIn.load(std::memory_order_relaxed) > 0) return TWaitKind::Request;
+    if (Call.NotARequest.load(std::memory_order_relaxed) > 0) return TWaitKind::Unjudged;
+    switch (ThreadWaitOf(Call.Tid)) {
+    case TThreadWait::Running:
+        return TWaitKind::Unjudged;
+    case TThreadWait::Other:
+        return TWaitKind::NoRequest;
+    case TThreadWait::FileSystem:
+    case TThreadWait::Unknown:
+        break;
+    }
+    return TWaitKind::Request;
+}
+
 TFileDoor::TVerdict TFileDoor::Judge(TCall& Call, std::unique_lock<std::mutex>& Lock,
                                      std::chrono::steady_clock::time_point Until) {
     for (;;) {
         if (Call.GivenUp.load(std::memory_order_relaxed)) return TVerdict::Held;
         if (Call.Finished) return TVerdict::Ended;
-        // A thread the kernel woke since the last look is not held: each
-        // answer of a slow share wakes it, a dead one never does.
-        const TStir stir = Stirred(Call);
-        if (stir == TStir::Ran) Call.Began();
-        const auto heldFrom = Call.HeldFrom();
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= heldFrom) break;
-        // Asleep on a mount another call was held on meanwhile: it waits on
-        // what is known not to answer, and ends now, not a bound later.
-        if (stir == TStir::Still && !Call.Where.empty()) {
-            std::lock_guard<std::mutex> lock(FLock);
-            if (SilentLocked(Call.Where)) break;
+        auto now = std::chrono::steady_clock::now();
+        auto next = now + std::chrono::milliseconds(LookMs);
+        // In the queue it waits for a thread, on no mount.
+        if (Call.Tid != 0) {
+            // A thread the kernel woke since the last look is not held: each
+            // answer of a slow share wakes it, a dead one never does.
+            const TStir stir = Stirred(Call);
+            if (stir == TStir::Ran) Call.Began();
+            const bool due = now >= Call.HeldFrom();
+            // Asleep on a mount another call was held on meanwhile: a request
+            // there waits on what is known not to answer, and ends now, not a
+            // bound later.
+            bool onSilent = false;
+            if (!due && stir == TStir::Still && !Call.Where.empty()) {
+                std::lock_guard<std::mutex> lock(FLock);
+                onSilent = SilentLocked(Call.Where);
+            }
+            if (due || onSilent) {
+                const TWaitKind kind = KindOfWait(Call);
+                if (kind == TWaitKind::Request || (due && kind == TWaitKind::NoRequest)) {
+                    GiveUp(Call, Lock, kind == TWaitKind::Request);
+                    return TVerdict::Held;
+                }
+                // Running, or declared no request: the bound counts afresh.
+                if (due) Call.Began();
+            }
+            now = std::chrono::steady_clock::now();
+            next = std::min(Call.HeldFrom(), now + std::chrono::milliseconds(LookMs));
         }
         if (now >= Until) return TVerdict::Waiting;
-        Call.Ended.wait_until(Lock, std::min({heldFrom, Until, now + std::chrono::milliseconds(LookMs)}));
+        Call.Ended.wait_until(Lock, std::min(next, Until));
     }
+}
+
+void TFileDoor::GiveUp(TCall& Call, std::unique_lock<std::mutex>& Lock, bool Request) {
     // Given up and counted in one step, under the call's lock: its return
     // (Serve, Resume) takes the same lock, so it can neither come before the
     // count nor be missed.
     Call.GivenUp.store(true, std::memory_order_release);
+    if (!Request) {
+        Call.LetGoAt = Call.Where;
+        return;
+    }
     Call.HeldAt = Call.Where;
     const std::string held = Call.HeldAt;
     bool first = false;
@@ -501,7 +573,6 @@ TFileDoor::TVerdict TFileDoor::Judge(TCall& Call, std::unique_lock<std::mutex>& 
         Tell(held);
         Lock.lock();
     }
-    return TVerdict::Held;
 }
 
 bool TFileDoor::RunJob(std::string_view Path, std::function<void()> Job, int BoundMs, bool Always,
@@ -581,6 +652,8 @@ TFileDoor::TStarted TFileDoor::Start(std::string_view Path, std::function<void()
 
 bool TFileDoor::TStarted::Wait(int Ms) {
     if (!FCall) return true;
+    // Inside a door job, a wait on another job: that one is judged itself.
+    const TNotARequest another;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
     std::unique_lock<std::mutex> lock(FCall->Lock);
     if (Instance().Judge(*FCall, lock, until) == TVerdict::Waiting) return false;

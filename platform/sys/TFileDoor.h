@@ -28,19 +28,27 @@
 //
 // Before a job runs, its door thread follows the path's links (readlink, a
 // folder at a time, never into a mount point) to the mount the path lands
-// on. Slow is not dead: a job is judged by each system call it makes, never
-// by its total time. A call is held when it has not returned and its door
-// thread has not run at all for AnswerMs: a call waiting on a share sleeps
-// in the kernel until each answer wakes it (an open that looks its name up
-// first is woken twice), so a share that answers late wakes it now and then
-// and a dead one never does; a thread that works uses processor time. The
-// job marks each call's return (Progress) and says where it is about to
-// wait (Visit, for a path that may lie on another mount). Only a held call
-// gives the job up, leaves it in the kernel and makes the mount that call
-// waits on silent: a later call whose path leads onto a silent mount fails
-// at once without touching it, until every held call there returns. A
-// listing of 300,000 files, a folder of 20,000 links, a busy disk or a
-// share that answers each request after a few seconds runs to its end,
+// on. Slow is not dead: a job is judged by each file-system request it
+// makes, never by its total time. A request is held when it has not
+// returned and its door thread has not run at all for AnswerMs: a call
+// waiting on a share sleeps in the kernel until each answer wakes it (an
+// open that looks its name up first is woken twice), so a share that
+// answers late wakes it now and then and a dead one never does; a thread
+// that works uses processor time. The job marks each call's return
+// (Progress) and says where it is about to wait (Visit, for a path that may
+// lie on another mount). Only a held file-system request gives the job up,
+// leaves it in the kernel and makes the mount it was declared at silent: a
+// later call whose path leads onto a silent mount fails at once without
+// touching it, until every held call there returns. What the thread sleeps
+// in is the kernel's word (ThreadWait.h): a wait that is no file-system
+// request (a lock another program holds, a FIFO or pipe, another thread, a
+// sleep) is no verdict on any mount: a job asleep on one for the whole
+// bound is given up for its waiter, no mount charged, and when that wait
+// ends its place is told to the listeners, so that what gave up tries
+// again. A job waiting in the door's queue is not judged at all: the door
+// starts a thread for each job no idle one takes, so a burst is served side
+// by side. A listing of 300,000 files, a folder of 20,000 links, a busy disk
+// or a share that answers each request after a few seconds runs to its end,
 // however long that takes.
 //
 // Any thread; the listeners are told on the GUI thread.
@@ -61,8 +69,9 @@ public:
     // The slice a caller on the GUI thread waits for a started job before it
     // goes on and shows that it is still reading (TStarted::Wait).
     static constexpr int SliceMs = 80;
-    // Door threads at most, held ones included; past it a call fails at once.
-    static constexpr int MaxThreads = 64;
+    // Door threads at most, held ones included: a burst past it waits in the
+    // queue for a thread, and that wait is never counted against a mount.
+    static constexpr int MaxThreads = 512;
     // How long an idle door thread waits for the next call before it ends.
     static constexpr int IdleMs = 250;
     using TListenerId = uint64_t;
@@ -73,8 +82,9 @@ public:
     // thread it runs on a door thread, waited for until it ends or one of
     // its calls is held past BoundMs; on any other thread, or inside a door
     // job, it runs here (a worker may wait). Nullopt when Path leads onto a
-    // silent mount, when no thread can be had, or when a call of the job was
-    // held: Job must own everything it uses. An exception Job throws is
+    // silent mount, when no thread can be had, or when the job was given up
+    // (a call of it held, or asleep on what is no file-system request, for
+    // BoundMs): Job must own everything it uses. An exception Job throws is
     // thrown here.
     template <class T>
     std::optional<T> Run(std::string_view Path, std::function<T()> Job, int BoundMs = AnswerMs) {
@@ -117,8 +127,9 @@ public:
     };
     // Job on a door thread; nobody waits unless it asks (TStarted::Wait).
     // Done(Answered) runs once on the GUI thread: true when the job ended
-    // with no call held past BoundMs, false once one was held or when it
-    // never ran (a silent mount, no thread). A long job tells the window as
+    // without being given up, false once it was (a call held past BoundMs,
+    // or asleep as long on what is no file-system request) or when it never
+    // ran (a silent mount, no thread). A long job tells the window as
     // it goes by queueing calls of its own (QueueInMainThread): a listing is
     // streamed in batches that way.
     TStarted Start(std::string_view Path, std::function<void()> Job, std::function<void(bool Answered)> Done,
@@ -139,6 +150,35 @@ public:
     // Inside a door job: the path it was given with its links followed, as
     // far as they exist. Empty elsewhere.
     static std::string Here();
+
+    // Inside a door job, while one lives: the job waits on what is no
+    // file-system request and knows it (another thread, a lock it retries
+    // within a bound of its own), however long: the door judges nothing by
+    // it, and the bound counts afresh once it ends. Elsewhere nothing.
+    class TNotARequest {
+    public:
+        TNotARequest();
+        ~TNotARequest();
+        TNotARequest(const TNotARequest&) = delete;
+        TNotARequest& operator=(const TNotARequest&) = delete;
+
+    private:
+        TCall* FCall;
+    };
+    // Inside a door job, while one lives: the job's wait stands for a
+    // file-system request at the mount it is at, as a mount that stopped
+    // answering holds one in the kernel (the tests' gate, a test's held
+    // call). Elsewhere nothing.
+    class TStandInRequest {
+    public:
+        TStandInRequest();
+        ~TStandInRequest();
+        TStandInRequest(const TStandInRequest&) = delete;
+        TStandInRequest& operator=(const TStandInRequest&) = delete;
+
+    private:
+        TCall* FCall;
+    };
 
     // The mount point holding Path by its text (links not followed; never
     // touches it), "/" at the least.
@@ -164,13 +204,15 @@ public:
     void SetGivenMountPoints(std::vector<std::string> MountPoints);
 
     // OnChange(MountPoint) runs on the GUI thread when a mount stops or
-    // starts answering.
+    // starts answering, and when a job given up there on a wait that was no
+    // file-system request ended it (the mount answered throughout).
     TListenerId Listen(std::function<void(const std::string& MountPoint)> OnChange);
     void Unlisten(TListenerId Id);
 
     // For tests: every job passes Gate on its door thread, with the mount it
     // is about to touch, before it touches it, so a test holds it there as
-    // the kernel would (nullptr: none).
+    // the kernel would: a wait in Gate stands for a file-system request
+    // (nullptr: none).
     static void SetJobGate(std::function<void(const std::string& MountPoint)> Gate);
 
 private:
@@ -188,9 +230,10 @@ private:
     }
     bool RunJob(std::string_view Path, std::function<void()> Job, int BoundMs, bool Always,
                 const std::function<bool()>* GiveUp);
-    // Under Call's lock (Lock): waits until Call ends, one of its calls has
-    // been held past its bound (it is then given up, here unless that was
-    // done before), or Until.
+    // Under Call's lock (Lock): waits until Call ends, it has been given up
+    // (here unless that was done before: one of its file-system requests
+    // held past its bound, or its thread asleep as long on what is no
+    // request), or Until. A job still in the queue is not judged.
     TVerdict Judge(TCall& Call, std::unique_lock<std::mutex>& Lock,
                    std::chrono::steady_clock::time_point Until);
     // Judges Call on a thread of its own until it ends or is given up:
@@ -201,11 +244,24 @@ private:
     // look. Under Call's lock.
     enum class TStir { Unknown, Ran, Still };
     static TStir Stirred(TCall& Call);
+    // How the judge takes what Call's door thread is asleep in. Under
+    // Call's lock.
+    enum class TWaitKind {
+        Request,   // a file-system request (or one the kernel cannot tell from it)
+        NoRequest, // a lock, a pipe, another thread, a sleep
+        Unjudged   // running, or a wait the job declared no request
+    };
+    static TWaitKind KindOfWait(TCall& Call);
+    // Under Call's lock: gives Call up, counted held at its mount when
+    // Request, else charging none; tells the listeners when the mount
+    // turned silent.
+    void GiveUp(TCall& Call, std::unique_lock<std::mutex>& Lock, bool Request);
     // How often a judge looks at a waiting call's thread.
     static constexpr int LookMs = 200;
     // Runs Call's Done unless it ran before; on the GUI thread.
     static void TellDone(const std::shared_ptr<TCall>& Call);
-    // Releases the mount Call was held at, once its held call returned.
+    // Releases the mount Call was held at, once its held call returned (or
+    // tells its place, given up on a wait that was no request).
     void Resume(TCall& Call);
     std::shared_ptr<TCall> Enqueue(std::string_view Path, std::function<void()> Job,
                                    std::function<void(bool Answered)> Done, int BoundMs);

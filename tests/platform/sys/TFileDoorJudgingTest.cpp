@@ -13,13 +13,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sched.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,6 +34,17 @@ template <class F> bool ServeUntil(F Done) {
     for (int i = 0; i < 6000 && !Done(); ++i)
         CheckSynchronize(10);
     return Done();
+}
+
+// Whether Path is a folder, asked through the door from the GUI thread.
+std::optional<bool> StatIsFolder(const std::string& Path, int BoundMs) {
+    return TFileDoor::Instance().Run<bool>(
+        Path,
+        [Path] {
+            struct stat st {};
+            return stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        },
+        BoundMs);
 }
 
 // Counts what the door's listeners are told, on the GUI thread.
@@ -214,4 +229,131 @@ TEST(TFileDoorJudging, ACallAsleepOnAMountJudgedSilentMeanwhileEndsThen) {
     held->Return();
     EXPECT_TRUE(ServeUntil([&] { return door.Answering(share); }));
     TFileDoor::SetJobGate(nullptr);
+}
+
+// Waits that are no file-system request, as a reader that forgot to make
+// them non-blocking sleeps in them: the lock of a file another program
+// holds (a second copy stopped with Ctrl+Z) and a FIFO at a file's name.
+// Past the bound each job is given up for its waiter, but no mount turns
+// silent and a folder beside them answers; once the lock is let go, the
+// listeners hear of the place, so what gave up tries again. A wait the job
+// declares no request is not judged at all.
+TEST(TFileDoorJudging, ALockAnotherProgramHoldsOrAFifoSilencesNoMount) {
+    if (RunCaseInFreshProcess()) return;
+    TFileDoor& door = TFileDoor::Instance();
+    TTempFolder folder;
+    const std::string lockName = folder.Path() + "outputs.lock";
+    const std::string fifo = folder.Path() + "outputs";
+    const std::string sibling = folder.Path() + "Videos";
+    ASSERT_EQ(mkdir(sibling.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string mount = door.MountOf(folder.Path());
+    int go[2], ready[2];
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other program: holds the lock until told to go.
+        close(go[1]);
+        close(ready[0]);
+        const int fd = open(lockName.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        char c = 0;
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(ready[1], &c, 1) != 1) _exit(1);
+        (void)!read(go[0], &c, 1);
+        _exit(0);
+    }
+    close(go[0]);
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    TToldMounts told;
+    constexpr int BoundMs = 1000;
+    std::optional<bool> locked;
+    door.Start(
+        lockName,
+        [lockName] {
+            const int fd = open(lockName.c_str(), O_RDWR | O_CLOEXEC);
+            flock(fd, LOCK_EX);
+            close(fd);
+        },
+        [&locked](bool Answered) { locked = Answered; }, BoundMs);
+    EXPECT_EQ(door.Run<bool>(
+                  fifo,
+                  [fifo] {
+                      const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+                      if (fd >= 0) close(fd);
+                      return true;
+                  },
+                  BoundMs),
+              std::nullopt);
+    EXPECT_TRUE(ServeUntil([&] { return locked.has_value(); }));
+    EXPECT_EQ(door.SilentMounts(), std::vector<std::string>{})
+        << "a wait on a lock or a FIFO silenced a mount";
+    EXPECT_TRUE(door.Answering(mount));
+    EXPECT_EQ(StatIsFolder(sibling, BoundMs), std::optional<bool>(true))
+        << "the folder beside them did not answer";
+    EXPECT_EQ(door.Run<int>(
+                  folder.Path(),
+                  [] {
+                      const TFileDoor::TNotARequest waiting;
+                      std::this_thread::sleep_for(std::chrono::milliseconds(2 * BoundMs));
+                      return 1;
+                  },
+                  BoundMs),
+              std::optional<int>(1))
+        << "a wait declared no request was judged";
+
+    close(go[1]);
+    EXPECT_EQ(waitpid(other, nullptr, 0), other);
+    EXPECT_TRUE(ServeUntil([&] { return !told.Told.empty(); })) << "the lock's end was not told";
+    EXPECT_EQ(told.Told.front(), mount);
+    // The FIFO's reader goes once a writer comes.
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) close(writer);
+    EXPECT_TRUE(door.SilentMounts().empty());
+}
+
+// A burst of jobs, more than the door's threads: none is refused, the ones
+// left in the queue are not judged however long they wait there, and a
+// call made beside the first hundred answers at once.
+TEST(TFileDoorJudging, ABurstOfJobsIsServedAndItsWaitInTheQueueIsNoVerdict) {
+    if (RunCaseInFreshProcess()) return;
+    TFileDoor& door = TFileDoor::Instance();
+    TTempFolder folder;
+    const std::string path = folder.Path();
+    const std::string mount = door.MountOf(path);
+    constexpr int BoundMs = 500;
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    int ended = 0, answered = 0;
+    const auto start = [&](int Count) {
+        for (int i = 0; i < Count; ++i)
+            door.Start(
+                path,
+                [release] {
+                    // Busy on the disk, answering as it goes.
+                    while (!*release) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                        TFileDoor::Progress();
+                    }
+                },
+                [&](bool Answered) {
+                    ++ended;
+                    answered += Answered;
+                },
+                BoundMs);
+    };
+    start(100);
+    EXPECT_EQ(StatIsFolder(path, BoundMs), std::optional<bool>(true)) << "a call beside 100 jobs was refused";
+    start(TFileDoor::MaxThreads);
+    // Only shows that nothing is given up while the last wait in the queue,
+    // past their bound.
+    for (int i = 0; i < 3 * BoundMs / 10; ++i)
+        CheckSynchronize(10);
+    EXPECT_EQ(ended, 0) << "a job was refused or given up";
+    EXPECT_TRUE(door.Answering(mount));
+    *release = true;
+    EXPECT_TRUE(ServeUntil([&] { return ended == 100 + TFileDoor::MaxThreads; }));
+    EXPECT_EQ(answered, ended);
+    EXPECT_TRUE(door.SilentMounts().empty());
 }

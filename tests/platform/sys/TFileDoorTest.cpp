@@ -197,35 +197,42 @@ TEST(TFileDoor, AJobsResultAndErrorReachTheCallerAndOtherThreadsRunInline) {
     }).join();
 }
 
-// Every door thread busy: a Start that cannot be served tells its Done, if
-// it has one, that it did not answer; one without a Done posts nothing.
-TEST(TFileDoor, AStartNoThreadCanServeTellsItsDoneIfAnyAndRunsNothing) {
+// A Start whose path leads onto a silent mount tells its Done, if it has
+// one, that it did not answer; one without a Done posts nothing. Neither
+// job runs.
+TEST(TFileDoor, AStartOntoASilentMountTellsItsDoneIfAnyAndRunsNothing) {
     if (RunCaseInFreshProcess()) return;
     TFileDoor& door = TFileDoor::Instance();
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    auto ended = std::make_shared<std::atomic<int>>(0);
-    for (int i = 0; i < TFileDoor::MaxThreads; ++i)
-        door.Start(
-            "",
-            [release] {
-                while (!*release)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            },
-            [ended](bool) { ++*ended; }, 60000);
-    auto ran = std::make_shared<std::atomic<int>>(0);
-    std::optional<bool> told;
+    TTempFolder folder;
+    const std::string share = folder.Path() + "share";
+    ASSERT_EQ(mkdir(share.c_str(), 0755), 0);
+    door.SetGivenMountPoints({share});
+    auto held = std::make_shared<THeldCall>();
+    EXPECT_EQ(door.Run<int>(
+                  share,
+                  [held] {
+                      held->Wait();
+                      return 1;
+                  },
+                  300),
+              std::nullopt);
+    ASSERT_FALSE(door.Answering(share));
     while (CheckSynchronize(0)) {
     }
-    door.Start(
-        "", [ran] { ++*ran; }, nullptr);
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    TFileDoor::TStarted quiet = door.Start(
+        share + "/a.avi", [ran] { ++*ran; }, nullptr);
+    EXPECT_TRUE(quiet.Wait(60000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(CheckSynchronize(0)) << "a call was posted with nobody to tell";
+    std::optional<bool> told;
     door.Start(
-        "", [ran] { ++*ran; }, [&told](bool Answered) { told = Answered; });
+        share + "/a.avi", [ran] { ++*ran; }, [&told](bool Answered) { told = Answered; });
     EXPECT_TRUE(ServeUntil([&] { return told.has_value(); }));
     EXPECT_EQ(told, std::optional<bool>(false));
-    *release = true;
-    EXPECT_TRUE(ServeUntil([&] { return *ended == TFileDoor::MaxThreads; }));
     EXPECT_EQ(*ran, 0);
+    held->Return();
+    EXPECT_TRUE(ServeUntil([&] { return door.Answering(share); }));
 }
 
 // A share that answers every request 2.5 s late is slow, not dead: a stat, a

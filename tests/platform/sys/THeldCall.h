@@ -1,16 +1,22 @@
 #pragma once
 
+#include "platform/sys/TFileDoor.h"
+
 #include <future>
 #include <memory>
 #include <mutex>
 
 // Stands in for a call a mount holds in the kernel: the thread that waits
-// in it sleeps, never woken, using no processor time, until Return. Shared
-// by the job that waits and the test that lets it go.
+// in it sleeps, never woken, using no processor time, until Return, and a
+// door job's wait there counts as a file-system request. Shared by the job
+// that waits and the test that lets it go.
 class THeldCall {
 public:
     // Waits until Return; any thread, as often as asked.
-    void Wait() const { FReturned.wait(); }
+    void Wait() const {
+        const TFileDoor::TStandInRequest request;
+        FReturned.wait();
+    }
     // Lets every wait go on; again does nothing.
     void Return() {
         std::call_once(FOnce, [this] { FPromise.set_value(); });
