@@ -7,17 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <ftw.h>
 #include <functional>
+#include <glob.h>
+#include <linux/openat2.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/time.h>
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
+#include <utime.h>
 
 TEST(GuiFileCalls, NotesTheGuiThreadsOwnCallsBelowAWatchedFolderOnly) {
     TTempFolder folder;
@@ -45,9 +53,11 @@ TEST(GuiFileCalls, NotesTheGuiThreadsOwnCallsBelowAWatchedFolderOnly) {
 
 // Each call that can wait on a mount is seen, however it names its path:
 // the calls the C library makes inside itself (the temporary names, the
-// folder scans), the free-space and extended-attribute looks, a change of
-// working folder and a relative path after it, a watch, and a path that
-// reaches the watched folder only through a link lying elsewhere.
+// folder scans and walks, a pattern's expansion, a stream reopened), the
+// free-space and extended-attribute looks, links, times, owners, modes and
+// special files made, a raw system call, a change of working folder and a
+// relative path after it, a watch, and a path that reaches the watched
+// folder only through a link lying elsewhere.
 TEST(GuiFileCalls, SeesEveryCallThatCanWaitAndAPathLeadingInThroughALink) {
     TTempFolder watched, elsewhere;
     const std::string file = watched.Path() + "a.avi";
@@ -91,6 +101,50 @@ TEST(GuiFileCalls, SeesEveryCallThatCanWaitAndAPathLeadingInThroughALink) {
          [&] {
              std::string name = watched.Path() + "tmpXXXXXX";
              close(mkstemp(name.data()));
+         }},
+        {"linkat", [&] { linkat(AT_FDCWD, file.c_str(), AT_FDCWD, (watched.Path() + "hard").c_str(), 0); }},
+        {"symlinkat", [&] { symlinkat("a.avi", AT_FDCWD, (watched.Path() + "soft").c_str()); }},
+        {"utimes", [&] { utimes(file.c_str(), nullptr); }},
+        {"utime", [&] { utime(file.c_str(), nullptr); }},
+        {"lchown", [&] { (void)!lchown(file.c_str(), getuid(), getgid()); }},
+        {"fchmodat", [&] { fchmodat(AT_FDCWD, file.c_str(), 0644, 0); }},
+        {"removexattr", [&] { removexattr(file.c_str(), "user.x"); }},
+        {"mkfifo", [&] { mkfifo((watched.Path() + "fifo").c_str(), 0600); }},
+        {"mknod", [&] { mknod((watched.Path() + "node").c_str(), S_IFIFO | 0600, 0); }},
+        {"nftw",
+         [&] {
+             nftw(
+                 watched.Path().c_str(), [](const char*, const struct stat*, int, FTW*) { return 0; }, 4, 0);
+         }},
+        {"glob",
+         [&] {
+             glob_t found{};
+             glob((watched.Path() + "*.avi").c_str(), 0, nullptr, &found);
+             globfree(&found);
+         }},
+        {"freopen",
+         [&] {
+             if (FILE* f = fopen("/dev/null", "r"))
+                 if (FILE* g = freopen(file.c_str(), "r", f)) fclose(g);
+         }},
+        {"name_to_handle_at",
+         [&] {
+             struct {
+                 file_handle Handle;
+                 unsigned char Bytes[128];
+             } handle{};
+             handle.Handle.handle_bytes = sizeof handle.Bytes;
+             int mount = 0;
+             name_to_handle_at(AT_FDCWD, file.c_str(), &handle.Handle, &mount, 0);
+         }},
+        {"pathconf", [&] { pathconf(file.c_str(), _PC_NAME_MAX); }},
+        {"truncate64", [&] { truncate64(file.c_str(), 1); }},
+        {"openat2 as a raw system call",
+         [&] {
+             open_how how{};
+             how.flags = O_RDONLY | O_CLOEXEC;
+             const long fd = syscall(SYS_openat2, AT_FDCWD, file.c_str(), &how, sizeof how);
+             if (fd >= 0) close(static_cast<int>(fd));
          }},
         {"chdir", [&] { EXPECT_EQ(chdir(watched.Path().c_str()), 0); }},
         {"a relative path after chdir",

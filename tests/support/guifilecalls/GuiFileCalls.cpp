@@ -13,12 +13,17 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <ftw.h>
+#include <glob.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -233,6 +238,89 @@ DUVA_PATH_CALL(int, mkostemps, (char* p, int n, int f), (p, n, f), Text(p))
 DUVA_PATH_CALL(char*, mkdtemp, (char* p), (p), Text(p))
 DUVA_PATH_CALL(int, utimensat, (int d, const char* p, const struct timespec t[2], int f), (d, p, t, f),
                AtPath(d, p))
+DUVA_PATH_CALL(int, utime, (const char* p, const struct utimbuf* t), (p, t), Text(p))
+DUVA_PATH_CALL(int, utimes, (const char* p, const struct timeval t[2]), (p, t), Text(p))
+DUVA_PATH_CALL(int, lutimes, (const char* p, const struct timeval t[2]), (p, t), Text(p))
+DUVA_PATH_CALL(int, linkat, (int d, const char* a, int e, const char* b, int f), (d, a, e, b, f),
+               AtPath(e, b))
+DUVA_PATH_CALL(int, symlinkat, (const char* a, int e, const char* b), (a, e, b), AtPath(e, b))
+DUVA_PATH_CALL(int, chown, (const char* p, uid_t u, gid_t g), (p, u, g), Text(p))
+DUVA_PATH_CALL(int, lchown, (const char* p, uid_t u, gid_t g), (p, u, g), Text(p))
+DUVA_PATH_CALL(int, fchownat, (int d, const char* p, uid_t u, gid_t g, int f), (d, p, u, g, f), AtPath(d, p))
+DUVA_PATH_CALL(int, fchmodat, (int d, const char* p, mode_t m, int f), (d, p, m, f), AtPath(d, p))
+DUVA_PATH_CALL(int, removexattr, (const char* p, const char* n), (p, n), Text(p))
+DUVA_PATH_CALL(int, lremovexattr, (const char* p, const char* n), (p, n), Text(p))
+DUVA_PATH_CALL(int, mkfifo, (const char* p, mode_t m), (p, m), Text(p))
+DUVA_PATH_CALL(int, mkfifoat, (int d, const char* p, mode_t m), (d, p, m), AtPath(d, p))
+DUVA_PATH_CALL(int, mknod, (const char* p, mode_t m, dev_t v), (p, m, v), Text(p))
+DUVA_PATH_CALL(int, mknodat, (int d, const char* p, mode_t m, dev_t v), (d, p, m, v), AtPath(d, p))
+DUVA_PATH_CALL(int, truncate64, (const char* p, off64_t n), (p, n), Text(p))
+DUVA_PATH_CALL(long, pathconf, (const char* p, int n), (p, n), Text(p))
+DUVA_PATH_CALL(int, name_to_handle_at, (int d, const char* p, struct file_handle* h, int* m, int f),
+               (d, p, h, m, f), AtPath(d, p))
+DUVA_PATH_CALL(FILE*, freopen, (const char* p, const char* m, FILE* s), (p, m, s), Text(p))
+DUVA_PATH_CALL(FILE*, freopen64, (const char* p, const char* m, FILE* s), (p, m, s), Text(p))
+// The folder walks and the pattern expansion read folders inside the C
+// library; the path or the pattern names where.
+DUVA_PATH_CALL(int, nftw, (const char* p, __nftw_func_t f, int n, int g), (p, f, n, g), Text(p))
+DUVA_PATH_CALL(int, nftw64, (const char* p, __nftw64_func_t f, int n, int g), (p, f, n, g), Text(p))
+DUVA_PATH_CALL(int, ftw, (const char* p, __ftw_func_t f, int n), (p, f, n), Text(p))
+DUVA_PATH_CALL(int, ftw64, (const char* p, __ftw64_func_t f, int n), (p, f, n), Text(p))
+DUVA_PATH_CALL(int, glob, (const char* p, int f, int (*e)(const char*, int), glob_t* g), (p, f, e, g),
+               Text(p))
+DUVA_PATH_CALL(int, glob64, (const char* p, int f, int (*e)(const char*, int), glob64_t* g), (p, f, e, g),
+               Text(p))
+
+namespace {
+
+// The path a raw system call names, for the calls that name one in their
+// first two arguments (a folder's descriptor and a path, or a path);
+// empty for the others.
+std::string RawCallPath(long Number, const long* Args) {
+    const auto text = [](long Arg) { return reinterpret_cast<const char*>(Arg); };
+    switch (Number) {
+    case SYS_openat:
+    case SYS_openat2:
+    case SYS_newfstatat:
+    case SYS_statx:
+    case SYS_faccessat:
+#ifdef SYS_faccessat2
+    case SYS_faccessat2:
+#endif
+    case SYS_mkdirat:
+    case SYS_unlinkat:
+    case SYS_readlinkat:
+    case SYS_renameat2:
+        return AtPath(static_cast<int>(Args[0]), text(Args[1]));
+#ifdef SYS_open
+    case SYS_open:
+    case SYS_stat:
+    case SYS_lstat:
+    case SYS_access:
+        return Text(text(Args[0]));
+#endif
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// A raw system call reaches the kernel past every wrapper above. All six
+// argument slots are handed on, as the C library's own syscall takes them,
+// whatever number the caller passed: the slots past those are read from the
+// caller's frame, which AddressSanitizer would take for an overflow.
+extern "C" __attribute__((no_sanitize("address"))) long syscall(long number, ...) {
+    static auto real = Real<long (*)(long, ...)>("syscall");
+    long args[6];
+    va_list a;
+    va_start(a, number);
+    for (long& arg : args)
+        arg = va_arg(a, long);
+    va_end(a);
+    Note("syscall", RawCallPath(number, args));
+    return real(number, args[0], args[1], args[2], args[3], args[4], args[5]);
+}
 
 // The open family takes a mode only with O_CREAT or O_TMPFILE.
 #define DUVA_OPEN_CALL(NAME, PARAMS, ARGS, PATH)                                                             \
