@@ -14,6 +14,7 @@
 #include "app/settings/TSettings.h"
 #include "app/settings/TSettingsFile.h"
 #include "platform/base/SysUtils.h"
+#include "platform/sys/TFileDoor.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 #include <filesystem>
@@ -81,6 +82,10 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    // The checks look at the file right after each read and write, on a
+    // disk that answers: the window's thread waits for each write to end, as
+    // the tests make it, not a slice that a loaded machine outlasts.
+    TSettingsFile::SetWindowWaitMs(TFileDoor::AnswerMs);
     const fs::path name = FuzzFolder() / "option.ini";
     const std::string input(FuzzText(Data, Size));
     // Every other input lies behind a link, in a folder of its own: what is
