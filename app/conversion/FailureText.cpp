@@ -187,6 +187,12 @@ std::string ReadableFailure(const std::string& ALibraryText) {
     return WithCause(reason ? reason : OtherCause(ALibraryText), ALibraryText);
 }
 
+std::string ReadableSystemFailure(int AErrno) {
+    for (const TSystemCause& cause : SystemCauses)
+        if (cause.Errno == AErrno) return cause.Reason;
+    return WithCause(OtherSystemCause, std::strerror(AErrno));
+}
+
 std::string ReadableReadFailure(const std::string& ALibraryText) {
     const char* reason = KnownCause(ALibraryText, true, true);
     return WithCause(reason ? reason : OtherCause(ALibraryText), ALibraryText);

@@ -9,6 +9,12 @@
 // cause and no system's or library's code is kept as it is.
 std::string ReadableFailure(const std::string& ALibraryText);
 
+// A failure the system gave as an errno value alone, as the user reads it:
+// its cause in Chinese and nothing after it where the cause is known (the
+// system's English words for it would only say it again), the system's
+// words after a general cause otherwise.
+std::string ReadableSystemFailure(int AErrno);
+
 // The same for a failure while an input was read: a folder at its name is
 // not told as one in an output's way.
 std::string ReadableReadFailure(const std::string& ALibraryText);

@@ -170,7 +170,8 @@ void TConversionController::Button17Click() {
         [this, alive = std::weak_ptr<bool>(FAlive), folder, cause](bool AAnswered) {
             if (!alive.lock()) return;
             if (!AAnswered)
-                AddNotice("输出目录 " + folder + "（无响应）");
+                AddNotice("输出目录 " + folder + "（无响应）：存放它的磁盘或网络位置响应太慢或没有应答。" +
+                          "它应答后即可在此保存转换好的文件，也可以选择其他输出目录。");
             else if (!cause->empty())
                 AddNotice("无法创建输出目录 " + folder + "：" + *cause);
         });

@@ -466,8 +466,8 @@ void TConversionRun::FolderStarted(TFolderAnswer AAnswer) {
             HandleReport(failure);
     if (FFolderSilent && !FStartFailures.empty())
         Tell("输出目录 " + FFolderPath + "（无响应）：" + std::to_string(FStartFailures.size()) +
-             " 个文件没有转换。存放输出目录的磁盘或网络位置没有响应，请检查后再开始转换，或选择其他输出目录"
-             "。");
+             " 个文件没有转换。存放输出目录的磁盘或网络位置响应太慢或没有应答，请检查后再开始转换，"
+             "或选择其他输出目录。");
     if (FFolderSilent) {
         // Nothing ran: the list is as before the start, its commands with it.
         c.EnterState(TRunState::Listed);
@@ -805,9 +805,8 @@ void TConversionRun::CommitAnswered(int ARow, const std::shared_ptr<TOutputCommi
         return;
     }
     if (AAnswer.Error != EEXIST) {
-        const std::string problem = AAnswer.FolderProblem.empty()
-                                        ? ReadableFailure(std::strerror(AAnswer.Error))
-                                        : AAnswer.FolderProblem;
+        const std::string problem =
+            AAnswer.FolderProblem.empty() ? ReadableSystemFailure(AAnswer.Error) : AAnswer.FolderProblem;
         CommitEnded(ARow, APlace.Again, TCommitEnd::Failed, problem + KeptText(APlace.FolderPath, AAnswer));
         return;
     }
@@ -1041,9 +1040,8 @@ void TConversionRun::AsideAnswered(const TOutputCommit& ACommit, const TCommitAn
     } else if (!AAnswer.KeptAs.empty()) {
         FHost.Log().Add("An output kept while the output folder did not answer stays in " +
                         ACommit.FolderPath() + " as " + AAnswer.KeptAs);
-        const std::string reason = AAnswer.FolderProblem.empty()
-                                       ? ReadableFailure(std::strerror(AAnswer.Error))
-                                       : AAnswer.FolderProblem;
+        const std::string reason =
+            AAnswer.FolderProblem.empty() ? ReadableSystemFailure(AAnswer.Error) : AAnswer.FolderProblem;
         Tell("无法保存 " + FileNameOfPath(ACommit.Final()) + "（输出目录 " + ACommit.FolderPath() + "）：" +
              reason + KeptText(ACommit.FolderPath(), AAnswer));
     }
@@ -1094,8 +1092,9 @@ void TConversionRun::ConverterFailed(int ARow, const std::string& AMessage) {
 void TConversionRun::FolderProblemTold(int ARow, const std::string& AMessage, const std::string& AProblem) {
     --FCommits;
     if (!FClosing && ARow < FRows.Count()) {
-        FFailures.push_back(OutputFailureText(ARow, AProblem.empty() ? ReadableFailure(AMessage)
-                                                                     : AProblem + "（" + AMessage + "）"));
+        // The folder's own trouble says it all: the converter's text would
+        // only say it again, in its own words and numbers.
+        FFailures.push_back(OutputFailureText(ARow, AProblem.empty() ? ReadableFailure(AMessage) : AProblem));
         Later(&TConversionRun::ShowFailures);
     }
     EndIfCommitted();

@@ -137,3 +137,13 @@ TEST(FailureText, EverySystemErrorReadsWithAChineseCause) {
     // system's reason.
     EXPECT_EQ(ReadableFailure("Encoder failed: Broken pipeline"), "Encoder failed: Broken pipeline");
 }
+
+// A failure the system gave as its number alone reads as its cause, with no
+// English words after it that only say the cause again; a number of no cause
+// of its own keeps the system's words.
+TEST(FailureText, ASystemErrorAloneReadsAsItsCause) {
+    EXPECT_EQ(ReadableSystemFailure(ENOSPC), "磁盘空间不足");
+    EXPECT_EQ(ReadableSystemFailure(ELOOP), "路径中的符号链接形成了循环");
+    EXPECT_EQ(ReadableSystemFailure(EBUSY), "文件或设备正在被使用");
+    EXPECT_EQ(ReadableSystemFailure(ECHRNG), std::string("系统错误（") + std::strerror(ECHRNG) + "）");
+}

@@ -155,6 +155,20 @@ TEST_F(RealConversion, AFailingRowBetweenTwoGoodOnes) {
     EXPECT_EQ(Controller.StatusText(), "转换结束：0 个文件已停止，1 个文件转换失败。");
 }
 
+// An output folder that is a loop of links: the box says so in the user's
+// words, without the system's number for it.
+TEST_F(RealConversion, AnOutputFolderThatIsALinkLoopIsSaidInTheUsersWords) {
+    Add("a", 22, 0); // "MP3音频"
+    const std::string loop = Folder.Path() + "loop";
+    std::filesystem::create_symlink(loop, loop);
+    Controller.SetOutputFolder(loop);
+    ASSERT_TRUE(RunToEnd(1));
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
+    const std::string& box = Dialogs.Failures[0];
+    EXPECT_NE(box.find("路径中的符号链接形成了循环"), std::string::npos) << box;
+    EXPECT_EQ(box.find("Error number"), std::string::npos) << box;
+}
+
 TEST_F(RealConversion, WorkersRunUnderTheChosenPriority) {
     struct Case {
         int Index; // "CPU利用方式："

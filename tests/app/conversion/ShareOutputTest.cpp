@@ -66,8 +66,8 @@ TEST_F(ShareOutput, ClipsConvertIntoAShareThatRefusesNoReplaceRenamesAndLinks) {
 // A share that refuses no-replace renames, hard links and renames onto an
 // existing name, with no room for a copy: no way can give the finished
 // output its name. It stays in its folder under a visible name, and the box
-// says the folder and that name. It was removed, and the box said only
-// 磁盘空间不足.
+// says the folder and that name, and why in the user's words alone. It was
+// removed, and the box said only 磁盘空间不足.
 TEST_F(ShareOutput, AnOutputNoWayCanCommitIsKeptUnderAVisibleNameAndSaidWithItsFolder) {
     if (!MountShare({.RefusesNoReplaceRenameAndLinks = true, .RefusesReplacingRename = true})) return;
     Controller.SetOutputFolder(Share->MountPoint());
@@ -84,6 +84,8 @@ TEST_F(ShareOutput, AnOutputNoWayCanCommitIsKeptUnderAVisibleNameAndSaidWithItsF
     ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); })) << testing::PrintToString(FolderNames());
     const std::string& box = Dialogs.Failures[0];
     EXPECT_NE(box.find("磁盘空间不足"), std::string::npos) << box;
+    EXPECT_EQ(box.find("No space left on device"), std::string::npos)
+        << "the system's words said again: " << box;
     EXPECT_NE(box.find("转换好的文件留在 " + Share->MountPoint() + "，名为 a (未保存).mp4"),
               std::string::npos)
         << box;

@@ -98,7 +98,7 @@ protected:
 } // namespace
 
 // The output folder lies on the mount: the window comes up all the same and
-// says in a box that the folder does not answer.
+// says in a box that the folder does not answer, and what that means.
 TEST_F(StartupOverAHungMount, AnOutputFolderThatDoesNotAnswerIsToldAndHoldsNoStart) {
     if (!Mount()) return;
     const std::string out = Hung->MountPoint() + "/out";
@@ -110,7 +110,12 @@ TEST_F(StartupOverAHungMount, AnOutputFolderThatDoesNotAnswerIsToldAndHoldsNoSta
     // Said once the door has judged the folder, the window serving meanwhile.
     EXPECT_TRUE(Session.RunUntil([&] { return !Boxes.empty(); }, 30000));
     EXPECT_FALSE(watchdog.Stop()) << "the start waited until the mount answered";
-    EXPECT_EQ(Boxes, std::vector<std::string>{WithoutBreaks("输出目录 " + out + "（无响应）")});
+    // Which folder, and in the user's words why: slow or not answering.
+    EXPECT_EQ(Boxes,
+              std::vector<std::string>{WithoutBreaks(
+                  "输出目录 " + out +
+                  "（无响应）：存放它的磁盘或网络位置响应太慢或没有应答。它应答后即可在此保存转换好的文件，"
+                  "也可以选择其他输出目录。")});
     EXPECT_EQ(Startup.Form1->Controller().OutputFolder(), out) << "still the setting";
 }
 
