@@ -20,14 +20,16 @@
 
 // On a mount that does not answer, a path is neither a folder nor a file:
 // the GUI thread never waits for it past the door's bound.
-bool IsExistingDirectory(const std::string& path) {
+std::optional<bool> IsDirectoryIfKnown(const std::string& path) {
     if (path.empty()) return false;
-    return LookAt<bool>(path,
-                        [path] {
-                            struct stat st {};
-                            return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-                        })
-        .value_or(false);
+    return LookAt<bool>(path, [path] {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    });
+}
+
+bool IsExistingDirectory(const std::string& path) {
+    return IsDirectoryIfKnown(path).value_or(false);
 }
 
 bool IsExistingFile(const std::string& path) {

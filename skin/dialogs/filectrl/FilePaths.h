@@ -51,7 +51,11 @@ int EnterError(const std::string& path);
 // The error CheckEnterableDirectory raises for path and errno value error.
 EInOutError CannotEnter(const std::string& path, int error);
 
-// True when path names a directory (a link to one counts).
+// Whether path names a directory (a link to one counts): nothing where the
+// file system does not answer (a mount known silent, or one that holds the
+// look past the door's bound), which says nothing of whether one is there.
+std::optional<bool> IsDirectoryIfKnown(const std::string& path);
+// True when path names a directory; false also where that is not known.
 bool IsExistingDirectory(const std::string& path);
 // True only for a regular file (a link to one counts): a FIFO, socket,
 // device or broken link is no file to open.

@@ -4,6 +4,7 @@
 #include "skin/dialogs/shell/ShellViewContext.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,13 +41,14 @@ bool TShellFolderLook::Ask(const TShellItem& Item, TThen Then) {
     std::vector<std::string> paths;
     for (const TShellItem& step : route)
         paths.push_back(TakenAsItIs(step) ? std::string() : step.Path);
-    // The deepest step that is there; a step taken as it is needs no look.
+    // The deepest step that is there; a step taken as it is needs no look,
+    // and one whose mount does not answer is not known to be gone.
     auto found = std::make_shared<size_t>(0);
     return FQuestion.Ask(
         Item.Path,
         [paths, found] {
             for (size_t i = paths.size(); i-- > 0;)
-                if (paths[i].empty() || IsSilentMountPoint(paths[i]) || IsExistingDirectory(paths[i])) {
+                if (paths[i].empty() || IsDirectoryIfKnown(paths[i]).value_or(true)) {
                     *found = i;
                     return;
                 }
@@ -90,12 +92,12 @@ bool TShellFolderLook::AskPath(const std::string& Text, TThenPath Then) {
         plain,
         [typed, answer] {
             answer->Path = ResolvePath(typed);
-            answer->Folder = IsSilentMountPoint(answer->Path) || IsExistingDirectory(answer->Path);
+            // Where the file system does not answer, a folder not known yet.
+            answer->Folder = IsDirectoryIfKnown(answer->Path).value_or(true);
         },
         [answer, plain, Then = std::move(Then)](bool Answered) {
             const std::string path = Answered ? answer->Path : plain;
-            if ((Answered && answer->Folder) || (!Answered && IsSilentMountPoint(path)))
-                return Then(ShellNamespace().FolderFor(path));
+            if (!Answered || answer->Folder) return Then(ShellNamespace().FolderFor(path));
             Then(std::nullopt);
         });
 }
@@ -121,13 +123,15 @@ bool TShellFolderLook::AskRoot(const std::string& Root, TThenPath Then) {
     return FQuestion.Ask(
         path,
         [path, answer] {
-            answer->Silent = IsSilentMountPoint(path);
-            if (!answer->Silent && IsExistingDirectory(path)) answer->Folder = ItemForPath(path);
+            const std::optional<bool> folder = IsDirectoryIfKnown(path);
+            answer->Silent = !folder;
+            if (folder.value_or(false)) answer->Folder = ItemForPath(path);
         },
         [path, answer, Then = std::move(Then)](bool Answered) {
             const TShellNamespace& space = ShellNamespace();
             if (Answered && answer->Folder) return Then(space.PlaceFor(path).value_or(*answer->Folder));
-            if (Answered ? answer->Silent : IsSilentMountPoint(path)) return Then(space.FolderFor(path));
+            // Where the file system does not answer, a folder not known yet.
+            if (!Answered || answer->Silent) return Then(space.FolderFor(path));
             Then(std::nullopt);
         });
 }

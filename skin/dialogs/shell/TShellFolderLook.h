@@ -28,8 +28,8 @@ public:
     // The folder Text names (as ShellItemOfPath reads it), looked at in one
     // door job: its links and ".." followed and its kind found together.
     // Then(Folder) runs as Ask's does, Folder nullopt when Text names no
-    // folder there (nothing, a file, a folder gone, a folder below a mount
-    // that does not answer).
+    // folder there (nothing, a file, a folder gone); a path where the file
+    // system does not answer is a folder not known yet, never none.
     using TThenPath = std::function<void(const std::optional<TShellItem>& Folder)>;
     bool AskPath(const std::string& Text, TThenPath Then);
     // The folder a view's root names (TShellNamespace::Resolve), looked at

@@ -160,6 +160,41 @@ TEST_F(TShellNavigationWhileHeldTest, AViewGoesToAFolderOnceItsLookAnswers) {
     EXPECT_EQ(Errors, std::vector<std::string>{});
 }
 
+// A folder on a mount the door found silent is a folder not known yet,
+// never none: a view given its path goes there at once, and what is said of
+// it is that it does not answer, never that it is missing.
+TEST_F(TShellNavigationWhileHeldTest, AFolderOnASilentMountIsNotKnownYetNeverNone) {
+    const std::string target = Mount + "/videos";
+    auto* list = Make<TlxSkinFileListView>(10, 10, 300, 200);
+    auto* tree = Make<TlxSkinDirTreeView>(320, 10, 200, 300);
+    auto* combo = Make<TlxSkinShellComboBox>(10, 220, 300, 24);
+    Session.Pump();
+    THeldMountGate gate(Mount);
+    // A look held past a short bound: the door takes the mount as silent.
+    EXPECT_EQ(TFileDoor::Instance().Run<int>(
+                  target, [] { return 1; }, 300),
+              std::nullopt);
+    ASSERT_FALSE(Answering());
+    struct TCase {
+        const char* Name;
+        std::function<void()> Go;
+        std::function<std::string()> Shown;
+    };
+    const TCase cases[] = {
+        {"the list's path", [&] { list->SetPath(target); }, [&] { return list->Path(); }},
+        {"the tree's path", [&] { tree->SetPath(target); }, [&] { return tree->Path(); }},
+        {"the combo box's path", [&] { combo->SetPath(target); }, [&] { return combo->Path(); }},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_NO_THROW(c.Go()) << c.Name << " took the folder for none";
+        Settle(Session);
+        EXPECT_EQ(c.Shown(), target) << c.Name;
+    }
+    for (const std::string& error : Errors)
+        EXPECT_NE(error.find("does not answer"), std::string::npos) << error;
+    gate.Answer();
+}
+
 // The context menu of the mount's own row opens at once: whether it may be
 // renamed is what the door knows of its mount points.
 TEST_F(TShellNavigationWhileHeldTest, TheContextMenuAsksNothingOfTheMount) {
