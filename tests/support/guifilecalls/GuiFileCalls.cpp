@@ -309,9 +309,17 @@ std::string RawCallPath(long Number, const long* Args) {
 // A raw system call reaches the kernel past every wrapper above. All six
 // argument slots are handed on, as the C library's own syscall takes them,
 // whatever number the caller passed: the slots past those are read from the
-// caller's frame, which AddressSanitizer would take for an overflow.
+// caller's frame, which AddressSanitizer would take for an overflow. The
+// real call is found without a guarded static: the C++ library waits on a
+// contended guard through syscall itself, which would come back here.
 extern "C" __attribute__((no_sanitize("address"))) long syscall(long number, ...) {
-    static auto real = Real<long (*)(long, ...)>("syscall");
+    using TSyscall = long (*)(long, ...);
+    static std::atomic<TSyscall> found{nullptr};
+    TSyscall real = found.load(std::memory_order_acquire);
+    if (!real) {
+        real = Real<TSyscall>("syscall");
+        found.store(real, std::memory_order_release);
+    }
     long args[6];
     va_list a;
     va_start(a, number);
