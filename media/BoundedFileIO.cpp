@@ -53,6 +53,12 @@ struct TBoundedIO {
     bool InPlace = false;
     std::thread::id Opener;
     int64_t Position = 0;
+    // The file's size as the open found it, asked again only once a read
+    // met its end or went past it (a file that shrank or grew meanwhile):
+    // on a share each fstat is a request, and the libraries ask the size
+    // at each seek of a probe.
+    int64_t Size = 0;
+    bool SizeKnown = false;
     int Lost = 0; // FileDoesNotAnswer once a call did not answer
     AVIOInterruptCB Interrupt{nullptr, nullptr};
 };
@@ -105,7 +111,7 @@ bool GivenUp() {
     return !TFileDoor::Progress();
 }
 
-int64_t FileSize(TBoundedIO& io) {
+int64_t AskSize(TBoundedIO& io) {
     if (RunsInPlace(io)) {
         const int64_t size = SizeOf(io.File->Fd);
         return GivenUp() ? AVERROR_EXIT : size;
@@ -118,6 +124,22 @@ int64_t FileSize(TBoundedIO& io) {
     return size ? *size : error;
 }
 
+int64_t FileSize(TBoundedIO& io) {
+    if (io.SizeKnown) return io.Size;
+    const int64_t size = AskSize(io);
+    if (size >= 0) {
+        io.Size = size;
+        io.SizeKnown = true;
+    }
+    return size;
+}
+
+// After a read of n bytes (0: the end) at io.Position: a size the read
+// disproves is asked again when next wanted.
+void ReadSeen(TBoundedIO& io, int64_t n) {
+    if (n == 0 || io.Position + n > io.Size) io.SizeKnown = false;
+}
+
 int BoundedRead(void* opaque, uint8_t* buf, int size) {
     auto& io = *static_cast<TBoundedIO*>(opaque);
     if (io.Lost) return io.Lost;
@@ -125,6 +147,7 @@ int BoundedRead(void* opaque, uint8_t* buf, int size) {
         const ssize_t n = ReadAt(io.File->Fd, buf, size, io.Position);
         if (GivenUp()) return AVERROR_EXIT;
         if (n < 0) return int(n);
+        ReadSeen(io, n);
         if (n == 0) return AVERROR_EOF;
         io.Position += n;
         return int(n);
@@ -148,6 +171,7 @@ int BoundedRead(void* opaque, uint8_t* buf, int size) {
         return error;
     }
     if (*n < 0) return int(*n);
+    ReadSeen(io, *n);
     if (*n == 0) return AVERROR_EOF;
     std::memcpy(buf, buffer->Data.get(), size_t(*n));
     io.Position += *n;
@@ -188,6 +212,7 @@ struct TOpened {
     int Error = 0;
     bool Fifo = false;
     bool InPlace = false; // opened on the opening thread
+    int64_t Size = -1;    // not known
 };
 
 } // namespace
@@ -212,20 +237,29 @@ int OpenBoundedFileIO(AVIOContext** pb, const std::string& path, const AVIOInter
             // One look at the name (each is a request to a share, which may
             // answer late), through a descriptor that opens nothing: a FIFO
             // opened for reading and let go again would leave its writer
-            // writing to no reader.
+            // writing to no reader. Where the door just walked the path to
+            // it, that walk's look is the one.
             int at;
-            do {
-                at = open(absolute.c_str(), O_PATH | O_CLOEXEC);
-            } while (at < 0 && errno == EINTR);
+            if (const int landed = TFileDoor::Landed(absolute); landed >= 0)
+                at = fcntl(landed, F_DUPFD_CLOEXEC, 0);
+            else
+                do {
+                    at = open(absolute.c_str(), O_PATH | O_CLOEXEC);
+                } while (at < 0 && errno == EINTR);
             if (at < 0) {
                 o.Error = AVERROR(errno);
                 return o;
             }
-            struct stat st {};
-            if (fstat(at, &st) == 0 && S_ISFIFO(st.st_mode)) {
-                close(at);
-                o.Fifo = true;
-                return o;
+            // The kind and size the look just brought: asked again, a share
+            // that caches nothing would be asked once more.
+            struct statx st {};
+            if (statx(at, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &st) == 0) {
+                if (S_ISFIFO(st.stx_mode)) {
+                    close(at);
+                    o.Fifo = true;
+                    return o;
+                }
+                if (st.stx_mask & STATX_SIZE) o.Size = int64_t(st.stx_size);
             }
             const std::string reopen = "/proc/self/fd/" + std::to_string(at);
             int fd;
@@ -255,6 +289,8 @@ int OpenBoundedFileIO(AVIOContext** pb, const std::string& path, const AVIOInter
     io->Interrupt = watched;
     io->InPlace = opened->InPlace;
     io->Opener = opener;
+    io->Size = opened->Size;
+    io->SizeKnown = opened->Size >= 0;
     const int size = io->InPlace ? InPlaceBufferSize : BufferSize;
     TLibraryMemory<unsigned char> buffer(static_cast<unsigned char*>(av::av_malloc(size_t(size))));
     TIOContextHandle ctx(

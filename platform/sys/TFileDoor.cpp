@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -106,6 +107,10 @@ struct TFileDoor::TCall {
     // request, told to the listeners once that wait ends.
     std::string LetGoAt;
     std::string Resolved; // the door thread's own
+    // The door thread's own: where the walk of LandedPath (the job's path,
+    // or the path of the visit under way) ended, for Landed.
+    TPathFd Landed;
+    std::string LandedPath;
     std::exception_ptr Error;
     // Guarded by Lock: the door thread's processor clock while it serves
     // the job, and the time on it the judges last saw.
@@ -251,8 +256,13 @@ void TFileDoor::SetGivenMountPoints(std::vector<std::string> MountPoints) {
 // Follows Path's links one folder at a time to where it lands, noting each
 // mount before touching it; false at a silent mount. A mount point is taken
 // as it is: looking at it asks the mount. What does not exist ends the walk
-// (the job then fails on its own).
-bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved) {
+// (the job then fails on its own). Each step looks up one name from the
+// folder the last step found (a descriptor of it), so on a share that
+// caches nothing a path costs one request a name, not one for each name
+// before it again; where the walk ends on what it found, Landed keeps a
+// descriptor of that (opened for no reading: O_PATH), for the job's calls
+// to start from instead of walking the path once more.
+bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved, TPathFd& Landed) {
     // Each look is a call of its own, waiting on the mount it looks in.
     auto setWhere = [&](const std::string& Mount) {
         {
@@ -264,6 +274,9 @@ bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved
     std::deque<std::string> parts;
     PushParts(Path, parts);
     Resolved = "/";
+    // A descriptor of Resolved; none where the next step opens it by its
+    // whole path (after "..", a mount point, a link from "/").
+    TPathFd folder;
     int links = 0;
     bool walking = true;
     while (!parts.empty()) {
@@ -271,6 +284,7 @@ bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved
         parts.pop_front();
         if (part == "..") {
             Resolved = Parent(Resolved);
+            folder.Reset();
             continue;
         }
         const std::string next = Join(Resolved, part);
@@ -289,19 +303,39 @@ bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved
         setWhere(mount);
         if (mountPoint) {
             Resolved = next;
+            folder.Reset();
+            continue;
+        }
+        TPathFd step(folder.Fd >= 0 ? openat(folder.Fd, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                                    : open(next.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        // The kind came with the name's look: asking it again asks nobody.
+        struct statx kind {};
+        const bool link = step.Fd >= 0 &&
+                          statx(step.Fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+                                STATX_TYPE, &kind) == 0 &&
+                          S_ISLNK(kind.stx_mode);
+        if (!link) {
+            // Not there (or not to be looked into): the rest is taken by its text.
+            walking = step.Fd >= 0;
+            Resolved = next;
+            folder = std::move(step);
             continue;
         }
         char target[PATH_MAX];
-        const ssize_t n = readlink(next.c_str(), target, sizeof target);
+        const ssize_t n = readlinkat(step.Fd, "", target, sizeof target);
         if (n < 0 || n >= static_cast<ssize_t>(sizeof target) || ++links > 40) {
-            // Not a link (or one past following): the rest is taken by its text.
-            walking = n < 0 && errno == EINVAL;
+            // A link past following: the rest is taken by its text.
+            walking = false;
             Resolved = next;
+            folder.Reset();
             continue;
         }
-        const std::string_view link(target, static_cast<size_t>(n));
-        if (link.starts_with('/')) Resolved = "/";
-        PushParts(link, parts);
+        const std::string_view to(target, static_cast<size_t>(n));
+        if (to.starts_with('/')) {
+            Resolved = "/";
+            folder.Reset();
+        }
+        PushParts(to, parts);
     }
     std::string mount;
     {
@@ -310,6 +344,7 @@ bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved
         if (SilentLocked(mount)) return false;
     }
     setWhere(mount);
+    if (walking && Resolved != "/") Landed = std::move(folder);
     return true;
 }
 
@@ -335,7 +370,8 @@ bool TFileDoor::Visit(std::string_view Path, const std::function<void()>& Touch)
         before = call->Where;
     }
     std::string resolved;
-    const bool open = Instance().Locate(*call, Path, resolved);
+    TPathFd landed;
+    const bool open = Instance().Locate(*call, Path, resolved, landed);
     if (open) {
         std::string where;
         {
@@ -343,7 +379,13 @@ bool TFileDoor::Visit(std::string_view Path, const std::function<void()>& Touch)
             where = call->Where;
         }
         PassGate(where);
+        // Touch starts from where this walk ended; the job's own walk is
+        // its again afterwards.
+        TPathFd jobs = std::exchange(call->Landed, std::move(landed));
+        std::string jobsPath = std::exchange(call->LandedPath, std::string(Path));
         Touch();
+        call->Landed = std::move(jobs);
+        call->LandedPath = std::move(jobsPath);
     }
     {
         std::lock_guard<std::mutex> lock(call->Lock);
@@ -372,6 +414,16 @@ TFileDoor::TStandInRequest::TStandInRequest() : FCall(tCall) {
 
 TFileDoor::TStandInRequest::~TStandInRequest() {
     if (FCall) --FCall->StandIn;
+}
+
+int TFileDoor::Landed(std::string_view Path) {
+    const TCall* call = tCall;
+    return call && call->Landed.Fd >= 0 && call->LandedPath == Path ? call->Landed.Fd : -1;
+}
+
+void TFileDoor::TPathFd::Reset() {
+    if (Fd >= 0) close(Fd);
+    Fd = -1;
 }
 
 // ---- calls
@@ -433,7 +485,8 @@ void TFileDoor::Serve(const std::shared_ptr<TCall>& Call) {
         Call->Began();
     }
     bool ran = false;
-    if (Call->Path.empty() || Locate(*Call, Call->Path, Call->Resolved)) {
+    Call->LandedPath = Call->Path;
+    if (Call->Path.empty() || Locate(*Call, Call->Path, Call->Resolved, Call->Landed)) {
         std::string where;
         {
             std::lock_guard<std::mutex> lock(Call->Lock);
@@ -448,6 +501,7 @@ void TFileDoor::Serve(const std::shared_ptr<TCall>& Call) {
         ran = true;
     }
     tCall = nullptr;
+    Call->Landed.Reset();
     Call->Job = nullptr; // what it held goes now, not with the waiter
     bool tell;
     {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The one door through which the window reaches the file system.
@@ -150,6 +151,14 @@ public:
     // Inside a door job: the path it was given with its links followed, as
     // far as they exist. Empty elsewhere.
     static std::string Here();
+    // Inside a door job, or a visit of it: a descriptor (O_PATH, opened for
+    // no reading) of what Path leads to, where the door's walk of exactly
+    // Path for that job or visit found it; -1 otherwise (elsewhere, another
+    // path, a walk that ended on what is missing or on a mount point). A
+    // call made from it (fstat, an open of /proc/self/fd/N) asks no share
+    // to look the path up once more. The door's: valid until the job or
+    // visit ends, never closed by the caller.
+    static int Landed(std::string_view Path);
 
     // Inside a door job, while one lives: the job waits on what is no
     // file-system request and knows it (another thread, a lock it retries
@@ -267,7 +276,23 @@ private:
                                    std::function<void(bool Answered)> Done, int BoundMs);
     void ServeCalls();
     void Serve(const std::shared_ptr<TCall>& Call);
-    bool Locate(TCall& Call, std::string_view Path, std::string& Resolved);
+    // An O_PATH descriptor, closed with it.
+    struct TPathFd {
+        int Fd = -1;
+        TPathFd() = default;
+        explicit TPathFd(int AFd) : Fd(AFd) {}
+        TPathFd(TPathFd&& Other) noexcept : Fd(std::exchange(Other.Fd, -1)) {}
+        TPathFd& operator=(TPathFd&& Other) noexcept {
+            if (this != &Other) {
+                Reset();
+                Fd = std::exchange(Other.Fd, -1);
+            }
+            return *this;
+        }
+        ~TPathFd() { Reset(); }
+        void Reset();
+    };
+    bool Locate(TCall& Call, std::string_view Path, std::string& Resolved, TPathFd& Landed);
     void Returned(const std::string& MountPoint);
     void Tell(const std::string& MountPoint);
     // Under FLock.

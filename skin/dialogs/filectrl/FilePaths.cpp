@@ -105,6 +105,18 @@ TPathLook LookAtPath(const std::string& path, bool forReading) {
     std::optional<TPathLook> look = LookAt<TPathLook>(path, [path, forReading] {
         TPathLook here{true};
         struct stat st {};
+        // Where the door's walk found it, its look tells the kind and the
+        // open starts there: a share that caches nothing is not asked to
+        // look the path up again for each.
+        const int landed = TFileDoor::Landed(path);
+        struct statx found {};
+        if (landed >= 0 && statx(landed, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE, &found) == 0) {
+            here.Error = 0;
+            here.Mode = found.stx_mode;
+            st.st_mode = found.stx_mode;
+            here.Denied = IsAccessDeniedTo("/proc/self/fd/" + std::to_string(landed), st, forReading);
+            return here;
+        }
         if (stat(path.c_str(), &st) != 0) {
             here.Error = errno;
             here.Denied = Refused(here.Error);
