@@ -31,8 +31,8 @@ protected:
     void SetUp() override {
         if (!(Mounting = StartMountCase())) return;
         TFileDoor::Instance().ReopenMountTable();
-        Share = std::make_unique<THungMount>(Folder.Path() + "share",
-                                             std::vector<TFuseEntry>{{"videos/clip.mkv", FixtureBytes("clip.mkv")}});
+        Share = std::make_unique<THungMount>(
+            Folder.Path() + "share", std::vector<TFuseEntry>{{"videos/clip.mkv", FixtureBytes("clip.mkv")}});
         ASSERT_EQ(Share->Error(), "");
         TForm1Fixture::SetUp();
     }
@@ -83,8 +83,10 @@ TEST_F(TAddAFileFromASlowShare, ATypedFileIsAddedInAFewCalls) {
     ClickMenuRow(0); // 添加一个文件
     ASSERT_EQ(Form->lvFiles->Items()->Count(), 1) << StatusText();
     EXPECT_LE(toTheRow.size(), 12u) << DescribeCalls(toTheRow);
-    const auto lookups = std::count(toTheRow.begin(), toTheRow.end(), TFuseCall{FUSE_LOOKUP, "videos/clip.mkv"});
-    EXPECT_EQ(lookups, 2) << "looked up once by the dialog and once by the adder\n" << DescribeCalls(toTheRow);
+    const auto lookups =
+        std::count(toTheRow.begin(), toTheRow.end(), TFuseCall{FUSE_LOOKUP, "videos/clip.mkv"});
+    EXPECT_EQ(lookups, 2) << "looked up once by the dialog and once by the adder\n"
+                          << DescribeCalls(toTheRow);
 
     TCustomPlayer& player = Form->Preview().VIDedazu();
     ASSERT_TRUE(Session.RunUntil([&] { return player.FileName() == Home() + "/nas/videos/clip.mkv"; }, 60000))

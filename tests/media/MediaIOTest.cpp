@@ -279,6 +279,33 @@ TEST_F(MediaIOTest, ABoundedInputReadsAShareThatAnswersEachRequestLate) {
     mount.SetDelay(0);
 }
 
+// A bounded file's size is asked once per open, yet follows a file that
+// grows or shrinks once a read meets its end: every byte written meanwhile
+// is read, and the size asked then is the file's.
+TEST_F(MediaIOTest, ABoundedFilesSizeFollowsAFileThatGrowsOrShrinks) {
+    const std::string path = Dir.Write("growing.bin", std::string(1000, 'a'));
+    AVIOContext* pb = nullptr;
+    ASSERT_EQ(OpenBoundedFileIO(&pb, path), 0);
+    EXPECT_EQ(av::avio_size(pb), 1000);
+    {
+        std::ofstream more(path, std::ios::binary | std::ios::app);
+        more << std::string(500, 'b');
+    }
+    std::string read(2000, '\0');
+    EXPECT_EQ(av::avio_read(pb, reinterpret_cast<unsigned char*>(read.data()), 2000), 1500);
+    EXPECT_EQ(read.substr(1000, 500), std::string(500, 'b'));
+    EXPECT_EQ(av::avio_size(pb), 1500);
+
+    CloseBoundedFileIO(&pb);
+
+    ASSERT_EQ(OpenBoundedFileIO(&pb, path), 0);
+    EXPECT_EQ(av::avio_size(pb), 1500);
+    ASSERT_EQ(truncate(path.c_str(), 200), 0);
+    EXPECT_EQ(av::avio_read(pb, reinterpret_cast<unsigned char*>(read.data()), 2000), 200);
+    EXPECT_EQ(av::avio_size(pb), 200);
+    CloseBoundedFileIO(&pb);
+}
+
 TEST_F(MediaIOTest, OutputsAreWrittenThroughTheBackend) {
     const std::string path = Dir.Path() + "输出.wav";
     AVFormatContext* oc = nullptr;

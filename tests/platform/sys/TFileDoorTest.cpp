@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fuse.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -300,4 +302,60 @@ TEST(TFileDoor, AShareAnsweringLateIsSlowNotDeadAndOneThatHoldsIsSilentUntilItAn
     EXPECT_EQ(door.SilentMounts(), std::vector<std::string>{});
     EXPECT_EQ(StatThroughDoor(share + "/b.avi"), std::optional<bool>(true));
     door.Unlisten(listener);
+}
+
+// On a share that caches nothing each name a walk looks at is a request:
+// the door's walk of each spelling looks each name below the mount up once,
+// and the job starts from where the walk ended instead of walking again.
+// Only the path walked lands; a walk that ends on what is missing lands
+// nowhere; a visit lands for its own path while it runs.
+TEST(TFileDoor, AWalkLooksEachNameUpOnceAndTheJobStartsWhereItEnded) {
+    if (!StartMountCase()) return;
+    for (const TSpelling& spelling : kSpellings) {
+        SCOPED_TRACE(spelling.Name);
+        TTempFolder home;
+        THungMount mount(home.Path() + "share", {{"videos", "", true}, {"videos/a.avi", "abc"}});
+        ASSERT_EQ(mount.Error(), "");
+        const std::string path =
+            spelling.Make(home.Path().substr(0, home.Path().size() - 1), mount.MountPoint()) + "/a.avi";
+        mount.RecordCalls();
+        const std::optional<off_t> size = TFileDoor::Instance().Run<off_t>(path, [path] {
+            struct stat st {};
+            const int landed = TFileDoor::Landed(path);
+            return TFileDoor::Landed(path + "x") < 0 && landed >= 0 && fstat(landed, &st) == 0 ? st.st_size
+                                                                                               : -1;
+        });
+        const std::vector<TFuseCall> calls = mount.TakeCalls();
+        EXPECT_EQ(size, std::optional<off_t>(3));
+        for (const char* name : {"videos", "videos/a.avi"})
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), TFuseCall{FUSE_LOOKUP, name}), 1)
+                << name << "\n"
+                << DescribeCalls(calls);
+    }
+
+    TTempFolder home;
+    THungMount mount(home.Path() + "share", {{"a.avi", "abc"}});
+    ASSERT_EQ(mount.Error(), "");
+    const std::string file = mount.MountPoint() + "/a.avi";
+    const std::string missing = mount.MountPoint() + "/none/a.avi";
+    const auto landed = [](const std::string& Path) {
+        return TFileDoor::Instance().Run<bool>(Path, [Path] { return TFileDoor::Landed(Path) >= 0; });
+    };
+    EXPECT_EQ(landed(missing), std::optional<bool>(false));
+    EXPECT_EQ(landed(mount.MountPoint()), std::optional<bool>(false)) << "a mount point is not looked at";
+    EXPECT_EQ(TFileDoor::Landed(file), -1) << "outside a job";
+    const std::string folder = home.Path().substr(0, home.Path().size() - 1);
+    EXPECT_EQ(TFileDoor::Instance().Run<std::string>(folder,
+                                                     [&] {
+                                                         std::string seen;
+                                                         TFileDoor::Visit(file, [&] {
+                                                             seen += TFileDoor::Landed(file) >= 0 ? "v" : "-";
+                                                             seen +=
+                                                                 TFileDoor::Landed(folder) >= 0 ? "j" : "-";
+                                                         });
+                                                         seen += TFileDoor::Landed(file) >= 0 ? "v" : "-";
+                                                         seen += TFileDoor::Landed(folder) >= 0 ? "j" : "-";
+                                                         return seen;
+                                                     }),
+              std::optional<std::string>("v--j"));
 }
