@@ -182,12 +182,18 @@ void TFileDoor::RefreshTable() {
 std::string TFileDoor::MountOfLocked(std::string_view Path) {
     RefreshTable();
     if (FMountPoints.empty()) {
-        for (const TMountEntry& e : FKernelMounts)
+        std::map<std::string, bool> outside; // the last mount at a point is the one seen
+        for (const TMountEntry& e : FKernelMounts) {
             FMountPoints.push_back(e.MountPoint);
+            outside[e.MountPoint] = MayStopAnswering(e.FsType);
+        }
         FMountPoints.insert(FMountPoints.end(), FGivenMountPoints.begin(), FGivenMountPoints.end());
         FMountPoints.push_back("/");
         std::sort(FMountPoints.begin(), FMountPoints.end());
         FMountPoints.erase(std::unique(FMountPoints.begin(), FMountPoints.end()), FMountPoints.end());
+        FServedOutside.clear();
+        for (const auto& [mount, served] : outside)
+            if (served) FServedOutside.push_back(mount);
     }
     // The innermost: a path below two mounts waits on the nearer.
     const std::string* found = nullptr;
@@ -256,12 +262,13 @@ void TFileDoor::SetGivenMountPoints(std::vector<std::string> MountPoints) {
 // Follows Path's links one folder at a time to where it lands, noting each
 // mount before touching it; false at a silent mount. A mount point is taken
 // as it is: looking at it asks the mount. What does not exist ends the walk
-// (the job then fails on its own). Each step looks up one name from the
-// folder the last step found (a descriptor of it), so on a share that
-// caches nothing a path costs one request a name, not one for each name
-// before it again; where the walk ends on what it found, Landed keeps a
-// descriptor of that (opened for no reading: O_PATH), for the job's calls
-// to start from instead of walking the path once more.
+// (the job then fails on its own). On a mount served from outside the
+// kernel each step looks up one name from the folder the last step found (a
+// descriptor of it), so on a share that caches nothing a path costs one
+// request a name, not one for each name before it again; where the walk
+// ends there on what it found, Landed keeps a descriptor of that (opened
+// for no reading: O_PATH), for the job's calls to start from instead of
+// walking the path once more.
 bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved, TPathFd& Landed) {
     // Each look is a call of its own, waiting on the mount it looks in.
     auto setWhere = [&](const std::string& Mount) {
@@ -293,17 +300,35 @@ bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved
             continue;
         }
         std::string mount;
-        bool mountPoint;
+        bool mountPoint, outside;
         {
             std::lock_guard<std::mutex> lock(FLock);
             mount = MountOfLocked(next);
             if (SilentLocked(mount)) return false;
             mountPoint = mount == next;
+            outside = std::binary_search(FServedOutside.begin(), FServedOutside.end(), mount);
         }
         setWhere(mount);
         if (mountPoint) {
             Resolved = next;
             folder.Reset();
+            continue;
+        }
+        char target[PATH_MAX];
+        if (!outside) {
+            // The kernel's own disks answer from its caches: one call a
+            // step, by the whole path, is the cheapest.
+            folder.Reset();
+            const ssize_t n = readlink(next.c_str(), target, sizeof target);
+            if (n < 0 || n >= static_cast<ssize_t>(sizeof target) || ++links > 40) {
+                // Not a link (or one past following): the rest is taken by its text.
+                walking = n < 0 && errno == EINVAL;
+                Resolved = next;
+                continue;
+            }
+            const std::string_view to(target, static_cast<size_t>(n));
+            if (to.starts_with('/')) Resolved = "/";
+            PushParts(to, parts);
             continue;
         }
         TPathFd step(folder.Fd >= 0 ? openat(folder.Fd, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
@@ -321,7 +346,6 @@ bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved
             folder = std::move(step);
             continue;
         }
-        char target[PATH_MAX];
         const ssize_t n = readlinkat(step.Fd, "", target, sizeof target);
         if (n < 0 || n >= static_cast<ssize_t>(sizeof target) || ++links > 40) {
             // A link past following: the rest is taken by its text.

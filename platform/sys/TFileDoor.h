@@ -154,7 +154,8 @@ public:
     // Inside a door job, or a visit of it: a descriptor (O_PATH, opened for
     // no reading) of what Path leads to, where the door's walk of exactly
     // Path for that job or visit found it; -1 otherwise (elsewhere, another
-    // path, a walk that ended on what is missing or on a mount point). A
+    // path, a walk that ended on what is missing or on a mount point, a
+    // file of a disk of the kernel's own, whose looks cost no request). A
     // call made from it (fstat, an open of /proc/self/fd/N) asks no share
     // to look the path up once more. The door's: valid until the job or
     // visit ends, never closed by the caller.
@@ -311,6 +312,8 @@ private:
     int FIdle = 0;    // of those, waiting for a call
     int FTableFd = -1;
     std::vector<std::string> FMountPoints; // the kernel's and the given, sorted
+    // Of the kernel's, those served from outside it (MayStopAnswering), sorted.
+    std::vector<std::string> FServedOutside;
     std::vector<TMountEntry> FKernelMounts;
     std::vector<std::string> FGivenMountPoints;
     std::map<std::string, int> FHeld; // mount point -> calls held past their bound

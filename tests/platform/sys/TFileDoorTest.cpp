@@ -307,8 +307,9 @@ TEST(TFileDoor, AShareAnsweringLateIsSlowNotDeadAndOneThatHoldsIsSilentUntilItAn
 // On a share that caches nothing each name a walk looks at is a request:
 // the door's walk of each spelling looks each name below the mount up once,
 // and the job starts from where the walk ended instead of walking again.
-// Only the path walked lands; a walk that ends on what is missing lands
-// nowhere; a visit lands for its own path while it runs.
+// Only the path walked lands; a walk that ends on what is missing, on a
+// mount point or on a disk of the kernel's own lands nowhere; a visit lands
+// for its own path while it runs.
 TEST(TFileDoor, AWalkLooksEachNameUpOnceAndTheJobStartsWhereItEnded) {
     if (!StartMountCase()) return;
     for (const TSpelling& spelling : kSpellings) {
@@ -334,27 +335,27 @@ TEST(TFileDoor, AWalkLooksEachNameUpOnceAndTheJobStartsWhereItEnded) {
     }
 
     TTempFolder home;
-    THungMount mount(home.Path() + "share", {{"a.avi", "abc"}});
+    THungMount mount(home.Path() + "share", {{"a.avi", "abc"}, {"b.avi", "de"}});
     ASSERT_EQ(mount.Error(), "");
     const std::string file = mount.MountPoint() + "/a.avi";
-    const std::string missing = mount.MountPoint() + "/none/a.avi";
+    const std::string other = mount.MountPoint() + "/b.avi";
     const auto landed = [](const std::string& Path) {
         return TFileDoor::Instance().Run<bool>(Path, [Path] { return TFileDoor::Landed(Path) >= 0; });
     };
-    EXPECT_EQ(landed(missing), std::optional<bool>(false));
+    EXPECT_EQ(landed(mount.MountPoint() + "/none/a.avi"), std::optional<bool>(false));
     EXPECT_EQ(landed(mount.MountPoint()), std::optional<bool>(false)) << "a mount point is not looked at";
+    EXPECT_EQ(landed(home.Path() + "share"), std::optional<bool>(false)) << "nor a disk of the kernel's own";
     EXPECT_EQ(TFileDoor::Landed(file), -1) << "outside a job";
-    const std::string folder = home.Path().substr(0, home.Path().size() - 1);
-    EXPECT_EQ(TFileDoor::Instance().Run<std::string>(folder,
+    EXPECT_EQ(TFileDoor::Instance().Run<std::string>(file,
                                                      [&] {
                                                          std::string seen;
-                                                         TFileDoor::Visit(file, [&] {
-                                                             seen += TFileDoor::Landed(file) >= 0 ? "v" : "-";
+                                                         TFileDoor::Visit(other, [&] {
                                                              seen +=
-                                                                 TFileDoor::Landed(folder) >= 0 ? "j" : "-";
+                                                                 TFileDoor::Landed(other) >= 0 ? "v" : "-";
+                                                             seen += TFileDoor::Landed(file) >= 0 ? "j" : "-";
                                                          });
-                                                         seen += TFileDoor::Landed(file) >= 0 ? "v" : "-";
-                                                         seen += TFileDoor::Landed(folder) >= 0 ? "j" : "-";
+                                                         seen += TFileDoor::Landed(other) >= 0 ? "v" : "-";
+                                                         seen += TFileDoor::Landed(file) >= 0 ? "j" : "-";
                                                          return seen;
                                                      }),
               std::optional<std::string>("v--j"));
