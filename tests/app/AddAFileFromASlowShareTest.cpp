@@ -59,7 +59,7 @@ protected:
 // and probe (the walk, the open, its reads), each name looked up once per
 // walk and the file's size asked of nobody once it is open. At 2.5 s a call
 // the row shows within 30 s. The preview of the new row then opens the
-// file from one more walk, asking its size of nobody either.
+// file from one more walk, asking its size again only at its end.
 TEST_F(TAddAFileFromASlowShare, ATypedFileIsAddedInAFewCalls) {
     if (!Mounting) return;
     ASSERT_TRUE(FFLoader.Load(PlayerLibraries)) << FFLoader.LastErrMsg();
@@ -88,12 +88,20 @@ TEST_F(TAddAFileFromASlowShare, ATypedFileIsAddedInAFewCalls) {
     EXPECT_EQ(lookups, 2) << "looked up once by the dialog and once by the adder\n"
                           << DescribeCalls(toTheRow);
 
+    // The preview stands at the clip's first picture.
     TCustomPlayer& player = Form->Preview().VIDedazu();
-    ASSERT_TRUE(Session.RunUntil([&] { return player.FileName() == Home() + "/nas/videos/clip.mkv"; }, 60000))
+    ASSERT_TRUE(Session.RunUntil(
+        [&] {
+            const auto& log = controller.Log().Lines();
+            return player.FileName() == Home() + "/nas/videos/clip.mkv" &&
+                   std::find(log.begin(), log.end(), "Pause") != log.end();
+        },
+        60000))
         << player.LastErrMsg();
     const std::vector<TFuseCall> preview = Share->TakeCalls();
     EXPECT_EQ(std::count(preview.begin(), preview.end(), TFuseCall{FUSE_LOOKUP, "videos/clip.mkv"}), 1)
         << DescribeCalls(preview);
-    EXPECT_EQ(std::count(preview.begin(), preview.end(), TFuseCall{FUSE_GETATTR, "videos/clip.mkv"}), 0)
+    // Asked again at most once its reads met the end.
+    EXPECT_LE(std::count(preview.begin(), preview.end(), TFuseCall{FUSE_GETATTR, "videos/clip.mkv"}), 1)
         << DescribeCalls(preview);
 }
