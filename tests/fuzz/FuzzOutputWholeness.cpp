@@ -1,0 +1,59 @@
+// Whether an output is whole, by its bytes: whatever a file holds, the
+// judgement reads only within it, walks a bounded number of its parts and
+// answers.
+
+#include "app/conversion/OutputWholeness.h"
+#include "tests/fuzz/FuzzTarget.h"
+
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
+// Bytes, with zeros in them.
+std::string Bytes(std::initializer_list<std::string_view> AParts) {
+    std::string bytes;
+    for (const std::string_view part : AParts)
+        bytes += part;
+    return bytes;
+}
+
+std::vector<std::string> FuzzSeeds() {
+    using namespace std::string_view_literals;
+    return {
+        Bytes({"\0\0\0\x10"sv, "ftypisom"sv, "\0\0\0\0"sv, "\0\0\0\x08"sv, "moov"sv}),
+        Bytes({"\0\0\0\x10"sv, "ftypisom"sv, "\0\0\0\0"sv, "\0\0\0\x08"sv, "free"sv, "\0\0\0\0"sv, "mdat"sv}),
+        Bytes({"RIFF\x0c\0\0\0"sv, "AVI LIST\0\0\0\0"sv}),
+        Bytes({"RIFF\xff\xff\xff\xff"sv, "WAVEfmt "sv}),
+        Bytes({"FORM\0\0\0\x04"sv, "AIFF"sv}),
+        Bytes({"\x1a\x45\xdf\xa3\x84\x42\x86\x81\x01\x18\x53\x80\x67\x01\xff\xff\xff\xff\xff\xff\xff"sv}),
+        Bytes({"\x30\x26\xb2\x75\x8e\x66\xcf\x11\xa6\xd9\x00\xaa\x00\x62\xce\x6c\x18\0\0\0\0\0\0\0"sv}),
+        Bytes({"FLV\x01\x05\0\0\0\x09\0\0\0\0\x12\0\0\x20\0\0\0\0\0\0\0\0\0\x08"sv, "filesize"sv,
+               std::string_view("\0\0\0\0\0\0\0\0\0", 9)}),
+        Bytes({"FWS\x06\0\0\x40\x06"sv}),
+        Bytes({"ID3\x04\0\0\0\0\0\x02\0\0\xff\xfb\x90\0"sv, "Info\0\0\0\x0f"sv, std::string_view("\0\0\0\0\0\0\0\0", 8)}),
+        Bytes({"OggS\0\x04"sv, std::string_view("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 21)}),
+        Bytes({"fLaC\0\0\0\x22"sv, std::string(34, '\0')}),
+        Bytes({".RMF\0\0\0\x12"sv, std::string(10, '\0'), "PROP\0\0\0\x32"sv, std::string(42, '\0'),
+               "DATA\0\0\0\x12"sv}),
+        "",
+    };
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    const std::string_view input = FuzzText(Data, Size);
+    // The first byte chooses the name's extension; the rest is the file.
+    static const std::array<const char*, 6> extensions = {".mp4", ".mkv", ".avi", ".mpg", ".ogg", ""};
+    const char* extension = Size > 0 ? extensions[Data[0] % extensions.size()] : "";
+    const std::string_view file = Size > 0 ? input.substr(1) : input;
+    bool inside = true;
+    const TWholeness verdict =
+        JudgeOutput(extension, file.size(), [&](uint64_t AOffset, std::size_t ALength) {
+            if (AOffset > file.size() || ALength > file.size() + 65536) inside = false;
+            return AOffset >= file.size() ? std::string() : std::string(file.substr(AOffset, ALength));
+        });
+    FuzzCheck(inside, "a read asked for what lies past the file");
+    FuzzCheck(verdict == TWholeness::Whole || verdict == TWholeness::Cut || verdict == TWholeness::Unknown,
+              "no verdict");
+    FuzzCheck(!file.empty() || verdict == TWholeness::Cut, "an empty file was not told cut");
+    return 0;
+}
