@@ -32,6 +32,7 @@ public:
     virtual TRunState State() const = 0;
     virtual void EnterState(TRunState AState) = 0;
     virtual void SetStatusText(const std::string& AText) = 0;
+    virtual const std::string& StatusText() const = 0;
     // What is shown may have changed outside a call of the host: reports
     // handled, a failure box closed.
     virtual void AnnounceChange() = 0;

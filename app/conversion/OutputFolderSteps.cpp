@@ -2,13 +2,17 @@
 
 #include "app/catalogue/OutputFileName.h"
 #include "app/conversion/FailureText.h"
+#include "app/conversion/OutputWholeness.h"
 #include "app/conversion/PartialOutput.h"
+#include "platform/sys/TFileDoor.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,15 +42,69 @@ std::string OutputFolderProblemAt(const std::string& AFolder, const std::string&
     return "输出目录无法使用：" + ReadableFailure(error.message());
 }
 
+std::set<std::string> OverRuns(const TOutputRecordEntries& AEntries, const TOutputRecord& ARecord) {
+    std::set<std::string> over;
+    const std::string runs = ARecord.RunsFileName();
+    for (const TRunIdentity& run : AEntries.Runs) {
+        if (RunLife(run, runs) == TRunLife::Over) over.insert(run.Run);
+        TFileDoor::Progress();
+    }
+    return over;
+}
+
+TLeftovers RemoveCutLeftovers(const std::string& AFolder, const std::set<std::string>& AOverRuns,
+                              const std::set<std::string>& AKept) {
+    TLeftovers found;
+    DIR* dir = opendir(AFolder.c_str());
+    if (!dir) {
+        found.Error = errno;
+        return found;
+    }
+    found.Listed = true;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        TFileDoor::Progress();
+        const std::optional<TPartialName> parts = ParsePartialOutputName(entry->d_name);
+        if (parts && !parts->Run.empty() && AOverRuns.count(parts->Run) && !AKept.count(entry->d_name))
+            names.emplace_back(entry->d_name);
+    }
+    const int fd = dirfd(dir);
+    for (const std::string& name : names) {
+        // Not followed: a link or a folder of that name is not ours to remove.
+        struct stat st {};
+        if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != getuid())
+            continue;
+        const std::string path = (AFolder.back() == '/' ? AFolder : AFolder + "/") + name;
+        switch (JudgeOutputFile(path)) {
+        case TWholeness::Cut:
+            if (unlinkat(fd, name.c_str(), 0) == 0) ++found.Removed;
+            break;
+        case TWholeness::Whole:
+            found.Whole.push_back(name);
+            break;
+        case TWholeness::Unknown:
+            found.Untold.push_back(name);
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
 int RemoveLeftovers(const std::string& AFolder, const TOutputRecord* ARecord, std::string& ARecordError) {
-    if (!ARecord) return RemoveStalePartialOutputs(AFolder);
-    const std::optional<TOutputRecordEntries> entries = ARecord->Read(ARecordError);
+    if (!ARecord) return 0;
+    std::string error;
+    const std::optional<TOutputRecordEntries> entries = ARecord->Read(error);
+    ARecordError = error;
     // Whatever is not known not to be kept stays.
     if (!entries) return 0;
-    std::vector<std::string> kept;
+    const std::set<std::string> over = OverRuns(*entries, *ARecord);
+    if (over.empty()) return 0;
+    std::set<std::string> kept;
     for (const TKeptOutput& output : entries->Kept)
-        kept.push_back(output.Partial);
-    return RemoveStalePartialOutputs(AFolder, kept);
+        kept.insert(output.Partial);
+    return RemoveCutLeftovers(AFolder, over, kept).Removed;
 }
 
 TFolderStart StartOutputFolder(const std::string& AFolder, const std::vector<std::string>& APaths,
@@ -66,6 +124,12 @@ TFolderStart StartOutputFolder(const std::string& AFolder, const std::vector<std
     return start;
 }
 
+std::string KeptOutputText(const std::string& AFolder, const TCommitAnswer& AAnswer) {
+    if (AAnswer.KeptAs.empty()) return {};
+    return "（转换好的文件留在 " + (AAnswer.KeptFolder.empty() ? AFolder : AAnswer.KeptFolder) + "，名为 " +
+           AAnswer.KeptAs + (AAnswer.KeptVisible ? "" : "，是个隐藏文件") + "）";
+}
+
 TOutputCommit::TOutputCommit(std::shared_ptr<const TOutputFolderHandle> AFolder, std::string APartial,
                              std::string AFinal, bool AReplace, std::string AFolderPath,
                              std::string AMakeFailure, bool AKeep)
@@ -75,7 +139,7 @@ TOutputCommit::TOutputCommit(std::shared_ptr<const TOutputFolderHandle> AFolder,
 
 TKeptOutput TOutputCommit::Entry() const {
     TKeptOutput entry;
-    entry.Pid = static_cast<long>(getpid());
+    entry.Run = ThisRun();
     entry.Folder = FFolderPath;
     entry.Partial = FileNameOfPath(FPartial);
     entry.Final = FileNameOfPath(FFinal);
@@ -86,13 +150,14 @@ std::shared_ptr<TOutputCommit> TOutputCommit::Again() const {
     auto again =
         std::make_shared<TOutputCommit>(FFolder, FPartial, FFinal, false, FFolderPath, FMakeFailure, true);
     again->FRecord = FRecord;
-    again->FIncompleteCopy = FIncompleteCopy;
+    again->FRecordEach = FRecordEach;
+    again->FCopyBegun = FCopyBegun;
     again->FAnyFreeName = FAnyFreeName;
     return again;
 }
 
 void TOutputCommit::Record(const std::optional<TKeptOutput>& ANew) const {
-    if (!FRecord) return;
+    if (!FRecord || !FRecordEach) return;
     std::string ignored;
     if (ANew)
         FRecord->Keep(*ANew, ignored);
@@ -100,14 +165,25 @@ void TOutputCommit::Record(const std::optional<TKeptOutput>& ANew) const {
         FRecord->Forget(FFolderPath, FileNameOfPath(FPartial), ignored);
 }
 
-void TOutputCommit::RemoveIncompleteCopy() const {
-    // Only while the whole output is there, and only the copy's own file.
-    if (!FFolder->HasPartial(FPartial)) return;
+bool TOutputCommit::FinishBegunCopy() const {
+    // Only while the whole output is there, and only by what the bytes prove:
+    // the device and inode the copy had may be met again by a user's file (an
+    // inode is given again once freed; a share mounted again has a new device
+    // number).
+    if (!FFolder->HasPartial(FPartial)) return false;
     struct stat st {};
-    if (lstat(FFinal.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<uint64_t>(st.st_dev) == FIncompleteCopy->first &&
-        static_cast<uint64_t>(st.st_ino) == FIncompleteCopy->second)
+    if (lstat(FFinal.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const std::string partial = FFolder->PathOf(FPartial);
+    // The reservation the copy had made, before its first byte.
+    const bool reservation = st.st_size == 0 && static_cast<uint64_t>(st.st_dev) == FCopyBegun->first &&
+                             static_cast<uint64_t>(st.st_ino) == FCopyBegun->second;
+    if (reservation || IsCutCopyOf(FFinal, partial)) {
         unlink(FFinal.c_str());
+        return false;
+    }
+    // Whole: the program ended between the copy's end and the removal of
+    // what it copied, which is done now.
+    return SameBytes(FFinal, partial) && FFolder->RemovePartial(FPartial);
 }
 
 void TOutputCommit::KeepInFolder(TCommitAnswer& AAnswer) {
@@ -137,7 +213,16 @@ std::optional<TCommitAnswer> TOutputCommit::Run() {
     }
     TCommitAnswer answer;
     const TOutputFolderHandle& folder = *FFolder;
-    if (FIncompleteCopy) RemoveIncompleteCopy();
+    if (FCopyBegun && FinishBegunCopy()) {
+        answer.Done = true;
+        answer.Final = FFinal;
+        answer.Stamp = FileStamp(FFinal);
+        Record(std::nullopt);
+        std::lock_guard lock(FLock);
+        FEnded = true;
+        FAnswer = answer;
+        return answer;
+    }
     // A copy into the final name is recorded before it begins: until it is
     // whole, the output it copies stays, known to the record.
     bool copying = false;

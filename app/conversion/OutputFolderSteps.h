@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,16 +38,35 @@ struct TFolderStart {
     std::shared_ptr<const TOutputFolderHandle> Folder;
     std::vector<std::optional<TFileStamp>> Stamps; // of the paths asked, in order; none for ""
 };
-// The folder made where it went, what a crash left there removed but for the
-// outputs the record keeps (nothing at all when ARecord cannot be read), the
-// folder noted in ARecord as one this process writes in (when ANoteLive),
-// the folder held open, and the files at APaths stamped. Without a record
-// every leftover goes.
+// The folder made where it went, what a crash left there removed (only what
+// the record proves a leftover: RemoveLeftovers), the folder noted in
+// ARecord as one this run writes in (when ANoteLive), the folder held open,
+// and the files at APaths stamped. Without a record nothing is removed.
 TFolderStart StartOutputFolder(const std::string& AFolder, const std::vector<std::string>& APaths,
                                const TOutputRecord* ARecord = nullptr, bool ANoteLive = false);
 
-// Removes the leftovers of processes gone from AFolder, but for the outputs
-// the record keeps; nothing when it cannot be read. The number removed.
+// The runs of the record ARecord that are over (RunLife), by their bits.
+std::set<std::string> OverRuns(const TOutputRecordEntries& AEntries, const TOutputRecord& ARecord);
+
+// The partial outputs in AFolder that runs over (AOverRuns) left, but for
+// those the record keeps (AKept, by name), each judged by its bytes
+// (JudgeOutputFile): one cut short is removed; a whole one is named in
+// Whole, to be saved; one that cannot be told stays, named in Untold. Only
+// regular files of this user are touched, never a link or a folder, nor a
+// name of the older form (a process id's), which proves no run over.
+struct TLeftovers {
+    bool Listed = false; // the folder was listed; else the errno value in Error
+    int Error = 0;
+    int Removed = 0;
+    std::vector<std::string> Whole;
+    std::vector<std::string> Untold;
+};
+TLeftovers RemoveCutLeftovers(const std::string& AFolder, const std::set<std::string>& AOverRuns,
+                              const std::set<std::string>& AKept);
+
+// Removes the leftovers of runs over from AFolder (RemoveCutLeftovers), but
+// for the outputs the record keeps; nothing when it cannot be read, or when
+// there is none. The number removed.
 int RemoveLeftovers(const std::string& AFolder, const TOutputRecord* ARecord, std::string& ARecordError);
 
 // What one commit of a partial output found.
@@ -68,6 +88,11 @@ struct TCommitAnswer {
     bool KeptVisible = false;
     std::string KeptFolder; // where that is now: the folder may have moved
 };
+
+// Where a finished output that cannot take a name is kept, for its box:
+// "（转换好的文件留在 FOLDER，名为 NAME）", saying a hidden name is one;
+// empty when it is gone. AFolder: its folder when the answer says none.
+std::string KeptOutputText(const std::string& AFolder, const TCommitAnswer& AAnswer);
 
 // One commit of a partial output to its final path, shared by the window and
 // the door thread that runs it. A commit the window gave up on (the folder
@@ -91,12 +116,20 @@ public:
     const std::string& MakeFailure() const { return FMakeFailure; }
 
     // Before Run, on the thread that makes it: the record of kept outputs
-    // (none: nothing is recorded); a copy of the output begun into its final
-    // name by a process gone, the file of that device and inode there, which
-    // goes first while the output is there; on a taken name, the next free
-    // name like it (an output with no row to name it).
-    void SetRecord(std::shared_ptr<const TOutputRecord> ARecord) { FRecord = std::move(ARecord); }
-    void SetIncompleteCopy(uint64_t ADevice, uint64_t AInode) { FIncompleteCopy = {ADevice, AInode}; }
+    // (none: nothing is recorded), which with AEachChange false is told only
+    // of a copy about to begin (the start's take-over writes the rest at
+    // once for every output); a copy of the output begun into its final name
+    // by a run over, into the file of that device and inode: the file there
+    // goes first when its bytes prove it that copy cut short (an empty one
+    // only on that device and inode too: no byte tells it), and when they
+    // are the whole output's the commit was done and the output's temporary
+    // file goes; on a taken name, the next
+    // free name like it (an output with no row to name it).
+    void SetRecord(std::shared_ptr<const TOutputRecord> ARecord, bool AEachChange = true) {
+        FRecord = std::move(ARecord);
+        FRecordEach = AEachChange;
+    }
+    void SetCopyBegun(uint64_t ADevice, uint64_t AInode) { FCopyBegun = std::make_pair(ADevice, AInode); }
     void SetAnyFreeName() { FAnyFreeName = true; }
     // The record's entry of this output.
     TKeptOutput Entry() const;
@@ -114,7 +147,9 @@ public:
 private:
     // Keeps the output that could not be committed in its folder (the answer's KeptAs).
     void KeepInFolder(TCommitAnswer& AAnswer);
-    void RemoveIncompleteCopy() const;
+    // A copy begun by a run over: its cut file at the final name removed;
+    // true when it was whole, the output's temporary file then removed.
+    bool FinishBegunCopy() const;
     // Records ANew or forgets the entry; what went wrong is logged nowhere:
     // the window hears of it from the answer.
     void Record(const std::optional<TKeptOutput>& ANew) const;
@@ -127,7 +162,8 @@ private:
     const std::string FFolderPath;
     const std::string FMakeFailure;
     std::shared_ptr<const TOutputRecord> FRecord;
-    std::optional<std::pair<uint64_t, uint64_t>> FIncompleteCopy;
+    bool FRecordEach = true;
+    std::optional<std::pair<uint64_t, uint64_t>> FCopyBegun;
     bool FAnyFreeName = false;
     std::atomic<bool> FGivenUp{false};
     mutable std::mutex FLock; // guards the three below

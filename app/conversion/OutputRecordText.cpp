@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr std::string_view Header = "duva-outputs 1";
+constexpr std::string_view Header = "duva-outputs 2";
+// The first line of a record older programs wrote, read as well.
+constexpr std::string_view OldHeader = "duva-outputs 1";
 constexpr std::size_t MaxPathBytes = 4096;
 constexpr std::size_t MaxNameBytes = 255;
 constexpr long MaxPid = 0x7fffffff;
@@ -71,6 +73,49 @@ bool SoundPid(long APid) {
     return APid > 0 && APid <= MaxPid;
 }
 
+bool HexDigits(std::string_view AText, std::size_t ACount) {
+    if (AText.size() != ACount) return false;
+    for (const char c : AText)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool SoundRun(std::string_view ARun) {
+    return HexDigits(ARun, 16);
+}
+
+// A run's owner field, or an older program's process id.
+bool ReadOwner(std::string_view AField, std::string& ARun, long& APid) {
+    if (SoundRun(AField)) {
+        ARun = std::string(AField);
+        return true;
+    }
+    return ReadNumber(AField, APid) && SoundPid(APid);
+}
+
+bool SoundOwner(const std::string& ARun, long APid) {
+    return ARun.empty() ? SoundPid(APid) : SoundRun(ARun) && APid == 0;
+}
+
+// A boot or machine id: 32 hex digits, "-" for none.
+bool ReadId(std::string_view AField, std::string& AId) {
+    if (AField == "-") {
+        AId.clear();
+        return true;
+    }
+    if (!HexDigits(AField, 32)) return false;
+    AId = std::string(AField);
+    return true;
+}
+
+bool SoundId(const std::string& AId) {
+    return AId.empty() || HexDigits(AId, 32);
+}
+
+void AppendOwner(std::string& AOut, const std::string& ARun, long APid) {
+    AOut += ARun.empty() ? std::to_string(APid) : ARun;
+}
+
 std::vector<std::string_view> Fields(std::string_view ALine) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
@@ -85,20 +130,28 @@ std::vector<std::string_view> Fields(std::string_view ALine) {
 
 bool ParseLine(std::string_view ALine, TOutputRecordEntries& AEntries) {
     const std::vector<std::string_view> f = Fields(ALine);
+    if (f.size() == 4 && f[0] == "run") {
+        TRunIdentity run;
+        if (!SoundRun(f[1]) || !ReadId(f[2], run.Boot) || !ReadId(f[3], run.Machine)) return false;
+        run.Run = std::string(f[1]);
+        AEntries.Runs.push_back(std::move(run));
+        return true;
+    }
+    std::string owner;
     long pid = 0;
     std::string folder;
-    if (f.size() < 3 || !ReadNumber(f[1], pid) || !SoundPid(pid) || !ReadText(f[2], folder) ||
-        !SoundFolder(folder))
+    if (f.size() < 3 || !ReadOwner(f[1], owner, pid) || !ReadText(f[2], folder) || !SoundFolder(folder))
         return false;
     if (f[0] == "live") {
         if (f.size() != 3) return false;
-        AEntries.Live.push_back({pid, std::move(folder)});
+        AEntries.Live.push_back({pid, std::move(folder), std::move(owner)});
         return true;
     }
     const bool copy = f[0] == "copy";
     if ((f[0] != "kept" && !copy) || f.size() != (copy ? 7u : 5u)) return false;
     TKeptOutput kept;
     kept.Pid = pid;
+    kept.Run = std::move(owner);
     kept.Folder = std::move(folder);
     if (!ReadText(f[3], kept.Partial) || !SoundName(kept.Partial) || !ReadText(f[4], kept.Final) ||
         !SoundName(kept.Final))
@@ -116,7 +169,9 @@ bool ParseOutputRecord(std::string_view AText, TOutputRecordEntries& AEntries, s
     AError.clear();
     if (AText.size() > MaxOutputRecordBytes) {
         AError = "the record is larger than " + std::to_string(MaxOutputRecordBytes) + " bytes";
-        return false;
+        // Its first lines are read all the same, up to the last whole one.
+        const std::size_t end = AText.rfind('\n', MaxOutputRecordBytes);
+        AText = AText.substr(0, end == std::string_view::npos ? 0 : end + 1);
     }
     int bad = 0;
     bool first = true;
@@ -129,14 +184,17 @@ bool ParseOutputRecord(std::string_view AText, TOutputRecordEntries& AEntries, s
         start = end == std::string_view::npos ? AText.size() : end + 1;
         if (first) {
             first = false;
-            headed = line == Header;
+            headed = line == Header || line == OldHeader;
             if (headed) continue;
         }
-        if (AEntries.Kept.size() + AEntries.Live.size() >= MaxOutputRecordEntries ||
+        if (AEntries.Kept.size() + AEntries.Live.size() + AEntries.Runs.size() >= MaxOutputRecordEntries ||
             !ParseLine(line, AEntries))
             ++bad;
     }
-    if (!headed && !AText.empty()) AError = "the record does not begin with \"" + std::string(Header) + "\"";
+    if (!headed && !AText.empty()) {
+        if (!AError.empty()) AError += "; ";
+        AError += "the record does not begin with \"" + std::string(Header) + "\"";
+    }
     if (bad > 0) {
         if (!AError.empty()) AError += "; ";
         AError += std::to_string(bad) + " line(s) of the record are no entry";
@@ -147,9 +205,13 @@ bool ParseOutputRecord(std::string_view AText, TOutputRecordEntries& AEntries, s
 std::string OutputRecordText(const TOutputRecordEntries& AEntries) {
     std::string text(Header);
     text += '\n';
+    for (const TRunIdentity& run : AEntries.Runs)
+        text += "run " + run.Run + ' ' + (run.Boot.empty() ? "-" : run.Boot) + ' ' +
+                (run.Machine.empty() ? "-" : run.Machine) + '\n';
     for (const TKeptOutput& kept : AEntries.Kept) {
         text += kept.Copying ? "copy " : "kept ";
-        text += std::to_string(kept.Pid) + ' ';
+        AppendOwner(text, kept.Run, kept.Pid);
+        text += ' ';
         AppendText(text, kept.Folder);
         text += ' ';
         AppendText(text, kept.Partial);
@@ -160,7 +222,9 @@ std::string OutputRecordText(const TOutputRecordEntries& AEntries) {
         text += '\n';
     }
     for (const TLiveFolder& live : AEntries.Live) {
-        text += "live " + std::to_string(live.Pid) + ' ';
+        text += "live ";
+        AppendOwner(text, live.Run, live.Pid);
+        text += ' ';
         AppendText(text, live.Folder);
         text += '\n';
     }
@@ -168,12 +232,15 @@ std::string OutputRecordText(const TOutputRecordEntries& AEntries) {
 }
 
 bool SoundEntries(const TOutputRecordEntries& AEntries) {
-    if (AEntries.Kept.size() + AEntries.Live.size() > MaxOutputRecordEntries) return false;
+    if (AEntries.Kept.size() + AEntries.Live.size() + AEntries.Runs.size() > MaxOutputRecordEntries)
+        return false;
+    for (const TRunIdentity& run : AEntries.Runs)
+        if (!SoundRun(run.Run) || !SoundId(run.Boot) || !SoundId(run.Machine)) return false;
     for (const TKeptOutput& kept : AEntries.Kept)
-        if (!SoundPid(kept.Pid) || !SoundFolder(kept.Folder) || !SoundName(kept.Partial) ||
+        if (!SoundOwner(kept.Run, kept.Pid) || !SoundFolder(kept.Folder) || !SoundName(kept.Partial) ||
             !SoundName(kept.Final))
             return false;
     for (const TLiveFolder& live : AEntries.Live)
-        if (!SoundPid(live.Pid) || !SoundFolder(live.Folder)) return false;
+        if (!SoundOwner(live.Run, live.Pid) || !SoundFolder(live.Folder)) return false;
     return true;
 }

@@ -3,12 +3,15 @@
 #include "app/catalogue/OutputFileName.h"
 #include "platform/sys/CommitNewFile.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
+
 #include <fcntl.h>
-#include <filesystem>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@ namespace {
 constexpr std::string_view Prefix = ".duva-partial-";
 // The longest file name the usual file systems take, in bytes.
 constexpr std::size_t MaxNameBytes = 255;
+constexpr std::size_t RunDigits = 16;
 
 bool IsDigits(std::string_view AText) {
     if (AText.empty()) return false;
@@ -25,16 +29,63 @@ bool IsDigits(std::string_view AText) {
     return true;
 }
 
+bool IsRun(std::string_view AText) {
+    if (AText.size() != RunDigits) return false;
+    for (char c : AText)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+std::string DrawRun() {
+    uint64_t bits = 0;
+    // getrandom never fails for 8 bytes once the pool is ready; the clock and
+    // the process stand in should it.
+    if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits))
+        bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 31 +
+               static_cast<uint64_t>(getpid());
+    char text[RunDigits + 1];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return text;
+}
+
+// This process's run and the serials it gave, drawn anew in a forked copy.
+struct TRunNames {
+    std::mutex Lock;
+    pid_t Pid = 0;
+    std::string Run;
+    uint64_t Serial = 0;
+};
+
+TRunNames& RunNames() {
+    static TRunNames names;
+    std::lock_guard lock(names.Lock);
+    if (names.Pid != getpid()) {
+        names.Pid = getpid();
+        names.Run = DrawRun();
+        names.Serial = 0;
+    }
+    return names;
+}
+
 } // namespace
+
+const std::string& ThisRun() {
+    return RunNames().Run;
+}
 
 bool ProcessRunning(long APid) {
     if (APid <= 0) return true; // no process to ask: never taken as gone
     return kill(static_cast<pid_t>(APid), 0) == 0 || errno != ESRCH;
 }
 
-std::string PartialOutputName(const std::string& AFinalName, int ASerial) {
-    const std::string head = std::string(Prefix) + std::to_string(static_cast<long>(getpid())) + "-" +
-                             std::to_string(ASerial) + "-";
+std::string PartialOutputName(const std::string& AFinalName) {
+    TRunNames& names = RunNames();
+    uint64_t serial = 0;
+    {
+        std::lock_guard lock(names.Lock);
+        serial = names.Serial++;
+    }
+    const std::string head = std::string(Prefix) + names.Run + "-" + std::to_string(serial) + "-";
     if (head.size() + AFinalName.size() <= MaxNameBytes) return head + AFinalName;
     const std::size_t dot = AFinalName.rfind('.');
     const std::string extension =
@@ -43,37 +94,45 @@ std::string PartialOutputName(const std::string& AFinalName, int ASerial) {
     return head + FitFileName(stem, extension, MaxNameBytes - head.size());
 }
 
-bool IsPartialOutputName(const std::string& AName, long* APid) {
-    const std::string_view name(AName);
-    if (!name.starts_with(Prefix)) return false;
-    const std::string_view rest = name.substr(Prefix.size());
-    const std::size_t pidEnd = rest.find('-');
-    if (pidEnd == std::string_view::npos || !IsDigits(rest.substr(0, pidEnd)) || pidEnd > 9) return false;
-    const std::string_view afterPid = rest.substr(pidEnd + 1);
-    const std::size_t serialEnd = afterPid.find('-');
-    if (serialEnd == std::string_view::npos || !IsDigits(afterPid.substr(0, serialEnd)) ||
-        serialEnd + 1 >= afterPid.size())
-        return false;
-    if (APid) *APid = std::stol(std::string(rest.substr(0, pidEnd)));
-    return true;
+std::optional<TPartialName> ParsePartialOutputName(std::string_view AName) {
+    if (!AName.starts_with(Prefix)) return std::nullopt;
+    const std::string_view rest = AName.substr(Prefix.size());
+    const std::size_t ownerEnd = rest.find('-');
+    if (ownerEnd == std::string_view::npos) return std::nullopt;
+    const std::string_view owner = rest.substr(0, ownerEnd);
+    TPartialName parts;
+    if (IsRun(owner))
+        parts.Run = std::string(owner);
+    else if (IsDigits(owner) && owner.size() <= 9)
+        parts.Pid = std::stol(std::string(owner));
+    else
+        return std::nullopt;
+    const std::string_view afterOwner = rest.substr(ownerEnd + 1);
+    const std::size_t serialEnd = afterOwner.find('-');
+    if (serialEnd == std::string_view::npos || serialEnd > 20 || !IsDigits(afterOwner.substr(0, serialEnd)) ||
+        serialEnd + 1 >= afterOwner.size())
+        return std::nullopt;
+    parts.Final = std::string(afterOwner.substr(serialEnd + 1));
+    return parts;
 }
 
-int RemoveStalePartialOutputs(const std::string& AFolder, const std::vector<std::string>& AKept) {
-    int removed = 0;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(AFolder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        long pid = 0;
-        if (!IsPartialOutputName(name, &pid) || pid == static_cast<long>(getpid()) || ProcessRunning(pid) ||
-            std::find(AKept.begin(), AKept.end(), name) != AKept.end())
-            continue;
-        // Not followed: a link or a folder of that name is not ours to remove.
-        struct stat st {};
-        if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) continue;
-        if (unlink(it->path().c_str()) == 0) ++removed;
+std::string CreatePartialOutput(const std::string& AFolder, const std::string& AFinalName, int& AError) {
+    const std::string folder = AFolder.empty() || AFolder.back() == '/' ? AFolder : AFolder + "/";
+    AError = 0;
+    // A name of this run is never there before it makes it: one that is
+    // (put there by someone who read it) is left alone, and another taken.
+    for (int tries = 0; tries < 8; ++tries) {
+        const std::string path = folder + PartialOutputName(AFinalName);
+        const int fd =
+            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0) {
+            close(fd);
+            return path;
+        }
+        AError = errno;
+        if (AError != EEXIST) return {};
     }
-    return removed;
+    return {};
 }
 
 bool CommitPartialOutput(int AFolder, const std::string& APartial, const std::string& AFinal, bool AReplace,

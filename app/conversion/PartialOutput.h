@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sys/CommitNewFile.h"
@@ -8,27 +10,42 @@
 // An output is written under a temporary name in its output folder and takes
 // its final name only once its conversion has ended well, so a file under an
 // output's name is always a whole conversion. The temporary name is hidden,
-// carries the id of the process writing it and ends with the final name (the
-// muxer goes by the extension):
-//   ".duva-partial-<process id>-<serial>-<final name>"
+// carries the run of the program writing it and a number that run never
+// gives twice, and ends with the final name (the muxer goes by the
+// extension):
+//   ".duva-partial-<run>-<serial>-<final name>"
+// The run is 16 lowercase hex digits drawn at random as the program starts:
+// no other process, on this machine or another, in another PID namespace or
+// at a later start, draws them again, as a process id can be. Programs before
+// this one named it by their process id (1 to 9 digits); such names are still
+// known for what they are.
 
-// The temporary name of an output; a final name too long for one file name
-// is shortened in the middle of its stem, keeping its extension.
-std::string PartialOutputName(const std::string& AFinalName, int ASerial);
+// This program's run, drawn once (a process forked from it draws its own).
+const std::string& ThisRun();
 
-// Whether a file name (no folder) has the temporary form; the writer's
-// process id in APid.
-bool IsPartialOutputName(const std::string& AName, long* APid = nullptr);
+// A temporary name for an output named AFinalName, never given before by this
+// run; a final name too long for one file name is shortened in the middle of
+// its stem, keeping its extension.
+std::string PartialOutputName(const std::string& AFinalName);
+
+// What a temporary name says.
+struct TPartialName {
+    std::string Run; // the run that made it; empty for a name of the old form
+    long Pid = 0;    // the process that made one of the old form
+    std::string Final;
+};
+std::optional<TPartialName> ParsePartialOutputName(std::string_view AName);
+inline bool IsPartialOutputName(std::string_view AName) {
+    return ParsePartialOutputName(AName).has_value();
+}
 
 // Whether the process APid may still be running (one that cannot be asked is).
 bool ProcessRunning(long APid);
 
-// Removes the temporary outputs that processes no longer running left in
-// AFolder (a crash, a kill), but for the names in AKept (finished outputs
-// whose commit could not be done). Only regular files of this user are
-// touched, never one of a running process, a link or a folder; the number
-// removed.
-int RemoveStalePartialOutputs(const std::string& AFolder, const std::vector<std::string>& AKept = {});
+// Makes a new temporary output for an output named AFinalName in the folder
+// AFolder by an exclusive create: a name this run makes, never one that was
+// there. Its path, or empty with the errno value in AError.
+std::string CreatePartialOutput(const std::string& AFolder, const std::string& AFinalName, int& AError);
 
 // Gives a temporary output, APartial of the folder AFolder (a descriptor,
 // or AT_FDCWD with a path), its final path. With AReplace an existing file

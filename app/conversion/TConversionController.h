@@ -67,7 +67,7 @@ public:
     }
     const TConversionLog& Log() const { return FLog; }
     TConversionLog& Log() override { return FLog; }
-    const std::string& StatusText() const { return FStatusText; }
+    const std::string& StatusText() const override { return FStatusText; }
     // A notice the user must read whole (the settings that cannot be saved,
     // an output folder that cannot be made), in a box of its own as a failed
     // row's, in the same queue; held until the window shows (ShowNotices),

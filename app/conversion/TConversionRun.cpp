@@ -68,69 +68,17 @@ TConversionRun::~TConversionRun() {
 
 void TConversionRun::AttachRecord(std::shared_ptr<const TOutputRecord> ARecord) {
     FRecord = std::move(ARecord);
+    // A record attached since is the one that counts.
+    FTakeOver.reset();
     if (!FRecord) return;
     // The record may lie on a share (a home there): the start waits a slice
     // at most, and what it keeps is taken over once it answers.
-    struct TRead {
-        std::optional<TOutputRecordEntries> Entries;
-        std::string Error;
-    };
-    const auto record = FRecord;
-    auto read = std::make_shared<TRead>();
-    TFileDoor::TStarted started = TFileDoor::Instance().Start(
-        record->FileName(), [record, read] { read->Entries = record->Read(read->Error); },
-        [alive = std::weak_ptr<TConversionRun*>(FAlive), record, read](bool AAnswered) {
-            auto self = alive.lock();
-            // A record attached since is the one that counts.
-            if (!self || (*self)->FRecord != record) return;
-            TConversionRun& run = **self;
-            if (!AAnswered) {
-                run.FHost.Log().Add("The record of kept outputs " + record->FileName() + " does not answer");
-                return;
-            }
-            if (!read->Error.empty()) run.FHost.Log().Add("The record of kept outputs: " + read->Error);
-            if (read->Entries) run.TakeOverRecord(*read->Entries);
-        });
-    WaitFor(started);
-}
-
-void TConversionRun::TakeOverRecord(const TOutputRecordEntries& AEntries) {
-    const long self = static_cast<long>(getpid());
-    for (const TKeptOutput& kept : AEntries.Kept) {
-        // Another program running saves its own.
-        if (kept.Pid == self || ProcessRunning(kept.Pid)) continue;
-        const std::string folder = kept.Folder.back() == '/' ? kept.Folder : kept.Folder + "/";
-        auto commit = std::make_shared<TOutputCommit>(std::make_shared<const TOutputFolderHandle>(),
-                                                      folder + kept.Partial, folder + kept.Final, false,
-                                                      kept.Folder, std::string(), true);
-        commit->SetRecord(FRecord);
-        commit->SetAnyFreeName();
-        if (kept.Copying) commit->SetIncompleteCopy(kept.CopyDevice, kept.CopyInode);
-        FKeptAside.push_back(std::move(commit));
-    }
-    if (!FKeptAside.empty()) Later(&TConversionRun::SaveKeptOutputs);
-    // The leftovers of a program ended at once go from each folder it wrote
-    // in, off the window: a folder may not answer.
-    for (const TLiveFolder& live : AEntries.Live) {
-        if (live.Pid == self || ProcessRunning(live.Pid)) continue;
-        const auto record = FRecord;
-        auto removed = std::make_shared<int>(0);
-        TFileDoor::Instance().Start(
-            live.Folder,
-            [record, live, removed] {
-                std::string error;
-                *removed = RemoveLeftovers(live.Folder, record.get(), error);
-                if (error.empty())
-                    record->Change(
-                        [&live](TOutputRecordEntries& AEntries) { std::erase(AEntries.Live, live); }, error);
-            },
-            [alive = std::weak_ptr<TConversionRun*>(FAlive), live, removed](bool AAnswered) {
-                auto self = alive.lock();
-                if (!self || !AAnswered || *removed == 0) return;
-                (*self)->FHost.Log().Add("Removed " + std::to_string(*removed) +
-                                         " unfinished output(s) of an earlier run from " + live.Folder);
-            });
-    }
+    TRecordTakeOver::THost host;
+    host.Log = [this](const std::string& ALine) { FHost.Log().Add(ALine); };
+    host.Tell = [this](const std::string& ANotice) { Tell(ANotice); };
+    host.Wait = [this](TFileDoor::TStarted& AStarted) { WaitFor(AStarted); };
+    FTakeOver = std::make_unique<TRecordTakeOver>(FRecord, std::move(host));
+    FTakeOver->Start();
 }
 
 void TConversionRun::RemoveLivePartials() {
@@ -166,6 +114,7 @@ void TConversionRun::Rebuild(TOutputNaming::TDiskLooks& ALooks) {
     FStartFailures.clear();
     ResetRuns();
     std::vector<int> taskRows;
+    std::vector<std::string> unused;
     // Checked again: another row or a file may have taken the name since.
     // The start's job looked at the disk for these names already.
     const auto step = [&](int i, const std::string& name) {
@@ -191,6 +140,20 @@ void TConversionRun::Rebuild(TOutputNaming::TDiskLooks& ALooks) {
             reason = "没有可用的输出文件名";
         // A profile changed after adding may need an encoder this system lacks.
         if (reason.empty()) reason = ProfileUnavailableReason(FRows.Profile(i));
+        // Written under the temporary name the start's look made for it; the
+        // final one comes with a good end.
+        int made = 0;
+        const std::string partial = TakePartial(i, made);
+        if (reason.empty() && partial.empty()) {
+            if (made == 0) {
+                // Not named by the start's look (its last conversion ended
+                // meanwhile): the next start converts it.
+                FRuns[static_cast<std::size_t>(i)].Outcome = TRowOutcome::Stopped;
+                FRows.SetText(i, fcTaskNumber, "");
+                return;
+            }
+            reason = "Cannot open " + FNaming.Folder().PathOf(name) + ": " + std::strerror(made);
+        }
         if (!reason.empty()) failure = "***Cannot do convert, error: " + reason;
         int task = -1;
         TOutputOptions* output = nullptr;
@@ -208,8 +171,6 @@ void TConversionRun::Rebuild(TOutputNaming::TDiskLooks& ALooks) {
                 failure = "***File open error: " + reason;
             }
         }
-        // Written under a temporary name; the final one comes with a good end.
-        const std::string partial = NewPartial(i, name);
         if (failure.empty() && !c.Converter().SetOutputFile(task, partial, output)) {
             reason = c.Converter().LastErrMsg();
             failure = "***Cannot do convert, error: " + reason;
@@ -219,6 +180,9 @@ void TConversionRun::Rebuild(TOutputNaming::TDiskLooks& ALooks) {
             c.Converter().RemoveTask(task);
         }
         if (!failure.empty()) {
+            // Made for it and never written.
+            if (!partial.empty() && FRuns[static_cast<std::size_t>(i)].Partial != partial)
+                unused.push_back(partial);
             // The row fails on its own; the others are converted all the same.
             c.Log().AddBetweenEmptyLines(failure);
             FRows.SetText(i, fcTaskNumber, "");
@@ -238,6 +202,10 @@ void TConversionRun::Rebuild(TOutputNaming::TDiskLooks& ALooks) {
         std::lock_guard lock(FReportsLock);
         FTaskRows = std::move(taskRows);
     }
+    // What the look made for rows that do not convert goes.
+    for (std::string& partial : std::exchange(FPrepared, {}))
+        if (!partial.empty()) unused.push_back(std::move(partial));
+    if (!unused.empty()) RemoveInFolder(unused);
     std::lock_guard lock(FLiveLock);
     FLivePartials.clear();
     for (const TRowRun& run : FRuns)
@@ -287,6 +255,7 @@ void TConversionRun::PrepareFolder() {
          noteLive] {
             answer->Start = StartOutputFolder(folder, finished, record.get(), noteLive);
             const TFolderStart& start = *answer->Start;
+            std::vector<std::string> named(finished.size());
             TOutputNaming(*names, place)
                 .ForEachRowName(
                     true,
@@ -294,9 +263,19 @@ void TConversionRun::PrepareFolder() {
                         const auto row = static_cast<std::size_t>(i);
                         const bool done =
                             stamps[row] && start.Stamps[row] && *start.Stamps[row] == *stamps[row];
-                        if (!done && !keep[row] && !name.empty()) names->SetText(i, fcOutputFile, name);
+                        if (done || keep[row] || name.empty()) return;
+                        names->SetText(i, fcOutputFile, name);
+                        named[row] = name;
                     },
                     &answer->Looks);
+            // Each output is written under a name this run makes here, never
+            // one that was there; nothing once the window gave the job up.
+            answer->Partials.resize(named.size());
+            answer->PartialErrors.resize(named.size());
+            for (std::size_t row = 0; row < named.size(); ++row)
+                if (!named[row].empty() && TFileDoor::Progress())
+                    answer->Partials[row] =
+                        CreatePartialOutput(folder, named[row], answer->PartialErrors[row]);
         },
         [alive = std::weak_ptr<TConversionRun*>(FAlive), answer, folder, finished, noteLive](bool AAnswered) {
             auto self = alive.lock();
@@ -329,6 +308,8 @@ void TConversionRun::ApplyFolderStart(const TFolderAnswer& AAnswer) {
     FFolderSilent = !start;
     FFolderMakeFailure.clear();
     FStillDone.assign(rows, false);
+    FPrepared = AAnswer.Partials;
+    FPreparedErrors = AAnswer.PartialErrors;
     if (!start) {
         // Nothing is converted: the finished rows stay as they are.
         c.Log().Add("The output folder " + folder + " does not answer: no row is converted");
@@ -361,47 +342,35 @@ void TConversionRun::ApplyFolderStart(const TFolderAnswer& AAnswer) {
     FFolder = start ? start->Folder : std::make_shared<const TOutputFolderHandle>();
 }
 
-void TConversionRun::RemoveInFolder(const std::string& APartial) {
+void TConversionRun::RemoveInFolder(const std::vector<std::string>& APartials) {
     {
         // Left until it is known gone: it goes as the program closes, or at
-        // its next start, and no new output takes its name meanwhile.
+        // its next start.
         std::lock_guard lock(FLiveLock);
-        FLeftPartials.push_back(APartial);
+        FLeftPartials.insert(FLeftPartials.end(), APartials.begin(), APartials.end());
     }
     TFileDoor::TStarted started = TFileDoor::Instance().Start(
-        FFolderPath, [folder = FFolder, APartial] { folder->RemovePartial(APartial); },
-        [alive = std::weak_ptr<TConversionRun*>(FAlive), APartial](bool AAnswered) {
+        FFolderPath,
+        [folder = FFolder, APartials] {
+            for (const std::string& partial : APartials)
+                folder->RemovePartial(partial);
+        },
+        [alive = std::weak_ptr<TConversionRun*>(FAlive), APartials](bool AAnswered) {
             auto self = alive.lock();
             if (!self || !AAnswered) return;
             std::lock_guard lock((*self)->FLiveLock);
             auto& left = (*self)->FLeftPartials;
-            if (const auto at = std::find(left.begin(), left.end(), APartial); at != left.end())
-                left.erase(at);
+            for (const std::string& partial : APartials)
+                if (const auto at = std::find(left.begin(), left.end(), partial); at != left.end())
+                    left.erase(at);
         });
     WaitFor(started);
 }
 
-std::string TConversionRun::NewPartial(int ARow, const std::string& AName) const {
-    std::vector<std::string> left;
-    {
-        std::lock_guard lock(FLiveLock);
-        left = FLeftPartials;
-    }
-    // Nor the name of an output kept while the folder did not answer, or being committed.
-    for (const TRowRun& run : FRuns) {
-        if (run.Kept) left.push_back(run.Kept->Partial());
-        if (run.Committing) left.push_back(run.Committing->Partial());
-    }
-    for (const auto& kept : FKeptAside)
-        left.push_back(kept->Partial());
-    for (const auto& kept : FAsideCommits)
-        left.push_back(kept->Partial());
-    // Numbered past the rows, so no two rows' names meet.
-    const int rows = std::max(1, FRows.Count());
-    for (int serial = ARow;; serial += rows) {
-        std::string partial = FNaming.Folder().PathOf(PartialOutputName(AName, serial));
-        if (std::find(left.begin(), left.end(), partial) == left.end()) return partial;
-    }
+std::string TConversionRun::TakePartial(int ARow, int& AError) {
+    const auto row = static_cast<std::size_t>(ARow);
+    AError = row < FPreparedErrors.size() ? FPreparedErrors[row] : 0;
+    return row < FPrepared.size() ? std::exchange(FPrepared[row], std::string()) : std::string();
 }
 
 int TConversionRun::TaskRow(int ATaskIndex) const {
@@ -436,7 +405,12 @@ void TConversionRun::FolderStarted(TFolderAnswer AAnswer) {
     IConversionRunHost& c = FHost;
     ApplyFolderStart(AAnswer);
     if (FStopRequested) {
-        // Stopped before the folder answered: nothing was converted.
+        // Stopped before the folder answered: nothing was converted, and
+        // nothing is written into what the look made.
+        std::vector<std::string> unused;
+        for (std::string& partial : std::exchange(FPrepared, {}))
+            if (!partial.empty()) unused.push_back(std::move(partial));
+        if (!unused.empty()) RemoveInFolder(unused);
         ResetRuns();
         for (int i = 0; i < FRows.Count(); ++i) {
             TRowRun& run = FRuns[static_cast<std::size_t>(i)];
@@ -807,7 +781,7 @@ void TConversionRun::CommitAnswered(int ARow, const std::shared_ptr<TOutputCommi
     if (AAnswer.Error != EEXIST) {
         const std::string problem =
             AAnswer.FolderProblem.empty() ? ReadableSystemFailure(AAnswer.Error) : AAnswer.FolderProblem;
-        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed, problem + KeptText(APlace.FolderPath, AAnswer));
+        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed, problem + KeptOutputText(APlace.FolderPath, AAnswer));
         return;
     }
     // Something took the name during the run: the next free one, looked
@@ -909,7 +883,7 @@ void TConversionRun::KeptUnnamed(const std::shared_ptr<TOutputCommit>& ACommit, 
     unnamed.KeptVisible = !unnamed.KeptAs.empty();
     if (!unnamed.KeptVisible) unnamed.KeptAs = FileNameOfPath(APlace.Partial);
     CommitEnded(row, APlace.Again, TCommitEnd::Failed,
-                "没有可用的输出文件名" + KeptText(APlace.FolderPath, unnamed));
+                "没有可用的输出文件名" + KeptOutputText(APlace.FolderPath, unnamed));
 }
 
 void TConversionRun::CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const std::string& AProblem) {
@@ -918,9 +892,11 @@ void TConversionRun::CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const s
         RowDone(ARow);
         if (AAgain)
             FHost.Log().Add(FRows.Text(ARow, fcOutputFile) + ": saved once the output folder answered");
+        EndTextChanged();
         break;
     case TCommitEnd::Failed:
         RowFailed(ARow, OutputFailureText(ARow, AProblem));
+        EndTextChanged();
         break;
     case TCommitEnd::Kept:
         break;
@@ -932,12 +908,6 @@ void TConversionRun::CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const s
 
 void TConversionRun::EndIfCommitted() {
     if (FCommits == 0 && std::exchange(FEndWaiting, false)) Finish();
-}
-
-std::string TConversionRun::KeptText(const std::string& AFolder, const TCommitAnswer& AAnswer) const {
-    if (AAnswer.KeptAs.empty()) return {};
-    return "（转换好的文件留在 " + (AAnswer.KeptFolder.empty() ? AFolder : AAnswer.KeptFolder) + "，名为 " +
-           AAnswer.KeptAs + (AAnswer.KeptVisible ? "" : "，是个隐藏文件") + "）";
 }
 
 void TConversionRun::KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit, bool ATell) {
@@ -953,32 +923,41 @@ void TConversionRun::KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit
     }
     if (!ATell) return;
     const std::string folder = run.Kept->FolderPath();
+    const std::string name = FRows.Text(ARow, fcOutputFile);
     FHost.Log().Add(FileNameOfPath(FRows.Text(ARow, fcInputFile)) + ": the output folder did not answer; " +
                     "the output is kept as " + partial);
-    // Known to every later start, which saves it should this program end first.
-    if (FRecord) {
-        auto recorded = std::make_shared<bool>(false);
-        TFileDoor::TStarted started = TFileDoor::Instance().Start(
-            FRecord->FileName(),
-            [record = FRecord, entry = run.Kept->Entry(), recorded] {
-                // A copy under way recorded itself already.
-                std::string error;
-                *recorded = record->Keep(entry, error, false);
-            },
-            [alive = std::weak_ptr<TConversionRun*>(FAlive), record = FRecord, partial,
-             recorded](bool AAnswered) {
-                auto self = alive.lock();
-                if (self && (!AAnswered || !*recorded))
-                    (*self)->FHost.Log().Add("The record of kept outputs " + record->FileName() +
-                                             " did not take " + partial);
-            });
-        WaitFor(started);
+    if (!FRecord) {
+        TellKept(name, folder, false);
+        return;
     }
+    // Known to every later start, which saves it should this program end
+    // first; the box says so only once the record took it.
+    auto recorded = std::make_shared<bool>(false);
+    TFileDoor::TStarted started = TFileDoor::Instance().Start(
+        FRecord->FileName(),
+        [record = FRecord, entry = run.Kept->Entry(), recorded] {
+            // A copy under way recorded itself already.
+            std::string error;
+            *recorded = record->Keep(entry, error, false);
+        },
+        [alive = std::weak_ptr<TConversionRun*>(FAlive), record = FRecord, partial, name, folder,
+         recorded](bool AAnswered) {
+            auto self = alive.lock();
+            if (!self) return;
+            if (!AAnswered || !*recorded)
+                (*self)->FHost.Log().Add("The record of kept outputs " + record->FileName() +
+                                         " did not take " + partial);
+            (*self)->TellKept(name, folder, AAnswered && *recorded);
+        });
+    WaitFor(started);
+}
+
+void TConversionRun::TellKept(const std::string& AName, const std::string& AFolder, bool ARecorded) {
     if (FClosing) return;
-    const std::string name = FRows.Text(ARow, fcOutputFile);
-    FFailures.push_back("暂未保存 " + name + "：输出目录 " + folder +
-                        " 没有响应。转换好的文件没有丢失，它留在这个目录中，目录恢复响应后即保存为 " + name +
-                        "（若此名已被占用则换一个名称）；本程序下次启动时也会保存它。");
+    FFailures.push_back("暂未保存 " + AName + "：输出目录 " + AFolder +
+                        " 没有响应。转换好的文件没有丢失，它留在这个目录中，目录恢复响应后即保存为 " + AName +
+                        "（若此名已被占用则换一个名称）" +
+                        (ARecorded ? "；本程序下次启动时也会保存它。" : "。"));
     Later(&TConversionRun::ShowFailures);
 }
 
@@ -1043,7 +1022,7 @@ void TConversionRun::AsideAnswered(const TOutputCommit& ACommit, const TCommitAn
         const std::string reason =
             AAnswer.FolderProblem.empty() ? ReadableSystemFailure(AAnswer.Error) : AAnswer.FolderProblem;
         Tell("无法保存 " + FileNameOfPath(ACommit.Final()) + "（输出目录 " + ACommit.FolderPath() + "）：" +
-             reason + KeptText(ACommit.FolderPath(), AAnswer));
+             reason + KeptOutputText(ACommit.FolderPath(), AAnswer));
     }
 }
 
@@ -1055,7 +1034,9 @@ void TConversionRun::ConverterFailed(int ARow, const std::string& AMessage) {
     const TRunRows& files = FRows;
     // The temporary name means nothing to the user: the output's own takes its place.
     std::string message = AMessage;
-    bool output = IsOutputFailure(message);
+    // A failure that names the output's own path is one of the output.
+    bool output = IsOutputFailure(message) ||
+                  message.find(FNaming.Folder().PathOf(files.Text(ARow, fcOutputFile))) != std::string::npos;
     const std::string& partial = FRuns[static_cast<std::size_t>(ARow)].Partial;
     const std::string final = FNaming.Folder().PathOf(files.Text(ARow, fcOutputFile));
     if (!partial.empty())
@@ -1110,7 +1091,7 @@ void TConversionRun::RemovePartial(int ARow) {
     // The row shows no size of a file that is gone.
     FRows.SetText(ARow, fcCurrentSize, "");
     if (run.Partial.empty()) return;
-    RemoveInFolder(std::exchange(run.Partial, std::string()));
+    RemoveInFolder({std::exchange(run.Partial, std::string())});
 }
 
 void TConversionRun::LeavePartial(int ARow) {
@@ -1232,10 +1213,7 @@ void TConversionRun::Close() {
             CloseRemovalMs);
 }
 
-void TConversionRun::Finish() {
-    IConversionRunHost& c = FHost;
-    if (!RunActive(c.State())) return; // no run of ours is active
-    c.EnterState(TRunState::Finished);
+std::string TConversionRun::EndText() const {
     int stopped = 0;
     int failed = 0;
     int incomplete = 0;
@@ -1253,16 +1231,27 @@ void TConversionRun::Finish() {
         else if (outcome != TRowOutcome::Finished)
             ++stopped;
     }
-    if (stopped == 0 && failed == 0 && incomplete == 0 && unsaved == 0) {
-        c.SetStatusText(EndOfRunText);
-    } else {
-        c.SetStatusText(
-            "转换结束：" + std::to_string(stopped) + " 个文件已停止，" + std::to_string(failed) +
-            " 个文件转换失败" +
-            (incomplete > 0 ? "，" + std::to_string(incomplete) + " 个文件不完整" : std::string()) +
-            (unsaved > 0 ? "，" + std::to_string(unsaved) + " 个文件等输出目录响应后保存" : std::string()) +
-            "。");
-    }
+    if (stopped == 0 && failed == 0 && incomplete == 0 && unsaved == 0) return EndOfRunText;
+    return "转换结束：" + std::to_string(stopped) + " 个文件已停止，" + std::to_string(failed) +
+           " 个文件转换失败" +
+           (incomplete > 0 ? "，" + std::to_string(incomplete) + " 个文件不完整" : std::string()) +
+           (unsaved > 0 ? "，" + std::to_string(unsaved) + " 个文件等输出目录响应后保存" : std::string()) +
+           "。";
+}
+
+void TConversionRun::EndTextChanged() {
+    // Only while the bar still shows the run's end: what came since stays.
+    if (FEndText.empty() || FHost.State() != TRunState::Finished || FHost.StatusText() != FEndText) return;
+    FEndText = EndText();
+    FHost.SetStatusText(FEndText);
+}
+
+void TConversionRun::Finish() {
+    IConversionRunHost& c = FHost;
+    if (!RunActive(c.State())) return; // no run of ours is active
+    c.EnterState(TRunState::Finished);
+    FEndText = EndText();
+    c.SetStatusText(FEndText);
     // What the tasks freed has gone back to the system as they freed it
     // (MapLargeBlocksApart): no heap is walked here, whose locks the window
     // would wait for.

@@ -16,6 +16,7 @@
 #include "app/conversion/TOutputFolderHandle.h"
 #include "app/conversion/TOutputNaming.h"
 #include "app/conversion/TOutputRecord.h"
+#include "app/conversion/TRecordTakeOver.h"
 #include "app/conversion/TRunRows.h"
 #include "media/task/TaskEventInfo.h"
 #include "platform/sys/LostDisplay.h"
@@ -40,10 +41,10 @@ public:
     TConversionRun& operator=(const TConversionRun&) = delete;
 
     // The record of outputs every start of the program reads (none: nothing
-    // is recorded, and a start removes every leftover of a process gone).
-    // Read in a door job the start waits a slice for: once it answers, the
-    // outputs a process gone kept take their names as their folders answer,
-    // and the leftovers of one ended at once go from the folders it wrote in.
+    // is recorded, and a start removes nothing). Read in a door job the start
+    // waits a slice for, and taken over off the window (TRecordTakeOver): the
+    // outputs runs over kept take their names as their folders answer, and
+    // what a run ended at once left goes where its bytes prove it cut short.
     void AttachRecord(std::shared_ptr<const TOutputRecord> ARecord);
 
     // The rows rebuilt into tasks (Rebuild) and the converter started; the rows that
@@ -140,6 +141,10 @@ private:
         std::string Folder;
         std::vector<std::string> Stamped; // the finished outputs' paths, in Start's stamps' order
         bool NoteLive = false;            // the folder was to be noted in the record
+        // By row, the temporary output made for it by an exclusive create
+        // (empty: none), or why none could be made (an errno value).
+        std::vector<std::string> Partials;
+        std::vector<int> PartialErrors;
     };
     enum class TCommitEnd { Saved, Kept, Failed };
     // Holds the count of calls into the converter that may serve queued work.
@@ -200,11 +205,14 @@ private:
     void KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit, bool ATell);
     // Commits the outputs kept while the folder did not answer, once a mount answers again.
     void SaveKeptOutputs();
-    // A finished output that cannot take a name is kept in its folder: where
-    // it is kept, for the row's box ("" when it is gone).
-    std::string KeptText(const std::string& AFolder, const TCommitAnswer& AAnswer) const;
-    // The outputs a process gone kept, and the leftovers of one ended at once.
-    void TakeOverRecord(const TOutputRecordEntries& AEntries);
+    // The box of an output kept while its folder did not answer, once the
+    // record answered whether it took the output (ARecorded): it promises the
+    // next start only then.
+    void TellKept(const std::string& AName, const std::string& AFolder, bool ARecorded);
+    // The run's end in the status bar, from what the rows show.
+    std::string EndText() const;
+    // A kept output saved after the run's end: the end's text says so.
+    void EndTextChanged();
     // Whether the row finished in an earlier run and its output is still
     // there, whole, under the name it shows: a new start leaves it alone.
     // Found by the start's call through the door.
@@ -225,18 +233,18 @@ private:
     void Rebuild(TOutputNaming::TDiskLooks& ALooks);
     // The rows of the start that would be converted, the run's memory of each.
     void ResetRuns();
-    // Removes APartial through the door, the window waiting a slice; until
-    // it is known gone it is left for the close or the next start.
-    void RemoveInFolder(const std::string& APartial);
+    // Removes APartials through the door, the window waiting a slice; until
+    // they are known gone they are left for the close or the next start.
+    void RemoveInFolder(const std::vector<std::string>& APartials);
     // Removes the row's partial output, wherever its folder went, and the
     // size it showed.
     void RemovePartial(int ARow);
     // A row whose conversion was let go still running: its thread removes
     // the partial output as it ends; the program's end removes it too.
     void LeavePartial(int ARow);
-    // The temporary output of row ARow named AName: none of a conversion
-    // let go, which still writes or removes its own.
-    std::string NewPartial(int ARow, const std::string& AName) const;
+    // The temporary output the start's look made for row ARow, taken; empty
+    // when it made none (its error in AError, 0 when it did not name the row).
+    std::string TakePartial(int ARow, int& AError);
     // A row the converter failed: its box says the input's name, or for a
     // failed write the output's own name and folder, with the folder's own
     // trouble where it has one (why it could not be made at the start, that
@@ -264,6 +272,11 @@ private:
     std::shared_ptr<const TOutputFolderHandle> FFolder = std::make_shared<const TOutputFolderHandle>();
     std::string FFolderPath; // the output folder the run started in
     std::shared_ptr<const TOutputRecord> FRecord;
+    std::unique_ptr<TRecordTakeOver> FTakeOver;
+    // By row, what the start's look made for the rebuild (TFolderAnswer).
+    std::vector<std::string> FPrepared;
+    std::vector<int> FPreparedErrors;
+    std::string FEndText;                // the status text the run's end set
     std::vector<std::string> FLiveNoted; // the folders the record knows this process writes in
     bool FStopRequested = false;
     bool FHeldRowFreed = false; // since the start, a row waiting for its file was freed

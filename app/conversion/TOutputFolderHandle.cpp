@@ -61,6 +61,11 @@ void TOutputFolderHandle::Close() {
     FFd = -1;
 }
 
+std::string TOutputFolderHandle::PathOf(const std::string& APartial) const {
+    if (FFd < 0) return APartial;
+    return "/proc/self/fd/" + std::to_string(FFd) + "/" + FileNameOfPath(APartial);
+}
+
 bool TOutputFolderHandle::HasPartial(const std::string& APartial) const {
     if (FFd < 0) return faccessat(AT_FDCWD, APartial.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
     return faccessat(FFd, FileNameOfPath(APartial).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;

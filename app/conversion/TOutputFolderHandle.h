@@ -32,6 +32,9 @@ public:
     // Another handle on the same folder, for work on a thread of its own.
     TOutputFolderHandle Duplicate() const;
 
+    // A path that reaches the partial output APartial (its path when the run
+    // started) in the held folder, wherever it went since.
+    std::string PathOf(const std::string& APartial) const;
     // Whether the partial output APartial (its path when the run started)
     // exists in the held folder.
     bool HasPartial(const std::string& APartial) const;

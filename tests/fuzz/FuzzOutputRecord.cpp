@@ -1,6 +1,6 @@
 // The record of kept outputs: whatever its file holds, a read gives its sound
-// entries or a clear error, a damaged file is kept aside byte for byte, and
-// what a change writes reads back as it was written.
+// entries, saying what was damaged, a damaged file is kept aside byte for
+// byte, and what a change writes reads back as it was written.
 
 #include "app/conversion/OutputRecordText.h"
 #include "app/conversion/TOutputRecord.h"
@@ -31,6 +31,9 @@ std::vector<std::string> FuzzSeeds() {
         std::string("duva-outputs 1\nkept 5 /a\0b p f\n", 31),
         "kept 5 /a p f\n",
         "duva-outputs 1\nkept 5 /a %2 f\nkept 5 /a .. f\nkept 5 /a p %2F\n",
+        "duva-outputs 2\nrun 0123456789abcdef 0123456789abcdef0123456789abcdef -\n"
+        "kept 0123456789abcdef /out .duva-partial-0123456789abcdef-0-a.mp4 a.mp4\n"
+        "live 0123456789abcdef /out\nrun 0123456789ABCDEF - -\n",
         "",
     };
 }
@@ -53,20 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const TOutputRecord record(name.string());
     std::string readError;
     const std::optional<TOutputRecordEntries> read = record.Read(readError);
-    if (read) {
-        FuzzCheck(input.empty() || whole, "a damaged record was read as whole");
-        FuzzCheck(*read == entries, "the file read otherwise than its text");
+    FuzzCheck(read.has_value(), "a record in a file of its own was not read");
+    FuzzCheck(*read == entries, "the file read otherwise than its text");
+    if (whole || input.empty()) {
+        FuzzCheck(readError.empty(), "a whole record was said to be damaged");
         FuzzCheck(ReadAll(name) == input, "a whole record was written on a read");
     } else {
-        FuzzCheck(!readError.empty(), "a record that was not read gave no reason");
+        FuzzCheck(!readError.empty(), "a damaged record was not said");
         FuzzCheck(ReadAll(name.string() + ".broken-1") == input, "a damaged record lost its bytes");
         std::string again;
         const auto rewritten = record.Read(again);
-        FuzzCheck(rewritten && *rewritten == entries, "the sound lines of a damaged record were lost");
+        FuzzCheck(rewritten && *rewritten == entries && again.empty(),
+                  "the sound lines of a damaged record were lost");
     }
 
     // A change keeps every other entry and reads back.
-    TKeptOutput kept{7, "/out", ".duva-partial-7-0-a.mp4", "a.mp4"};
+    TKeptOutput kept{7, "/out", ".duva-partial-7-0-a.mp4", "a.mp4", false, 0, 0, {}};
     std::string changeError;
     FuzzCheck(record.Keep(kept, changeError), "an entry could not be kept");
     const auto changed = record.Read(changeError);

@@ -16,9 +16,13 @@ protected:
         Controller.Button8Click();
         ASSERT_EQ(Controller.Files().Count(), 3);
     }
-    // The name row ARow's output is written under while it converts.
-    std::string Partial(int ARow) {
-        return Controller.OutputFolder() + "/" + PartialOutputName(Cell(ARow, fcOutputFile), ARow);
+    // Whether APath is a temporary name this run made in the output folder
+    // for row ARow's output.
+    bool PartialOf(const std::string& APath, int ARow) {
+        const std::filesystem::path path(APath);
+        const auto parts = ParsePartialOutputName(path.filename().string());
+        return path.parent_path() == Controller.OutputFolder() && parts && parts->Run == ThisRun() &&
+               parts->Final == Cell(ARow, fcOutputFile);
     }
     std::vector<std::string> OutputFolderNames() {
         std::vector<std::string> names;
@@ -92,7 +96,7 @@ TEST_F(ConversionRun, ReportsFromWorkersAreHandledInOrderAndTheActionRunsOnce) {
     ASSERT_EQ(Converter.Tasks.size(), 3u);
     EXPECT_EQ(Converter.Tasks[0], Cell(0, fcInputFile));
     // Each output is written under a temporary name until it ends well.
-    EXPECT_EQ(Converter.Outputs[2].FileName, Partial(2));
+    EXPECT_TRUE(PartialOf(Converter.Outputs[2].FileName, 2)) << Converter.Outputs[2].FileName;
 
     TProgressInfo progress;
     progress.TaskIndex = 1;
@@ -196,7 +200,7 @@ TEST_F(ConversionRun, AFailureBoxHoldsNeitherTheOtherRowsNorTheEnd) {
     EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"无法转换 b.avi：Encoder failed: broken frame"});
     EXPECT_EQ(Controller.StatusText(), "转换结束：0 个文件已停止，1 个文件转换失败。");
     EXPECT_EQ(Desktop.Opened.size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(Partial(1)));
+    EXPECT_FALSE(std::filesystem::exists(Converter.Outputs[1].FileName));
 }
 
 // Boxes come one at a time, in the order the rows failed, and never inside
@@ -285,7 +289,7 @@ TEST_F(ConversionRun, EachRowIsConvertedWithItsOwnValuesOnly) {
     EXPECT_EQ(options.VideoCodec, "");
     EXPECT_EQ(options.VideoBitrate, TOutputOptions().VideoBitrate);
     EXPECT_EQ(options.AudioLanguage, "");
-    EXPECT_EQ(Converter.Outputs[0].FileName, Partial(0));
+    EXPECT_TRUE(PartialOf(Converter.Outputs[0].FileName, 0)) << Converter.Outputs[0].FileName;
     EXPECT_EQ(Cell(0, fcOutputFile), "a.mp3");
 }
 

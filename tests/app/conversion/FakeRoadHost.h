@@ -61,6 +61,7 @@ public:
     IConversionDialogs& Dialogs() override { return RecordingDialogs; }
     TConversionLog& Log() override { return RunLog; }
     void SetStatusText(const std::string& AText) override { Status = AText; }
+    const std::string& StatusText() const override { return Status; }
     TRunState State() const override { return RunState; }
     void EnterState(TRunState AState) override { RunState = AState; }
     TRunSettings RunSettings() const override { return {3, 2, After}; }

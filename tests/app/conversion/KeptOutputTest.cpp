@@ -7,6 +7,7 @@
 
 #include "app/conversion/TOutputRecord.h"
 #include "tests/app/conversion/RealConversionFixture.h"
+#include "tests/app/conversion/RecordRuns.h"
 #include "tests/support/HungMount.h"
 
 #include <linux/fuse.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -73,7 +75,9 @@ protected:
         RealConversion::TearDown();
     }
     std::string Out() const { return Share->MountPoint() + "/out"; }
-    std::string RecordFile() const { return Folder.Path() + "state/outputs"; }
+    // The record of kept outputs: in a state folder of the test's own unless
+    // a case puts it elsewhere.
+    std::string RecordFile() const { return Record.empty() ? Folder.Path() + "state/outputs" : Record; }
     const std::string& Progress(int ARow) { return Controller.Files().Text(ARow, fcProgress); }
     static std::string Read(const std::string& APath) {
         std::ifstream in(APath, std::ios::binary);
@@ -125,7 +129,25 @@ protected:
         return left;
     }
 
+    // Whether the start's take-over of the record has ended: the log says
+    // so, or the record lost its kept entries.
+    bool TakenOver() {
+        for (const std::string& line : Controller.Log().Lines())
+            if (line.rfind("The record of kept outputs: taken over", 0) == 0) return true;
+        std::string error;
+        const std::optional<TOutputRecordEntries> entries = TOutputRecord(RecordFile()).Read(error);
+        return entries && entries->Kept.empty();
+    }
+    // The bytes the folder holds, by name.
+    std::map<std::string, uintmax_t> Sizes() const {
+        std::map<std::string, uintmax_t> sizes;
+        for (const auto& entry : fs::directory_iterator(Out()))
+            sizes[entry.path().filename().string()] = entry.file_size();
+        return sizes;
+    }
+
     std::unique_ptr<THungMount> Share;
+    std::string Record;
     uintmax_t PartialBytes = 0;
     std::string Box;
 };
@@ -181,28 +203,25 @@ TEST_F(KeptOutput, ACloseDuringTheCopyLeavesTheWholeOutputWhichTheNextStartSaves
 }
 
 // A program ended at once left partial outputs beside its outputs: the next
-// start removes them from every folder it wrote in, before any 开始转换, and
-// keeps the outputs the record keeps and every file of the user's. They
-// stayed until the next 开始转换 in that folder.
+// start removes what their bytes prove cut short from every folder it wrote
+// in, before any 开始转换, and saves the outputs the record keeps; every file
+// of the user's stays. They stayed until the next 开始转换 in that folder.
 TEST_F(KeptOutput, TheLeftoversOfAProgramEndedAtOnceGoAtTheNextStart) {
-    // A process that has ended.
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    waitpid(gone, nullptr, 0);
+    const TOutputRecord record(Folder.Path() + "state/outputs");
+    const TRunIdentity gone = GoneRun(record);
     const std::string folder = Folder.Path() + "elsewhere";
     fs::create_directories(folder);
-    const std::string pid = std::to_string(gone);
-    const std::string leftover = ".duva-partial-" + pid + "-1-b.mp4";
-    const std::string kept = ".duva-partial-" + pid + "-0-a.mp4";
+    const std::string leftover = PartialName(gone, "b.mp4", 1);
+    const std::string kept = PartialName(gone, "a.mp4", 0);
     std::ofstream(folder + "/" + leftover) << "cut short";
     std::ofstream(folder + "/" + kept) << "a whole output";
     std::ofstream(folder + "/user.txt") << "the user's";
-    const TOutputRecord record(Folder.Path() + "state/outputs");
     std::string error;
     ASSERT_TRUE(record.Change(
         [&](TOutputRecordEntries& AEntries) {
-            AEntries.Kept.push_back({gone, folder, kept, "a.mp4"});
-            AEntries.Live.push_back({gone, folder});
+            AEntries.Runs.push_back(gone);
+            AEntries.Kept.push_back({0, folder, kept, "a.mp4", false, 0, 0, gone.Run});
+            AEntries.Live.push_back({0, folder, gone.Run});
         },
         error))
         << error;
@@ -215,8 +234,115 @@ TEST_F(KeptOutput, TheLeftoversOfAProgramEndedAtOnceGoAtTheNextStart) {
     EXPECT_FALSE(fs::exists(folder + "/" + kept));
     ASSERT_TRUE(WaitFor([&] {
         const auto entries = record.Read(error);
-        return entries && entries->Kept.empty() && entries->Live.empty();
+        return entries && entries->Kept.empty() && entries->Live.empty() && entries->Runs.empty();
     })) << error;
 }
 
 } // namespace
+
+// A home on a share: the record of kept outputs lies on the same share as
+// the output folder, so when the share holds the commit it holds the
+// record's write too, and the record keeps only that the run wrote there.
+// The next start tells the whole output from a cut one and gives it its
+// name. It was removed as a crash's leftover.
+TEST_F(KeptOutput, AKeptOutputTheRecordCouldNotTakeIsSavedByTheNextStart) {
+    if (!Mount({})) return;
+    Record = Share->MountPoint() + "/state/outputs";
+    TEarlierProgram earlier([this] { return ConvertAndCloseWhileHeld(0); });
+    std::istringstream said(earlier.Said());
+    said >> PartialBytes;
+    EXPECT_GT(PartialBytes, 1000u) << earlier.Said();
+    Share->Answer();
+    earlier.WaitForEnd();
+    ASSERT_EQ(PartialsLeft().size(), 1u);
+
+    StartAgainAndConvertAnother();
+    ASSERT_TRUE(WaitFor([&] { return PartialsLeft().empty() && fs::exists(Out() + "/a.mp4"); }))
+        << testing::PrintToString(Sizes());
+    EXPECT_EQ(fs::file_size(Out() + "/a.mp4"), PartialBytes);
+    EXPECT_TRUE(Playable(Out() + "/a.mp4"));
+    EXPECT_TRUE(Playable(Out() + "/b.mp4"));
+}
+
+// A state folder that cannot be made (its place a plain file): no record at
+// all. The box promises what holds while the program runs and nothing of
+// its next start; the next run in that folder removes nothing. The box
+// promised the next start would save it.
+TEST_F(KeptOutput, WithoutARecordTheBoxPromisesNoNextStartAndTheNextRunRemovesNothing) {
+    if (!Mount({})) return;
+    std::ofstream(Folder.Path() + "state") << "a file where the state folder would be";
+    Record = Folder.Path() + "state/outputs";
+    TEarlierProgram earlier([this] { return ConvertAndCloseWhileHeld(0); });
+    std::istringstream said(earlier.Said());
+    said >> PartialBytes;
+    std::getline(said >> std::ws, Box);
+    EXPECT_NE(Box.find("目录恢复响应后即保存为 a.mp4"), std::string::npos) << earlier.Said();
+    EXPECT_EQ(Box.find("下次启动"), std::string::npos) << Box;
+    Share->Answer();
+    earlier.WaitForEnd();
+    ASSERT_EQ(PartialsLeft().size(), 1u);
+    const std::string partial = PartialsLeft()[0];
+
+    StartAgainAndConvertAnother();
+    // Nothing proves the file a leftover of this machine's: it stays as it is.
+    EXPECT_EQ(PartialsLeft(), std::vector<std::string>{partial});
+    EXPECT_EQ(fs::file_size(Out() + "/" + partial), PartialBytes);
+    EXPECT_TRUE(Playable(Out() + "/b.mp4"));
+}
+
+// The output folder is away at the next start (a disk not plugged in, a
+// share not mounted yet): the record keeps the entry until the folder is
+// back, and the next start there saves the output. The start dropped the
+// entry, and the next run in the folder removed the output.
+TEST_F(KeptOutput, AnEntryWhoseFolderIsAwayAtTheNextStartStaysUntilTheFolderIsBack) {
+    if (!Mount({})) return;
+    TEarlierProgram earlier([this] { return ConvertAndCloseWhileHeld(0); });
+    std::istringstream said(earlier.Said());
+    said >> PartialBytes;
+    Share->Answer();
+    earlier.WaitForEnd();
+    ASSERT_EQ(PartialsLeft().size(), 1u);
+    const std::string partial = PartialsLeft()[0];
+    const std::string away = Share->MountPoint() + "/away";
+    fs::rename(Out(), away);
+
+    Controller.AttachOutputRecord(RecordFile());
+    ASSERT_TRUE(WaitFor([&] { return TakenOver(); }));
+    fs::rename(away, Out());
+
+    StartAgainAndConvertAnother();
+    ASSERT_TRUE(WaitFor([&] { return PartialsLeft().empty() && fs::exists(Out() + "/a.mp4"); }))
+        << testing::PrintToString(Sizes());
+    EXPECT_EQ(fs::file_size(Out() + "/a.mp4"), PartialBytes);
+    EXPECT_TRUE(Playable(Out() + "/a.mp4"));
+    EXPECT_TRUE(Playable(Out() + "/b.mp4"));
+}
+
+// The kept line of the record is damaged after the earlier program kept its
+// output: the record is set aside byte for byte, its other lines are taken
+// over at this very start, and the output, whole, is saved all the same. The
+// record was written anew without the line, the take-over waited for the
+// next start, and the next run in the folder removed the output.
+TEST_F(KeptOutput, AKeptOutputWhoseLineIsDamagedIsStillSaved) {
+    if (!Mount({})) return;
+    TEarlierProgram earlier([this] { return ConvertAndCloseWhileHeld(0); });
+    std::istringstream said(earlier.Said());
+    said >> PartialBytes;
+    Share->Answer();
+    earlier.WaitForEnd();
+    ASSERT_EQ(PartialsLeft().size(), 1u);
+    std::string text = Read(RecordFile());
+    const std::size_t kept = text.find("\nkept ");
+    ASSERT_NE(kept, std::string::npos) << text;
+    // The line loses its last field: the name the output was to take.
+    const std::size_t end = text.find('\n', kept + 1);
+    text.erase(text.rfind(' ', end), end - text.rfind(' ', end));
+    std::ofstream(RecordFile(), std::ios::binary | std::ios::trunc) << text;
+
+    StartAgainAndConvertAnother();
+    ASSERT_TRUE(WaitFor([&] { return PartialsLeft().empty() && fs::exists(Out() + "/a.mp4"); }))
+        << testing::PrintToString(Sizes());
+    EXPECT_EQ(fs::file_size(Out() + "/a.mp4"), PartialBytes);
+    EXPECT_TRUE(Playable(Out() + "/b.mp4"));
+    EXPECT_EQ(Read(RecordFile() + ".broken-1"), text);
+}

@@ -48,6 +48,10 @@ public:
     // Runs on the notice thread as each termination is raised, before the
     // controller hears of it; set it before the start.
     std::function<void(const TTerminateInfo&)> BeforeTermination;
+    // Runs as each task is given its output's name, before the converter hears of it.
+    std::function<void(const std::string& AFileName)> BeforeOutputSet;
+    // The names the tasks' outputs were given, in the order given.
+    std::vector<std::string> OutputFiles;
 
     std::map<int, TActivity> Activity() const {
         std::lock_guard lock(FLock);
@@ -70,6 +74,8 @@ public:
     }
     bool SetOutputFile(int ATaskIndex, const std::string& AFileName, TOutputOptions* AOptions) override {
         if (AOptions && FrameDelayMs > 0) AOptions->CustomHook = true;
+        OutputFiles.push_back(AFileName);
+        if (BeforeOutputSet) BeforeOutputSet(AFileName);
         return FInner.SetOutputFile(ATaskIndex, AFileName, AOptions);
     }
     void RemoveTask(int ATaskIndex) override { FInner.RemoveTask(ATaskIndex); }

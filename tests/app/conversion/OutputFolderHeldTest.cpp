@@ -129,7 +129,7 @@ TEST_F(OutputFolderHeld, TheRecordOfKeptOutputsIsTakenOverOnceTheShareAnswers) {
     std::string error;
     ASSERT_TRUE(record.Change(
         [&](TOutputRecordEntries& AEntries) {
-            AEntries.Kept.push_back({gone, folder, kept, "a.mp4"});
+            AEntries.Kept.push_back({gone, folder, kept, "a.mp4", false, 0, 0, {}});
         },
         error))
         << error;

@@ -148,10 +148,15 @@ TEST_F(OutputFolderNotAnswering, AFinishedOutputWhoseFolderStopsAnsweringIsKeptA
     EXPECT_NE(box.find("输出目录 " + Out() + " 没有响应"), std::string::npos) << box;
     EXPECT_NE(box.find("保存为 a.mp4"), std::string::npos) << box;
     EXPECT_EQ(box.find(".duva-partial"), std::string::npos) << box;
+    EXPECT_NE(Controller.StatusText().find("1 个文件等输出目录响应后保存"), std::string::npos)
+        << Controller.StatusText();
 
     Nas->Answer();
     ASSERT_TRUE(WaitFor([&] { return Progress(0) == "100%"; }))
         << Progress(0) << " " << Dialogs.Failures.back();
+    // The run's end says no longer that a file waits. It said so for good.
+    EXPECT_EQ(Controller.StatusText().find("等输出目录响应后保存"), std::string::npos)
+        << Controller.StatusText();
     EXPECT_EQ(Read(users), "the user's own");
     EXPECT_NE(Output(0), users);
     EXPECT_GT(Read(Output(0)).size(), 1000u) << Output(0);

@@ -30,7 +30,9 @@ TEST_F(OutputFolder, ANewFolderGivesEveryRowANameFreeThereAndNeverAnInput) {
     // The start builds every output in the folder chosen last.
     ASSERT_TRUE(Controller.btnStartClick());
     ASSERT_EQ(Converter.Outputs.size(), 3u);
-    EXPECT_EQ(Converter.Outputs[2].FileName, (Dir / "in" / PartialOutputName("a_1.avi", 2)).string());
+    const std::filesystem::path partial = Converter.Outputs[2].FileName;
+    EXPECT_EQ(partial.parent_path(), Dir / "in");
+    EXPECT_EQ(ParsePartialOutputName(partial.filename().string())->Final, "a_1.avi");
     EXPECT_NE(Converter.Outputs[2].FileName, a);
 }
 

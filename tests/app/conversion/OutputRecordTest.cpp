@@ -6,6 +6,7 @@
 #include "app/conversion/OutputFolderSteps.h"
 #include "app/conversion/OutputRecordText.h"
 #include "app/conversion/TOutputRecord.h"
+#include "tests/app/conversion/RecordRuns.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,6 @@ std::string Read(const std::string& APath) {
     return bytes.str();
 }
 
-// The id of a process that has ended.
-long GonePid() {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-}
-
 } // namespace
 
 TEST(OutputRecord, ALineIsAnEntryOnlyWhenEveryFieldIsSound) {
@@ -44,6 +37,14 @@ TEST(OutputRecord, ALineIsAnEntryOnlyWhenEveryFieldIsSound) {
         bool Entry;
     } cases[] = {
         {"kept 12 /out .duva-partial-12-0-a.mp4 a.mp4", true},
+        {"kept 0123456789abcdef /out .duva-partial-0123456789abcdef-0-a.mp4 a.mp4", true},
+        {"live 0123456789abcdef /out", true},
+        {"run 0123456789abcdef 0123456789abcdef0123456789abcdef -", true},
+        {"run 0123456789abcdef - 0123456789abcdef0123456789abcdef", true},
+        {"run 0123456789ABCDEF - -", false},           // a run's bits in capitals
+        {"run 0123456789abcdef 0123 -", false},        // no boot id
+        {"kept 0123456789abcde /out .p a.mp4", false}, // neither a run nor a process
+        {"live 0123456789abcdef0 /out", false},        //
         {"kept 12 /%E8%BE%93%20out .p a%25.mp4", true},
         {"copy 12 /out .p a.mp4 2049 18446744073709551615", true},
         {"live 12 /out", true},
@@ -68,7 +69,7 @@ TEST(OutputRecord, ALineIsAnEntryOnlyWhenEveryFieldIsSound) {
         std::string error;
         const bool whole = ParseOutputRecord("duva-outputs 1\n" + std::string(c.Line) + "\n", entries, error);
         EXPECT_EQ(whole, c.Entry) << error;
-        EXPECT_EQ(entries.Kept.size() + entries.Live.size(), c.Entry ? 1u : 0u);
+        EXPECT_EQ(entries.Kept.size() + entries.Live.size() + entries.Runs.size(), c.Entry ? 1u : 0u);
         TOutputRecordEntries again;
         EXPECT_TRUE(ParseOutputRecord(OutputRecordText(entries), again, error));
         EXPECT_EQ(again, entries);
@@ -79,36 +80,90 @@ TEST(OutputRecord, ALineIsAnEntryOnlyWhenEveryFieldIsSound) {
     EXPECT_FALSE(ParseOutputRecord(std::string(MaxOutputRecordBytes + 1, '\n'), entries, error));
 }
 
-// A damaged record is kept aside byte for byte, its sound entries stay, and
-// until it was read whole no leftover goes: a kept output may be among them.
-TEST(OutputRecord, ADamagedRecordIsKeptAsideAndNoLeftoverGoesMeanwhile) {
+// A damaged record is kept aside byte for byte and its sound entries are
+// used at once. What a start removes is a run over's output its bytes prove
+// cut short, never one the record keeps: a whole output a damaged line named
+// stays, and so does one whose run is still running.
+TEST(OutputRecord, ADamagedRecordIsKeptAsideAndOnlyWhatItsBytesProveCutGoes) {
     TTempFolder folder;
     const std::string out = folder.Path() + "out";
     fs::create_directories(out);
-    const std::string pid = std::to_string(GonePid());
-    const std::string kept = ".duva-partial-" + pid + "-0-a.mp4";
-    const std::string lost = ".duva-partial-" + pid + "-1-b.mp4";
-    const std::string leftover = ".duva-partial-" + pid + "-2-c.mp4";
-    for (const std::string& name : {kept, lost, leftover})
-        std::ofstream(out + "/" + name) << name;
     const TOutputRecord record(folder.Path() + "state/outputs");
-    fs::create_directories(folder.Path() + "state");
-    // The second entry lacks the name its output was to take.
-    const std::string damaged = "duva-outputs 1\nkept " + pid + " " + out + " " + kept + " a.mp4\nkept " +
-                                pid + " " + out + " " + lost + "\n";
-    std::ofstream(record.FileName(), std::ios::binary) << damaged;
+    const TRunIdentity gone = GoneRun(record);
+    const TRunningRun running(record.FileName(), out);
+    ASSERT_FALSE(running.Run.empty());
+    const std::string kept = PartialName(gone, "a.mp4", 0);
+    const std::string lost = PartialName(gone, "b.mp4", 1);
+    const std::string leftover = PartialName(gone, "c.mp4", 2);
+    const std::string writing = ".duva-partial-" + running.Run + "-0-d.mp4";
+    // A whole MP4's top boxes: its type, then its movie.
+    const std::string whole = std::string("\0\0\0\x10"
+                                          "ftypisom\0\0\0\0\0\0\0\x08"
+                                          "moov",
+                                          24);
+    std::ofstream(out + "/" + kept) << "a kept output";
+    std::ofstream(out + "/" + lost, std::ios::binary) << whole;
+    std::ofstream(out + "/" + leftover) << "cut short";
+    std::ofstream(out + "/" + writing) << "being written";
+    // The second kept line lacks the name its output was to take.
+    const std::string damaged = Read(record.FileName()) + "run " + gone.Run + " " + gone.Boot + " " +
+                                (gone.Machine.empty() ? "-" : gone.Machine) + "\nkept " + gone.Run + " " +
+                                out + " " + kept + " a.mp4\nkept " + gone.Run + " " + out + " " + lost +
+                                "\nlive " + gone.Run + " " + out + "\n";
+    std::ofstream(record.FileName(), std::ios::binary | std::ios::trunc) << damaged;
 
     std::string error;
-    EXPECT_EQ(RemoveLeftovers(out, &record, error), 0);
+    EXPECT_EQ(RemoveLeftovers(out, &record, error), 1);
     EXPECT_NE(error.find("kept aside as " + record.FileName() + ".broken-1"), std::string::npos) << error;
     EXPECT_EQ(Read(record.FileName() + ".broken-1"), damaged);
-    for (const std::string& name : {kept, lost, leftover})
+    for (const std::string& name : {kept, lost, writing})
         EXPECT_TRUE(fs::exists(out + "/" + name)) << name;
-
-    // Read whole now: what it keeps stays, the rest goes.
-    EXPECT_EQ(RemoveLeftovers(out, &record, error), 2) << error;
-    EXPECT_TRUE(fs::exists(out + "/" + kept));
+    EXPECT_FALSE(fs::exists(out + "/" + leftover));
     const auto entries = record.Read(error);
     ASSERT_TRUE(entries) << error;
-    EXPECT_EQ(entries->Kept, (std::vector<TKeptOutput>{{std::stol(pid), out, kept, "a.mp4"}}));
+    EXPECT_EQ(entries->Kept, (std::vector<TKeptOutput>{{0, out, kept, "a.mp4", false, 0, 0, gone.Run}}));
+}
+
+// A link at the record's name is written through, to the file it names;
+// the link stays. It was replaced by a file.
+TEST(OutputRecord, ALinkAtTheRecordsNameIsWrittenThrough) {
+    TTempFolder folder;
+    fs::create_directories(folder.Path() + "elsewhere");
+    fs::create_directories(folder.Path() + "state");
+    std::ofstream(folder.Path() + "elsewhere/outputs") << "duva-outputs 1\n";
+    fs::create_symlink("../elsewhere/outputs", folder.Path() + "state/outputs");
+    const TOutputRecord record(folder.Path() + "state/outputs");
+    std::string error;
+    ASSERT_TRUE(record.Change(
+        [](TOutputRecordEntries& AEntries) {
+            AEntries.Live.push_back({12, "/out", {}});
+        },
+        error))
+        << error;
+    EXPECT_TRUE(fs::is_symlink(folder.Path() + "state/outputs"));
+    EXPECT_NE(Read(folder.Path() + "elsewhere/outputs").find(" /out\n"), std::string::npos);
+    const auto entries = record.Read(error);
+    ASSERT_TRUE(entries) << error;
+    EXPECT_EQ(entries->Live.size(), 1u);
+}
+
+// A record past a mebibyte, of sound lines: its entries are read, the kept
+// one among them. Read as damaged, it was written anew without any entry.
+TEST(OutputRecord, ARecordPastAMebibyteKeepsItsEntries) {
+    TTempFolder folder;
+    const TOutputRecord record(folder.Path() + "outputs");
+    std::string text = "duva-outputs 1\nkept 12 /out .duva-partial-12-0-a.mp4 a.mp4\n";
+    // Folders of 200 bytes: 5,300 entries or so, well within the entries a record may hold.
+    std::size_t live = 0;
+    for (; text.size() <= (1u << 20) + 4096; ++live)
+        text += "live 12 /" + std::string(190, 'f') + "/" + std::to_string(live) + "\n";
+    std::ofstream(record.FileName(), std::ios::binary) << text;
+    std::string error;
+    std::optional<TOutputRecordEntries> entries = record.Read(error);
+    // A read that set the record aside leaves its sound lines for the next.
+    if (!entries) entries = record.Read(error);
+    ASSERT_TRUE(entries) << error;
+    ASSERT_EQ(entries->Kept.size(), 1u);
+    EXPECT_EQ(entries->Kept[0].Final, "a.mp4");
+    EXPECT_EQ(entries->Live.size(), live);
 }

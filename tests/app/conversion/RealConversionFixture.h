@@ -115,10 +115,15 @@ protected:
     std::string Output(int ARow) {
         return Controller.OutputFolder() + "/" + Controller.Files().Text(ARow, fcOutputFile);
     }
-    // Where row ARow's output is written while it converts.
+    // Where row ARow's output is written while it converts: the temporary
+    // name the converter was given last for its output's name; empty before.
     std::string Partial(int ARow) {
-        return Controller.OutputFolder() + "/" +
-               PartialOutputName(Controller.Files().Text(ARow, fcOutputFile), ARow);
+        const std::string final = Controller.Files().Text(ARow, fcOutputFile);
+        for (auto name = Converter.OutputFiles.rbegin(); name != Converter.OutputFiles.rend(); ++name) {
+            const auto parts = ParsePartialOutputName(std::filesystem::path(*name).filename().string());
+            if (parts && parts->Final == final) return *name;
+        }
+        return {};
     }
     std::vector<std::string> FolderNames() {
         std::vector<std::string> names;

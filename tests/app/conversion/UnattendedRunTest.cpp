@@ -4,6 +4,7 @@
 // file in a multi-file add keeps none of the others out.
 
 #include "tests/app/conversion/RealConversionFixture.h"
+#include "tests/app/conversion/RecordRuns.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -69,32 +70,54 @@ TEST_F(RealConversion, AnInputThatBecameAPipeOrAFolderFailsItsRowWithTheAddsReas
     }
 }
 
+// What a run killed midway left goes at the next run in its folder, when the
+// record knows the run is over and the file's bytes prove it cut short;
+// nothing else is touched: a run still running, a link, a folder, a name of
+// the older form (no process id proves a run over), a user's files.
 TEST_F(RealConversion, AnOutputHasItsNameOnlyOnceWholeAndACrashesLeftoversGoAtTheNextRun) {
     const std::string out = Controller.OutputFolder() + "/";
-    // What a process killed mid-run left, and what is not ours to touch.
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    ASSERT_GT(gone, 0);
-    waitpid(gone, nullptr, 0);
-    const std::string dead = ".duva-partial-" + std::to_string(gone) + "-0-long.avi";
-    const std::string living = ".duva-partial-" + std::to_string(getppid()) + "-0-other.avi";
-    const std::string linked = ".duva-partial-" + std::to_string(gone) + "-1-linked.avi";
-    const std::string folder = ".duva-partial-" + std::to_string(gone) + "-2-folder.avi";
+    const std::string record = Folder.Path() + "state/outputs";
+    const TRunIdentity gone = GoneRun(TOutputRecord(record));
+    const TRunningRun running(record, Controller.OutputFolder());
+    ASSERT_FALSE(running.Run.empty());
+    std::string error;
+    ASSERT_TRUE(TOutputRecord(record).Change(
+        [&](TOutputRecordEntries& AEntries) {
+            AEntries.Runs.push_back(gone);
+            AEntries.Live.push_back({0, Controller.OutputFolder(), gone.Run});
+        },
+        error))
+        << error;
+    const pid_t goneProcess = fork();
+    if (goneProcess == 0) _exit(0);
+    ASSERT_GT(goneProcess, 0);
+    waitpid(goneProcess, nullptr, 0);
+    const std::string dead = PartialName(gone, "long.avi", 0);
+    const std::string living = ".duva-partial-" + running.Run + "-0-other.avi";
+    const std::string linked = PartialName(gone, "linked.avi", 1);
+    const std::string folder = PartialName(gone, "folder.avi", 2);
+    const std::string older = ".duva-partial-" + std::to_string(goneProcess) + "-0-older.avi";
     const std::string user = ".duva-partial-x-0-mine.avi";
-    for (const std::string& name : {dead, living, user, std::string("long.avi")})
+    for (const std::string& name : {dead, living, older, user, std::string("long.avi")})
         std::ofstream(out + name) << "stub";
     const std::string elsewhere = Folder.Write("keep.avi", "someone's file");
     std::filesystem::create_symlink(elsewhere, out + linked);
     std::filesystem::create_directory(out + folder);
 
+    Controller.AttachOutputRecord(record);
     Add("clip", 5, 0);
     Converter.FrameDelayMs = 40;
     Controller.SetThreadCount(1);
     ASSERT_TRUE(Controller.btnStartClick());
     ASSERT_TRUE(WaitFor([&] { return Converted(0); }));
-    // Only the leftover of the process that is gone was removed.
-    std::vector<std::string> left = {
-        PartialOutputName("clip.avi", 0), folder, linked, living, user, "long.avi"};
+    // Only the leftover of the run that is over was removed.
+    std::vector<std::string> left = {std::filesystem::path(Partial(0)).filename().string(),
+                                     folder,
+                                     linked,
+                                     living,
+                                     older,
+                                     user,
+                                     "long.avi"};
     std::sort(left.begin(), left.end());
     EXPECT_EQ(FolderNames(), left);
     EXPECT_EQ(Controller.Files().Text(0, fcOutputFile), "clip.avi");
@@ -240,7 +263,11 @@ TEST_F(RealConversion, AFailureSaysItsRealCauseAndNamesTheOutput) {
     Add("full", 0, 0, "clip_1s.mkv"); // "iPod - (320X240) ...": mp4 writes its first bytes with the header
     Add("noise", 5, 0, "noise.mkv");  // "AVI视频"; no picture of it decodes
     // The disk is full for the first row: its output goes to the device that always is.
-    ASSERT_EQ(symlink("/dev/full", Partial(0).c_str()), 0);
+    Converter.BeforeOutputSet = [](const std::string& AFileName) {
+        if (!AFileName.ends_with("-full.mp4")) return;
+        std::filesystem::remove(AFileName);
+        std::filesystem::create_symlink("/dev/full", AFileName);
+    };
     ASSERT_TRUE(RunToEnd(1));
     ASSERT_TRUE(WaitFor([&] { return Dialogs.Failures.size() == 2; }));
     const std::string out = Controller.OutputFolder();
