@@ -6,7 +6,8 @@
 // BM_StartWithRecord: the program, made as its start makes it under the
 // headless window system, each start in a child process of its own. Its
 // record holds N entries of a run over (0, 1,000 and 3,000): outputs it kept
-// in 30 folders, gone since, and the folders it wrote in. "window_ms" is the
+// in 30 folders, gone since, and the folders it wrote in; half the folders
+// are away, so their entries stay and the record is written anew with them. "window_ms" is the
 // time from the start until the main window is shown and served, best of
 // three; "ratio" that of 3,000 entries over that of none (goal: at most 1.2);
 // "takeover_ms" the time until the take-over has written the record anew;
@@ -14,7 +15,7 @@
 // the start until then; "written_per_record_byte" the bytes the start wrote
 // through write calls beyond those of the empty start, over the record's
 // size, for 1,000 and 3,000 entries: linear in the record when the two are
-// near each other (the square of it made 778 MB for 3,000).
+// near each other, about half (the square of it made 778 MB for 3,000).
 //
 // Run: build/bin/app_record_bench
 
@@ -93,8 +94,9 @@ uint64_t WriteRecord(int AEntries) {
     std::string text = "duva-outputs 2\nrun " + std::string(run) + " " + (self.Boot.empty() ? "-" : self.Boot) +
                        " " + (self.Machine.empty() ? "-" : self.Machine) + "\n";
     for (int i = 0; i < AEntries; ++i) {
+        // Half the folders are away (a disk not plugged in): their entries stay.
         const std::string folder = home + "/kept/folder" + std::to_string(i % 30);
-        std::filesystem::create_directories(folder);
+        if (i % 30 < 15) std::filesystem::create_directories(folder);
         text += "kept " + std::string(run) + " " + folder + " .duva-partial-" + run + "-" + std::to_string(i) +
                 "-clip" + std::to_string(i) + ".mp4 clip" + std::to_string(i) + ".mp4\n";
     }
