@@ -7,8 +7,13 @@
 #include "platform/sys/TFileDoor.h"
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <dirent.h>
@@ -19,6 +24,37 @@
 namespace {
 
 const char* const OutputFolderGoneText = "输出目录已不存在";
+
+// One commit at a time in a folder, in this process: a rename waits in the
+// kernel for the folder's lock while another rename there holds it, without
+// any sign of life, and behind a slow share's round trips that wait would
+// read as a dead mount. It is waited for here instead, said as progress.
+class TFolderGate {
+public:
+    explicit TFolderGate(const std::string& AFolder) {
+        {
+            static std::mutex lock; // guards gates
+            static std::map<std::string, std::weak_ptr<std::mutex>> gates;
+            std::lock_guard guard(lock);
+            std::weak_ptr<std::mutex>& gate = gates[AFolder];
+            FGate = gate.lock();
+            if (!FGate) gate = FGate = std::make_shared<std::mutex>();
+            std::erase_if(gates, [](const auto& AGate) { return AGate.second.expired(); });
+        }
+        // A job given up goes on without it: nobody waits for it.
+        while (!(FHeld = FGate->try_lock()) && TFileDoor::Progress())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~TFolderGate() {
+        if (FHeld) FGate->unlock();
+    }
+    TFolderGate(const TFolderGate&) = delete;
+    TFolderGate& operator=(const TFolderGate&) = delete;
+
+private:
+    std::shared_ptr<std::mutex> FGate;
+    bool FHeld = false;
+};
 
 } // namespace
 
@@ -213,6 +249,7 @@ std::optional<TCommitAnswer> TOutputCommit::Run() {
     }
     TCommitAnswer answer;
     const TOutputFolderHandle& folder = *FFolder;
+    const TFolderGate gate(FFolderPath);
     if (FCopyBegun && FinishBegunCopy()) {
         answer.Done = true;
         answer.Final = FFinal;

@@ -154,7 +154,9 @@ TWholeness Flv(uint64_t ASize, const TReadAt& ARead) {
     if (head.size() < 24 || head[13] != 0x12) return TWholeness::Unknown;
     const uint32_t length = Be32(head, 13) & 0xFFFFFF;
     const std::string script = ARead(24, std::min<uint32_t>(length, 65536));
-    const std::string_view key("\x00\x08" "filesize\x00", 11);
+    const std::string_view key("\x00\x08"
+                               "filesize\x00",
+                               11);
     const std::size_t at = script.find(key);
     if (at == std::string::npos || at + key.size() + 8 > script.size()) return TWholeness::Unknown;
     double value = 0;
@@ -192,7 +194,8 @@ TWholeness MpegAudio(uint64_t ASize, const TReadAt& ARead, uint64_t AStart) {
 TWholeness Flac(std::string_view AHead) {
     if (AHead.size() < 42 || (static_cast<uint8_t>(AHead[4]) & 0x7F) != 0) return TWholeness::Unknown;
     const std::string_view info = AHead.substr(8, 34);
-    const uint64_t samples = static_cast<uint64_t>(static_cast<uint8_t>(info[13]) & 0x0F) << 32 | Be32(info, 14);
+    const uint64_t samples =
+        static_cast<uint64_t>(static_cast<uint8_t>(info[13]) & 0x0F) << 32 | Be32(info, 14);
     const bool signed_ = std::any_of(info.begin() + 18, info.end(), [](char c) { return c != 0; });
     if (samples == 0 && !signed_) return TWholeness::Cut;
     return samples > 0 ? TWholeness::Whole : TWholeness::Unknown;
@@ -258,7 +261,8 @@ TWholeness Ogg(uint64_t ASize, const TReadAt& ARead) {
     constexpr uint64_t TailBytes = 131072;
     const uint64_t from = ASize > TailBytes ? ASize - TailBytes : 0;
     const std::string tail = ARead(from, static_cast<std::size_t>(ASize - from));
-    for (std::size_t at = tail.rfind("OggS"); at != std::string::npos; at = at ? tail.rfind("OggS", at - 1) : std::string::npos) {
+    for (std::size_t at = tail.rfind("OggS"); at != std::string::npos;
+         at = at ? tail.rfind("OggS", at - 1) : std::string::npos) {
         const std::size_t length = OggPage(tail, at);
         if (length == 0) continue;
         // Bytes after the last whole page: one cut short.
@@ -272,9 +276,9 @@ TWholeness Ogg(uint64_t ASize, const TReadAt& ARead) {
 bool SignedExtension(std::string AExtension) {
     std::transform(AExtension.begin(), AExtension.end(), AExtension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const char* const extensions[] = {".mp4", ".m4a", ".3gp", ".mov", ".mkv", ".avi", ".wav",
-                                             ".aiff", ".wmv", ".wma", ".asf", ".flv", ".swf", ".ogg",
-                                             ".flac", ".rm",  ".ra",  ".mp3"};
+    static const char* const extensions[] = {".mp4", ".m4a",  ".3gp",  ".mov", ".mkv", ".avi",
+                                             ".wav", ".aiff", ".wmv",  ".wma", ".asf", ".flv",
+                                             ".swf", ".ogg",  ".flac", ".rm",  ".ra",  ".mp3"};
     return std::find(std::begin(extensions), std::end(extensions), AExtension) != std::end(extensions);
 }
 
@@ -296,8 +300,9 @@ TWholeness JudgeOutput(std::string_view AExtension, uint64_t ASize, const TReadA
     if (h.starts_with("fLaC")) return Flac(h);
     if (h.starts_with(".RMF")) return RealMedia(ASize, ARead);
     if (h.size() >= 10 && h.starts_with("ID3")) {
-        const uint64_t tag = 10 + ((static_cast<uint64_t>(h[6] & 0x7F) << 21) | ((h[7] & 0x7F) << 14) |
-                                   ((h[8] & 0x7F) << 7) | (h[9] & 0x7F)) +
+        const uint64_t tag = 10 +
+                             ((static_cast<uint64_t>(h[6] & 0x7F) << 21) | ((h[7] & 0x7F) << 14) |
+                              ((h[8] & 0x7F) << 7) | (h[9] & 0x7F)) +
                              (h[5] & 0x10 ? 10 : 0);
         return tag >= ASize ? TWholeness::Cut : MpegAudio(ASize, ARead, tag);
     }
@@ -322,7 +327,8 @@ TReadAt ReaderOf(int AFd) {
         std::string bytes(ALength, '\0');
         std::size_t done = 0;
         while (done < ALength) {
-            const ssize_t n = pread(AFd, bytes.data() + done, ALength - done, static_cast<off_t>(AOffset + done));
+            const ssize_t n =
+                pread(AFd, bytes.data() + done, ALength - done, static_cast<off_t>(AOffset + done));
             TFileDoor::Progress();
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;

@@ -53,8 +53,8 @@ bool Save(const std::string& AFolder, const std::string& APartial, const std::st
         ADone.Said.push_back(answer->Final + ": saved at the start, as an earlier run kept it");
         const std::string name = FileNameOfPath(answer->Final);
         if (name != AFinal)
-            ADone.Told.push_back("转换好的 " + AFinal + " 已保存为 " + name + "（输出目录 " + AFolder + "）：" +
-                                 AFinal + " 已被其他文件占用。");
+            ADone.Told.push_back("转换好的 " + AFinal + " 已保存为 " + name + "（输出目录 " + AFolder +
+                                 "）：" + AFinal + " 已被其他文件占用。");
         return true;
     }
     if (answer->Error == ENOENT && !answer->PartialThere) return true;
@@ -77,8 +77,9 @@ TRecordTakeOver::TFolderDone Clean(const TRecordTakeOver::TFolderWork& AWork,
     if (!left.Listed) {
         // Away (a disk not plugged in, a share not mounted yet): its entries
         // stay until the folder is back.
-        done.Said.push_back("The output folder " + AWork.Folder + " of the record of kept outputs cannot be read (" +
-                            std::strerror(left.Error) + "): its entries stay");
+        done.Said.push_back("The output folder " + AWork.Folder +
+                            " of the record of kept outputs cannot be read (" + std::strerror(left.Error) +
+                            "): its entries stay");
         return done;
     }
     done.Listed = true;
@@ -86,7 +87,8 @@ TRecordTakeOver::TFolderDone Clean(const TRecordTakeOver::TFolderWork& AWork,
     for (const TKeptOutput& kept : AWork.Kept) {
         struct stat st {};
         const bool there = lstat(PathIn(AWork.Folder, kept.Partial).c_str(), &st) == 0;
-        if ((!there && errno == ENOENT) || (there && Save(AWork.Folder, kept.Partial, kept.Final, &kept, ARecord, done)))
+        if ((!there && errno == ENOENT) ||
+            (there && Save(AWork.Folder, kept.Partial, kept.Final, &kept, ARecord, done)))
             done.Done.push_back(kept);
     }
     for (const std::string& name : left.Whole) {
@@ -216,7 +218,8 @@ void TRecordTakeOver::RoundEnded() {
     auto listed = std::make_shared<std::vector<std::string>>(std::exchange(FListed, {}));
     auto error = std::make_shared<std::string>();
     const std::string said = "The record of kept outputs: taken over: " + std::to_string(FSaved) +
-                             " output(s) saved, " + std::to_string(FRemoved) + " unfinished output(s) removed";
+                             " output(s) saved, " + std::to_string(FRemoved) +
+                             " unfinished output(s) removed";
     FSaved = FRemoved = 0;
     TFileDoor::Instance().Start(
         FRecord->FileName(),
@@ -245,8 +248,9 @@ void TRecordTakeOver::RoundEnded() {
                     });
                     std::erase_if(AEntries.Runs, [&](const TRunIdentity& ARun) {
                         return over.count(ARun.Run) &&
-                               std::none_of(AEntries.Kept.begin(), AEntries.Kept.end(),
-                                            [&](const TKeptOutput& AKept) { return AKept.Run == ARun.Run; }) &&
+                               std::none_of(
+                                   AEntries.Kept.begin(), AEntries.Kept.end(),
+                                   [&](const TKeptOutput& AKept) { return AKept.Run == ARun.Run; }) &&
                                std::none_of(AEntries.Live.begin(), AEntries.Live.end(),
                                             [&](const TLiveFolder& ALive) { return ALive.Run == ARun.Run; });
                     });
@@ -260,7 +264,8 @@ void TRecordTakeOver::RoundEnded() {
             if (!AAnswered) *error = "the record " + (*self)->FRecord->FileName() + " does not answer";
             (*self)->FHost.Log(error->empty() ? said : said + "; " + *error);
             // Folders that answered meanwhile make a round of their own.
-            if ((*self)->FRunning == 0 && (!(*self)->FQueue.empty() || !(*self)->FDone.empty())) (*self)->Next();
+            if ((*self)->FRunning == 0 && (!(*self)->FQueue.empty() || !(*self)->FDone.empty()))
+                (*self)->Next();
         });
 }
 

@@ -53,11 +53,11 @@ public:
     };
     struct TFolderDone {
         bool Answered = false;
-        bool Listed = false;                 // the folder is there and was looked at
-        std::vector<TKeptOutput> Done;       // entries saved, or whose file is gone
-        std::vector<TKeptOutput> Whole;      // whole outputs of runs over that stay hidden
-        std::vector<std::string> Said;       // log lines
-        std::vector<std::string> Told;       // boxes
+        bool Listed = false;            // the folder is there and was looked at
+        std::vector<TKeptOutput> Done;  // entries saved, or whose file is gone
+        std::vector<TKeptOutput> Whole; // whole outputs of runs over that stay hidden
+        std::vector<std::string> Said;  // log lines
+        std::vector<std::string> Told;  // boxes
         int Saved = 0;
         int Removed = 0;
     };

@@ -91,14 +91,15 @@ uint64_t WriteRecord(int AEntries) {
     char run[17];
     std::snprintf(run, sizeof run, "%016llx", static_cast<unsigned long long>(random()));
     const TRunIdentity self = ThisRunIdentity();
-    std::string text = "duva-outputs 2\nrun " + std::string(run) + " " + (self.Boot.empty() ? "-" : self.Boot) +
-                       " " + (self.Machine.empty() ? "-" : self.Machine) + "\n";
+    std::string text = "duva-outputs 2\nrun " + std::string(run) + " " +
+                       (self.Boot.empty() ? "-" : self.Boot) + " " +
+                       (self.Machine.empty() ? "-" : self.Machine) + "\n";
     for (int i = 0; i < AEntries; ++i) {
         // Half the folders are away (a disk not plugged in): their entries stay.
         const std::string folder = home + "/kept/folder" + std::to_string(i % 30);
         if (i % 30 < 15) std::filesystem::create_directories(folder);
-        text += "kept " + std::string(run) + " " + folder + " .duva-partial-" + run + "-" + std::to_string(i) +
-                "-clip" + std::to_string(i) + ".mp4 clip" + std::to_string(i) + ".mp4\n";
+        text += "kept " + std::string(run) + " " + folder + " .duva-partial-" + run + "-" +
+                std::to_string(i) + "-clip" + std::to_string(i) + ".mp4 clip" + std::to_string(i) + ".mp4\n";
     }
     for (int i = 0; i < 30; ++i)
         text += "live " + std::string(run) + " " + home + "/kept/folder" + std::to_string(i) + "\n";
@@ -177,7 +178,8 @@ void BM_StartWithRecord(benchmark::State& state) {
     state.counters["block_empty_ms"] = none[2];
     state.counters["record_kb"] = most[4] / 1024;
     // What the start writes besides the record's take-over is in the empty start's figure.
-    state.counters["written_per_record_byte_1000"] = thousand[4] > 0 ? (thousand[3] - none[3]) / thousand[4] : 0;
+    state.counters["written_per_record_byte_1000"] =
+        thousand[4] > 0 ? (thousand[3] - none[3]) / thousand[4] : 0;
     state.counters["written_per_record_byte_3000"] = most[4] > 0 ? (most[3] - none[3]) / most[4] : 0;
 }
 BENCHMARK(BM_StartWithRecord)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -7,7 +7,6 @@
 #include "app/conversion/OutputWholeness.h"
 #include "tests/app/conversion/RealConversionFixture.h"
 
-
 namespace {
 
 const char* WholenessName(TWholeness AVerdict) {
@@ -34,14 +33,14 @@ TEST_F(RealConversion, EveryContainerTheProgramWritesIsToldWholeOnceConverted) {
         int MenuEntry, Row;
         const char* Verdict;
     } profiles[] = {
-        {".mp4", 0, 0, "whole"},     {".avi", 1, 9, "whole"},     {".mpg", 6, 12, "unknown"},
-        {".wmv", 2, 14, "whole"},    {".mov", 1, 7, "whole"},     {".mkv", 3, 2, "whole"},
-        {".swf", 8, 2, "whole"},     {".mp3", 6, 15, "whole"},    {".flv", 6, 8, "whole"},
-        {".wma", 24, 0, "whole"},    {".wav", 23, 0, "whole"},    {".asf", 6, 11, "whole"},
-        {".vob", 14, 2, "unknown"},  {".m4a", 25, 4, "whole"},    {".3gp", 6, 9, "whole"},
-        {".rm", 16, 14, "whole"},    {".ra", 25, 6, "whole"},     {".ogg", 25, 5, "whole"},
-        {".mp2", 25, 9, "unknown"},  {".flac", 25, 10, "whole"},  {".aiff", 25, 8, "whole"},
-        {".ac3", 25, 7, "unknown"},  {".aac", 25, 3, "unknown"},
+        {".mp4", 0, 0, "whole"},    {".avi", 1, 9, "whole"},    {".mpg", 6, 12, "unknown"},
+        {".wmv", 2, 14, "whole"},   {".mov", 1, 7, "whole"},    {".mkv", 3, 2, "whole"},
+        {".swf", 8, 2, "whole"},    {".mp3", 6, 15, "whole"},   {".flv", 6, 8, "whole"},
+        {".wma", 24, 0, "whole"},   {".wav", 23, 0, "whole"},   {".asf", 6, 11, "whole"},
+        {".vob", 14, 2, "unknown"}, {".m4a", 25, 4, "whole"},   {".3gp", 6, 9, "whole"},
+        {".rm", 16, 14, "whole"},   {".ra", 25, 6, "whole"},    {".ogg", 25, 5, "whole"},
+        {".mp2", 25, 9, "unknown"}, {".flac", 25, 10, "whole"}, {".aiff", 25, 8, "whole"},
+        {".ac3", 25, 7, "unknown"}, {".aac", 25, 3, "unknown"},
     };
     for (const TProfile& profile : profiles) {
         SCOPED_TRACE(profile.Extension);
@@ -60,7 +59,7 @@ TEST_F(RealConversion, AnOutputCaughtWhileItIsWrittenIsToldCutWhereItsContainerC
         int MenuEntry, Row;
         const char* Verdict;
     } profiles[] = {
-        {".mp4", 0, 0, "cut"}, {".avi", 1, 9, "cut"},  {".wmv", 2, 14, "cut"},    {".mkv", 3, 2, "cut"},
+        {".mp4", 0, 0, "cut"}, {".avi", 1, 9, "cut"}, {".wmv", 2, 14, "cut"}, {".mkv", 3, 2, "cut"},
         {".flv", 6, 8, "cut"}, {".swf", 8, 2, "cut"}, {".rm", 16, 14, "cut"}, {".mpg", 6, 12, "unknown"},
     };
     for (const TProfile& profile : profiles) {
@@ -80,8 +79,9 @@ TEST_F(RealConversion, AnOutputCaughtWhileItIsWrittenIsToldCutWhereItsContainerC
         EXPECT_EQ(VerdictOf(Partial(0)), profile.Verdict);
         Converter.FrameDelayMs = 0;
         Controller.btnStopClick();
-        ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Stopped ||
-                                         Controller.State() == TRunState::Finished; }));
+        ASSERT_TRUE(WaitFor([&] {
+            return Controller.State() == TRunState::Stopped || Controller.State() == TRunState::Finished;
+        }));
     }
 }
 

@@ -58,7 +58,8 @@ public:
         close(said[1]);
         close(FRelease[0]);
         char bits[16];
-        if (read(said[0], bits, sizeof bits) == static_cast<ssize_t>(sizeof bits)) Run = std::string(bits, 16);
+        if (read(said[0], bits, sizeof bits) == static_cast<ssize_t>(sizeof bits))
+            Run = std::string(bits, 16);
         close(said[0]);
     }
     ~TRunningRun() {

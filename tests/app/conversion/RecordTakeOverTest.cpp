@@ -157,13 +157,15 @@ TEST_F(RecordTakeOver, RecordLinesAreObeyedOnlyForTheProgramsOwnFilesAndWhatThei
     const TCase cases[] = {
         {"a kept line naming a user's file",
          {{"report.odt", "the user's report"}},
-         [&](const fs::path& AOut) { return "kept " + gone + " " + AOut.string() + " report.odt summary.odt\n"; },
+         [&](const fs::path& AOut) {
+             return "kept " + gone + " " + AOut.string() + " report.odt summary.odt\n";
+         },
          {{"report.odt", "the user's report"}}},
         {"a copy line naming a user's files",
          {{"movie.mp4", "the user's movie"}, {"notes.txt", "the user's notes"}},
          [&](const fs::path& AOut) {
-             return "copy " + gone + " " + AOut.string() + " notes.txt movie.mp4 " + stat(AOut / "movie.mp4") +
-                    "\n";
+             return "copy " + gone + " " + AOut.string() + " notes.txt movie.mp4 " +
+                    stat(AOut / "movie.mp4") + "\n";
          },
          {{"movie.mp4", "the user's movie"}, {"notes.txt", "the user's notes"}}},
         {"a user's file on the inode of a copy",
