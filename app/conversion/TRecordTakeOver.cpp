@@ -212,7 +212,9 @@ void TRecordTakeOver::FolderAnswered(const TFolderWork& AWork, const TFolderDone
 }
 
 void TRecordTakeOver::RoundEnded() {
-    if (FWriting) return;
+    // A later round that cleaned nothing (its folders still silent) has nothing to write or say.
+    if (FWriting || (FRounds > 0 && FDone.empty())) return;
+    ++FRounds;
     FWriting = true;
     auto done = std::make_shared<std::vector<TFolderDone>>(std::exchange(FDone, {}));
     auto listed = std::make_shared<std::vector<std::string>>(std::exchange(FListed, {}));

@@ -85,6 +85,7 @@ private:
     // Folders whose job did not answer: cleaned again when a mount answers.
     std::vector<TFolderWork> FSilent;
     bool FWriting = false;
+    int FRounds = 0; // rounds written
     int FSaved = 0;
     int FRemoved = 0;
 };
