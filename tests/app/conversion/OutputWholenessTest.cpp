@@ -79,9 +79,8 @@ TEST_F(RealConversion, AnOutputCaughtWhileItIsWrittenIsToldCutWhereItsContainerC
         EXPECT_EQ(VerdictOf(Partial(0)), profile.Verdict);
         Converter.FrameDelayMs = 0;
         Controller.btnStopClick();
-        ASSERT_TRUE(WaitFor([&] {
-            return Controller.State() == TRunState::Stopped || Controller.State() == TRunState::Finished;
-        }));
+        // Stopped is the tasks stopping: the rows clear only once the run has ended.
+        ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }));
     }
 }
 
