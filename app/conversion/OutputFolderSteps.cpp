@@ -4,6 +4,7 @@
 #include "app/conversion/FailureText.h"
 #include "app/conversion/OutputWholeness.h"
 #include "app/conversion/PartialOutput.h"
+#include "platform/sys/CommitNewFile.h"
 #include "platform/sys/TFileDoor.h"
 
 #include <cerrno>
@@ -214,7 +215,10 @@ bool TOutputCommit::FinishBegunCopy() const {
     const bool reservation = st.st_size == 0 && static_cast<uint64_t>(st.st_dev) == FCopyBegun->first &&
                              static_cast<uint64_t>(st.st_ino) == FCopyBegun->second;
     if (reservation || IsCutCopyOf(FFinal, partial)) {
-        unlink(FFinal.c_str());
+        // Only while the server still holds that file there: on a share the
+        // look above may be the client's cache, and another client's file
+        // may have come since.
+        if (NameHoldsFile(AT_FDCWD, FFinal, st, st.st_size) == true) unlink(FFinal.c_str());
         return false;
     }
     // Whole: the program ended between the copy's end and the removal of

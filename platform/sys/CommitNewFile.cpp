@@ -34,13 +34,13 @@ bool CopyInto(int FromDir, const std::string& From, int To, off_t& ASize) {
     return ok;
 }
 
-// Whether the name To holds the reservation AOurs, of ASize bytes; nothing
-// when the look failed (errno set). A share's client may give the name the
-// entry it cached a while ago, whatever the server holds now, so the
-// attributes are asked of the server: our file left without a link was
-// replaced, and a server that answers for the name rather than the file
-// tells another file there by its size.
-std::optional<bool> HoldsOurs(int ToDir, const std::string& To, const struct stat& AOurs, off_t ASize) {
+} // namespace
+
+// A share's client may give the name the entry it cached a while ago,
+// whatever the server holds now, so the attributes are asked of the server:
+// our file left without a link was replaced, and a server that answers for
+// the name rather than the file tells another file there by its size.
+std::optional<bool> NameHoldsFile(int ToDir, const std::string& To, const struct stat& AOurs, off_t ASize) {
     struct statx now {};
     if (statx(ToDir, To.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
               STATX_INO | STATX_NLINK | STATX_SIZE, &now) != 0)
@@ -48,8 +48,6 @@ std::optional<bool> HoldsOurs(int ToDir, const std::string& To, const struct sta
     return makedev(now.stx_dev_major, now.stx_dev_minor) == AOurs.st_dev && now.stx_ino == AOurs.st_ino &&
            now.stx_nlink > 0 && static_cast<off_t>(now.stx_size) == ASize;
 }
-
-} // namespace
 
 TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, const std::string& To,
                             int& Error, const TBeforeCopy& BeforeCopy) {
@@ -85,7 +83,7 @@ TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, con
     }
     TCommitResult result = TCommitResult::Failed;
     if (whole) {
-        const std::optional<bool> named = HoldsOurs(ToDir, To, ours, size);
+        const std::optional<bool> named = NameHoldsFile(ToDir, To, ours, size);
         if (named == true) {
             unlinkat(FromDir, From.c_str(), 0);
             result = TCommitResult::Done;
@@ -99,7 +97,7 @@ TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, con
         // Only our own reservation goes, emptied first (a full share gets its
         // room back, and the look knows it by its size too); what came there
         // in the one round trip after the look is beyond any call we have.
-        if (ftruncate(reserved, 0) == 0 && HoldsOurs(ToDir, To, ours, 0) == true)
+        if (ftruncate(reserved, 0) == 0 && NameHoldsFile(ToDir, To, ours, 0) == true)
             unlinkat(ToDir, To.c_str(), 0);
     }
     if (result == TCommitResult::Failed) Error = why;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -36,3 +37,10 @@ using TBeforeCopy = std::function<bool(const struct stat& AReservation)>;
 // (likewise in ToDir).
 TCommitResult CommitNewFile(int FromDir, const std::string& From, int ToDir, const std::string& To,
                             int& Error, const TBeforeCopy& BeforeCopy = {});
+
+// Whether the name To (in the folder ToDir, a descriptor, or AT_FDCWD with a
+// path) holds the file AOurs (its device and inode) of ASize bytes, under a
+// link, as the server holds it now, past what a share's client cached:
+// nothing when the look failed (errno set). What comes there in the round
+// trip after the look is beyond any call.
+std::optional<bool> NameHoldsFile(int ToDir, const std::string& To, const struct stat& AOurs, off_t ASize);

@@ -6,9 +6,11 @@
 
 #include "tests/app/conversion/ControllerFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/THeldFolder.h"
 
 #include <fcntl.h>
+#include <linux/fuse.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -200,6 +202,45 @@ TEST_F(RecordTakeOver, RecordLinesAreObeyedOnlyForTheProgramsOwnFilesAndWhatThei
         }));
         EXPECT_EQ(Shown(Folder(out)), Shown(c.After));
     }
+}
+
+// A cut copy goes only while the share still holds it under the output's
+// name, asked past the client's caches: another client's file put there
+// while the start read the copy stays, and the whole output takes the next
+// free name. The start removed the other client's file by the name it had
+// cached.
+TEST_F(RecordTakeOver, AnotherClientsFileAtACutCopysNameStays) {
+    if (!StartMountCase()) return;
+    TFuseOptions options;
+    options.RivalAfterExclusiveCreate = "another client's file";
+    options.RivalBefore = FUSE_READ;
+    options.CacheMs = 60000;
+    THungMount share((Dir / "share").string(), {{"out", "", true}}, options);
+    ASSERT_EQ(share.Error(), "");
+    const fs::path out = Dir / "share" / "out";
+    const std::string gone = std::to_string(GonePid());
+    const std::string partial = ".duva-partial-" + gone + "-0-long.mp4";
+    const std::string whole = Noise(300000);
+    WriteFile(out / partial, whole);
+    // The copy the earlier program began into the name it reserved.
+    const int copy = open((out / "long.mp4").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(copy, 0);
+    ASSERT_EQ(write(copy, whole.data(), 131072), 131072);
+    close(copy);
+    struct stat st {};
+    ASSERT_EQ(stat((out / "long.mp4").c_str(), &st), 0);
+    WriteRecord("copy " + gone + " " + out.string() + " " + partial + " long.mp4 " +
+                std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + "\n");
+    TFreshRoad road(Dir / "out", Desktop);
+    road.Controller.AttachOutputRecord(RecordFile().string());
+    ASSERT_TRUE(TakenOver(road.Controller)) << testing::PrintToString(road.Controller.Log().Lines());
+    const auto served = [&](const std::string& AName) {
+        const std::optional<std::string> bytes = share.ServedFile("out/" + AName);
+        return bytes ? Shown({{AName, *bytes}}).begin()->second : std::string("none");
+    };
+    EXPECT_EQ(served("long.mp4"), "another client's file");
+    EXPECT_EQ(served("long_1.mp4"), "300000 bytes");
+    EXPECT_TRUE(share.ServedFile("out/long_1.mp4") == whole);
 }
 
 // A damaged record is set aside byte for byte and said, and its sound lines
