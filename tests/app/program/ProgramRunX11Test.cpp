@@ -209,7 +209,7 @@ TEST_F(ProgramRunX11, StopServesTheNextClickWhileTheConversionsEnd) {
     }
     const XPoint start = StartButton(client);
     Click(start.x, start.y);
-    ASSERT_TRUE(WaitFor([&] { return PartialOutputsBelow(Folder.Path() + "home").size() == 8; }, 60000))
+    ASSERT_TRUE(WaitFor([&] { return WrittenPartialsBelow(Folder.Path() + "home").size() == 8; }, 60000))
         << "eight conversions never ran at once";
     ASSERT_TRUE(HoldConversions(client)) << "cannot hold the conversions: " << std::strerror(errno);
     ASSERT_GE(Held.size(), 8u);
@@ -239,7 +239,7 @@ TEST_F(ProgramRunX11, AltDownEnterDuringARunLeavesTheProgramAndTheRunGoingOn) {
     if (HasFatalFailure()) return;
     const XPoint start = StartButton(client);
     Click(start.x, start.y);
-    ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 60000))
+    ASSERT_TRUE(WaitFor([&] { return !WrittenPartialsBelow(Folder.Path() + "home").empty(); }, 60000))
         << "the row never converted";
     // Held, the run cannot end before the keys are read.
     ASSERT_TRUE(HoldConversions(client, true)) << "cannot hold the conversion: " << std::strerror(errno);
@@ -293,7 +293,7 @@ TEST_F(ProgramRunX11, TheCloseBoxAndSigtermTakeTheWindowAwayWhileARowWaitsOnAMou
         if (HasFatalFailure()) return;
         const XPoint start = StartButton(client);
         Click(start.x, start.y);
-        ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 60000))
+        ASSERT_TRUE(WaitFor([&] { return !WrittenPartialsBelow(Folder.Path() + "home").empty(); }, 60000))
             << "the row never converted";
         mount.Hang();
         ASSERT_TRUE(mount.WaitUntilHeld());

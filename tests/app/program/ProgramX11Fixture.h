@@ -54,6 +54,17 @@ inline std::vector<std::string> PartialOutputsBelow(const std::string& AFolder) 
     return found;
 }
 
+// The partial outputs below AFolder a conversion has begun to write: each is
+// made empty as the run starts, before its conversion runs.
+inline std::vector<std::string> WrittenPartialsBelow(const std::string& AFolder) {
+    std::vector<std::string> written;
+    for (std::string& path : PartialOutputsBelow(AFolder)) {
+        std::error_code ec;
+        if (std::filesystem::file_size(path, ec) > 0 && !ec) written.push_back(std::move(path));
+    }
+    return written;
+}
+
 // How long a closing program may take: it ends within a few seconds; the
 // bound only keeps a loaded machine (or a sanitized build, which scans its
 // heap for leaks on the way out) from failing.

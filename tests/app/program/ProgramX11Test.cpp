@@ -58,7 +58,8 @@ TEST_F(ProgramX11, SigtermClosesTheProgramAsItsWindowDoes) {
         if (HasFatalFailure()) return;
         if (converting) {
             Click(client.x + 585 + 70, client.y + 358 + 30);
-            ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 30000));
+            ASSERT_TRUE(
+                WaitFor([&] { return !WrittenPartialsBelow(Folder.Path() + "home").empty(); }, 30000));
         }
         kill(Pid, SIGTERM);
         EXPECT_EQ(ExitCode(QuitMs), std::optional<int>(0));
@@ -104,7 +105,7 @@ TEST_F(ProgramX11, ALostDisplayEndsTheProgramAndRemovesItsUnfinishedOutput) {
     Click(client.x + 60, client.y + 121 + 30);
     ASSERT_TRUE(WaitFor([&] { return HasThread("player"); }, 30000)) << "the preview never opened";
     Click(client.x + 585 + 70, client.y + 358 + 30);
-    ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !WrittenPartialsBelow(Folder.Path() + "home").empty(); }, 30000));
 
     // This connection goes first: Xlib's own handler would end the test.
     XCloseDisplay(FConnection);
@@ -129,7 +130,7 @@ TEST_F(ProgramX11, SighupEndsTheProgramAndASecondSignalEndsItAtOnce) {
         AddFileWithOpenDialog(client);
         if (HasFatalFailure()) return;
         Click(client.x + 585 + 70, client.y + 358 + 30);
-        ASSERT_TRUE(WaitFor([&] { return !PartialOutputsBelow(Folder.Path() + "home").empty(); }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return !WrittenPartialsBelow(Folder.Path() + "home").empty(); }, 30000));
         for (int signal : signals)
             kill(Pid, signal);
         const std::optional<int> code = ExitCode(QuitMs);
@@ -158,7 +159,7 @@ TEST_F(ProgramX11, AnOutputFolderMovedMidRunKeepsNoUnfinishedOutput) {
     Click(client.x + 585 + 70, client.y + 358 + 30);
     std::vector<std::string> partials;
     ASSERT_TRUE(
-        WaitFor([&] { return !(partials = PartialOutputsBelow(Folder.Path() + "home")).empty(); }, 30000));
+        WaitFor([&] { return !(partials = WrittenPartialsBelow(Folder.Path() + "home")).empty(); }, 30000));
     const fs::path folder = fs::path(partials.front()).parent_path();
     const fs::path moved = Folder.Path() + "home/moved-away";
     fs::rename(folder, moved);
