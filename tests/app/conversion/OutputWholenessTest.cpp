@@ -48,7 +48,7 @@ TEST_F(RealConversion, EveryContainerTheProgramWritesIsToldWholeOnceConverted) {
         Add(std::string("whole") + (profile.Extension + 1), profile.MenuEntry, profile.Row, "clip_1s.mkv");
         ASSERT_TRUE(Output(0).ends_with(profile.Extension)) << Output(0);
         ASSERT_TRUE(RunToEnd(1));
-        ASSERT_EQ(Controller.Files().Text(0, fcProgress), "100%");
+        ASSERT_EQ(Controller.Files().Text(0, fcProgress), "100%") << testing::PrintToString(Dialogs.Failures);
         EXPECT_EQ(VerdictOf(Output(0)), profile.Verdict);
     }
 }
@@ -69,11 +69,15 @@ TEST_F(RealConversion, AnOutputCaughtWhileItIsWrittenIsToldCutWhereItsContainerC
         Converter.FrameDelayMs = 20;
         Controller.SetThreadCount(1);
         ASSERT_TRUE(Controller.btnStartClick());
-        // Well under way: past what a muxer keeps in its buffers.
-        ASSERT_TRUE(WaitFor([&] {
-            std::error_code error;
-            return Converted(0) && std::filesystem::file_size(Partial(0), error) > 65536 && !error;
-        }));
+        // Well under way: past what a muxer keeps in its buffers, however
+        // slowly a loaded machine converts.
+        ASSERT_TRUE(WaitServingFor(
+            [&] {
+                std::error_code error;
+                return Converted(0) && std::filesystem::file_size(Partial(0), error) > 65536 && !error;
+            },
+            120000))
+            << Controller.Files().Text(0, fcProgress);
         Controller.btnPauseClick();
         ASSERT_TRUE(WaitFor([&] { return Zorvex.Held(); }));
         EXPECT_EQ(VerdictOf(Partial(0)), profile.Verdict);
