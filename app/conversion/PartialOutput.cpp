@@ -165,9 +165,6 @@ std::string KeptOutputName(const std::string& AFinal, int ANumber) {
 std::string KeepUnderVisibleName(int AFolder, const std::string& APartial, const std::string& AFinal) {
     for (int number = 1; number <= 100; ++number) {
         const std::string name = KeptOutputName(AFinal, number);
-        struct stat st {};
-        if (fstatat(AFolder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
-        if (errno != ENOENT) return {};
         if (renameat2(AFolder, APartial.c_str(), AFolder, name.c_str(), RENAME_NOREPLACE) == 0) return name;
         if (errno == EEXIST) continue;
         if (linkat(AFolder, APartial.c_str(), AFolder, name.c_str(), 0) == 0) {
@@ -175,7 +172,28 @@ std::string KeepUnderVisibleName(int AFolder, const std::string& APartial, const
             return name;
         }
         if (errno == EEXIST) continue;
-        // Free a moment ago, and a name only this program makes.
+        // A share that renames only by replacing, whose client may take a
+        // name for free from what it cached: the name is reserved by an
+        // exclusive create, which the server answers, and the output renamed
+        // onto that reservation only while the server, asked past the
+        // client's caches, still holds it there.
+        const int reserved =
+            openat(AFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (reserved < 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        struct stat ours {};
+        const bool known = fstat(reserved, &ours) == 0;
+        close(reserved);
+        const std::optional<bool> held = known ? NameHoldsFile(AFolder, name, ours, 0) : std::nullopt;
+        if (held == false) continue; // another client's file took it
+        if (!held) return {};
+        if (renameat(AFolder, APartial.c_str(), AFolder, name.c_str()) == 0) return name;
+        // A share that renames onto no existing name: once the reservation
+        // is gone, a rename there replaces nothing either.
+        if (NameHoldsFile(AFolder, name, ours, 0) != true || unlinkat(AFolder, name.c_str(), 0) != 0)
+            return {};
         if (renameat(AFolder, APartial.c_str(), AFolder, name.c_str()) == 0) return name;
         return {};
     }

@@ -63,7 +63,9 @@ std::string KeptOutputName(const std::string& AFinal, int ANumber);
 // Gives the temporary output APartial of the folder AFolder (a descriptor,
 // or AT_FDCWD with a path) the first kept name (KeptOutputName) no file
 // holds; the name given, or empty when none could be given (the file stays
-// as it was). A name of that form is only ever made here; on a share that
-// refuses no-replace renames and hard links it is taken by a plain rename
-// once it was seen free, a call's round trip before.
+// as it was). On a share that refuses no-replace renames and hard links the
+// name is reserved by an exclusive create and the file renamed onto that
+// reservation once the server, past the client's caches, shows it still
+// there: what another client puts there in that last round trip is beyond
+// any call.
 std::string KeepUnderVisibleName(int AFolder, const std::string& APartial, const std::string& AFinal);

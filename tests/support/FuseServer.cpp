@@ -195,8 +195,14 @@ void TFuseServer::Handle(const std::vector<char>& request) {
     TNode& node = found->second;
     switch (in.opcode) {
     case FUSE_LOOKUP: {
-        uint64_t child = Find(in.nodeid, PayloadText(request));
-        return child ? ReplyEntry(in.unique, child) : Reply(in.unique, ENOENT);
+        const std::string name = PayloadText(request);
+        if (const uint64_t child = Find(in.nodeid, name)) return ReplyEntry(in.unique, child);
+        if (name == FOptions.RivalAfterMissingLookupOf && !FOptions.RivalAfterExclusiveCreate.empty() &&
+            FRivalName.empty()) {
+            FRivalParent = in.nodeid;
+            FRivalName = name;
+        }
+        return Reply(in.unique, ENOENT);
     }
     case FUSE_GETATTR:
     case FUSE_SETATTR: {

@@ -63,6 +63,10 @@ struct TFuseOptions {
     // of any kind (AnyFuseRequest), as another client's file that reaches
     // the server while the maker works on.
     uint32_t RivalBefore = 0;
+    // Or the name that file takes (in any folder) once a lookup found it
+    // missing, at the request RivalBefore: another client's file put at a
+    // name this client looked at and found free.
+    std::string RivalAfterMissingLookupOf;
     // How long the kernel may answer a name and its attributes from what the
     // server last told it (FUSE's entry and attribute timeouts), as a share's
     // client does; 0: every look reaches the server.

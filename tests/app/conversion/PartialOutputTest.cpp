@@ -8,7 +8,14 @@
 #include <filesystem>
 
 #include "app/conversion/PartialOutput.h"
+#include "tests/support/HungMount.h"
 #include "tests/support/TTempFolder.h"
+
+#include <fcntl.h>
+#include <linux/fuse.h>
+
+#include <fstream>
+#include <sstream>
 
 // The name carries this run's random bits and a number it never gives twice,
 // and ends with the final name; a name of the older form, by process id, is
@@ -76,4 +83,29 @@ TEST(PartialOutput, ATemporaryOutputIsANewFile) {
     EXPECT_EQ(ParsePartialOutputName(std::filesystem::path(made).filename().string())->Final, "a.mp4");
     EXPECT_TRUE(CreatePartialOutput(folder.Path() + "missing", "a.mp4", error).empty());
     EXPECT_EQ(error, ENOENT);
+}
+
+// A finished output kept under a visible name on a share that refuses
+// no-replace renames and hard links: another client's file put at that name
+// after it was seen free, while the ways that cannot replace were tried,
+// stays, and the output takes the next name. The plain rename after that
+// look replaced it.
+TEST(PartialOutput, AVisibleNameAnotherClientTookMeanwhileIsNeverReplaced) {
+    if (!StartMountCase()) return;
+    TTempFolder folder;
+    THungMount share(folder.Path() + "share", {},
+                     {.RefusesNoReplaceRenameAndLinks = true,
+                      .RivalAfterExclusiveCreate = "another client's file",
+                      .RivalBefore = FUSE_LINK,
+                      .RivalAfterMissingLookupOf = "a (未保存).mp4"});
+    ASSERT_EQ(share.Error(), "");
+    const std::string partial = ".duva-partial-0123456789abcdef-0-a.mp4";
+    std::ofstream(share.MountPoint() + "/" + partial) << "the whole output";
+    const int dir = open(share.MountPoint().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    EXPECT_EQ(KeepUnderVisibleName(dir, partial, "a.mp4"), "a (未保存 2).mp4");
+    close(dir);
+    EXPECT_EQ(share.ServedFile("a (未保存).mp4"), std::optional<std::string>("another client's file"));
+    EXPECT_EQ(share.ServedFile("a (未保存 2).mp4"), std::optional<std::string>("the whole output"));
+    EXPECT_EQ(share.ServedFile(partial), std::nullopt);
 }
