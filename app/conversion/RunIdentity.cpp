@@ -46,14 +46,6 @@ const std::string& Machine() {
     return machine;
 }
 
-// The byte a run's mark locks: its bits, below the largest offset a lock takes.
-off_t MarkOffset(const std::string& ARun) {
-    uint64_t bits = 0;
-    for (const char c : ARun)
-        bits = bits << 4 | static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-    return static_cast<off_t>(bits & 0x3FFFFFFFFFFFFFFFull);
-}
-
 // The marks this process holds, by runs file; a forked copy holds its own.
 struct TMarks {
     std::mutex Lock; // guards the two below
@@ -67,6 +59,14 @@ TMarks& Marks() {
 }
 
 } // namespace
+
+off_t RunMarkOffset(const std::string& ARun) {
+    // Its bits, below the largest offset a lock takes.
+    uint64_t bits = 0;
+    for (const char c : ARun)
+        bits = bits << 4 | static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    return static_cast<off_t>(bits & 0x3FFFFFFFFFFFFFFFull);
+}
 
 TRunIdentity ThisRunIdentity() {
     return {ThisRun(), Boot(), Machine()};
@@ -86,7 +86,7 @@ bool MarkRunLive(const std::string& ARunsFile) {
     struct flock mark {};
     mark.l_type = F_RDLCK;
     mark.l_whence = SEEK_SET;
-    mark.l_start = MarkOffset(ThisRun());
+    mark.l_start = RunMarkOffset(ThisRun());
     mark.l_len = 1;
     if (fcntl(fd, F_OFD_SETLK, &mark) != 0) {
         close(fd);
@@ -107,7 +107,7 @@ TRunLife RunLife(const TRunIdentity& ARun, const std::string& ARunsFile) {
     struct flock mark {};
     mark.l_type = F_WRLCK;
     mark.l_whence = SEEK_SET;
-    mark.l_start = MarkOffset(ARun.Run);
+    mark.l_start = RunMarkOffset(ARun.Run);
     mark.l_len = 1;
     const bool asked = fcntl(fd, F_OFD_GETLK, &mark) == 0;
     close(fd);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 // A run of the program as the record of kept outputs knows it: the random
 // bits its partial outputs' names carry (ThisRun), and the machine and boot
 // it runs on. A later start asks whether it is over before it takes any of
@@ -26,6 +28,9 @@ TRunIdentity ThisRunIdentity();
 // this run must then write nothing a later start could take for a leftover.
 // Inside a door job: each call is one the door judges.
 bool MarkRunLive(const std::string& ARunsFile);
+
+// The byte of the runs file whose lock marks the run ARun (16 hex digits).
+off_t RunMarkOffset(const std::string& ARun);
 
 enum class TRunLife { Running, Over, Unknown };
 // Whether ARun is over. Over when its machine started again since (the same

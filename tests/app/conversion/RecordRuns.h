@@ -2,7 +2,7 @@
 
 // Runs of the program as the record of kept outputs knows them, for tests of
 // what a start may remove: one over (it ran on this boot and holds no mark),
-// and one still running (a child process that holds its mark).
+// and one still running (its mark held here).
 
 #include "app/conversion/PartialOutput.h"
 #include "app/conversion/RunIdentity.h"
@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 // A run over: this machine and boot, random bits of its own, no mark held
@@ -36,43 +36,41 @@ inline std::string PartialName(const TRunIdentity& ARun, const std::string& AFin
     return ".duva-partial-" + ARun.Run + "-" + std::to_string(ASerial) + "-" + AFinal;
 }
 
-// A run still running: a child process that noted AFolder in the record and
-// holds its mark until this object goes.
+// A run still running: its mark held in the runs file beside the record by
+// an open file description of this process's own (another run's, as the
+// lock sees it), with AFolder noted in the record as one it writes in. No
+// process is forked for it: a child of a process with threads may wait
+// forever on a lock one of them held.
 class TRunningRun {
 public:
     TRunningRun(const std::string& ARecord, const std::string& AFolder) {
-        int said[2];
-        if (pipe(said) != 0 || pipe(FRelease) != 0) return;
-        FPid = fork();
-        if (FPid == 0) {
-            close(said[0]);
-            close(FRelease[1]);
-            std::string error;
-            const std::string run = TOutputRecord(ARecord).AddLiveFolder(AFolder, error) ? ThisRun() : "";
-            (void)!write(said[1], run.data(), run.size());
-            close(said[1]);
-            char c = 0;
-            (void)!read(FRelease[0], &c, 1);
-            _exit(0);
-        }
-        close(said[1]);
-        close(FRelease[0]);
-        char bits[16];
-        if (read(said[0], bits, sizeof bits) == static_cast<ssize_t>(sizeof bits))
-            Run = std::string(bits, 16);
-        close(said[0]);
+        const TOutputRecord record(ARecord);
+        const TRunIdentity run = GoneRun(record);
+        FMark = open(record.RunsFileName().c_str(), O_RDWR | O_CLOEXEC);
+        if (FMark < 0) return;
+        struct flock mark {};
+        mark.l_type = F_RDLCK;
+        mark.l_whence = SEEK_SET;
+        mark.l_start = RunMarkOffset(run.Run);
+        mark.l_len = 1;
+        if (fcntl(FMark, F_OFD_SETLK, &mark) != 0) return;
+        std::string error;
+        const bool noted = record.Change(
+            [&](TOutputRecordEntries& AEntries) {
+                AEntries.Runs.push_back(run);
+                AEntries.Live.push_back({0, AFolder, run.Run});
+            },
+            error);
+        if (noted) Run = run.Run;
     }
     ~TRunningRun() {
-        if (FPid <= 0) return;
-        close(FRelease[1]);
-        waitpid(FPid, nullptr, 0);
+        if (FMark >= 0) close(FMark);
     }
     TRunningRun(const TRunningRun&) = delete;
     TRunningRun& operator=(const TRunningRun&) = delete;
 
-    std::string Run; // its bits; empty when it could not note itself
+    std::string Run; // its bits; empty when it could not be marked
 
 private:
-    pid_t FPid = -1;
-    int FRelease[2] = {-1, -1};
+    int FMark = -1;
 };
