@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <time.h>
+
 // As many busy threads as the machine has cores, at the window's own
 // priority, for as long as it lives: the window measured beside them is the
 // window of a loaded machine, and so is its idle baseline. Load() is the
@@ -32,6 +35,18 @@ public:
     TBusyCores& operator=(const TBusyCores&) = delete;
 
     int Threads() const { return static_cast<int>(FThreads.size()); }
+    // The processor time the busy threads have taken so far, in seconds: a
+    // figure of the whole process's time leaves it out.
+    double CpuSeconds() {
+        double seconds = 0;
+        for (std::thread& thread : FThreads) {
+            clockid_t clock{};
+            timespec t{};
+            if (pthread_getcpuclockid(thread.native_handle(), &clock) == 0 && clock_gettime(clock, &t) == 0)
+                seconds += double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+        }
+        return seconds;
+    }
     static double Load() {
         double load = 0;
         if (FILE* f = std::fopen("/proc/loadavg", "r")) {

@@ -2,12 +2,18 @@
 // busy threads as the machine has cores (the load is given as "load1", the
 // one-minute load average at the end).
 //
-// BM_LongestBlockWhileReading300000: a folder of 300,000 files opened in the
-// shell list view; a thread posts to the window every millisecond and the
-// window notes when it serves each post: "longest_block_ms" is the longest
-// gap between two served posts from the folder's opening to its end,
-// "baseline_block_ms" the same over an idle window for as long, and
-// "list_s" how long the folder took to list whole.
+// BM_OpenDialogListing/N: the open dialog lists a folder of N files and
+// closes, against the same folder listed directly on a thread of its own
+// (ListDirectoryHere), in turns, the best of each: "time_vs_direct" the
+// dialog's listing time over the direct one's, "cpu_vs_direct" the
+// program's processor time for it (the busy threads left out) over the
+// direct listing thread's; listed again, a thread posts to the window every
+// millisecond and the window notes when it serves each post:
+// "longest_block_ms" is the longest gap between two served posts from the
+// listing's start until the dialog has closed,
+// "baseline_block_ms" the same over an idle window for as long; "kept_mb"
+// the resident memory once the dialog closed (and the window was served
+// two seconds) over the memory before it opened.
 //
 // BM_TypingInThePathBox (headless) and BM_TypingInThePathBoxOnX11 (a private
 // Xvfb, each frame sent to the display): 60 characters typed one at a time
@@ -29,7 +35,9 @@
 #include "platform/win/WinApi.h"
 #include "platform/win/WindowBackend.h"
 #include "skin/controls/TlxSkinCustomEdit.h"
+#include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
+#include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
 #include "tests/platform/backend/x11/TXvfbServer.h"
 
@@ -39,9 +47,11 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,57 +122,125 @@ private:
     TClock::duration FLongest{}; // the GUI thread's
 };
 
-void BM_LongestBlockWhileReading300000(benchmark::State& state) {
-    static TFolderOfFiles folder(300000);
+// The resident memory of the process, in MiB.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The open dialog opened, listing Folder whole, closed. Timed: the
+// listing's time and the program's processor time for it (the busy
+// threads' left out), and the memory kept once it closed and the window was
+// served a while. Watched (a thread posting to the window meanwhile, whose
+// serving would count as the listing's): the window's longest block from
+// the listing's start until the dialog has gone.
+struct TDialogListing {
+    double Seconds = 0, Cpu = 0, LongestMs = 0, KeptMb = 0;
+    size_t Listed = 0;
+};
+
+TDialogListing ListInTheOpenDialog(THeadlessSession& Session, TBusyCores& Busy, const std::string& Folder,
+                                   bool Watched) {
+    TDialogListing out;
+    const double before = ResidentMb();
+    TlxOpenDlgForm* dialog = TlxOpenDlgForm::CreateEx(nullptr, false, nullptr, false);
+    dialog->SetBounds(0, 0, 640, 480);
+    dialog->Show();
+    auto read = [&] {
+        return dialog->FileListView->ReadState() != TlxCustomShellListView::TReadState::rsReading;
+    };
+    Session.RunUntil(read, 600000);
+    std::optional<TServeWatch> watch;
+    if (Watched) watch.emplace();
+    const double cpu0 = ProcessSeconds() - Busy.CpuSeconds();
+    const auto t0 = TClock::now();
+    dialog->FileListView->SetPath(Folder);
+    Session.RunUntil(read, 600000);
+    out.Seconds = std::chrono::duration<double>(TClock::now() - t0).count();
+    out.Cpu = ProcessSeconds() - Busy.CpuSeconds() - cpu0;
+    out.Listed = dialog->FileListView->Folders().size();
+    dialog->Free();
+    Session.Pump();
+    if (watch) {
+        watch->Stop();
+        Session.Pump();
+        out.LongestMs = watch->LongestMs();
+    }
+    // The door's threads end once idle, and what the view freed goes back.
+    const auto t1 = TClock::now();
+    Session.RunUntil([&] { return TClock::now() - t1 > std::chrono::seconds(2); }, 600000);
+    out.KeptMb = ResidentMb() - before;
+    return out;
+}
+
+// The open dialog listing a folder of state.range(0) files beside as many
+// busy threads as cores, against the same folder listed directly (as the
+// listing itself reads it, on a thread of its own), in turns, the best of
+// each.
+void BM_OpenDialogListing(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    TFolderOfFiles folder(entries);
+    TFolderOfFiles small(10);
     THeadlessSession session(false);
+    MapLargeBlocksApart();
     Application->Initialize();
-    auto* form = new TForm(nullptr);
-    form->SetBounds(0, 0, 420, 320);
-    auto* list = new TlxSkinFileListView(form);
-    list->SetParent(form);
-    list->SetBounds(0, 0, 400, 300);
-    list->SetViewStyle(vsReport);
-    form->Show();
-    session.Pump();
-    const std::string home = list->Path();
-    double longest = 0, baseline = 0, seconds = 0, load = 0;
-    size_t listed = 0;
+    TBusyCores busy;
+    // What the first dialog loads for good (fonts, types) is no listing's.
+    ListInTheOpenDialog(session, busy, small.Path(), false);
+    double direct = 1e9, directCpu = 1e9, seconds = 1e9, cpu = 1e9, longest = 0, kept = 0, baseline = 0;
+    double load = 0;
     for (auto _ : state) {
-        TBusyCores busy;
-        list->SetPath(home);
-        session.Pump();
-        double listSeconds = 0;
-        {
-            TServeWatch watch;
-            const auto t0 = TClock::now();
-            list->SetPath(folder.Path());
-            session.RunUntil(
-                [&] { return list->ReadState() != TlxCustomShellListView::TReadState::rsReading; }, 600000);
-            listSeconds = std::chrono::duration<double>(TClock::now() - t0).count();
-            watch.Stop();
-            session.Pump();
-            longest = std::max(longest, watch.LongestMs());
-        }
+        size_t count = 0;
+        double threadCpu = 0;
+        const auto t0 = TClock::now();
+        std::thread([&] {
+            const double c0 = ThreadSeconds();
+            count = ListDirectoryHere(folder.Path(), {otFolders, otNonFolders}).Items.size();
+            threadCpu = ThreadSeconds() - c0;
+        }).join();
+        direct = std::min(direct, std::chrono::duration<double>(TClock::now() - t0).count());
+        directCpu = std::min(directCpu, threadCpu);
+        if (count != static_cast<size_t>(entries)) state.SkipWithError("the direct listing was not whole");
+
+        const TDialogListing timed = ListInTheOpenDialog(session, busy, folder.Path(), false);
+        const TDialogListing watched = ListInTheOpenDialog(session, busy, folder.Path(), true);
+        if (timed.Listed != static_cast<size_t>(entries) || watched.Listed != static_cast<size_t>(entries))
+            state.SkipWithError("the dialog did not list whole");
+        seconds = std::min(seconds, timed.Seconds);
+        cpu = std::min(cpu, timed.Cpu);
+        kept = std::max({kept, timed.KeptMb, watched.KeptMb});
+        longest = std::max(longest, watched.LongestMs);
         {
             TServeWatch idle;
-            const auto t0 = TClock::now();
-            session.RunUntil([&] { return TClock::now() - t0 > std::chrono::duration<double>(listSeconds); },
-                             600000);
+            const auto i0 = TClock::now();
+            session.RunUntil(
+                [&] { return TClock::now() - i0 > std::chrono::duration<double>(watched.Seconds); }, 600000);
             idle.Stop();
             session.Pump();
             baseline = std::max(baseline, idle.LongestMs());
         }
-        seconds = std::max(seconds, listSeconds);
-        listed = list->Folders().size();
         load = TBusyCores::Load();
     }
-    if (listed != 300000) state.SkipWithError("the folder did not list whole");
+    state.counters["direct_ms"] = direct * 1000;
+    state.counters["dialog_ms"] = seconds * 1000;
+    state.counters["time_vs_direct"] = seconds / direct;
+    state.counters["direct_cpu_ms"] = directCpu * 1000;
+    state.counters["dialog_cpu_ms"] = cpu * 1000;
+    state.counters["cpu_vs_direct"] = cpu / directCpu;
     state.counters["longest_block_ms"] = longest;
     state.counters["baseline_block_ms"] = baseline;
-    state.counters["list_s"] = seconds;
+    state.counters["kept_mb"] = kept;
     state.counters["load1"] = load;
-    form->Free();
-    session.Pump();
 }
 
 // One key as the display gives it: down, its character, up.
@@ -255,6 +333,6 @@ void BM_TypingInThePathBoxOnX11(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_LongestBlockWhileReading300000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenDialogListing)->Arg(50000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TypingInThePathBox)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TypingInThePathBoxOnX11)->Unit(benchmark::kMillisecond)->Iterations(3);
