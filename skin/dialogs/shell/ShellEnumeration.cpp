@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -25,8 +26,18 @@ struct TDirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
+// What a look at an entry found: not reached (it leads onto a mount that
+// does not answer), or its stat (Ok), of its target for a link.
+struct TEntryLook {
+    bool Reached = true;
+    bool Ok = false;
+    bool IsLink = false;
+    struct stat St {};
+    std::string LeadsTo; // a far link's: the mount its target lies on
+};
+
 // A link of the folder whose text leads onto another mount: looked at
-// after the folder's own entries, beside the links onto other mounts.
+// after the folder's own entries, in a door job of its own.
 struct TFarLink {
     TShellItem Item;
     std::string Name;
@@ -38,11 +49,10 @@ struct TFarLink {
 struct TFarLooks {
     struct TLook {
         bool Done = false;
-        bool Reached = false;
-        bool Ok = false;
-        struct stat St {};
+        TEntryLook Found;
     };
     std::mutex Lock;
+    std::condition_variable Came;
     std::vector<TLook> Looks; // guarded by Lock; one a far link
 };
 
@@ -58,14 +68,12 @@ std::string FarMountOf(int Fd, const char* Name, const std::string& Here, const 
     return mount == Own ? std::string() : mount;
 }
 
-// Looks at the far links, a door job for each mount they lead onto, side
-// by side: a link onto a mount that does not answer holds only its own job,
-// and links onto two dead mounts cost one bound, not two. The listing's own
-// job waits for them, saying it still works (its folder is not what it
-// waits on). A look not done is a link listed unread.
-std::vector<TFarLooks::TLook> LookAtFarLinks(const std::vector<TFarLink>& Links, const std::string& Here) {
-    auto looks = std::make_shared<TFarLooks>();
-    looks->Looks.resize(Links.size());
+// Starts the looks at the far links, a door job for each mount they lead
+// onto, side by side: a link onto a mount that does not answer holds only
+// its own job, and links onto two dead mounts cost one bound, not two. Each
+// look notes where the link's target lies while it is there.
+std::vector<TFileDoor::TStarted> StartFarLooks(const std::vector<TFarLink>& Links, const std::string& Here,
+                                               const std::shared_ptr<TFarLooks>& Looks) {
     std::map<std::string, std::vector<size_t>> byMount;
     for (size_t i = 0; i < Links.size(); ++i)
         byMount[Links[i].Mount].push_back(i);
@@ -76,158 +84,254 @@ std::vector<TFarLooks::TLook> LookAtFarLinks(const std::vector<TFarLink>& Links,
             paths.emplace_back(i, JoinPath(Here, Links[i].Name));
         started.push_back(TFileDoor::Instance().Start(
             {},
-            [looks, paths] {
-                for (const auto& [i, path] : paths) {
-                    TFarLooks::TLook look;
-                    const std::string& at = path;
-                    look.Reached = TFileDoor::Visit(at, [&] { look.Ok = stat(at.c_str(), &look.St) == 0; });
-                    look.Done = true;
-                    std::lock_guard<std::mutex> lock(looks->Lock);
-                    looks->Looks[i] = look;
+            [Looks, paths] {
+                TFileDoor& door = TFileDoor::Instance();
+                for (const auto& [i, at] : paths) {
+                    const std::string& path = at;
+                    TEntryLook look;
+                    look.IsLink = true;
+                    look.Reached = TFileDoor::Visit(path, [&] {
+                        look.Ok = stat(path.c_str(), &look.St) == 0;
+                        char target[PATH_MAX];
+                        if (look.Ok && realpath(path.c_str(), target)) look.LeadsTo = door.MountOf(target);
+                    });
+                    {
+                        std::lock_guard<std::mutex> lock(Looks->Lock);
+                        Looks->Looks[i] = {true, look};
+                    }
+                    Looks->Came.notify_all();
                     if (!look.Reached) return;
                 }
             },
             nullptr));
     }
-    for (TFileDoor::TStarted& s : started)
-        while (!s.Wait() && TFileDoor::Progress()) {
-        }
-    std::lock_guard<std::mutex> lock(looks->Lock);
-    return looks->Looks;
+    return started;
 }
 
-} // namespace
+// Hands a listing's items on in batches as they are read, or keeps them
+// all where nobody takes them.
+class TBatches {
+public:
+    TBatches(std::vector<TShellItem>& Items, const TShellBatch& OnBatch) : FItems(Items), FOnBatch(OnBatch) {}
+    // A batch goes once full, once it has waited ShellBatchMs (a slow
+    // share's few items show as they come), or Now.
+    void Tell(bool Now) {
+        if (!FOnBatch || FItems.empty()) return;
+        if (!Now && FItems.size() < ShellBatchSize &&
+            std::chrono::steady_clock::now() - FTold < std::chrono::milliseconds(ShellBatchMs))
+            return;
+        FOnBatch(std::exchange(FItems, {}));
+        FTold = std::chrono::steady_clock::now();
+    }
 
-// The listing itself, in one door job (or on a worker). An entry that is a
+private:
+    std::vector<TShellItem>& FItems;
+    const TShellBatch& FOnBatch;
+    std::chrono::steady_clock::time_point FTold = std::chrono::steady_clock::now();
+};
+
+// One listing of a folder, in a door job or on a worker. An entry that is a
 // mount point is never stat'ed: looking at it asks its mount, which may not
 // answer, so its kind is what its folder says of it. A link is followed as
-// a visit of the door; one whose text leads onto another mount is looked
-// at once the folder is read, in a job of its own beside the links onto
-// other mounts (LookAtFarLinks), so a link onto a mount that does not answer
-// holds that mount and that job only, and is listed unread. Each look is a call of its own to the door, which
-// judges the calls one by one: a folder of any size lists while its disk
-// answers.
-TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types, const TShellBatch& OnBatch,
-                                const std::function<bool()>& Wanted) {
-    TShellListing listing;
-    auto fail = [&](int error) {
-        listing.ErrorCode = error;
-        listing.Error = std::strerror(error);
-    };
-    // Where the folder lies with its links followed: its entries are known
-    // as mount points by that.
-    std::string here = TFileDoor::Here();
-    if (here.empty()) here = path;
-    const std::vector<std::string> mountPoints = TFileDoor::Instance().MountPointsIn(here);
-    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        fail(errno);
-        return listing;
+// a visit of the door; one whose text leads onto another mount is looked at
+// once the folder's own entries have gone, in a job of its own beside the
+// links onto other mounts (StartFarLooks), so a link onto a mount that does
+// not answer holds that mount and that job only, its row comes when its
+// look does, and one that never does is listed unread. Each look is a call
+// of its own to the door, which judges the calls one by one: a folder of
+// any size lists while its disk answers.
+class TListingPass {
+public:
+    TListingPass(const std::string& Path, TShellObjectTypes Types, const TShellBatch& OnBatch,
+                 const std::function<bool()>& Wanted)
+        : FPath(Path), FTypes(Types), FWanted(Wanted), FBatches(FListing.Items, OnBatch) {}
+
+    TShellListing Run() {
+        if (!Open()) return std::move(FListing);
+        for (;;) {
+            FBatches.Tell(false);
+            if (!GoOn()) break;
+            errno = 0;
+            const dirent* entry = readdir(FDir.get());
+            if (!entry) {
+                if (errno != 0) Fail(errno);
+                break;
+            }
+            Read(*entry);
+        }
+        if (!FFar.empty() && FListing.ErrorCode == 0) {
+            // The folder's own entries go first: only the far links wait.
+            FBatches.Tell(true);
+            LookAtFarLinks();
+        }
+        FBatches.Tell(true);
+        return std::move(FListing);
     }
-    std::unique_ptr<DIR, TDirCloser> dir(fdopendir(fd));
-    if (!dir) {
-        fail(errno);
-        close(fd);
-        return listing;
+
+private:
+    void Fail(int Error) {
+        FListing.ErrorCode = Error;
+        FListing.Error = std::strerror(Error);
     }
-    // A batch goes once full, or once it has waited ShellBatchMs (a slow
-    // share's few items show as they come).
-    auto told = std::chrono::steady_clock::now();
-    auto tell = [&](bool last) {
-        if (!OnBatch || listing.Items.empty()) return;
-        if (!last && listing.Items.size() < ShellBatchSize &&
-            std::chrono::steady_clock::now() - told < std::chrono::milliseconds(ShellBatchMs))
-            return;
-        OnBatch(std::exchange(listing.Items, {}));
-        told = std::chrono::steady_clock::now();
-    };
-    const std::string own = TFileDoor::Instance().MountOf(here);
-    std::vector<TFarLink> far;
-    // The item made of an entry's looks: what a link onto a mount that does
-    // not answer is known as, a broken link's own look, or what it is.
-    auto add = [&](TShellItem item, const char* name, bool isLink, bool reached, bool ok, struct stat st) {
-        if (!reached) {
-            // Onto a mount that does not answer: nothing is known of it
-            // but that it is a link, most often to a folder.
-            if (!types.Contains(otFolders)) return;
-            item.Kind = ikDirectory;
-            item.Stat.IsLink = true;
-            listing.Items.push_back(std::move(item));
+
+    // Each entry's looks are calls of their own; a job given up (one of
+    // them held) has nobody to list for, nor has one nobody wants.
+    bool GoOn() {
+        if (!TFileDoor::Progress()) {
+            Fail(ETIMEDOUT);
+            return false;
+        }
+        if (FWanted && !FWanted()) {
+            Fail(ECANCELED);
+            return false;
+        }
+        return true;
+    }
+
+    bool Open() {
+        // Where the folder lies with its links followed: its entries are
+        // known as mount points by that.
+        FHere = TFileDoor::Here();
+        if (FHere.empty()) FHere = FPath;
+        TFileDoor& door = TFileDoor::Instance();
+        FMountPoints = door.MountPointsIn(FHere);
+        FOwn = door.MountOf(FHere);
+        FFd = open(FPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (FFd < 0) {
+            Fail(errno);
+            return false;
+        }
+        FDir.reset(fdopendir(FFd));
+        if (!FDir) {
+            Fail(errno);
+            close(FFd);
+            return false;
+        }
+        return true;
+    }
+
+    bool Wants(bool Folder) const { return FTypes.Contains(Folder ? otFolders : otNonFolders); }
+
+    void Read(const dirent& Entry) {
+        const char* name = Entry.d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
+        if (name[0] == '.' && !FTypes.Contains(otHidden)) return;
+        TShellItem item;
+        item.Path = JoinPath(FPath, name);
+        item.DisplayName = DisplayNameOfBytes(name);
+        if (!FMountPoints.empty() &&
+            std::binary_search(FMountPoints.begin(), FMountPoints.end(), JoinPath(FHere, name))) {
+            const bool folder = Entry.d_type == DT_DIR || Entry.d_type == DT_UNKNOWN;
+            if (!Wants(folder)) return;
+            item.Kind = folder ? ikDirectory : ikFile;
+            FListing.Items.push_back(std::move(item));
             return;
         }
-        if (!ok) {
+        TEntryLook look;
+        look.IsLink = Entry.d_type == DT_LNK;
+        if (Entry.d_type == DT_UNKNOWN) {
+            // The link's own stat, in this folder: only a link leads elsewhere.
+            look.IsLink = fstatat(FFd, name, &look.St, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(look.St.st_mode);
+            TFileDoor::Progress();
+        }
+        if (!look.IsLink) {
+            look.Ok = fstatat(FFd, name, &look.St, 0) == 0;
+        } else if (std::string mount = FarMountOf(FFd, name, FHere, FOwn); !mount.empty()) {
+            FFar.push_back({std::move(item), name, std::move(mount)});
+            return;
+        } else {
+            look.Reached = TFileDoor::Visit(JoinPath(FHere, name),
+                                            [&] { look.Ok = fstatat(FFd, name, &look.St, 0) == 0; });
+        }
+        Add(std::move(item), name, look);
+    }
+
+    // The item made of an entry's looks: what a link onto a mount that does
+    // not answer is known as, a broken link's own look, or what it is.
+    void Add(TShellItem Item, const char* Name, TEntryLook Look) {
+        if (!Look.Reached) {
+            // Onto a mount that does not answer: nothing is known of it
+            // but that it is a link, most often to a folder.
+            if (!FTypes.Contains(otFolders)) return;
+            Item.Kind = ikDirectory;
+            Item.Stat.IsLink = true;
+            FListing.Items.push_back(std::move(Item));
+            return;
+        }
+        if (!Look.Ok) {
             // A broken link, a loop of links (or a name gone meanwhile): the
             // link's own stat.
             TFileDoor::Progress();
-            ok = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-            isLink = ok && S_ISLNK(st.st_mode);
+            Look.Ok = fstatat(FFd, Name, &Look.St, AT_SYMLINK_NOFOLLOW) == 0;
+            Look.IsLink = Look.Ok && S_ISLNK(Look.St.st_mode);
         }
-        const bool folder = ok && S_ISDIR(st.st_mode);
-        if (folder ? !types.Contains(otFolders) : !types.Contains(otNonFolders)) return;
-        item.Kind = folder ? ikDirectory : ikFile;
-        if (ok) item.Stat = ShellStatOf(st, isLink);
-        listing.Items.push_back(std::move(item));
-    };
-    for (;;) {
-        tell(false);
-        // Each entry's looks are calls of their own; a job given up (one of
-        // them held) has nobody to list for.
-        if (!TFileDoor::Progress()) {
-            fail(ETIMEDOUT);
-            break;
-        }
-        if (Wanted && !Wanted()) {
-            fail(ECANCELED);
-            break;
-        }
-        errno = 0;
-        dirent* entry = readdir(dir.get());
-        if (!entry) {
-            if (errno != 0) fail(errno);
-            break;
-        }
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        if (name[0] == '.' && !types.Contains(otHidden)) continue;
-        TShellItem item;
-        item.Path = JoinPath(path, name);
-        item.DisplayName = DisplayNameOfBytes(name);
-        if (!mountPoints.empty() &&
-            std::binary_search(mountPoints.begin(), mountPoints.end(), JoinPath(here, name))) {
-            const bool folder = entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN;
-            if (folder ? !types.Contains(otFolders) : !types.Contains(otNonFolders)) continue;
-            item.Kind = folder ? ikDirectory : ikFile;
-            listing.Items.push_back(std::move(item));
-            continue;
-        }
-        struct stat st {};
-        bool isLink = entry->d_type == DT_LNK;
-        if (entry->d_type == DT_UNKNOWN) {
-            // The link's own stat, in this folder: only a link leads elsewhere.
-            isLink = fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-            TFileDoor::Progress();
-        }
-        bool ok = false;
-        bool reached = true;
-        if (isLink) {
-            if (std::string mount = FarMountOf(fd, name, here, own); !mount.empty()) {
-                far.push_back({std::move(item), name, std::move(mount)});
-                continue;
+        const bool folder = Look.Ok && S_ISDIR(Look.St.st_mode);
+        if (!Wants(folder)) return;
+        Item.Kind = folder ? ikDirectory : ikFile;
+        if (Look.Ok) Item.Stat = ShellStatOf(Look.St, Look.IsLink);
+        Item.LeadsTo = std::move(Look.LeadsTo);
+        FListing.Items.push_back(std::move(Item));
+    }
+
+    // Each far link's row goes as its look comes. The listing's own job
+    // waits for them saying it still works (its folder is not what it waits
+    // on); a look that never comes, its job ended or given up, is a link
+    // listed unread.
+    void LookAtFarLinks() {
+        auto looks = std::make_shared<TFarLooks>();
+        looks->Looks.resize(FFar.size());
+        const std::vector<TFileDoor::TStarted> started = StartFarLooks(FFar, FHere, looks);
+        std::vector<bool> added(FFar.size(), false);
+        size_t left = FFar.size();
+        while (left > 0) {
+            // Read before the looks: a job that ended has put its looks.
+            const bool ended = std::all_of(started.begin(), started.end(),
+                                           [](const TFileDoor::TStarted& S) { return S.Ended(); });
+            std::vector<std::pair<size_t, TEntryLook>> come;
+            {
+                std::unique_lock<std::mutex> lock(looks->Lock);
+                auto any = [&] {
+                    for (size_t i = 0; i < added.size(); ++i)
+                        if (!added[i] && looks->Looks[i].Done) return true;
+                    return false;
+                };
+                if (!ended) looks->Came.wait_for(lock, std::chrono::milliseconds(ShellBatchMs), any);
+                for (size_t i = 0; i < added.size(); ++i)
+                    if (!added[i] && looks->Looks[i].Done) come.emplace_back(i, looks->Looks[i].Found);
             }
-            reached = TFileDoor::Visit(JoinPath(here, name), [&] { ok = fstatat(fd, name, &st, 0) == 0; });
-        } else {
-            ok = fstatat(fd, name, &st, 0) == 0;
+            for (auto& [i, look] : come) {
+                added[i] = true;
+                --left;
+                Add(std::move(FFar[i].Item), FFar[i].Name.c_str(), std::move(look));
+            }
+            FBatches.Tell(false);
+            if (ended || !TFileDoor::Progress()) break;
+            if (FWanted && !FWanted()) return Fail(ECANCELED);
         }
-        add(std::move(item), name, isLink, reached, ok, st);
+        TEntryLook unread;
+        unread.Reached = false;
+        for (size_t i = 0; i < FFar.size(); ++i)
+            if (!added[i]) Add(std::move(FFar[i].Item), FFar[i].Name.c_str(), unread);
     }
-    if (!far.empty() && listing.ErrorCode == 0) {
-        const std::vector<TFarLooks::TLook> looks = LookAtFarLinks(far, here);
-        for (size_t i = 0; i < far.size(); ++i)
-            add(std::move(far[i].Item), far[i].Name.c_str(), true, looks[i].Done && looks[i].Reached,
-                looks[i].Ok, looks[i].St);
-    }
-    tell(true);
-    return listing;
+
+    const std::string& FPath;
+    const TShellObjectTypes FTypes;
+    const std::function<bool()>& FWanted;
+    TShellListing FListing;
+    TBatches FBatches;
+    std::string FHere; // the folder, its links followed
+    std::string FOwn;  // the mount it lies on
+    std::vector<std::string> FMountPoints;
+    int FFd = -1;
+    std::unique_ptr<DIR, TDirCloser> FDir;
+    std::vector<TFarLink> FFar;
+};
+
+} // namespace
+
+TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types, const TShellBatch& OnBatch,
+                                const std::function<bool()>& Wanted) {
+    return TListingPass(path, types, OnBatch, Wanted).Run();
 }
 
 TShellListing ListDirectoryInBatches(const std::string& path, TShellObjectTypes types,

@@ -40,6 +40,10 @@ constexpr int ShellBatchMs = 100;
 // OnBatch, the items go to it in batches of ShellBatchSize as they are read
 // (the last one smaller), and the listing returned keeps none; a view
 // streams them to the window by queueing each batch (QueueInMainThread).
+// The folder's own entries go first: a link onto another mount comes once
+// its look does (a link onto a mount that does not answer listed unread),
+// so a slow or dead share holds only its links' rows. A far link's LeadsTo
+// is where its target lies.
 // With Wanted, asked between entries, a listing nobody wants any more (the
 // view went elsewhere) ends there, as ECANCELED.
 TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types,

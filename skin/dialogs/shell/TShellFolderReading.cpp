@@ -13,13 +13,13 @@
 
 namespace {
 
-// Notes where each link of Items leads: the mount of its target, found as a
-// visit of the door, so a link onto a mount that does not answer is never
-// followed (it is known not to answer then).
+// Notes where each link of Items leads, unless the listing found it: the
+// mount of its target, found as a visit of the door, so a link onto a mount
+// that does not answer is never followed (it is known not to answer then).
 void NoteWhereLinksLead(std::vector<TShellItem>& Items) {
     TFileDoor& door = TFileDoor::Instance();
     for (TShellItem& item : Items) {
-        if (!item.Stat.IsLink || !item.Stat.Valid) continue;
+        if (!item.Stat.IsLink || !item.Stat.Valid || !item.LeadsTo.empty()) continue;
         TFileDoor::Visit(item.Path, [&] {
             char target[PATH_MAX];
             if (realpath(item.Path.c_str(), target)) item.LeadsTo = door.MountOf(target);

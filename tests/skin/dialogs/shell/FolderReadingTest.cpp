@@ -64,9 +64,10 @@ private:
     std::shared_ptr<TState> FState;
 };
 
-// Holds every call on the given mounts at the door's gate until Answer, as
-// the kernel holds calls on mounts that stopped answering, and notes which
-// were reached by a job that is not their own root's look.
+// Holds every call on the given mounts at the door's gate until Answer (of
+// that mount, or of all), as the kernel holds calls on mounts that stopped
+// answering, and notes which were reached by a job that is not their own
+// root's look.
 class THeldMounts {
 public:
     explicit THeldMounts(std::vector<std::string> Mounts) : FState(std::make_shared<TState>()) {
@@ -75,7 +76,7 @@ public:
             if (std::find(state->Mounts.begin(), state->Mounts.end(), AMount) == state->Mounts.end()) return;
             std::unique_lock<std::mutex> lock(state->Lock);
             if (TFileDoor::Here() != AMount) state->Reached.insert(AMount);
-            state->Changed.wait(lock, [&] { return state->Answering; });
+            state->Changed.wait(lock, [&] { return state->Answering || state->Answered.count(AMount) > 0; });
         });
     }
     ~THeldMounts() {
@@ -89,6 +90,11 @@ public:
         FState->Answering = true;
         FState->Changed.notify_all();
     }
+    void Answer(const std::string& Mount) {
+        std::lock_guard<std::mutex> lock(FState->Lock);
+        FState->Answered.insert(Mount);
+        FState->Changed.notify_all();
+    }
     bool Reached(const std::string& Mount) const {
         std::lock_guard<std::mutex> lock(FState->Lock);
         return FState->Reached.count(Mount) > 0;
@@ -99,8 +105,9 @@ private:
         std::vector<std::string> Mounts;
         std::mutex Lock;
         std::condition_variable Changed;
-        std::set<std::string> Reached; // guarded by Lock
-        bool Answering = false;        // guarded by Lock
+        std::set<std::string> Reached;  // guarded by Lock
+        std::set<std::string> Answered; // guarded by Lock
+        bool Answering = false;         // guarded by Lock
     };
     std::shared_ptr<TState> FState;
 };
@@ -278,6 +285,60 @@ TEST_F(TFolderReadingTest, LinksOntoTwoMountsThatDoNotAnswerAreLookedAtSideBySid
         names.push_back(item.DisplayName);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "clip.avi"}));
     WaitServingFor([&] { return door.Answering(one) && door.Answering(two); }, 30000);
+}
+
+// A folder holding links onto mounts that hold every call (a share at
+// seconds a call, or a dead one): its own entries show while the links are
+// still looked at, the door taking the mounts as answering all the while,
+// and each link's row comes once its mount answers, the others still held.
+TEST_F(TFolderReadingTest, AFolderWithLinksOntoAHeldMountShowsItsOwnEntriesAtOnce) {
+    const std::string share = Root + "/share", other = Root + "/data";
+    for (const char* dir : {"", "/a", "/a/b"})
+        mkdir((share + dir).c_str(), 0755);
+    MakeDir("Videos");
+    WriteFile("notes.txt");
+    ASSERT_EQ(symlink(share.c_str(), (Home + "/nas").c_str()), 0);
+    ASSERT_EQ(symlink((share + "/a").c_str(), (Home + "/work").c_str()), 0);
+    ASSERT_EQ(symlink("../share/a/b", (Home + "/deep").c_str()), 0);
+    ASSERT_EQ(symlink(other.c_str(), (Home + "/usb").c_str()), 0);
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes =
+        ParseMountTable("share " + share + " fuse.held rw 0 0\nother " + other + " fuse.held rw 0 0\n");
+    SetShellEnvironment(env);
+    TFileDoor& door = TFileDoor::Instance();
+    auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
+    Session.Pump();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const TShellItem& item : list->Folders())
+            out.push_back(item.DisplayName);
+        return out;
+    };
+    const std::vector<std::string> own{"a", "Desktop", "Videos", "z", "notes.txt"};
+    const std::vector<std::string> withShare{"a",      "deep", "Desktop", "nas",
+                                             "Videos", "work", "z",       "notes.txt"};
+    {
+        THeldMounts held({share, other});
+        list->SetPath(Home);
+        EXPECT_TRUE(Session.RunUntil([&] { return names() == own; }, 30000))
+            << "the folder's own entries waited for its links: " << ::testing::PrintToString(names());
+        EXPECT_TRUE(held.Reached(share) && held.Reached(other));
+        EXPECT_EQ(list->ReadState(), TRead::rsReading) << "the links are still looked at";
+        EXPECT_TRUE(door.Answering(share) && door.Answering(other));
+        held.Answer(share);
+        EXPECT_TRUE(Session.RunUntil([&] { return names() == withShare; }, 30000))
+            << "the share's links waited for the other mount: " << ::testing::PrintToString(names());
+        EXPECT_EQ(list->ReadState(), TRead::rsReading);
+        EXPECT_TRUE(door.Answering(other));
+        held.Answer();
+        Session.RunUntil([&] { return list->ReadState() != TRead::rsReading; }, 30000);
+    }
+    EXPECT_EQ(list->ReadState(), TRead::rsRead);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "deep", "Desktop", "nas", "usb", "Videos", "work", "z",
+                                                 "notes.txt"}));
+    for (const TShellItem& item : list->Folders())
+        EXPECT_FALSE(item.LinkUnreached()) << item.DisplayName;
+    WaitServingFor([&] { return door.Answering(share) && door.Answering(other); }, 30000);
 }
 
 // F5 reads the folder again where the user is: the rows stay scrolled where
