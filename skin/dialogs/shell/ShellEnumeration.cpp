@@ -123,6 +123,14 @@ public:
         FOnBatch(std::exchange(FItems, {}));
         FTold = std::chrono::steady_clock::now();
     }
+    // What the folder itself holds has all come: whatever waits goes, then
+    // a batch of none says so.
+    void Pause() {
+        if (!FOnBatch) return;
+        if (!FItems.empty()) FOnBatch(std::exchange(FItems, {}));
+        FOnBatch({});
+        FTold = std::chrono::steady_clock::now();
+    }
 
 private:
     std::vector<TShellItem>& FItems;
@@ -161,7 +169,7 @@ public:
         }
         if (!FFar.empty() && FListing.ErrorCode == 0) {
             // The folder's own entries go first: only the far links wait.
-            FBatches.Tell(true);
+            FBatches.Pause();
             LookAtFarLinks();
         }
         FBatches.Tell(true);
@@ -341,6 +349,10 @@ TShellListing ListDirectoryInBatches(const std::string& path, TShellObjectTypes 
     return ListDirectoryHere(
         path, types,
         [&](std::vector<TShellItem>&& Items) {
+            if (wanted && Items.size() <= std::max<size_t>(batchSize, 1)) {
+                wanted = sink(Items);
+                return;
+            }
             for (size_t at = 0; wanted && at < Items.size(); at += batchSize) {
                 const size_t end = std::min(Items.size(), at + std::max<size_t>(batchSize, 1));
                 std::vector<TShellItem> batch(

@@ -40,18 +40,20 @@ constexpr int ShellBatchMs = 100;
 // OnBatch, the items go to it in batches of ShellBatchSize as they are read
 // (the last one smaller), and the listing returned keeps none; a view
 // streams them to the window by queueing each batch (QueueInMainThread).
-// The folder's own entries go first: a link onto another mount comes once
-// its look does (a link onto a mount that does not answer listed unread),
-// so a slow or dead share holds only its links' rows. A far link's LeadsTo
-// is where its target lies.
+// The folder's own entries go first (then a batch of none says they have
+// all gone): a link onto another mount comes once its look does
+// (a link onto a mount that does not answer listed unread), so a slow or
+// dead share holds only its links' rows. A far link's LeadsTo is where its
+// target lies.
 // With Wanted, asked between entries, a listing nobody wants any more (the
 // view went elsewhere) ends there, as ECANCELED.
 TShellListing ListDirectoryHere(const std::string& path, TShellObjectTypes types,
                                 const TShellBatch& OnBatch = nullptr,
                                 const std::function<bool()>& Wanted = nullptr);
 
-// Takes a batch of a listing's items (it may move them away); false: the
-// rest of the listing is not wanted.
+// Takes a batch of a listing's items (it may move them away; none: the
+// folder's own have all come, its links onto other mounts still looked
+// at); false: the rest of the listing is not wanted.
 using TShellBatchSink = std::function<bool(std::vector<TShellItem>& Items)>;
 // ListDirectoryHere with a sink that may stop wanting the rest, handed
 // batchSize items at most at a time: what it returns keeps no items, the

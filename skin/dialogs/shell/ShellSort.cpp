@@ -7,6 +7,7 @@
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <string>
 
@@ -108,20 +109,27 @@ void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column, boo
         return descending ? c > 0 : c < 0;
     };
     std::sort(order.begin(), order.end(), compare);
-    std::vector<TShellItem> sorted;
-    sorted.reserve(items.size());
-    for (size_t i : order)
-        sorted.push_back(std::move(items[i]));
-    items = std::move(sorted);
+    // The items go to their places in the list itself, a cycle of the order
+    // at a time: each moved about once, and no second list of them made.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        TShellItem held = std::move(items[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            items[at] = std::move(items[from]);
+            order[at] = at;
+            at = from;
+        }
+        items[at] = std::move(held);
+        order[at] = at;
+    }
 }
 
 void MergeShellItems(std::vector<TShellItem>& sorted, std::vector<TShellItem>& added, TShellSortColumn column,
                      bool descending, const TMimeDatabase* types, TlxSkinData* skin) {
     if (added.empty()) return;
     SortShellItems(added, column, descending, types, skin);
-    const size_t middle = sorted.size();
-    sorted.insert(sorted.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    added.clear();
     auto compare = [&](const TShellItem& a, const TShellItem& b) {
         std::string typeA, typeB;
         if (column == scType && !a.IsFolder() && !b.IsFolder()) {
@@ -132,7 +140,18 @@ void MergeShellItems(std::vector<TShellItem>& sorted, std::vector<TShellItem>& a
         return descending ? c > 0 : c < 0;
     };
     // Nothing to merge when the whole batch sorts after the rows before it.
-    if (middle > 0 && !compare(sorted[middle], sorted[middle - 1])) return;
-    std::inplace_merge(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(middle), sorted.end(),
-                       compare);
+    if (sorted.empty() || !compare(added.front(), sorted.back())) {
+        sorted.insert(sorted.end(), std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
+        added.clear();
+        return;
+    }
+    // Into a list of its own: each item moved once.
+    std::vector<TShellItem> merged;
+    merged.reserve(sorted.size() + added.size());
+    std::merge(std::make_move_iterator(sorted.begin()), std::make_move_iterator(sorted.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::back_inserter(merged), compare);
+    sorted.swap(merged);
+    added.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/sys/MainThread.h"
 #include "platform/sys/TFileDoor.h"
+#include "skin/dialogs/shell/ReleaseShellItems.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
 
 #include <atomic>
@@ -27,6 +28,42 @@ void NoteWhereLinksLead(std::vector<TShellItem>& Items) {
     }
 }
 
+// The job's side of a reading in order. What the batches bring waits
+// unsorted until the list is handed: then it is sorted, merged in, and the
+// whole list copied for the window. The list is handed once what waits is
+// as much as the list last handed: a folder of any size, read at any pace,
+// is copied about twice its size and merged in runs that grow with it,
+// where a hand at each step would cost the step the whole list (a folder's
+// cost growing with its square). Between hands only the count found goes.
+class TOrderedList {
+public:
+    explicit TOrderedList(const TShellFolderReading::TOrder& Order) : FOrder(Order) {}
+
+    void Add(std::vector<TShellItem>& Items) {
+        if (FOrder.Keep) std::erase_if(Items, [&](const TShellItem& I) { return !FOrder.Keep(I); });
+        NoteWhereLinksLead(Items);
+        FFound += Items.size();
+        // Into the room the last run left.
+        FFresh.insert(FFresh.end(), std::make_move_iterator(Items.begin()),
+                      std::make_move_iterator(Items.end()));
+        Items.clear();
+    }
+    bool Waiting() const { return !FFresh.empty(); }
+    bool Due() const { return Waiting() && FFresh.size() >= FSorted.size(); }
+    // The whole list, what waited merged in.
+    std::vector<TShellItem>& Merged() {
+        MergeShellItems(FSorted, FFresh, FOrder.Column, FOrder.Descending, nullptr, nullptr);
+        return FSorted;
+    }
+    size_t Found() const { return FFound; }
+
+private:
+    const TShellFolderReading::TOrder& FOrder;
+    std::vector<TShellItem> FSorted; // as last handed
+    std::vector<TShellItem> FFresh;  // found since, unsorted
+    size_t FFound = 0;
+};
+
 } // namespace
 
 struct TShellFolderReading::TShared {
@@ -37,9 +74,11 @@ struct TShellFolderReading::TShared {
     // queued already.
     std::vector<TShellItem> Items;
     // Guarded by Lock, for a reading in order: the latest whole list, not
-    // taken yet, and the list the window let go of, freed here.
+    // taken yet, the list the window let go of, freed here, and how many
+    // items the job has found (the list may not hold them all yet).
     std::optional<std::vector<TShellItem>> All;
     std::vector<TShellItem> Spent;
+    size_t Found = 0;
     bool Finished = false;
     std::string Error;
     bool Posted = false;
@@ -50,15 +89,18 @@ struct TShellFolderReading::TShared {
     bool Told = false;
 
     // The job's side, in order: the whole list so far replaces any the
-    // window has not taken.
-    void HandAll(std::vector<TShellItem> Sorted, bool Last, const std::string& LastError,
-                 const std::shared_ptr<TShared>& Self) {
+    // window has not taken; without one, only the count found goes.
+    void HandAll(std::optional<std::vector<TShellItem>> Sorted, size_t FoundSoFar, bool Last,
+                 const std::string& LastError, const std::shared_ptr<TShared>& Self) {
         std::vector<TShellItem> spent;
         std::optional<std::vector<TShellItem>> untaken;
         {
             std::lock_guard<std::mutex> lock(Lock);
-            untaken.swap(All);
-            All = std::move(Sorted);
+            if (Sorted) {
+                untaken.swap(All);
+                All = std::move(Sorted);
+            }
+            Found = FoundSoFar;
             spent.swap(Spent);
         }
         std::vector<TShellItem> none;
@@ -121,25 +163,28 @@ void TShellFolderReading::StartJob() {
     if (FOrder) {
         job = [shared, Path = FPath, Types = FTypes, Order = *FOrder] {
             using TClock = std::chrono::steady_clock;
-            std::vector<TShellItem> sorted;
+            TOrderedList list(Order);
             auto handed = TClock::now() - std::chrono::milliseconds(HandMs);
-            auto take = [&](std::vector<TShellItem>& Items) {
-                if (Order.Keep) std::erase_if(Items, [&](const TShellItem& I) { return !Order.Keep(I); });
-                NoteWhereLinksLead(Items);
-                MergeShellItems(sorted, Items, Order.Column, Order.Descending, nullptr, nullptr);
-            };
+            // The folder's own items have all come: the rows of its links
+            // onto other mounts, few and slow, go as they come.
+            bool own = false;
             TShellListing rest = ListDirectoryInBatches(Path, Types, [&](std::vector<TShellItem>& Items) {
                 if (shared->Cancelled) return false;
-                take(Items);
-                if (TClock::now() - handed >= std::chrono::milliseconds(HandMs)) {
-                    shared->HandAll(sorted, false, {}, shared);
+                // None: what waits goes now, however little.
+                const bool paused = Items.empty();
+                own = own || paused;
+                list.Add(Items);
+                if (paused || TClock::now() - handed >= std::chrono::milliseconds(HandMs)) {
+                    const bool whole = list.Due() || (own && list.Waiting());
+                    shared->HandAll(whole ? std::optional(list.Merged()) : std::nullopt, list.Found(), false,
+                                    {}, shared);
                     handed = TClock::now();
                 }
                 return !shared->Cancelled;
             });
             if (shared->Cancelled) return;
-            take(rest.Items);
-            shared->HandAll(std::move(sorted), true, rest.Error, shared);
+            list.Add(rest.Items);
+            shared->HandAll(std::move(list.Merged()), list.Found(), true, rest.Error, shared);
         };
     } else {
         job = [shared, Path = FPath, Types = FTypes, BatchSize = FBatchSize] {
@@ -191,22 +236,35 @@ void TShellFolderReading::Take() {
     std::optional<std::vector<TShellItem>> all;
     bool finished = false;
     std::string error;
+    size_t found = 0;
     {
         std::lock_guard<std::mutex> lock(shared->Lock);
         items.swap(shared->Items);
         all.swap(shared->All);
         finished = shared->Finished;
         error = shared->Error;
+        found = shared->Found;
         shared->Posted = false;
     }
     if (shared->Told) return;
+    if (FOrder && (all || found != FCount)) {
+        FCount = found;
+        // Copied: the handler may free the reading.
+        if (TOnAll onAll = FOnAll; all && onAll)
+            onAll(*all);
+        else if (std::function<void()> counted = FOrder->Counted; !all && counted)
+            counted();
+    }
     if (all) {
-        FCount = all->size();
-        if (TOnAll onAll = FOnAll) onAll(*all);
         // The window's old list is freed on the reading's thread while it
-        // runs (it may hold a few hundred thousand names).
-        std::lock_guard<std::mutex> lock(shared->Lock);
-        if (!shared->Finished) shared->Spent = std::move(*all);
+        // runs (it may hold a few hundred thousand names), else aside.
+        std::unique_lock<std::mutex> lock(shared->Lock);
+        if (!shared->Finished) {
+            shared->Spent = std::move(*all);
+        } else {
+            lock.unlock();
+            ReleaseShellItems(*all);
+        }
     }
     if (shared->Owner != this) return; // freed by the handler
     FCount += items.size();

@@ -38,13 +38,18 @@ public:
     // Kept in order on the reading's own thread: the items Keep lets through
     // (asked there, so it must own what it reads), sorted by Column (never
     // by type, whose names come from the skin), and the window handed the
-    // whole list so far, in order, every HandMs at most: it swaps the list in
-    // and gives its old one back, so a step of a folder of any size costs
-    // the window the same.
+    // whole list so far, in order, every HandMs at most and only once it
+    // has doubled since it was last handed (the count found goes each
+    // time): it swaps the list in and gives its old one back, so a step of
+    // a folder of any size costs the window the same, and the reading costs
+    // a few times the folder's size, not its square.
     struct TOrder {
         TShellSortColumn Column = scName;
         bool Descending = false;
         std::function<bool(const TShellItem&)> Keep;
+        // Told on the GUI thread when the count found (Count) moved and the
+        // list did not.
+        std::function<void()> Counted;
     };
     static constexpr int HandMs = 150;
     // The whole list so far, in order (the callee swaps it with its own).
@@ -68,7 +73,7 @@ public:
     // end), then hands on what came; true when its end has been told.
     bool Wait(int Ms, bool Any = false);
     bool Ended() const;
-    // The items handed on so far.
+    // The items handed on so far; in order, the items found so far.
     size_t Count() const { return FCount; }
     const std::string& Path() const { return FPath; }
 

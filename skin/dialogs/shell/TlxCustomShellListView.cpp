@@ -9,6 +9,7 @@
 #include "skin/controls/TlxSkinPopupMenu.h"
 #include "skin/dialogs/filectrl/FileMasks.h"
 #include "skin/dialogs/filectrl/FilePaths.h"
+#include "skin/dialogs/shell/ReleaseShellItems.h"
 #include "skin/dialogs/shell/ShellCommands.h"
 #include "skin/dialogs/shell/ShellDetails.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
@@ -74,6 +75,7 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
 TlxCustomShellListView::~TlxCustomShellListView() {
     *FAlive = false;
     FReading.reset();
+    ReleaseShellItems(FFolders);
     TMountAnswers::Instance().Unlisten(FMountListener);
     FWatch.Release();
 }
@@ -217,7 +219,7 @@ void TlxCustomShellListView::SyncLinkedViews() {
 
 void TlxCustomShellListView::ClearFolders() {
     if (!ComponentState().Contains(csDestroying)) Items()->SetCount(0);
-    FFolders.clear();
+    ReleaseShellItems(FFolders);
 }
 
 namespace {
@@ -288,6 +290,7 @@ void TlxCustomShellListView::ReadFolder() {
         order.Keep = [Mask = FMask](const TShellItem& I) {
             return I.IsFolder() || MatchesListMaskOf(Mask, I);
         };
+        order.Counted = [this] { ReadCounted(); };
         FReading = std::make_unique<TShellFolderReading>(
             FRootFolder->Path, FObjectTypes, std::move(order),
             [this](std::vector<TShellItem>& All) { TakeReadList(All); },
@@ -381,13 +384,19 @@ void TlxCustomShellListView::TakeReadList(std::vector<TShellItem>& All) {
     Invalidate();
 }
 
+void TlxCustomShellListView::ReadCounted() {
+    if (FReadState != TReadState::rsReading) return;
+    FReadNote = NoteText();
+    Invalidate();
+}
+
 void TlxCustomShellListView::TakeRefreshed(std::vector<TShellItem>& Rows) {
     // What is selected now, the user's choice during the reading included.
     const int index = ItemIndex();
     const std::vector<TShellItem> selected = SelectedItems();
     FRefresh->Swapped = true;
     FFolders.swap(Rows);
-    Rows.clear();
+    ReleaseShellItems(Rows);
     Items()->BeginUpdate();
     ClearSelection();
     Items()->SetCount(static_cast<int>(FFolders.size()));

@@ -172,6 +172,8 @@ private:
     void AddReadItems(std::vector<TShellItem>& Found);
     // The whole of the folder's reading so far, in order, swapped in.
     void TakeReadList(std::vector<TShellItem>& All);
+    // The reading found more than its list holds yet: the line says how many.
+    void ReadCounted();
     void ReadEnded(const TShellFolderReading::TEnd& End);
     // A reading again in place (Refresh) puts its rows in place of those
     // shown: the selection found again by what the rows show, the scroll

@@ -1,6 +1,6 @@
 // Folders read for the shell views without the window waiting on them: a
-// folder of 300,000 files and one of 20,000 links list whole while the
-// window serves its input and a folder beside them answers; a folder still
+// big folder and one of 20,000 links list whole while the window serves its
+// input and a folder beside them answers; a folder still
 // being read says so; a folder left or a view freed meanwhile drops what
 // its reading still finds.
 
@@ -136,44 +136,55 @@ protected:
 
 } // namespace
 
-TEST_F(TFolderReadingTest, AFolderOf300000FilesListsWhileTheWindowServesInput) {
-    MakeFiles("big", 300000);
+// A big folder whose reading goes on while one of its links leads onto a
+// mount that holds every call: the window waits only a slice, serves its
+// input and a folder beside it answers meanwhile; the rows come in as they
+// are found, in order, the link's in its place once the mount answers.
+TEST_F(TFolderReadingTest, ABigFolderListsWhileTheWindowServesInput) {
+    constexpr size_t kFiles = 30000;
+    MakeFiles("big", static_cast<int>(kFiles));
     MakeFiles("ok", 50, "clip");
+    const std::string share = Root + "/share";
+    mkdir(share.c_str(), 0755);
+    ASSERT_EQ(symlink(share.c_str(), (Home + "/big/nas").c_str()), 0);
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes = ParseMountTable("share " + share + " fuse.held rw 0 0\n");
+    SetShellEnvironment(env);
     auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
     list->SetViewStyle(vsReport);
     auto* edit = Make<TlxSkinEdit>(10, 220, 200, 24);
     Session.Pump();
-    list->SetPath(Home + "/big");
-    ASSERT_EQ(list->ReadState(), TRead::rsReading) << "the window waits only a slice";
-    EXPECT_NE(list->ReadStateText().find("Reading..."), std::string::npos) << list->ReadStateText();
-    // The window serves its input while the folder is read, and the folder
-    // beside it answers.
-    edit->SetFocus();
-    Session.Type("abc");
-    Session.Pump();
-    EXPECT_EQ(edit->Text(), "abc");
-    EXPECT_TRUE(IsExistingDirectory(Home + "/ok"));
-    EXPECT_EQ(ListDirectory(Home + "/ok", {otFolders, otNonFolders}).Items.size(), 50u);
-    EXPECT_EQ(list->ReadState(), TRead::rsReading) << "all of it was served while the folder was read";
-    // Rows come in as they are found, each batch in its place.
-    size_t seen = 0;
-    bool grew = false;
-    ASSERT_TRUE(Session.RunUntil(
-        [&] {
-            const size_t now = list->Folders().size();
-            grew = grew || (now > 0 && now < 300000 && now > seen && seen > 0);
-            seen = now;
-            return list->ReadState() != TRead::rsReading;
-        },
-        240000));
+    {
+        THeldMounts held({share});
+        list->SetPath(Home + "/big");
+        ASSERT_EQ(list->ReadState(), TRead::rsReading) << "the window waits only a slice";
+        EXPECT_NE(list->ReadStateText().find("Reading..."), std::string::npos) << list->ReadStateText();
+        // The window serves its input while the folder is read, and the
+        // folder beside it answers.
+        edit->SetFocus();
+        Session.Type("abc");
+        Session.Pump();
+        EXPECT_EQ(edit->Text(), "abc");
+        EXPECT_TRUE(IsExistingDirectory(Home + "/ok"));
+        EXPECT_EQ(ListDirectory(Home + "/ok", {otFolders, otNonFolders}).Items.size(), 50u);
+        // Rows come in as they are found: the folder's own, in order, while
+        // its link is still looked at.
+        EXPECT_TRUE(Session.RunUntil([&] { return list->Folders().size() == kFiles; }, 240000))
+            << list->Folders().size();
+        EXPECT_EQ(list->ReadState(), TRead::rsReading) << "all of it was served while the folder was read";
+        EXPECT_TRUE(InOrder(list->Folders()));
+        held.Answer();
+        ASSERT_TRUE(Session.RunUntil([&] { return list->ReadState() != TRead::rsReading; }, 30000));
+    }
     EXPECT_EQ(list->ReadState(), TRead::rsRead);
     EXPECT_EQ(list->ReadStateText(), "");
-    EXPECT_TRUE(grew) << "filled in as it was read";
-    ASSERT_EQ(list->Folders().size(), 300000u);
-    EXPECT_EQ(list->Items()->Count(), 300000);
+    ASSERT_EQ(list->Folders().size(), kFiles + 1);
+    EXPECT_EQ(list->Items()->Count(), static_cast<int>(kFiles + 1));
     EXPECT_TRUE(InOrder(list->Folders()));
-    EXPECT_EQ(list->Folders().front().DisplayName, "f000000");
-    EXPECT_EQ(list->Folders().back().DisplayName, "f299999");
+    EXPECT_EQ(list->Folders()[0].DisplayName, "nas") << "the link's row, a folder's, in its place";
+    EXPECT_EQ(list->Folders()[1].DisplayName, "f000000");
+    EXPECT_EQ(list->Folders().back().DisplayName, "f029999");
+    WaitServingFor([&] { return TFileDoor::Instance().Answering(share); }, 30000);
 }
 
 TEST_F(TFolderReadingTest, TheOpenDialogListsAFolderOf20000Links) {

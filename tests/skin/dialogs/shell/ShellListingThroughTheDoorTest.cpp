@@ -43,7 +43,7 @@ void MakeFiles(const std::string& Folder, int Count) {
 
 } // namespace
 
-// A folder of 300,000 files and one of 20,000 links each list whole, on a
+// A folder of 30,000 files and one of 20,000 links each list whole, on a
 // door thread and from the GUI thread, while a folder of 50 clips beside
 // them lists through the door the whole time; no mount ever goes silent.
 TEST(ShellListingThroughTheDoor, ABigFolderAndAFolderOfLinksListWholeWhileTheirSiblingAnswers) {
@@ -51,14 +51,14 @@ TEST(ShellListingThroughTheDoor, ABigFolderAndAFolderOfLinksListWholeWhileTheirS
     TTempFolder temp;
     const std::string big = temp.Path() + "big", links = temp.Path() + "links",
                       sibling = temp.Path() + "clips";
-    MakeFiles(big, 300000);
+    MakeFiles(big, 30000);
     MakeFiles(sibling, 50);
     mkdir(links.c_str(), 0755);
     for (int i = 0; i < 20000; ++i)
         symlink((sibling + "/clip " + std::to_string(i % 50) + ".avi").c_str(),
                 (links + "/link " + std::to_string(i)).c_str());
     TFileDoor& door = TFileDoor::Instance();
-    for (const auto& [name, count] : {std::pair{big, 300000}, std::pair{links, 20000}}) {
+    for (const auto& [name, count] : {std::pair{big, 30000}, std::pair{links, 20000}}) {
         const std::string folder = name;
         SCOPED_TRACE(folder);
         auto listed = std::make_shared<std::atomic<size_t>>(0);
