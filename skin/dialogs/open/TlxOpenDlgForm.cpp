@@ -314,7 +314,14 @@ void TlxOpenDlgForm::ReportItemClick(TObject*) {
 
 void TlxOpenDlgForm::KeyDown(uint16_t& Key, TShiftState Shift) {
     TForm::KeyDown(Key, Shift);
-    if (Shift != TShiftState{ssAlt} || FileListView->LabelEditor()->Editing()) return;
+    if (FileListView->LabelEditor()->Editing()) return;
+    // F5 reads the folder again wherever the focus is (the name box first).
+    if (Key == VK_F5 && Shift.Empty()) {
+        Key = 0;
+        FileListView->Refresh();
+        return;
+    }
+    if (Shift != TShiftState{ssAlt}) return;
     // Alt+Up and Alt+Left in a dropped list close it: the box's keys.
     if (FilterComboBox->IsPopupVisible() || ShellBox->IsPopupVisible()) return;
     if (Key == VK_UP) {

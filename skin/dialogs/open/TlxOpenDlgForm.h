@@ -33,7 +33,8 @@ enum class TOkAction;
 // "Look in" path box and Back, Up, New folder and View buttons, the shell
 // file list with its bars, and a bottom panel with the name edit, the file
 // type box and the Open (Save) and Cancel buttons. Alt+Left goes back,
-// Alt+Up up. Confirming decides through DecideOk, on a door thread: past the
+// Alt+Up up, F5 reads the folder again wherever the focus is.
+// Confirming decides through DecideOk, on a door thread: past the
 // window's slice the title says the dialog is still looking, a second
 // confirmation meanwhile is the same one, and the decision is acted on when
 // it comes (dropped once the dialog closed). The folder it opens at is

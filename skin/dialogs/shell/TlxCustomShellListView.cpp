@@ -62,11 +62,13 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
     // A row's caption says whether its mount answers: it is drawn anew.
     FMountListener = TMountAnswers::Instance().Listen([this](const std::string& MountPoint) {
         Invalidate();
-        // A link whose target did not answer when listed is read again
-        // once a mount answers: it may be that one.
+        // A folder a silence cut, or a link whose target did not answer when
+        // listed, is read again once a mount answers: it may be that one
+        // (a folder still silent ends at once, keeping the rows it shows).
         if (FReadState != TReadState::rsReading && TMountAnswers::Instance().Answering(MountPoint) &&
-            std::any_of(FFolders.begin(), FFolders.end(),
-                        [](const TShellItem& I) { return I.LinkUnreached(); }))
+            (FReadState == TReadState::rsNotAnswering ||
+             std::any_of(FFolders.begin(), FFolders.end(),
+                         [](const TShellItem& I) { return I.LinkUnreached(); })))
             Refresh();
     });
     FTypes = std::make_unique<TShellMimeFollower>([this] { TypesChanged(); });
@@ -407,7 +409,9 @@ void TlxCustomShellListView::TakeRefreshed(std::vector<TShellItem>& Rows) {
 
 void TlxCustomShellListView::ReadEnded(const TShellFolderReading::TEnd& End) {
     const bool again = FRefresh.has_value();
-    if (FRefresh && !FRefresh->Swapped) TakeRefreshed(FRefresh->Rows);
+    // Read again but cut short by a silence: the rows shown, more of them,
+    // stay.
+    if (FRefresh && !FRefresh->Swapped && End.Answered) TakeRefreshed(FRefresh->Rows);
     FRefresh.reset();
     ReadStateChanged(End.Answered ? TReadState::rsRead : TReadState::rsNotAnswering);
     // A folder read again that could not be read may have gone: the list

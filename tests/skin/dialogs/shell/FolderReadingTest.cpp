@@ -17,6 +17,7 @@
 #include "skin/dialogs/shell/TlxCustomShellTreeView.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
+#include "tests/support/HungMount.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -386,4 +387,72 @@ TEST_F(TFolderReadingTest, F5KeepsTheScrollPositionAndTheSelection) {
     EXPECT_EQ(where(), before) << "once read again";
     ASSERT_GE(list->ItemIndex(), 0);
     EXPECT_EQ(list->Folders()[list->ItemIndex()].DisplayName, "f000120");
+}
+
+// F5 reads the folder again wherever the focus is in the open dialog: from
+// the name box, where the dialog opens, as from the list.
+TEST_F(TFolderReadingTest, F5InTheOpenDialogsNameBoxReadsTheFolderAgain) {
+    MakeFiles("clips", 3, "clip");
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetInitialDir(Home + "/clips");
+    bool inNameBox = false;
+    TRead afterF5 = TRead::rsRead;
+    size_t listed = 0;
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            Session.RunUntil([&] { return l->Path() == Home + "/clips" && l->ReadState() == TRead::rsRead; },
+                             30000);
+            WriteFile("clips/new.avi");
+            inNameBox = f->ActiveControl() == f->FileNameEdit;
+            {
+                THeldJob held(Home + "/clips");
+                Session.Key(VK_F5);
+                Session.Pump();
+                afterF5 = l->ReadState();
+            }
+            Session.RunUntil([&] { return l->ReadState() != TRead::rsReading; }, 30000);
+            listed = l->Folders().size();
+            Session.Click(f->CancelButton->ClientToScreen({5, 5}));
+        })},
+        Form);
+    EXPECT_TRUE(inNameBox);
+    EXPECT_EQ(afterF5, TRead::rsReading) << "F5 did not read the folder again";
+    EXPECT_EQ(listed, 4u);
+}
+
+// A listing cut partway by a share that stopped answering is read again,
+// whole, once the share answers: nothing for the user to do.
+TEST_F(TFolderReadingTest, AListingCutByASilenceIsReadAgainWhenTheMountAnswers) {
+    if (!StartMountCase()) return;
+    TFileDoor::Instance().ReopenMountTable();
+    constexpr size_t kClips = 600;
+    std::vector<TFuseEntry> clips;
+    char name[32];
+    for (size_t i = 0; i < kClips; ++i) {
+        std::snprintf(name, sizeof name, "clip%04zu.avi", i);
+        clips.push_back({name, "x"});
+    }
+    THungMount share(Root + "/share", clips);
+    ASSERT_EQ(share.Error(), "");
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes = ParseMountTable("duva-test " + share.MountPoint() + " fuse.duva-test rw 0 0\n");
+    SetShellEnvironment(env);
+    // Slow enough that the listing is still going when the share stops.
+    share.SetDelay(5);
+    auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
+    Session.Pump();
+    list->SetPath(share.MountPoint());
+    ASSERT_TRUE(Session.RunUntil([&] { return !list->Folders().empty(); }, 60000));
+    share.Hang();
+    Session.RunUntil([&] { return list->ReadState() != TRead::rsReading; }, 60000);
+    ASSERT_EQ(list->ReadState(), TRead::rsNotAnswering);
+    const size_t cut = list->Folders().size();
+    EXPECT_LT(cut, kClips) << "the listing was not cut";
+    share.SetDelay(0);
+    share.Answer();
+    EXPECT_TRUE(Session.RunUntil(
+        [&] { return list->ReadState() == TRead::rsRead && list->Folders().size() == kClips; }, 60000))
+        << list->Folders().size() << " of " << kClips << " listed, " << cut << " when cut";
+    EXPECT_TRUE(InOrder(list->Folders()));
 }
