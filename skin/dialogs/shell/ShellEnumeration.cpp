@@ -232,6 +232,7 @@ private:
             const bool folder = Entry.d_type == DT_DIR || Entry.d_type == DT_UNKNOWN;
             if (!Wants(folder)) return;
             item.Kind = folder ? ikDirectory : ikFile;
+            if (folder) item.LeadsTo = JoinPath(FHere, name);
             FListing.Items.push_back(std::move(item));
             return;
         }
@@ -277,7 +278,7 @@ private:
         if (!Wants(folder)) return;
         Item.Kind = folder ? ikDirectory : ikFile;
         if (Look.Ok) Item.Stat = ShellStatOf(Look.St, Look.IsLink);
-        Item.LeadsTo = std::move(Look.LeadsTo);
+        Item.LeadsTo = Look.IsLink ? std::move(Look.LeadsTo) : folder ? FOwn : std::string();
         FListing.Items.push_back(std::move(Item));
     }
 

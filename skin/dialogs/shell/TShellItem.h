@@ -38,9 +38,11 @@ struct TShellItem {
     TResKey NameKey;
     TVolumeKind Volume = vkNone;
     TShellStat Stat;
-    // For a link listed by a view: the mount point its target lies on, as
-    // found when listed; empty when not known (a link whose target did not
-    // answer then has no valid Stat).
+    // For a link listed by a view: the mount point its target lies on; for
+    // a folder listed by a view, the mount point it lies on, the links on
+    // the way to it followed (itself for a mount point, which is listed
+    // unlooked at, without a Stat). As found when listed; empty when not
+    // known (a link whose target did not answer then has no valid Stat).
     std::string LeadsTo;
 
     bool IsFolder() const { return Kind != ikFile; }

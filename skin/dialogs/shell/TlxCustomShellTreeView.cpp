@@ -160,25 +160,46 @@ void TlxCustomShellTreeView::TypesChanged() {
         if (const TShellItem* item = FolderOf(n); item && item->Kind == ikFile) SetNodeImages(n, *item);
 }
 
+namespace {
+
+// The mount a folder lies on where its path leads, as its listing found it
+// (a folder not listed, a volume or the root, and the way to a link's
+// target by its path), and whether it is that mount's root.
+struct TFolderPlace {
+    std::string Mount;
+    bool Root = false;
+};
+
+TFolderPlace PlaceOf(const TShellItem& Item) {
+    if (Item.Stat.IsLink || Item.LeadsTo.empty()) {
+        std::string mount = TMountAnswers::Instance().GuardedMountOf(Item.Path);
+        const bool root = !mount.empty() && mount == Item.Path;
+        return {std::move(mount), root};
+    }
+    // A mount point is listed in its folder without a look at it.
+    return {Item.LeadsTo, !Item.Stat.Valid};
+}
+
+} // namespace
+
 bool TlxCustomShellTreeView::HasSubItems(const TShellItem& Item) const {
     if (Item.IsVirtual()) return true;
     // A network volume is never read to decide: it may not answer.
     if (Item.Volume == vkNetwork) return true;
     if (Item.Kind != ikDirectory) return false;
-    // A link is judged by where it leads: onto a mount that did not answer,
-    // or one that may stop answering, it is not looked into.
+    // Judged by where the folder is and where a link leads, never by a
+    // path's text: onto a mount that did not answer, or one that may stop
+    // answering, it is not looked into.
     if (Item.LinkUnreached()) return true;
-    if (Item.Stat.IsLink && !Item.LeadsTo.empty() &&
-        TMountAnswers::Instance().IsGuardedMountPoint(Item.LeadsTo))
-        return true;
-    // Nor any mount that may stop answering: its root is read on a thread of
-    // its own (the node follows when it answers), a folder on it only when
-    // the node opens.
     TMountAnswers& answers = TMountAnswers::Instance();
-    if (const std::string mount = answers.GuardedMountOf(Item.Path); !mount.empty()) {
-        if (mount != Item.Path) return true;
-        const std::optional<TMountAnswers::TRootContents> root = answers.Root(mount);
-        if (!root) return answers.Answering(mount);
+    if (Item.Stat.IsLink && answers.IsGuardedMountPoint(Item.LeadsTo)) return true;
+    // Nor any folder on a mount that may stop answering: its root is read on
+    // a thread of its own (the node follows when it answers), a folder on it
+    // only when the node opens.
+    if (const TFolderPlace place = PlaceOf(Item); answers.IsGuardedMountPoint(place.Mount)) {
+        if (!place.Root) return true;
+        const std::optional<TMountAnswers::TRootContents> root = answers.Root(place.Mount);
+        if (!root) return answers.Answering(place.Mount);
         const bool hidden = FObjectTypes.Contains(otHidden);
         return (FObjectTypes.Contains(otFolders) && (root->Folders || (hidden && root->HiddenFolders))) ||
                (FObjectTypes.Contains(otNonFolders) && (root->Files || (hidden && root->HiddenFiles)));
@@ -200,8 +221,10 @@ bool TlxCustomShellTreeView::HasSubItems(const TShellItem& Item) const {
 void TlxCustomShellTreeView::MountAnswered(const std::string& MountPoint) {
     for (TTreeNode* n = Items()->GetFirstNode(); n; n = n->GetNext()) {
         const TShellItem* item = FolderOf(n);
-        const bool leads = item && item->Stat.IsLink && item->LeadsTo == MountPoint;
-        if (!item || item->Kind != ikDirectory || (item->Path != MountPoint && !leads)) continue;
+        if (!item || item->Kind != ikDirectory) continue;
+        const bool leads = item->Stat.IsLink && item->LeadsTo == MountPoint;
+        const TFolderPlace place = PlaceOf(*item);
+        if (item->Path != MountPoint && !leads && !(place.Root && place.Mount == MountPoint)) continue;
         n->SetText(ShellCaption(*item, SkinData()));
         // A node read already keeps its children until it is refreshed.
         if (n->Count() == 0) n->SetHasChildren(HasSubItems(*item));

@@ -9,9 +9,13 @@
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +66,39 @@ TEST_F(TShellTreeTest, TheDefaultRootShowsPlacesExpandedAndNeverReadsANetworkVol
     EXPECT_EQ(computer->Item(0)->Text(), "File System");
     EXPECT_TRUE(computer->Item(1)->HasChildren()) << "the dead mount is offered, not read";
     EXPECT_EQ(computer->Item(1)->Count(), 0);
+}
+
+// Which rows are looked into is decided by where a folder is, not by its
+// path's text: the folders reached through home's link onto a mount that
+// may stop answering are offered, not read, as that mount's own are; home's
+// own folders are looked into.
+TEST_F(TShellTreeTest, FoldersThroughALinkOntoAMountThatMayStopAnsweringAreOfferedNotRead) {
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes = ParseMountTable("share " + Root + "/data fuse.share rw 0 0\n");
+    SetShellEnvironment(env);
+    for (const char* dir : {"/data/empty", "/data/full", "/data/full/inside"})
+        mkdir((Root + dir).c_str(), 0755);
+    ASSERT_EQ(symlink((Root + "/data").c_str(), (Home + "/nas").c_str()), 0);
+    // The door jobs that look into a folder of the mount.
+    auto looks = std::make_shared<std::atomic<int>>(0);
+    TFileDoor::SetJobGate([looks, data = Root + "/data"](const std::string&) {
+        if (IsPathBelowOrSame(TFileDoor::Here(), data) && TFileDoor::Here() != data) ++*looks;
+    });
+    TlxSkinDirTreeView* t = Tree();
+    t->SetRoot(Home);
+    Session.Pump();
+    TTreeNode* root = t->Items()->GetFirstNode();
+    ASSERT_TRUE(root);
+    TTreeNode* nas = Child(root, "nas");
+    ASSERT_TRUE(nas);
+    EXPECT_FALSE(Child(root, "z")->HasChildren()) << "home's own empty folder is looked into";
+    nas->Expand(false);
+    Session.RunUntil([&] { return nas->Count() == 2; }, 30000);
+    const int looked = *looks;
+    TFileDoor::SetJobGate(nullptr);
+    ASSERT_EQ(Texts(nas), (std::vector<std::string>{"empty", "full"}));
+    EXPECT_TRUE(Child(nas, "empty")->HasChildren()) << "offered, not read";
+    EXPECT_EQ(looked, 0) << "a folder of the mount was looked into";
 }
 
 TEST_F(TShellTreeTest, SettingPathExpandsTheAncestorsAndSelectsTheFolderOnce) {
