@@ -503,6 +503,9 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
                                          return f->DirTreeView->FindNodeByID(
                                              nas, f->DirTreeView->Items()->GetFirstNode());
                                      };
+                                     // The link's row comes once its look does,
+                                     // after home's own rows.
+                                     w.ServeUntil([&] { return node() != nullptr; });
                                      if (!node()) return ADD_FAILURE() << "no row of nas";
                                      w.Hang();
                                      w.Press([&] { node()->SetSelected(true); });
