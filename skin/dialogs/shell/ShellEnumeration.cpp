@@ -113,6 +113,9 @@ std::vector<TFileDoor::TStarted> StartFarLooks(const std::vector<TFarLink>& Link
 class TBatches {
 public:
     TBatches(std::vector<TShellItem>& Items, const TShellBatch& OnBatch) : FItems(Items), FOnBatch(OnBatch) {}
+    // The folder is open: the first batch waits from now, not from before
+    // its opening, whose looks may take a while.
+    void Begin() { FTold = std::chrono::steady_clock::now(); }
     // A batch goes once full, once it has waited ShellBatchMs (a slow
     // share's few items show as they come), or Now.
     void Tell(bool Now) {
@@ -135,7 +138,7 @@ public:
 private:
     std::vector<TShellItem>& FItems;
     const TShellBatch& FOnBatch;
-    std::chrono::steady_clock::time_point FTold = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point FTold;
 };
 
 // One listing of a folder, in a door job or on a worker. An entry that is a
@@ -156,6 +159,7 @@ public:
 
     TShellListing Run() {
         if (!Open()) return std::move(FListing);
+        FBatches.Begin();
         for (;;) {
             FBatches.Tell(false);
             if (!GoOn()) break;
