@@ -170,11 +170,12 @@ void TShellFolderReading::StartJob() {
             bool own = false;
             TShellListing rest = ListDirectoryInBatches(Path, Types, [&](std::vector<TShellItem>& Items) {
                 if (shared->Cancelled) return false;
-                // None: what waits goes now, however little.
-                const bool paused = Items.empty();
-                own = own || paused;
+                // None: what waits goes now, however little, and so does
+                // each batch after it (no later batch may come to take it
+                // until another link's look answers).
+                own = own || Items.empty();
                 list.Add(Items);
-                if (paused || TClock::now() - handed >= std::chrono::milliseconds(HandMs)) {
+                if (own || TClock::now() - handed >= std::chrono::milliseconds(HandMs)) {
                     const bool whole = list.Due() || (own && list.Waiting());
                     shared->HandAll(whole ? std::optional(list.Merged()) : std::nullopt, list.Found(), false,
                                     {}, shared);

@@ -334,7 +334,8 @@ TEST_F(TFolderReadingTest, AFolderWithLinksOntoAHeldMountShowsItsOwnEntriesAtOnc
         list->SetPath(Home);
         EXPECT_TRUE(Session.RunUntil([&] { return names() == own; }, 30000))
             << "the folder's own entries waited for its links: " << ::testing::PrintToString(names());
-        EXPECT_TRUE(held.Reached(share) && held.Reached(other));
+        // The links' looks start once the folder's own entries have gone.
+        EXPECT_TRUE(Session.RunUntil([&] { return held.Reached(share) && held.Reached(other); }, 30000));
         EXPECT_EQ(list->ReadState(), TRead::rsReading) << "the links are still looked at";
         EXPECT_TRUE(door.Answering(share) && door.Answering(other));
         held.Answer(share);
