@@ -61,6 +61,19 @@ bool IsContextMenuKey(uint16_t Key, TShiftState Shift) {
     return (Key == VK_APPS && Shift.Empty()) || (Key == VK_F10 && Shift == TShiftState{ssShift});
 }
 
+bool TakeShellViewKey(uint16_t& Key, TShiftState Shift, const std::function<void()>& Rename,
+                      const std::function<void()>& Menu) {
+    if (Key == VK_F2 && Shift.Empty()) {
+        Key = 0;
+        Rename();
+        return true;
+    }
+    if (!IsContextMenuKey(Key, Shift)) return false;
+    Key = 0;
+    Menu();
+    return true;
+}
+
 void AddListViewMenuItems(TPopupMenu* Menu, std::function<void(TViewStyle)> SetStyle,
                           std::function<void(int Column)> SortBy) {
     Add(Menu, "", "-", [] {});

@@ -19,6 +19,17 @@ struct TShellViewCommands {
 // The menu's item names, for finding them: "ShellOpen", "ShellRename",
 // "ShellNewFolder", "ShellRefresh", "ShellTrash".
 void AddShellViewMenuItems(TPopupMenu* Menu, TShellViewCommands Commands);
+// The items for View's own commands, RefreshCommand its Refresh.
+template <class TView>
+void AddShellViewMenuItems(TPopupMenu* Menu, TView* View, void (TView::*RefreshCommand)()) {
+    AddShellViewMenuItems(Menu, {
+                                    [View] { View->OpenSelected(); },
+                                    [View] { View->RenameSelected(); },
+                                    [View] { View->NewFolder(); },
+                                    [View, RefreshCommand] { (View->*RefreshCommand)(); },
+                                    [View] { View->TrashSelected(); },
+                                });
+}
 
 // Enables what applies to Item (the selected item; the current folder for
 // New Folder and Refresh): places and the computer cannot be renamed or
@@ -30,6 +41,10 @@ void UpdateShellViewMenu(TPopupMenu* Menu, const TShellItem* Item, const TShellI
 // The key that opens a view's context menu from the keyboard: the Menu key,
 // or F10 with Shift held.
 bool IsContextMenuKey(uint16_t Key, TShiftState Shift);
+// A view's command keys: F2 runs Rename, a context menu key (IsContextMenuKey)
+// Menu. True when Key was one of them, which it then takes (0).
+bool TakeShellViewKey(uint16_t& Key, TShiftState Shift, const std::function<void()>& Rename,
+                      const std::function<void()>& Menu);
 
 // The file list's own part of its context menu, after a separator: View
 // (large icons, small icons, list, details) and Sort by (name, size, type,

@@ -167,3 +167,26 @@ std::optional<TShellItem> LookAtRoot(TShellFolderLook& Look, const std::string& 
         });
     return answered ? folder : taken;
 }
+
+std::optional<TShellItem> LookAtViewRoot(TShellFolderLook& Look, const std::string& Asked,
+                                         const std::string& Before, const std::optional<TShellItem>& Shown,
+                                         std::function<void(const TShellRootRefusal& Refusal)> Refused) {
+    return LookAtRoot(Look, Asked,
+                      [Asked, Before, Shown, Refused = std::move(Refused)](const TShellItem& Taken) {
+                          Refused({Asked, Before, Shown, Taken});
+                      });
+}
+
+bool TakeBackRoot(const TShellRootRefusal& Refusal, std::string& Root, std::optional<TShellItem>& Folder) {
+    if (!SameShellRoot(Root, Refusal.Asked) || !Folder || !(*Folder == Refusal.Taken)) return false;
+    Root = Refusal.Before;
+    Folder = Refusal.Shown ? *Refusal.Shown : ShellNamespace().RootAsNamed(Refusal.Before);
+    return true;
+}
+
+bool AskPathWithinSlice(TShellFolderLook& Look, const std::string& Value, std::optional<TShellItem>& Answer,
+                        TShellFolderLook::TThenPath Late) {
+    return AnswerWithinSlice(
+        [&](TShellFolderLook::TThenPath Then) { return Look.AskPath(Value, std::move(Then)); }, Answer,
+        std::move(Late));
+}

@@ -61,3 +61,25 @@ EInvalidPath NoFolderError(const std::string& Value);
 // the root names no folder.
 std::optional<TShellItem> LookAtRoot(TShellFolderLook& Look, const std::string& Root,
                                      std::function<void(const TShellItem& Taken)> Refused);
+
+// A view's root that a late answer refused (LookAtViewRoot): the root
+// asked, the root and the folder the view showed before, and the folder it
+// took the asked root for meanwhile.
+struct TShellRootRefusal {
+    std::string Asked, Before;
+    std::optional<TShellItem> Shown;
+    TShellItem Taken;
+};
+// LookAtRoot for a view asked for the root Asked, Before and Shown what it
+// showed until then: a late refusal comes to Refused whole.
+std::optional<TShellItem> LookAtViewRoot(TShellFolderLook& Look, const std::string& Asked,
+                                         const std::string& Before, const std::optional<TShellItem>& Shown,
+                                         std::function<void(const TShellRootRefusal& Refusal)> Refused);
+// After a late refusal the old root comes back into Root and Folder, unless
+// the user went elsewhere meanwhile (Root or Folder no longer what was
+// asked and taken): true when it did.
+bool TakeBackRoot(const TShellRootRefusal& Refusal, std::string& Root, std::optional<TShellItem>& Folder);
+// A view's SetPath: the folder Value names, looked at by Look (AskPath),
+// within the slice in Answer (true), past it handed to Late.
+bool AskPathWithinSlice(TShellFolderLook& Look, const std::string& Value, std::optional<TShellItem>& Answer,
+                        TShellFolderLook::TThenPath Late);

@@ -18,6 +18,7 @@
 #include "skin/dialogs/shell/ShellSort.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellTrash.h"
+#include "skin/dialogs/shell/ShellViewChanges.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewMenu.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
@@ -42,13 +43,7 @@ TlxCustomShellListView::TlxCustomShellListView(TComponent* AOwner) : TlxSkinCust
     SetLargeImages(FLargeImages);
     FEditor = new TShellLabelEditor(this);
     FContextMenu = new TlxSkinPopupMenu(this);
-    AddShellViewMenuItems(FContextMenu, {
-                                            [this] { OpenSelected(); },
-                                            [this] { RenameSelected(); },
-                                            [this] { NewFolder(); },
-                                            [this] { Refresh(); },
-                                            [this] { TrashSelected(); },
-                                        });
+    AddShellViewMenuItems(FContextMenu, this, &TlxCustomShellListView::Refresh);
     AddListViewMenuItems(
         FContextMenu,
         [this](TViewStyle Style) {
@@ -97,10 +92,9 @@ void TlxCustomShellListView::LoadRoot() {
     if (ComponentState().Contains(csLoading)) return;
     const std::string asked = FRoot;
     // A root read past the slice has its reading line say so.
-    const std::optional<TShellItem> root = LookAtRoot(
-        FRootLook, asked, [this, asked, before = FOldRoot, shown = FRootFolder](const TShellItem& Taken) {
-            RootRefused(asked, before, shown, Taken);
-        });
+    const std::optional<TShellItem> root =
+        LookAtViewRoot(FRootLook, asked, FOldRoot, FRootFolder,
+                       [this](const TShellRootRefusal& Refusal) { RootRefused(Refusal); });
     if (!root) {
         FRoot = FOldRoot;
         throw NoFolderError(asked);
@@ -109,19 +103,15 @@ void TlxCustomShellListView::LoadRoot() {
     FRootItem = FRootFolder;
 }
 
-void TlxCustomShellListView::RootRefused(const std::string& Asked, const std::string& Before,
-                                         const std::optional<TShellItem>& Shown, const TShellItem& Taken) {
+void TlxCustomShellListView::RootRefused(const TShellRootRefusal& Refusal) {
     TKeepAlive alive(this);
-    // Unless the user went elsewhere meanwhile, the old root comes back.
-    if (SameShellRoot(FRoot, Asked) && FRootFolder && *FRootFolder == Taken) {
-        FRoot = Before;
-        FRootFolder = Shown ? *Shown : ShellNamespace().RootAsNamed(Before);
+    if (TakeBackRoot(Refusal, FRoot, FRootFolder)) {
         FRootItem = FRootFolder;
         FSettingRoot = true;
         UpdateContents();
         if (FreePending()) return;
     }
-    ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Asked), SkinData()));
+    ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Refusal.Asked), SkinData()));
 }
 
 std::string TlxCustomShellListView::Path() const {
@@ -136,9 +126,8 @@ void TlxCustomShellListView::SetPath(const std::string& Value) {
     // reading line says the list still looks, and the answer is told.
     std::optional<TShellItem> folder;
     TKeepAlive alive(this);
-    const bool answered = AnswerWithinSlice(
-        [&](TShellFolderLook::TThenPath Then) { return FGoing.AskPath(Value, std::move(Then)); }, folder,
-        [this, Value](const std::optional<TShellItem>& Folder) {
+    const bool answered =
+        AskPathWithinSlice(FGoing, Value, folder, [this, Value](const std::optional<TShellItem>& Folder) {
             TKeepAlive alive(this);
             if (FReadNote == ShellText(SkinData(), "MSG_LOOKING")) {
                 FReadNote = ReadStateText();
@@ -715,18 +704,14 @@ void TlxCustomShellListView::MouseDown(TMouseButton Button, TShiftState Shift, i
 
 void TlxCustomShellListView::KeyDown(uint16_t& Key, TShiftState Shift) {
     TKeepAlive alive(this);
-    if (Key == VK_F2 && Shift.Empty()) {
-        Key = 0;
-        RenameSelected();
+    if (TakeShellViewKey(
+            Key, Shift, [this] { RenameSelected(); },
+            [this] {
+                const int index = ItemIndex();
+                TRect r = index >= 0 ? ItemRect(index, drLabel) : TRect{0, 0, 0, 0};
+                ShowContextMenu(ClientToScreen({r.Left, r.Bottom}));
+            }))
         return;
-    }
-    if (IsContextMenuKey(Key, Shift)) {
-        Key = 0;
-        const int index = ItemIndex();
-        TRect r = index >= 0 ? ItemRect(index, drLabel) : TRect{0, 0, 0, 0};
-        ShowContextMenu(ClientToScreen({r.Left, r.Bottom}));
-        return;
-    }
     TlxSkinCustomListView::KeyDown(Key, Shift);
     if (FreePending() || !FAutoNavigate) return;
     switch (Key) {
@@ -882,19 +867,14 @@ void TlxCustomShellListView::ChangeAnswered() {
     Invalidate();
 }
 
+TShellChangeSide TlxCustomShellListView::ChangeSide() {
+    return {this, [this] { return SkinData(); }, [this](bool Answered) { ChangeAsked(Answered); },
+            [this] { ChangeAnswered(); }};
+}
+
 void TlxCustomShellListView::StartEditing(int Index) {
-    const TShellItem* item = FolderAt(Index);
-    // A rename asked for while one is under way is the same rename.
-    if (!item || FRename.Open()) return;
-    const TShellItem asked = *item;
-    TKeepAlive alive(this);
-    ChangeAsked(AskRenamable(
-        FRename, asked, "MSG_RENAMEFAILED", [this, asked](bool May, const EShellFileError* Error) {
-            TKeepAlive alive(this);
-            ChangeAnswered();
-            if (Error) return ReportShellError(this, SkinData(), ShellErrorText(*Error, SkinData()));
-            if (May) EditLabel(asked);
-        }));
+    AskToEditLabel(ChangeSide(), FRename, FolderAt(Index),
+                   [this](const TShellItem& Item) { EditLabel(Item); });
 }
 
 void TlxCustomShellListView::EditLabel(const TShellItem& Item) {
@@ -954,23 +934,16 @@ void TlxCustomShellListView::NewFolder() {
 }
 
 void TlxCustomShellListView::NewFolder(const std::string& Name, TlxSkinData* Texts) {
-    if (!FRootFolder || FRootFolder->Kind != ikDirectory || FNewFolder.Open()) return;
-    const TShellItem folder = *FRootFolder;
-    TKeepAlive alive(this);
-    ChangeAsked(AskNewFolder(
-        FNewFolder, folder.Path, Name,
-        [this, folder, Texts](const std::optional<TShellItem>& Made, const EShellFileError* Error) {
-            TKeepAlive alive(this);
-            ChangeAnswered();
-            if (Error) return ReportShellError(this, Texts, ShellErrorText(*Error, Texts));
-            // The user has gone elsewhere meanwhile.
-            if (!FRootFolder || !(*FRootFolder == folder)) return;
-            Refresh();
-            if (FreePending()) return;
-            ShowChanged(*Made, nullptr);
-            // Made a moment ago by the user: it may be renamed.
-            EditLabel(*Made);
-        }));
+    AskNewFolderIn(ChangeSide(), FNewFolder, RootFolder(), Name, Texts,
+                   [this](const TShellItem& Folder, const TShellItem& Made) {
+                       // The user has gone elsewhere meanwhile.
+                       if (!FRootFolder || !(*FRootFolder == Folder)) return;
+                       Refresh();
+                       if (FreePending()) return;
+                       ShowChanged(Made, nullptr);
+                       // Made a moment ago by the user: it may be renamed.
+                       EditLabel(Made);
+                   });
 }
 
 void TlxCustomShellListView::TrashSelected() {

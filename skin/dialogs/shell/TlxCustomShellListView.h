@@ -20,6 +20,7 @@ class TlxSkinPopupMenu;
 class TShellImageList;
 class TShellLabelEditor;
 struct TLabelEdit;
+struct TShellChangeSide;
 class TStrings;
 class TShellMimeFollower;
 class TShellVolumeFollower;
@@ -162,9 +163,8 @@ private:
     // the current one; within the slice a bad root raises with the old one
     // back, past it the root is taken as a folder until the answer.
     void LoadRoot();
-    // A late answer: Asked, taken as the folder Taken, names no folder.
-    void RootRefused(const std::string& Asked, const std::string& Before,
-                     const std::optional<TShellItem>& Shown, const TShellItem& Taken);
+    // A late answer: the root asked names no folder.
+    void RootRefused(const TShellRootRefusal& Refusal);
     void ClearFolders();
     // Lists the current folder of the file system through a reading.
     void ReadFolder();
@@ -204,6 +204,7 @@ private:
     // line says it is under way; answered, the line is the reading's again.
     void ChangeAsked(bool Answered);
     void ChangeAnswered();
+    TShellChangeSide ChangeSide();
     // Selects Item, renamed from Was or made by a command, once the folder
     // is being read again: among the rows shown even while that reading is
     // under way.

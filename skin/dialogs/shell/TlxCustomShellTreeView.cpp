@@ -11,6 +11,7 @@
 #include "skin/dialogs/shell/ShellSort.h"
 #include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellTrash.h"
+#include "skin/dialogs/shell/ShellViewChanges.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/ShellViewMenu.h"
 #include "skin/dialogs/shell/TMountAnswers.h"
@@ -62,13 +63,7 @@ const TShellItem* TlxCustomShellTreeView::FolderOf(const TTreeNode* Node) {
 
 void TlxCustomShellTreeView::BuildContextMenu() {
     FContextMenu = new TlxSkinPopupMenu(this);
-    AddShellViewMenuItems(FContextMenu, {
-                                            [this] { OpenSelected(); },
-                                            [this] { RenameSelected(); },
-                                            [this] { NewFolder(); },
-                                            [this] { RefreshSelected(); },
-                                            [this] { TrashSelected(); },
-                                        });
+    AddShellViewMenuItems(FContextMenu, this, &TlxCustomShellTreeView::RefreshSelected);
 }
 
 // ---- root and nodes
@@ -96,10 +91,9 @@ void TlxCustomShellTreeView::LoadRoot() {
     if (ComponentState().Contains(csLoading)) return;
     const std::string asked = FRoot;
     // A root read past the slice opens on a row saying so.
-    const std::optional<TShellItem> root = LookAtRoot(
-        FRootLook, asked, [this, asked, before = FOldRoot, shown = FRootFolder](const TShellItem& Taken) {
-            RootRefused(asked, before, shown, Taken);
-        });
+    const std::optional<TShellItem> root =
+        LookAtViewRoot(FRootLook, asked, FOldRoot, FRootFolder,
+                       [this](const TShellRootRefusal& Refusal) { RootRefused(Refusal); });
     std::optional<EInvalidPath> error;
     if (root) {
         FRootFolder = root;
@@ -122,20 +116,16 @@ void TlxCustomShellTreeView::BuildRootNodes() {
     }
 }
 
-void TlxCustomShellTreeView::RootRefused(const std::string& Asked, const std::string& Before,
-                                         const std::optional<TShellItem>& Shown, const TShellItem& Taken) {
+void TlxCustomShellTreeView::RootRefused(const TShellRootRefusal& Refusal) {
     TKeepAlive alive(this);
-    // Unless the user went elsewhere meanwhile, the old root comes back.
-    if (SameShellRoot(FRoot, Asked) && FRootFolder && *FRootFolder == Taken) {
-        FRoot = Before;
-        FRootFolder = Shown ? *Shown : ShellNamespace().RootAsNamed(Before);
+    if (TakeBackRoot(Refusal, FRoot, FRootFolder)) {
         TShellUpdating updating(FUpdating);
         BuildRootNodes();
         if (FreePending()) return;
         RootMoved();
         if (FreePending()) return;
     }
-    ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Asked), SkinData()));
+    ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Refusal.Asked), SkinData()));
 }
 
 void TlxCustomShellTreeView::ClearNodes() {
@@ -548,9 +538,8 @@ void TlxCustomShellTreeView::SetPath(const std::string& Value) {
     // answer is told when it comes.
     std::optional<TShellItem> folder;
     TKeepAlive alive(this);
-    const bool answered = AnswerWithinSlice(
-        [&](TShellFolderLook::TThenPath Then) { return FGoing.AskPath(Value, std::move(Then)); }, folder,
-        [this, Value](const std::optional<TShellItem>& Folder) {
+    const bool answered =
+        AskPathWithinSlice(FGoing, Value, folder, [this, Value](const std::optional<TShellItem>& Folder) {
             TKeepAlive alive(this);
             if (!Folder)
                 ReportShellError(this, SkinData(), ShellErrorText(NoFolderError(Value), SkinData()));
@@ -768,19 +757,14 @@ void TlxCustomShellTreeView::EditMade(TTreeNode* Parent) {
     if (!FreePending()) EditLabel(item);
 }
 
+TShellChangeSide TlxCustomShellTreeView::ChangeSide() {
+    return {this, [this] { return SkinData(); }, [this](bool Answered) { ChangeAsked(Answered); },
+            [this] { ChangeAnswered(); }};
+}
+
 void TlxCustomShellTreeView::StartEditing(TTreeNode* Node) {
-    const TShellItem* item = FolderOf(Node);
-    // A rename asked for while one is under way is the same rename.
-    if (!item || FRename.Open()) return;
-    const TShellItem asked = *item;
-    TKeepAlive alive(this);
-    ChangeAsked(AskRenamable(
-        FRename, asked, "MSG_RENAMEFAILED", [this, asked](bool May, const EShellFileError* Error) {
-            TKeepAlive alive(this);
-            ChangeAnswered();
-            if (Error) return ReportShellError(this, SkinData(), ShellErrorText(*Error, SkinData()));
-            if (May) EditLabel(asked);
-        }));
+    AskToEditLabel(ChangeSide(), FRename, FolderOf(Node),
+                   [this](const TShellItem& Item) { EditLabel(Item); });
 }
 
 void TlxCustomShellTreeView::EditLabel(const TShellItem& Item) {
@@ -829,27 +813,19 @@ void TlxCustomShellTreeView::NewFolder() {
 }
 
 void TlxCustomShellTreeView::NewFolder(const std::string& Name, TlxSkinData* Texts) {
-    const TShellItem* parent = FolderOf(Selected());
-    if (!parent || parent->Kind != ikDirectory || FNewFolder.Open()) return;
-    const TShellItem folder = *parent;
-    TKeepAlive alive(this);
-    ChangeAsked(AskNewFolder(
-        FNewFolder, folder.Path, Name,
-        [this, folder, Texts](const std::optional<TShellItem>& Made, const EShellFileError* Error) {
-            TKeepAlive alive(this);
-            ChangeAnswered();
-            if (Error) return ReportShellError(this, Texts, ShellErrorText(*Error, Texts));
-            TTreeNode* node = FindNodeByID(folder, Items()->GetFirstNode());
-            if (!node) return;
-            Refresh(node);
-            node = FreePending() ? nullptr : FindNodeByID(folder, Items()->GetFirstNode());
-            if (!node) return;
-            node->Expand(false);
-            // Made a moment ago by the user: it is selected and its name
-            // edited, once the folder read again shows it.
-            FMadeToEdit = TMade{folder, *Made};
-            if (!FreePending()) EditMade(node);
-        }));
+    AskNewFolderIn(ChangeSide(), FNewFolder, FolderOf(Selected()), Name, Texts,
+                   [this](const TShellItem& Folder, const TShellItem& Made) {
+                       TTreeNode* node = FindNodeByID(Folder, Items()->GetFirstNode());
+                       if (!node) return;
+                       Refresh(node);
+                       node = FreePending() ? nullptr : FindNodeByID(Folder, Items()->GetFirstNode());
+                       if (!node) return;
+                       node->Expand(false);
+                       // Made a moment ago by the user: it is selected and its
+                       // name edited, once the folder read again shows it.
+                       FMadeToEdit = TMade{Folder, Made};
+                       if (!FreePending()) EditMade(node);
+                   });
 }
 
 void TlxCustomShellTreeView::TrashSelected() {
@@ -885,18 +861,14 @@ void TlxCustomShellTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int
 }
 
 void TlxCustomShellTreeView::KeyDown(uint16_t& Key, TShiftState Shift) {
-    if (Key == VK_F2 && Shift.Empty()) {
-        Key = 0;
-        RenameSelected();
+    if (TakeShellViewKey(
+            Key, Shift, [this] { RenameSelected(); },
+            [this] {
+                if (TTreeNode* sel = Selected()) {
+                    TRect r = sel->DisplayRect(true);
+                    ShowContextMenu(ClientToScreen({r.Left, r.Bottom}));
+                }
+            }))
         return;
-    }
-    if (IsContextMenuKey(Key, Shift)) {
-        Key = 0;
-        if (TTreeNode* sel = Selected()) {
-            TRect r = sel->DisplayRect(true);
-            ShowContextMenu(ClientToScreen({r.Left, r.Bottom}));
-        }
-        return;
-    }
     TlxSkinCustomTreeView::KeyDown(Key, Shift);
 }

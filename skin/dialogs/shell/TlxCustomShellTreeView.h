@@ -23,6 +23,7 @@ class TMenuItem;
 class TShellImageList;
 class TShellLabelEditor;
 struct TLabelEdit;
+struct TShellChangeSide;
 class TShellMimeFollower;
 class TShellVolumeFollower;
 #include "skin/dialogs/shell/TShellFolderReading.h"
@@ -134,9 +135,8 @@ private:
     void LoadRoot();
     // The nodes of FRootFolder alone, the root opened and selected.
     void BuildRootNodes();
-    // A late answer: Asked, taken as the folder Taken, names no folder.
-    void RootRefused(const std::string& Asked, const std::string& Before,
-                     const std::optional<TShellItem>& Shown, const TShellItem& Taken);
+    // A late answer: the root asked names no folder.
+    void RootRefused(const TShellRootRefusal& Refusal);
     void RootChanged();
     void ClearNodes();
     enum class TPopulated { pnRead, pnReading, pnNotAnswering };
@@ -186,6 +186,7 @@ private:
     // it is under way; answered, the note goes.
     void ChangeAsked(bool Answered);
     void ChangeAnswered();
+    TShellChangeSide ChangeSide();
     void ShowContextMenu(TPoint Screen);
     // The linked views follow the selected folder, and the root.
     void SelectionMoved(const TShellItem& Folder);
