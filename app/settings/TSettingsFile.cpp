@@ -104,11 +104,11 @@ bool IsSettingsText(std::string_view text) {
 
 enum class TReadResult { Missing, Read, Broken, Replaced };
 
-// Reads at most MaxFileSize bytes of the file into text, once. Replaced: a
-// share dropped the file this read had looked up or opened (ENOENT, ESTALE)
-// as another took its name. A read that fails otherwise raises: the file
-// itself may be sound.
-TReadResult ReadSettingsTextOnce(const std::string& fileName, std::string& text) {
+// Reads at most MaxFileSize bytes of the file into text, once, and what
+// fstat told of it into st. Replaced: a share dropped the file this read had
+// looked up or opened (ENOENT, ESTALE) as another took its name. A read that
+// fails otherwise raises: the file itself may be sound.
+TReadResult ReadSettingsTextOnce(const std::string& fileName, std::string& text, struct stat& st) {
     // Not blocking: a FIFO at the name would wait for a writer for good.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     TFileDoor::Progress();
@@ -118,27 +118,26 @@ TReadResult ReadSettingsTextOnce(const std::string& fileName, std::string& text)
         if (error == ENOENT || error == ESTALE) return TReadResult::Replaced;
         throw EReadError("Cannot read the settings file \"" + fileName + "\". " + std::strerror(error));
     };
-    struct stat st;
     if (::fstat(fd, &st) != 0) return failed(errno);
     bool ok = S_ISREG(st.st_mode) && st.st_size <= TSettingsFile::MaxFileSize;
     if (ok) {
-        text.resize(size_t(st.st_size));
+        // A byte more than its size is asked for: a file that grew meanwhile
+        // is not one this program wrote. A regular file's short read is its
+        // end, so the usual read is one call, with no other to find the end.
+        const size_t size = size_t(st.st_size);
+        text.resize(size + 1);
         size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        for (;;) {
+            const size_t asked = text.size() - done;
+            const ssize_t n = ::read(fd, text.data() + done, asked);
             TFileDoor::Progress();
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return failed(errno);
-            if (n == 0) break;
             done += size_t(n);
+            if (n == 0 || size_t(n) < asked || done == text.size()) break;
         }
-        // A file that grew meanwhile is not one this program wrote.
-        char extra;
-        ssize_t n;
-        while ((n = ::read(fd, &extra, 1)) < 0 && errno == EINTR) {
-        }
-        if (n < 0) return failed(errno);
-        ok = done == text.size() && n == 0;
+        ok = done == size;
+        text.resize(std::min(done, size));
     }
     ::close(fd);
     if (!ok || !HoldsSettingsText(text) || !IsSettingsText(text)) return TReadResult::Broken;
@@ -149,11 +148,11 @@ TReadResult ReadSettingsTextOnce(const std::string& fileName, std::string& text)
 // so that no other writer's atomic replace reads as a missing or broken
 // file. A name not found is looked up once more for the same reason (a
 // share may drop what a lookup found before the open reaches it).
-TReadResult ReadSettingsText(const std::string& fileName, std::string& text) {
+TReadResult ReadSettingsText(const std::string& fileName, std::string& text, struct stat& st) {
     constexpr int Attempts = 4;
     for (int attempt = 1;; ++attempt) {
         text.clear();
-        const TReadResult read = ReadSettingsTextOnce(fileName, text);
+        const TReadResult read = ReadSettingsTextOnce(fileName, text, st);
         if (read == TReadResult::Missing && attempt >= 2) return read;
         if (read != TReadResult::Replaced && read != TReadResult::Missing) return read;
         if (attempt == Attempts)
@@ -163,8 +162,11 @@ TReadResult ReadSettingsText(const std::string& fileName, std::string& text) {
 }
 
 // A file this user may read but not write (its mode, a read-only file
-// system): it is left exactly as it is.
-bool IsReadOnly(const std::string& fileName) {
+// system): it is left exactly as it is. The user's own file that its mode,
+// as st read it, lets its owner write is asked nothing more (a read-only
+// file system is then found by its folder's check).
+bool IsReadOnly(const std::string& fileName, const struct stat* st) {
+    if (st && st->st_uid == ::geteuid() && (st->st_mode & S_IWUSR)) return false;
     return ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 &&
            (errno == EACCES || errno == EPERM || errno == EROFS);
 }
@@ -269,6 +271,7 @@ struct TOpened {
     std::string Target;  // the file a write replaces
     TReadResult Read = TReadResult::Read;
     std::string Text;
+    struct stat Stat {};  // of the file read (Read)
     int CannotWrite = 0;  // why it cannot be written (an errno value), 0 when it can
     std::string Place;    // where it cannot be: the file, or the folder it would be made in
     std::string SetAside; // where an unreadable file was kept, or empty
@@ -279,8 +282,10 @@ struct TOpened {
 // keepWaiting says so, and gives up unlocked (Locked false) past it; a read
 // takes the lock only when it is free, and reads without it otherwise: the
 // file is only ever replaced whole. What only a writer may do (removing
-// leftovers, setting a broken file aside) waits for the lock. The lock is
-// held while the result lives.
+// leftovers, setting a broken file aside) waits for the lock. Whether the
+// file can be written is asked only by a write (keepWaiting given) or for a
+// file to set aside: a read's change is written by a write, which asks. The
+// lock is held while the result lives.
 TOpened OpenSettings(const std::string& fileName, bool tidy, const std::function<bool()>& keepWaiting = {}) {
     TOpened o;
     // A link is written through to its file, beside that file; the lock is
@@ -296,14 +301,16 @@ TOpened OpenSettings(const std::string& fileName, bool tidy, const std::function
         if (o.Target != fileName) RemoveLeftoverTemporaries(fileName);
         o.Tidied = true;
     }
-    o.Read = ReadSettingsText(fileName, o.Text);
+    o.Read = ReadSettingsText(fileName, o.Text, o.Stat);
     if (o.Read == TReadResult::Broken && !o.Locked) {
         // Set aside only under the lock, and as the file is then.
         o.Locked = o.Lock->Take([] { return true; });
-        o.Read = ReadSettingsText(fileName, o.Text);
+        o.Read = ReadSettingsText(fileName, o.Text, o.Stat);
     }
+    if (!keepWaiting && o.Read != TReadResult::Broken) return o;
     const bool existed = o.Read != TReadResult::Missing;
-    o.CannotWrite = existed && IsReadOnly(o.Target) ? errno : 0;
+    const bool read = o.Read == TReadResult::Read;
+    o.CannotWrite = existed && IsReadOnly(o.Target, read ? &o.Stat : nullptr) ? errno : 0;
     if (o.CannotWrite) o.Place = o.Target;
     // Nor is a file made or replaced in a folder this user may not write (a
     // read-only program folder and home), or one that is not there.
@@ -367,7 +374,12 @@ TWriteOutcome WriteEdits(const std::string& fileName, const std::string& default
         ApplyEdits(ini, edits);
         out.Text = ini.Text();
         if (o.CannotWrite || (!broken && out.Text == before)) return out;
-        WriteFileAtomicVia(o.Target, TSettingsFile::TemporaryNameFor(o.Target), out.Text, beforeReplace);
+        // The permissions of the file read are kept; one set aside or not
+        // there is made anew.
+        const std::optional<mode_t> existing =
+            o.Read == TReadResult::Read ? std::optional<mode_t>(o.Stat.st_mode & 07777) : std::nullopt;
+        WriteFileAtomicVia(o.Target, TSettingsFile::TemporaryNameFor(o.Target), out.Text, existing,
+                           beforeReplace);
     } catch (...) {
         out.Error = std::current_exception();
     }
@@ -553,10 +565,11 @@ void TSettingsFile::Update(const TChange& change) {
         const bool tidy = !FTidied;
         FTidied = true;
         bool late = false;
+        // Only a read asked to tidy and kept from it leaves it to the next.
         if (const std::shared_ptr<TReadJob> read = Read(tidy, until, late)) {
-            if (!read->Opened->Tidied) FTidied = false;
+            if (tidy && !read->Opened->Tidied) FTidied = false;
             opened = std::move(read->Opened);
-        } else if (!late) {
+        } else if (!late && tidy) {
             FTidied = false;
         }
         slow = late;

@@ -89,8 +89,11 @@ bool FileExists(const std::string& fileName) {
 }
 
 namespace {
-// Fills the open temporary file fd, named tmp, and renames it over fileName.
+// Fills the open temporary file fd, named tmp, and renames it over fileName,
+// with the permissions of the file replaced: as existing says when it is
+// given (none: a new file), else as fileName shows them now.
 void ReplaceThrough(int fd, const std::string& tmp, const std::string& fileName, std::string_view data,
+                    std::optional<std::optional<mode_t>> existing,
                     const std::function<void(const std::string& tempName)>& beforeReplace) {
     size_t done = 0;
     bool ok = true;
@@ -106,9 +109,12 @@ void ReplaceThrough(int fd, const std::string& tmp, const std::string& fileName,
     }
     // Keep the permissions of a file being replaced; a new file gets the usual ones.
     struct stat st;
+    if (!existing)
+        existing =
+            ::stat(fileName.c_str(), &st) == 0 ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt;
     mode_t perm = 0666;
-    if (::stat(fileName.c_str(), &st) == 0)
-        perm = st.st_mode & 07777;
+    if (*existing)
+        perm = **existing;
     else {
         mode_t mask = ::umask(0);
         ::umask(mask);
@@ -143,15 +149,29 @@ void WriteFileAtomic(const std::string& fileName, std::string_view data,
     std::string tmp = fileName + ".tmp-XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + ErrText());
-    ReplaceThrough(fd, tmp, fileName, data, beforeReplace);
+    ReplaceThrough(fd, tmp, fileName, data, std::nullopt, beforeReplace);
 }
 
-void WriteFileAtomicVia(const std::string& fileName, const std::string& tempName, std::string_view data,
-                        const std::function<void(const std::string& tempName)>& beforeReplace) {
+namespace {
+void ReplaceVia(const std::string& fileName, const std::string& tempName, std::string_view data,
+                std::optional<std::optional<mode_t>> existing,
+                const std::function<void(const std::string& tempName)>& beforeReplace) {
     // Private until complete, as mkstemp's; the permissions follow below.
     int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw EFCreateError("Cannot create file \"" + fileName + "\". " + ErrText());
-    ReplaceThrough(fd, tempName, fileName, data, beforeReplace);
+    ReplaceThrough(fd, tempName, fileName, data, existing, beforeReplace);
+}
+} // namespace
+
+void WriteFileAtomicVia(const std::string& fileName, const std::string& tempName, std::string_view data,
+                        const std::function<void(const std::string& tempName)>& beforeReplace) {
+    ReplaceVia(fileName, tempName, data, std::nullopt, beforeReplace);
+}
+
+void WriteFileAtomicVia(const std::string& fileName, const std::string& tempName, std::string_view data,
+                        std::optional<mode_t> existing,
+                        const std::function<void(const std::string& tempName)>& beforeReplace) {
+    ReplaceVia(fileName, tempName, data, existing, beforeReplace);
 }
 
 std::string ReadFileToString(const std::string& fileName) {

@@ -3,7 +3,10 @@
 #include "platform/base/Stream.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <sys/types.h>
 
 // Open modes (the share flags are accepted and ignored: POSIX has no share locks).
 enum : Word {
@@ -56,6 +59,12 @@ void WriteFileAtomic(const std::string& fileName, std::string_view data,
 // taken raises EFCreateError): a writer that must know its own leftovers
 // names them.
 void WriteFileAtomicVia(const std::string& fileName, const std::string& tempName, std::string_view data,
+                        const std::function<void(const std::string& tempName)>& beforeReplace = {});
+// The same, the permissions of the file replaced known to the caller
+// (existing), or none for a file made anew, which gets the usual ones: the
+// file is not looked at again, a call fewer on a slow share.
+void WriteFileAtomicVia(const std::string& fileName, const std::string& tempName, std::string_view data,
+                        std::optional<mode_t> existing,
                         const std::function<void(const std::string& tempName)>& beforeReplace = {});
 
 // The whole file; raises EFOpenError.

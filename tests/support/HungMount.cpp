@@ -41,23 +41,14 @@ int ThreadCount() {
 } // namespace
 
 std::string DescribeCalls(const std::vector<TFuseCall>& Calls) {
-    static const std::map<uint32_t, const char*> names = {{FUSE_LOOKUP, "LOOKUP"},
-                                                          {FUSE_GETATTR, "GETATTR"},
-                                                          {FUSE_SETATTR, "SETATTR"},
-                                                          {FUSE_READLINK, "READLINK"},
-                                                          {FUSE_OPEN, "OPEN"},
-                                                          {FUSE_READ, "READ"},
-                                                          {FUSE_WRITE, "WRITE"},
-                                                          {FUSE_RELEASE, "RELEASE"},
-                                                          {FUSE_FLUSH, "FLUSH"},
-                                                          {FUSE_OPENDIR, "OPENDIR"},
-                                                          {FUSE_READDIR, "READDIR"},
-                                                          {FUSE_RELEASEDIR, "RELEASEDIR"},
-                                                          {FUSE_ACCESS, "ACCESS"},
-                                                          {FUSE_CREATE, "CREATE"},
-                                                          {FUSE_GETXATTR, "GETXATTR"},
-                                                          {FUSE_STATFS, "STATFS"},
-                                                          {FUSE_READDIRPLUS, "READDIRPLUS"}};
+    static const std::map<uint32_t, const char*> names = {
+        {FUSE_LOOKUP, "LOOKUP"},     {FUSE_GETATTR, "GETATTR"}, {FUSE_SETATTR, "SETATTR"},
+        {FUSE_READLINK, "READLINK"}, {FUSE_OPEN, "OPEN"},       {FUSE_READ, "READ"},
+        {FUSE_WRITE, "WRITE"},       {FUSE_RELEASE, "RELEASE"}, {FUSE_FLUSH, "FLUSH"},
+        {FUSE_OPENDIR, "OPENDIR"},   {FUSE_READDIR, "READDIR"}, {FUSE_RELEASEDIR, "RELEASEDIR"},
+        {FUSE_ACCESS, "ACCESS"},     {FUSE_CREATE, "CREATE"},   {FUSE_FSYNC, "FSYNC"},
+        {FUSE_RENAME, "RENAME"},     {FUSE_RENAME2, "RENAME2"}, {FUSE_UNLINK, "UNLINK"},
+        {FUSE_GETXATTR, "GETXATTR"}, {FUSE_STATFS, "STATFS"},   {FUSE_READDIRPLUS, "READDIRPLUS"}};
     std::map<std::pair<std::string, std::string>, int> counts;
     for (const TFuseCall& call : Calls) {
         const auto name = names.find(call.Opcode);

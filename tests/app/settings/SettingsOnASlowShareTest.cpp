@@ -13,9 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+
+#include <linux/fuse.h>
 
 namespace {
 
@@ -28,12 +33,19 @@ std::string ReadText(const std::string& AName) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The calls of one kind (a FUSE opcode) among calls.
+int CountOf(const std::vector<TFuseCall>& calls, uint32_t opcode) {
+    return int(std::count_if(calls.begin(), calls.end(),
+                             [opcode](const TFuseCall& c) { return c.Opcode == opcode; }));
+}
+
 } // namespace
 
 // Three skins chosen one after another, then the close: it writes what
 // waits in turn, the close told now and then that it still works, and the
 // file holds the last. The close's wait was bounded as a whole by the door's
-// bound and left the first skin in the file.
+// bound and left the first skin in the file. The two skins chosen while the
+// first one's write was on its way go together in one write.
 TEST(SettingsOnASlowShare, ThreeChangesAndTheCloseLeaveTheLastInTheFile) {
     if (!StartMountCase()) return;
     TTempFolder temp;
@@ -42,6 +54,7 @@ TEST(SettingsOnASlowShare, ThreeChangesAndTheCloseLeaveTheLastInTheFile) {
     const std::string ini = temp.Path() + "option.ini";
     std::filesystem::create_symlink(share.MountPoint() + "/option.ini", ini);
     share.SetDelay(SlowMs);
+    share.RecordCalls();
     {
         TSettings settings(ini);
         for (int skin : {1, 2, 3})
@@ -54,5 +67,51 @@ TEST(SettingsOnASlowShare, ThreeChangesAndTheCloseLeaveTheLastInTheFile) {
         EXPECT_FALSE(settings.NotAnswering());
     }
     share.SetDelay(0);
+    const std::vector<TFuseCall> calls = share.TakeCalls();
+    EXPECT_EQ(CountOf(calls, FUSE_CREATE), 2) << DescribeCalls(calls);
     EXPECT_EQ(ReadText(ini), "[Skin]\r\nSetSkin=3\r\n");
+}
+
+// What one access costs the share, by kind of call: a read opens the file,
+// reads it in one call and asks nothing of whether it may be written; a
+// write asks that of the folder alone (the user's own file says so by its
+// mode), keeps the file's permissions as its read found them, and both
+// leave the leftovers of cut-short writes to the first access alone.
+TEST(SettingsOnASlowShare, AnAccessCostsTheShareOnlyTheCallsItsWorkNeeds) {
+    if (!StartMountCase()) return;
+    TTempFolder temp;
+    THungMount share(temp.Path() + "share", {{"option.ini", "[Skin]\r\nSetSkin=0\r\n"}});
+    ASSERT_EQ(share.Error(), "");
+    const std::string ini = temp.Path() + "option.ini";
+    std::filesystem::create_symlink(share.MountPoint() + "/option.ini", ini);
+    TSettingsFile file(ini, "[Skin]\r\nSetSkin=0\r\n");
+    auto read = [&] { file.Update([](TMemIniFile&, bool) { return false; }); };
+    int skin = 0;
+    auto write = [&] {
+        file.Set({{"Skin", "SetSkin", std::to_string(++skin)}});
+        file.Flush();
+    };
+    read(); // the first access, which tidies
+    struct TCase {
+        const char* Access;
+        std::function<void()> Run;
+        // The most calls of each kind.
+        std::map<uint32_t, int> Most;
+    } cases[] = {
+        {"read", read, {{FUSE_READ, 1}, {FUSE_ACCESS, 0}, {FUSE_GETATTR, 1}, {FUSE_READDIR, 0}}},
+        {"write", write, {{FUSE_READ, 1}, {FUSE_ACCESS, 1}, {FUSE_GETATTR, 1}, {FUSE_READDIR, 0}}},
+        {"read after a write",
+         read,
+         {{FUSE_READ, 1}, {FUSE_ACCESS, 0}, {FUSE_GETATTR, 1}, {FUSE_READDIR, 0}}},
+        {"another write", write, {{FUSE_READ, 1}, {FUSE_ACCESS, 1}, {FUSE_GETATTR, 1}, {FUSE_READDIR, 0}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Access);
+        share.RecordCalls();
+        c.Run();
+        const std::vector<TFuseCall> calls = share.TakeCalls();
+        for (const auto& [opcode, most] : c.Most)
+            EXPECT_LE(CountOf(calls, opcode), most) << "opcode " << opcode << ":\n" << DescribeCalls(calls);
+    }
+    EXPECT_EQ(ReadText(ini), "[Skin]\r\nSetSkin=2\r\n");
 }

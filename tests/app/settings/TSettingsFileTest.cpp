@@ -352,3 +352,34 @@ TEST_F(SettingsFile, TheFirstAccessRemovesTheTemporaryFilesOfWritesCutShort) {
     EXPECT_EQ(ReadText(Home + "/mine.txt"), "mine");
     EXPECT_EQ(ReadText(real), "[Skin]\r\nSetSkin=3\r\n");
 }
+
+// A write keeps the permissions of the file it replaces;
+// a file made anew, or in place of one set aside, gets the usual ones.
+TEST_F(SettingsFile, AWriteKeepsTheFilesPermissions) {
+    const mode_t mask = ::umask(022);
+    struct TCase {
+        const char* Name;
+        std::string Content;
+        mode_t Mode; // 0: no file
+        mode_t After;
+    } cases[] = {
+        {"private", Defaults, 0600, 0600},
+        {"shared with the group", Defaults, 0640, 0640},
+        {"new", "", 0, 0644},
+        {"unreadable", std::string("\0\1", 2), 0600, 0644},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(IniName());
+        if (c.Mode) {
+            WriteText(IniName(), c.Content);
+            ::chmod(IniName().c_str(), c.Mode);
+        }
+        TSettingsFile file(IniName(), Defaults);
+        file.Update(Writes("Skin", "SetSkin", "4"));
+        struct stat st {};
+        ASSERT_EQ(::stat(IniName().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.After);
+    }
+    ::umask(mask);
+}
