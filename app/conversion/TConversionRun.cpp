@@ -781,7 +781,8 @@ void TConversionRun::CommitAnswered(int ARow, const std::shared_ptr<TOutputCommi
     if (AAnswer.Error != EEXIST) {
         const std::string problem =
             AAnswer.FolderProblem.empty() ? ReadableSystemFailure(AAnswer.Error) : AAnswer.FolderProblem;
-        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed, problem + KeptOutputText(APlace.FolderPath, AAnswer));
+        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed,
+                    problem + KeptOutputText(APlace.FolderPath, AAnswer));
         return;
     }
     // Something took the name during the run: the next free one, looked
