@@ -47,6 +47,18 @@ template <class F> F Real(const char* Name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, Name));
 }
 
+// The real call, found once into Slot. No guarded static holds it: a thread
+// holding the guard would wait in dlsym for the loader's lock, which another
+// thread holds while a library it loads calls in here and waits on the guard.
+template <class F> F RealOnce(std::atomic<F>& Slot, const char* Name) {
+    F real = Slot.load(std::memory_order_acquire);
+    if (!real) {
+        real = Real<F>(Name);
+        Slot.store(real, std::memory_order_release);
+    }
+    return real;
+}
+
 bool Below(const std::string& Path, const std::string& Folder) {
     return Path.starts_with(Folder) &&
            (Path.size() == Folder.size() || Path[Folder.size()] == '/' || Folder.back() == '/');
@@ -57,7 +69,8 @@ std::string AtPath(int Dir, const char* Path) {
     if (!Path) return {};
     if (Path[0] == '/' || Dir == AT_FDCWD) return Path;
     char folder[4096];
-    static auto realReadlink = Real<ssize_t (*)(const char*, char*, size_t)>("readlink");
+    static std::atomic<ssize_t (*)(const char*, char*, size_t)> foundReadlink{nullptr};
+    const auto realReadlink = RealOnce(foundReadlink, "readlink");
     const std::string link = "/proc/self/fd/" + std::to_string(Dir);
     const ssize_t n = realReadlink(link.c_str(), folder, sizeof folder);
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof folder)) return Path;
@@ -96,7 +109,8 @@ void PushParts(const std::string& Path, std::deque<std::string>& Parts) {
 // watched folder is touched. Under Lock.
 bool LeadsBelowWatched(const std::string& Path) {
     if (BelowWatched(Path)) return true;
-    static auto realReadlink = Real<ssize_t (*)(const char*, char*, size_t)>("readlink");
+    static std::atomic<ssize_t (*)(const char*, char*, size_t)> foundReadlink{nullptr};
+    const auto realReadlink = RealOnce(foundReadlink, "readlink");
     std::deque<std::string> parts;
     PushParts(Path, parts);
     std::string done;
@@ -162,7 +176,8 @@ std::vector<std::string> TakeGuiFileCalls() {
 
 #define DUVA_PATH_CALL(RET, NAME, PARAMS, ARGS, PATH)                                                        \
     extern "C" RET NAME PARAMS {                                                                             \
-        static auto real = Real<RET(*) PARAMS>(#NAME);                                                       \
+        static std::atomic<RET(*) PARAMS> found{nullptr};                                                    \
+        const auto real = RealOnce(found, #NAME);                                                            \
         Note(#NAME, PATH);                                                                                   \
         return real ARGS;                                                                                    \
     }
@@ -315,11 +330,7 @@ std::string RawCallPath(long Number, const long* Args) {
 extern "C" __attribute__((no_sanitize("address"))) long syscall(long number, ...) {
     using TSyscall = long (*)(long, ...);
     static std::atomic<TSyscall> found{nullptr};
-    TSyscall real = found.load(std::memory_order_acquire);
-    if (!real) {
-        real = Real<TSyscall>("syscall");
-        found.store(real, std::memory_order_release);
-    }
+    const TSyscall real = RealOnce(found, "syscall");
     long args[6];
     va_list a;
     va_start(a, number);
@@ -333,7 +344,8 @@ extern "C" __attribute__((no_sanitize("address"))) long syscall(long number, ...
 // The open family takes a mode only with O_CREAT or O_TMPFILE.
 #define DUVA_OPEN_CALL(NAME, PARAMS, ARGS, PATH)                                                             \
     extern "C" int NAME PARAMS {                                                                             \
-        static auto real = Real<int(*) PARAMS_WITH_MODE>(#NAME);                                             \
+        static std::atomic<int(*) PARAMS_WITH_MODE> found{nullptr};                                          \
+        const auto real = RealOnce(found, #NAME);                                                            \
         mode_t mode = 0;                                                                                     \
         if (f & (O_CREAT | O_TMPFILE)) {                                                                     \
             va_list a;                                                                                       \
