@@ -184,7 +184,9 @@ TEST_F(TDialogsOverAHungMountTest, TheFolderDialogTakesAFolderTypedOutsideHome) 
             f->DirEdit->SetFocus();
             f->DirEdit->SetText(Root + "/own");
             Session.Click(Centre(f->OkButton));
-            Settle(Session);
+            // OK closes the dialog once the tree's way there, read folder by
+            // folder, ends: however long that takes on a busy machine.
+            Session.RunUntil([&] { return f->ModalResult() != mrNone; }, 30000);
             TShellItem mount;
             mount.Path = Root + "/mnt";
             if (TTreeNode* n = f->DirTreeView->FindNodeByID(mount, f->DirTreeView->Items()->GetFirstNode()))
