@@ -68,6 +68,10 @@ TlxSelDirDlgForm::TlxSelDirDlgForm(TComponent* AOwner, bool AToolButtonsTranspar
         DirEdit->SetDefaultHeight(25);
         DirEdit->SetSkinDataName("edit");
         DirEdit->OnKeyPress = [this](TObject* Sender, char32_t& Key) { DirEditKeyPress(Sender, Key); };
+        // Another text typed names another folder than the one OK took.
+        DirEdit->OnChange = [this](TObject*) {
+            if (!FShowingPath) ForgetConfirm();
+        };
         FPathInEdit = TBytesInEdit(DirEdit);
         FDirEditWindowProc = DirEdit->WindowProc;
         DirEdit->WindowProc = [this](TMessage& Message) { DirEditWindowProc(Message); };
@@ -227,7 +231,7 @@ void TlxSelDirDlgForm::GoToTyped(bool Confirm) {
         return;
     }
     FConfirm = Confirm;
-    FConfirmWhenThere.clear();
+    ForgetConfirm();
     const std::string path = TypedFullPath();
     if (path.empty()) {
         if (Confirm) TellNoFolder(TypedPath(), ENOENT);
@@ -277,7 +281,37 @@ void TlxSelDirDlgForm::TypedAnswered(const TTypedAnswer& Answer, bool Confirm) {
     if ((Confirm || there) && selected && selected->Path == Answer.Path)
         SetModalResult(mrOk);
     else if (Confirm)
-        FConfirmWhenThere = Answer.Path;
+        ConfirmWhenThere(Answer.Path);
+}
+
+void TlxSelDirDlgForm::ConfirmWhenThere(const std::string& Path) {
+    FConfirmRoute = ShellNamespace().Route(ShellNamespace().FolderFor(Path));
+    const TShellItem* selected = DirTreeView->SelectedFolder();
+    FConfirmReached = selected ? ConfirmStep(*selected) : 0;
+}
+
+void TlxSelDirDlgForm::ForgetConfirm() {
+    FConfirmRoute.clear();
+    FConfirmReached = 0;
+}
+
+size_t TlxSelDirDlgForm::ConfirmStep(const TShellItem& Folder) const {
+    const auto at = std::find(FConfirmRoute.begin(), FConfirmRoute.end(), Folder);
+    return at == FConfirmRoute.end() ? 0 : static_cast<size_t>(at - FConfirmRoute.begin()) + 1;
+}
+
+bool TlxSelDirDlgForm::ConfirmedThere(const TShellItem& Folder) {
+    if (FConfirmRoute.empty() || ModalResult() != mrNone) return false;
+    const size_t step = ConfirmStep(Folder);
+    if (step == FConfirmRoute.size()) {
+        ForgetConfirm();
+        return true;
+    }
+    if (step > FConfirmReached)
+        FConfirmReached = step;
+    else
+        ForgetConfirm();
+    return false;
 }
 
 void TlxSelDirDlgForm::OpenAt(const std::string& Path, const std::string& Fallback) {
@@ -324,14 +358,13 @@ void TlxSelDirDlgForm::DirTreeViewChange(TObject* Sender, TTreeNode* Node) {
     (void)Node;
     UpdateOkButton();
     const TShellItem* folder = DirTreeView->SelectedFolder();
-    if (folder && !FConfirmWhenThere.empty() && folder->Path == FConfirmWhenThere &&
-        ModalResult() == mrNone) {
-        FConfirmWhenThere.clear();
-        SetModalResult(mrOk);
-    }
+    if (folder && ConfirmedThere(*folder)) SetModalResult(mrOk);
     if (folder && !StopAddToHistory && (FolderHistory.empty() || !(FolderHistory.back() == *folder)))
         FolderHistory.push_back(*folder);
-    if (DirEdit) FPathInEdit.Show(ShownPath());
+    if (DirEdit) {
+        TShellUpdating showing(FShowingPath);
+        FPathInEdit.Show(ShownPath());
+    }
 }
 
 void TlxSelDirDlgForm::OkButtonClick(TObject* Sender) {
@@ -346,6 +379,7 @@ void TlxSelDirDlgForm::OkButtonClick(TObject* Sender) {
 
 void TlxSelDirDlgForm::Back() {
     if (FolderHistory.size() < 2) return;
+    ForgetConfirm();
     TKeepAlive alive(this);
     TShellUpdating stop(StopAddToHistory);
     FolderHistory.pop_back();
@@ -381,6 +415,7 @@ void TlxSelDirDlgForm::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (Key != VK_UP) return;
     const TShellItem* selected = DirTreeView->SelectedFolder();
     if (!selected) return;
+    ForgetConfirm();
     if (const std::optional<TShellItem> up = ShellNamespace().Up(*selected)) DirTreeView->SetPathFromID(*up);
     Key = 0;
 }

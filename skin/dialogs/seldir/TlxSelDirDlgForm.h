@@ -33,7 +33,8 @@ class TTreeNode;
 // at on a door thread: past the window's slice the title says the dialog is
 // still looking, Enter or OK again meanwhile is the same look, and the
 // answer is acted on when it comes (dropped once the dialog closed): OK's
-// folder closes the dialog once the tree is there, however late. Alt+Up
+// folder closes the dialog once the tree is there, however late, unless the
+// user chose another folder or typed another path meanwhile. Alt+Up
 // selects the parent folder, Alt+Left the folder selected before.
 class TlxSelDirDlgForm : public TForm {
 public:
@@ -117,8 +118,19 @@ private:
     TBytesInEdit FPathInEdit{nullptr};
     TDoorQuestion FQuestion;
     bool FConfirm = false; // the open look was asked, or joined, by OK
-    // A folder OK took whose look answered while the tree was still on its
-    // way there: the dialog closes on it once the tree selects it.
-    std::string FConfirmWhenThere;
+    // OK's folder, taken while the tree was still on its way there: the
+    // dialog closes on it once the tree selects it. The way only goes down
+    // the folder's route (TShellNamespace::Route); a selection off it or
+    // back up it, or a text typed meanwhile, is the user's own, and the
+    // folder is forgotten.
+    void ConfirmWhenThere(const std::string& Path);
+    void ForgetConfirm();
+    // Whether the tree's selection of Folder closes the dialog on OK's folder.
+    bool ConfirmedThere(const TShellItem& Folder);
+    // Folder's step on the route to OK's folder, counted from 1; 0 off it.
+    size_t ConfirmStep(const TShellItem& Folder) const;
+    std::vector<TShellItem> FConfirmRoute; // OK's folder last; empty for none
+    size_t FConfirmReached = 0;            // the deepest step selected on it
+    bool FShowingPath = false;             // the edit is given the selected folder's path
     TLookingCaption FLookingCaption;
 };

@@ -17,6 +17,7 @@
 #include "tests/skin/dialogs/message/MessageBoxDriver.h"
 #include "tests/skin/dialogs/open/DialogScript.h"
 #include "tests/skin/dialogs/shell/ShellViewFixture.h"
+#include "tests/support/THeldDoorJob.h"
 #include "tests/support/UnshownNames.h"
 #include "tests/support/pictures/GoldenPicture.h"
 
@@ -384,6 +385,53 @@ TEST_F(TlxSkinSelectDirectoryDialogTest, OkTakesTheFolderTypedIntoThePathEdit) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(message, Home + "/missing\nFolder not found. Check the path and try again.");
     EXPECT_EQ(Dialog->Directory(), Home);
+}
+
+// OK on a typed folder whose look answered while the tree's way there is
+// still to come closes the dialog there once the tree arrives, unless the
+// user chose another folder or typed another path meanwhile: that folder
+// then closes nothing, not even selected by a click later.
+TEST_F(TlxSkinSelectDirectoryDialogTest, OkOnAFolderTheTreeIsStillGoingToIsDroppedOnceTheUserGoesElsewhere) {
+    Dialog->SetShowToolBar(true);
+    const std::string z = Home + "/z";
+    auto nodeCentre = [](TlxSelDirDlgForm* f, const std::string& Path) {
+        TlxSkinDirTreeView* tree = f->DirTreeView;
+        TTreeNode* node = tree->FindNodeByID(ShellNamespace().FolderFor(Path), tree->Items()->GetFirstNode());
+        EXPECT_TRUE(node) << Path;
+        const TRect r = node ? node->DisplayRect(true) : TRect{};
+        return tree->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    };
+    enum class TMeanwhile { Nothing, AnotherFolderClicked, AnotherPathTyped };
+    for (const TMeanwhile meanwhile :
+         {TMeanwhile::Nothing, TMeanwhile::AnotherFolderClicked, TMeanwhile::AnotherPathTyped}) {
+        SCOPED_TRACE(static_cast<int>(meanwhile));
+        Dialog->SetDirectory(Home);
+        const bool ok = Run([&](TlxSelDirDlgForm* f) {
+            Settle(Session);
+            // The tree's look on its way to z is held; OK's own look answers.
+            THeldDoorJob way(z);
+            f->DirEdit->SetFocus();
+            f->DirEdit->SetText("~/z");
+            Session.Click(Centre(f->OkButton));
+            ASSERT_TRUE(Session.RunUntil([&] { return way.Taken(); }, 30000));
+            ASSERT_EQ(f->ModalResult(), mrNone);
+            if (meanwhile == TMeanwhile::AnotherFolderClicked) Session.Click(nodeCentre(f, Home + "/a"));
+            if (meanwhile == TMeanwhile::AnotherPathTyped) {
+                f->DirEdit->SetFocus();
+                Session.Type("/b");
+            }
+            Session.Pump();
+            way.Let();
+            Settle(Session);
+            if (meanwhile == TMeanwhile::AnotherFolderClicked && f->ModalResult() == mrNone) {
+                Session.Click(nodeCentre(f, z));
+                Settle(Session);
+            }
+            if (f->ModalResult() == mrNone) Session.Click(Centre(f->CancelButton));
+        });
+        EXPECT_EQ(ok, meanwhile == TMeanwhile::Nothing);
+        EXPECT_EQ(Dialog->Directory(), ok ? z : Home);
+    }
 }
 
 // The path edit names a place or the computer as the tree does, in the words
