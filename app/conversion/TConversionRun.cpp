@@ -12,6 +12,7 @@
 #include "app/catalogue/ProgressText.h"
 #include "app/conversion/FailureText.h"
 #include "app/conversion/PartialOutput.h"
+#include "app/conversion/TOutputCommitSteps.h"
 #include "app/conversion/WindowWait.h"
 #include "platform/sys/MainThread.h"
 #include "platform/sys/RunWithin.h"
@@ -23,7 +24,6 @@ namespace {
 
 const char* const EndOfRunText =
     "所有视频转换完成！如需转换其他视频文件，您可以点击“清空”按钮“清空”转换列表，然后进行添加文件。";
-const char* const FolderNotAnsweringText = "输出目录无响应";
 
 // Sets a flag for the lifetime of a scope.
 struct TFlagGuard {
@@ -36,11 +36,6 @@ struct TFlagGuard {
 // the program's end would cut it.
 constexpr int ClosingWaitMs = 24 * 3600 * 1000;
 
-std::string PathIn(const std::string& AFolder, const std::string& AName) {
-    if (AFolder.empty()) return AName;
-    return AFolder.back() == '/' ? AFolder + AName : AFolder + "/" + AName;
-}
-
 } // namespace
 
 bool TConversionRun::WaitFor(TFileDoor::TStarted& AStarted) {
@@ -51,7 +46,8 @@ bool TConversionRun::WaitFor(TFileDoor::TStarted& AStarted) {
 }
 
 TConversionRun::TConversionRun(IConversionRunHost& AHost, TRunRows ARows, const TOutputNaming& ANaming)
-    : FHost(AHost), FRows(ARows), FNaming(ANaming), FAlive(std::make_shared<TConversionRun*>(this)) {
+    : FHost(AHost), FRows(ARows), FNaming(ANaming), FAlive(std::make_shared<TConversionRun*>(this)),
+      FCommitSteps(std::make_unique<TOutputCommitSteps>(*this)) {
     FLostDisplayAction = AddLostDisplayAction([this] { RemoveLivePartials(); });
     // A mount answers again: the outputs it held take their names.
     std::weak_ptr<TConversionRun*> alive = FAlive;
@@ -566,7 +562,7 @@ void TConversionRun::ProcessReports() {
     }
     if (handled) FHost.AnnounceChange();
     // A mount answered while the reports were handled.
-    if (std::exchange(FSaveKeptAgain, false)) Later(&TConversionRun::SaveKeptOutputs);
+    if (FCommitSteps->TakeSaveAgain()) Later(&TConversionRun::SaveKeptOutputs);
 }
 
 void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
@@ -589,7 +585,7 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
     if (AInfo.Exception) {
         ConverterFailed(row, AInfo.ExceptionMsg);
     } else if (AInfo.Finished) {
-        CommitOutput(row);
+        FCommitSteps->CommitOutput(row);
     } else {
         if (AInfo.LeftRunning)
             LeavePartial(row);
@@ -628,403 +624,12 @@ void TConversionRun::HeldEnded() {
     FHost.AnnounceChange();
 }
 
-void TConversionRun::RowDone(int ARow) {
-    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    // An input cut short while it was read ends early: its output is
-    // not the whole file, whatever the converter says.
-    const bool shortOutput = run.Total > 0 && run.Converted >= 0 &&
-                             run.Total - run.Converted > std::max<int64_t>(1000000, run.Total / 50);
-    run.Outcome = shortOutput ? TRowOutcome::Incomplete : TRowOutcome::Finished;
-    FRows.SetText(ARow, fcProgress, shortOutput ? IncompleteProgressText : "100%");
-}
-
-void TConversionRun::CommitOutput(int ARow) {
-    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    if (run.Partial.empty()) {
-        // A row says it is done only with its file under the name it shows,
-        // looked at on a door thread while the row waits for it.
-        const std::string final = FNaming.Folder().PathOf(FRows.Text(ARow, fcOutputFile));
-        if (run.Outcome == TRowOutcome::Pending) run.Outcome = TRowOutcome::Committing;
-        ++FCommits;
-        auto stamp = std::make_shared<std::optional<TFileStamp>>();
-        TFileDoor::TStarted started = TFileDoor::Instance().Start(
-            final, [final, stamp] { *stamp = FileStamp(final); },
-            [alive = std::weak_ptr<TConversionRun*>(FAlive), ARow, final, stamp](bool AAnswered) {
-                if (auto self = alive.lock())
-                    (*self)->StampDone(ARow, final,
-                                       AAnswered ? std::optional<std::optional<TFileStamp>>(*stamp)
-                                                 : std::nullopt);
-            });
-        if (WaitFor(started)) return;
-        FRows.SetText(ARow, fcProgress, HeldProgressText);
-        if (!FDoneInline) FHost.AnnounceChange();
-        return;
-    }
-    TCommitPlace place;
-    place.Partial = std::exchange(run.Partial, std::string());
-    // Done again after the folder did not answer: the commit given up may
-    // have ended since, or still be held.
-    std::shared_ptr<TOutputCommit> kept = std::exchange(run.Kept, nullptr);
-    place.Again = kept != nullptr;
-    if (kept && kept->Running()) {
-        KeepOutput(ARow, kept, false);
-        CommitEnded(ARow, true, TCommitEnd::Kept);
-        return;
-    }
-    // In the folder the output was made in, whatever the output folder is now.
-    place.Folder = kept ? kept->Folder() : FFolder;
-    place.FolderPath = kept ? kept->FolderPath() : FFolderPath;
-    place.MakeFailure = kept ? kept->MakeFailure() : FFolderMakeFailure;
-    if (kept)
-        if (const std::optional<TCommitAnswer> late = kept->TakeLateAnswer(); late && late->Done) {
-            FRows.SetText(ARow, fcOutputFile, FileNameOfPath(kept->Final()));
-            CommitAnswered(ARow, kept, place, *late);
-            return;
-        }
-    TryCommit(ARow, place);
-}
-
-void TConversionRun::StampDone(int ARow, const std::string& AFinal,
-                               std::optional<std::optional<TFileStamp>> AStamp) {
-    --FCommits;
-    if (static_cast<std::size_t>(ARow) >= FRuns.size() ||
-        FRuns[static_cast<std::size_t>(ARow)].Outcome != TRowOutcome::Committing) {
-        EndIfCommitted();
-        return;
-    }
-    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    run.Outcome = TRowOutcome::Pending;
-    if (AStamp && *AStamp) {
-        run.Output = AFinal;
-        run.OutputStamp = **AStamp;
-        CommitEnded(ARow, false, TCommitEnd::Saved);
-        return;
-    }
-    CommitEnded(ARow, false, TCommitEnd::Failed, AStamp ? "转换没有写出任何内容" : FolderNotAnsweringText);
-}
-
-void TConversionRun::TryCommit(int ARow, const TCommitPlace& APlace) {
-    const std::string final = PathIn(APlace.FolderPath, FRows.Text(ARow, fcOutputFile));
-    // Only the row's own name replaces a file, and never once the folder did not answer.
-    const bool replace =
-        !APlace.Again && FNaming.Folder().MayReplace(FRows.OwnName(ARow), FRows.Text(ARow, fcOutputFile));
-    auto commit = std::make_shared<TOutputCommit>(APlace.Folder, APlace.Partial, final, replace,
-                                                  APlace.FolderPath, APlace.MakeFailure, APlace.Again);
-    commit->SetRecord(FRecord);
-    {
-        TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-        run.Committing = commit;
-        if (run.Outcome == TRowOutcome::Pending) run.Outcome = TRowOutcome::Committing;
-    }
-    ++FCommits;
-    auto answer = std::make_shared<std::optional<TCommitAnswer>>();
-    TFileDoor::TStarted started = TFileDoor::Instance().Start(
-        APlace.FolderPath, [commit, answer] { *answer = commit->Run(); },
-        [alive = std::weak_ptr<TConversionRun*>(FAlive), commit, answer, APlace](bool AAnswered) {
-            // A late end replaces nothing, and its answer is kept for the window.
-            if (!AAnswered) commit->GiveUp();
-            if (auto self = alive.lock())
-                (*self)->CommitDone(commit, APlace, AAnswered ? std::move(*answer) : std::nullopt);
-        });
-    if (WaitFor(started)) return;
-    FUnderWay.emplace_back(commit, started);
-    // The row says what it waits for.
-    FRows.SetText(ARow, fcProgress, HeldProgressText);
-    if (!FDoneInline) FHost.AnnounceChange();
-}
-
-int TConversionRun::CommittingRow(const std::shared_ptr<TOutputCommit>& ACommit) const {
-    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FRows.Count()); ++i)
-        if (FRuns[i].Committing == ACommit) return static_cast<int>(i);
-    return -1;
-}
-
-void TConversionRun::CommitDone(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
-                                std::optional<TCommitAnswer> AAnswer) {
-    std::erase_if(FUnderWay, [&ACommit](const auto& AWay) { return AWay.first == ACommit; });
-    --FCommits;
-    const int row = CommittingRow(ACommit);
-    if (row < 0) {
-        // Its row was cleared or changed meanwhile: saved all the same.
-        AsideCommitDone(ACommit, std::move(AAnswer));
-        EndIfCommitted();
-        return;
-    }
-    TRowRun& run = FRuns[static_cast<std::size_t>(row)];
-    run.Committing.reset();
-    if (run.Outcome == TRowOutcome::Committing) run.Outcome = TRowOutcome::Pending;
-    if (!AAnswer) {
-        KeepOutput(row, ACommit, !APlace.Again);
-        CommitEnded(row, APlace.Again, TCommitEnd::Kept);
-        return;
-    }
-    CommitAnswered(row, ACommit, APlace, *AAnswer);
-}
-
-void TConversionRun::CommitAnswered(int ARow, const std::shared_ptr<TOutputCommit>& ACommit,
-                                    const TCommitPlace& APlace, const TCommitAnswer& AAnswer) {
-    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    const std::string& final = ACommit->Final();
-    if (AAnswer.Done) {
-        if (AAnswer.Stamp) {
-            run.Output = final;
-            run.OutputStamp = *AAnswer.Stamp;
-        }
-        CommitEnded(ARow, APlace.Again, TCommitEnd::Saved);
-        return;
-    }
-    if (AAnswer.Error == ENOENT && !AAnswer.PartialThere) {
-        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed,
-                    AAnswer.FolderProblem.empty() ? "转换没有写出任何内容" : AAnswer.FolderProblem);
-        return;
-    }
-    if (AAnswer.Error != EEXIST) {
-        const std::string problem =
-            AAnswer.FolderProblem.empty() ? ReadableSystemFailure(AAnswer.Error) : AAnswer.FolderProblem;
-        CommitEnded(ARow, APlace.Again, TCommitEnd::Failed,
-                    problem + KeptOutputText(APlace.FolderPath, AAnswer));
-        return;
-    }
-    // Something took the name during the run: the next free one, looked
-    // for on a door thread over a copy of the rows, the row waiting meanwhile.
-    run.Committing = ACommit;
-    if (run.Outcome == TRowOutcome::Pending) run.Outcome = TRowOutcome::Committing;
-    ++FCommits;
-    auto name = std::make_shared<std::string>();
-    TFileDoor::TStarted started = TFileDoor::Instance().Start(
-        APlace.FolderPath,
-        [names = NamingCopy(), place = FNaming.Folder(), row = ARow, own = FRows.OwnName(ARow),
-         again = APlace.Again, name] {
-            const TOutputNaming naming(*names, place);
-            *name = again ? naming.FreeRowName(row, own) : naming.RowName(row, own);
-        },
-        [alive = std::weak_ptr<TConversionRun*>(FAlive), ACommit, APlace, name](bool AAnswered) {
-            if (auto self = alive.lock())
-                (*self)->Renamed(ACommit, APlace, AAnswered ? *name : std::string());
-        });
-    if (WaitFor(started)) return;
-    FUnderWay.emplace_back(ACommit, started);
-    FRows.SetText(ARow, fcProgress, HeldProgressText);
-    if (!FDoneInline) FHost.AnnounceChange();
-}
-
-void TConversionRun::Renamed(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
-                             const std::string& AName) {
-    std::erase_if(FUnderWay, [&ACommit](const auto& AWay) { return AWay.first == ACommit; });
-    --FCommits;
-    const int row = CommittingRow(ACommit);
-    if (row < 0) {
-        // Its row went meanwhile: it takes any free name once a mount answers.
-        ACommit->SetAnyFreeName();
-        FKeptAside.push_back(ACommit);
-        Later(&TConversionRun::SaveKeptOutputs);
-        EndIfCommitted();
-        return;
-    }
-    TRowRun& run = FRuns[static_cast<std::size_t>(row)];
-    run.Committing.reset();
-    if (run.Outcome == TRowOutcome::Committing) run.Outcome = TRowOutcome::Pending;
-    if (AName.empty() || AName == FRows.Text(row, fcOutputFile)) {
-        KeepUnnamed(row, ACommit, APlace);
-        return;
-    }
-    FRows.SetText(row, fcOutputFile, AName);
-    TryCommit(row, APlace);
-}
-
-void TConversionRun::KeepUnnamed(int ARow, const std::shared_ptr<TOutputCommit>& ACommit,
-                                 const TCommitPlace& APlace) {
-    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    run.Committing = ACommit;
-    if (run.Outcome == TRowOutcome::Pending) run.Outcome = TRowOutcome::Committing;
-    ++FCommits;
-    // A whole conversion, kept in its folder all the same: under a visible
-    // name where it can take one, else under its own, known to the record.
-    const std::string final = ACommit->Final();
-    std::optional<TKeptOutput> entry;
-    if (FRecord)
-        entry =
-            TOutputCommit(APlace.Folder, APlace.Partial, final, false, APlace.FolderPath, APlace.MakeFailure)
-                .Entry();
-    auto keptAs = std::make_shared<std::string>();
-    TFileDoor::TStarted started = TFileDoor::Instance().Start(
-        APlace.FolderPath,
-        [folder = APlace.Folder, partial = APlace.Partial, final, keptAs, record = FRecord, entry] {
-            *keptAs = folder->KeepVisible(partial, final);
-            if (!keptAs->empty() || !entry) return;
-            TFileDoor::Visit(record->FileName(), [&] {
-                std::string error;
-                record->Keep(*entry, error);
-            });
-        },
-        [alive = std::weak_ptr<TConversionRun*>(FAlive), ACommit, APlace, keptAs](bool AAnswered) {
-            if (auto self = alive.lock())
-                (*self)->KeptUnnamed(ACommit, APlace, AAnswered ? *keptAs : std::string());
-        });
-    if (WaitFor(started)) return;
-    FUnderWay.emplace_back(ACommit, started);
-    FRows.SetText(ARow, fcProgress, HeldProgressText);
-    if (!FDoneInline) FHost.AnnounceChange();
-}
-
-void TConversionRun::KeptUnnamed(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
-                                 const std::string& AKeptAs) {
-    std::erase_if(FUnderWay, [&ACommit](const auto& AWay) { return AWay.first == ACommit; });
-    --FCommits;
-    const int row = CommittingRow(ACommit);
-    if (row < 0) {
-        EndIfCommitted();
-        return;
-    }
-    TRowRun& run = FRuns[static_cast<std::size_t>(row)];
-    run.Committing.reset();
-    if (run.Outcome == TRowOutcome::Committing) run.Outcome = TRowOutcome::Pending;
-    TCommitAnswer unnamed;
-    unnamed.KeptAs = AKeptAs;
-    unnamed.KeptVisible = !unnamed.KeptAs.empty();
-    if (!unnamed.KeptVisible) unnamed.KeptAs = FileNameOfPath(APlace.Partial);
-    CommitEnded(row, APlace.Again, TCommitEnd::Failed,
-                "没有可用的输出文件名" + KeptOutputText(APlace.FolderPath, unnamed));
-}
-
-void TConversionRun::CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const std::string& AProblem) {
-    switch (AEnd) {
-    case TCommitEnd::Saved:
-        RowDone(ARow);
-        if (AAgain)
-            FHost.Log().Add(FRows.Text(ARow, fcOutputFile) + ": saved once the output folder answered");
-        EndTextChanged();
-        break;
-    case TCommitEnd::Failed:
-        RowFailed(ARow, OutputFailureText(ARow, AProblem));
-        EndTextChanged();
-        break;
-    case TCommitEnd::Kept:
-        break;
-    }
-    // Inside a wait the caller tells the window once for all it did.
-    if (!FDoneInline) FHost.AnnounceChange();
-    EndIfCommitted();
-}
-
 void TConversionRun::EndIfCommitted() {
     if (FCommits == 0 && std::exchange(FEndWaiting, false)) Finish();
 }
 
-void TConversionRun::KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit, bool ATell) {
-    TRowRun& run = FRuns[static_cast<std::size_t>(ARow)];
-    const std::string partial = ACommit->Partial();
-    run.Kept = std::move(ACommit);
-    run.Outcome = TRowOutcome::Unsaved;
-    FRows.SetText(ARow, fcProgress, UnsavedProgressText);
-    {
-        // Never removed as the program loses its display: it is a whole conversion.
-        std::lock_guard lock(FLiveLock);
-        std::erase(FLivePartials, partial);
-    }
-    if (!ATell) return;
-    const std::string folder = run.Kept->FolderPath();
-    const std::string name = FRows.Text(ARow, fcOutputFile);
-    FHost.Log().Add(FileNameOfPath(FRows.Text(ARow, fcInputFile)) + ": the output folder did not answer; " +
-                    "the output is kept as " + partial);
-    if (!FRecord) {
-        TellKept(name, folder, false);
-        return;
-    }
-    // Known to every later start, which saves it should this program end
-    // first; the box says so only once the record took it.
-    auto recorded = std::make_shared<bool>(false);
-    TFileDoor::TStarted started = TFileDoor::Instance().Start(
-        FRecord->FileName(),
-        [record = FRecord, entry = run.Kept->Entry(), recorded] {
-            // A copy under way recorded itself already.
-            std::string error;
-            *recorded = record->Keep(entry, error, false);
-        },
-        [alive = std::weak_ptr<TConversionRun*>(FAlive), record = FRecord, partial, name, folder,
-         recorded](bool AAnswered) {
-            auto self = alive.lock();
-            if (!self) return;
-            if (!AAnswered || !*recorded)
-                (*self)->FHost.Log().Add("The record of kept outputs " + record->FileName() +
-                                         " did not take " + partial);
-            (*self)->TellKept(name, folder, AAnswered && *recorded);
-        });
-    WaitFor(started);
-}
-
-void TConversionRun::TellKept(const std::string& AName, const std::string& AFolder, bool ARecorded) {
-    if (FClosing) return;
-    FFailures.push_back("暂未保存 " + AName + "：输出目录 " + AFolder +
-                        " 没有响应。转换好的文件没有丢失，它留在这个目录中，目录恢复响应后即保存为 " + AName +
-                        "（若此名已被占用则换一个名称）" +
-                        (ARecorded ? "；本程序下次启动时也会保存它。" : "。"));
-    Later(&TConversionRun::ShowFailures);
-}
-
 void TConversionRun::SaveKeptOutputs() {
-    if (FClosing) return;
-    if (FHandlingReports || FSavingKept) {
-        FSaveKeptAgain = true;
-        return;
-    }
-    TFlagGuard saving(FSavingKept);
-    bool changed = false;
-    for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FRows.Count()); ++i) {
-        TRowRun& run = FRuns[i];
-        if (run.Outcome != TRowOutcome::Unsaved || !run.Kept || run.Kept->Running()) continue;
-        run.Partial = run.Kept->Partial();
-        CommitOutput(static_cast<int>(i));
-        changed = true;
-    }
-    // Those of rows gone: under their names, or where they are.
-    std::vector<std::shared_ptr<TOutputCommit>> waiting;
-    for (std::shared_ptr<TOutputCommit>& kept : std::exchange(FKeptAside, {})) {
-        if (kept->Running()) {
-            waiting.push_back(std::move(kept));
-            continue;
-        }
-        if (const std::optional<TCommitAnswer> late = kept->TakeLateAnswer(); late && late->Done) {
-            AsideAnswered(*kept, *late);
-            continue;
-        }
-        auto commit = kept->Again();
-        auto answer = std::make_shared<std::optional<TCommitAnswer>>();
-        FAsideCommits.push_back(commit);
-        TFileDoor::TStarted started = TFileDoor::Instance().Start(
-            kept->FolderPath(), [commit, answer] { *answer = commit->Run(); },
-            [alive = std::weak_ptr<TConversionRun*>(FAlive), commit, answer](bool AAnswered) {
-                if (!AAnswered) commit->GiveUp();
-                if (auto self = alive.lock())
-                    (*self)->AsideCommitDone(commit, AAnswered ? std::move(*answer) : std::nullopt);
-            });
-        WaitFor(started);
-    }
-    FKeptAside.insert(FKeptAside.end(), waiting.begin(), waiting.end());
-    if (changed) FHost.AnnounceChange();
-}
-
-void TConversionRun::AsideCommitDone(const std::shared_ptr<TOutputCommit>& ACommit,
-                                     std::optional<TCommitAnswer> AAnswer) {
-    std::erase(FAsideCommits, ACommit);
-    if (!AAnswer) {
-        FKeptAside.push_back(ACommit);
-        return;
-    }
-    AsideAnswered(*ACommit, *AAnswer);
-}
-
-void TConversionRun::AsideAnswered(const TOutputCommit& ACommit, const TCommitAnswer& AAnswer) {
-    if (AAnswer.Done) {
-        FHost.Log().Add(AAnswer.Final + ": saved once the output folder answered");
-    } else if (!AAnswer.KeptAs.empty()) {
-        FHost.Log().Add("An output kept while the output folder did not answer stays in " +
-                        ACommit.FolderPath() + " as " + AAnswer.KeptAs);
-        const std::string reason =
-            AAnswer.FolderProblem.empty() ? ReadableSystemFailure(AAnswer.Error) : AAnswer.FolderProblem;
-        Tell("无法保存 " + FileNameOfPath(ACommit.Final()) + "（输出目录 " + ACommit.FolderPath() + "）：" +
-             reason + KeptOutputText(ACommit.FolderPath(), AAnswer));
-    }
+    FCommitSteps->SaveKeptOutputs();
 }
 
 bool TConversionRun::StillDone(int ARow) const {
@@ -1066,7 +671,8 @@ void TConversionRun::ConverterFailed(int ARow, const std::string& AMessage) {
         },
         [alive = std::weak_ptr<TConversionRun*>(FAlive), ARow, message, problem](bool AAnswered) {
             if (auto self = alive.lock())
-                (*self)->FolderProblemTold(ARow, message, AAnswered ? *problem : FolderNotAnsweringText);
+                (*self)->FolderProblemTold(ARow, message,
+                                           AAnswered ? *problem : TOutputCommitSteps::FolderNotAnsweringText);
         });
     WaitFor(started);
 }
@@ -1144,7 +750,7 @@ void TConversionRun::Forget(int ARow) {
         FRows.SetText(ARow, static_cast<TFileRowColumn>(column), "");
     if (static_cast<std::size_t>(ARow) >= FRuns.size()) return;
     // An output kept while the folder did not answer is still saved.
-    if (auto& kept = FRuns[static_cast<std::size_t>(ARow)].Kept) FKeptAside.push_back(std::move(kept));
+    if (auto& kept = FRuns[static_cast<std::size_t>(ARow)].Kept) FCommitSteps->KeepAside(std::move(kept));
     FRuns[static_cast<std::size_t>(ARow)] = TRowRun{};
 }
 
@@ -1160,7 +766,7 @@ void TConversionRun::Clear() {
         FTaskRows.clear();
     }
     for (TRowRun& run : FRuns)
-        if (run.Kept) FKeptAside.push_back(std::move(run.Kept));
+        if (run.Kept) FCommitSteps->KeepAside(std::move(run.Kept));
     FRuns.clear();
     {
         // What is kept aside holds its folder itself.
@@ -1186,12 +792,7 @@ void TConversionRun::Close() {
     ProcessReports();
     converter.SetOnTerminate(nullptr);
     // Those being committed take theirs too, or are kept and recorded.
-    while (!FUnderWay.empty()) {
-        const std::shared_ptr<TOutputCommit> commit = FUnderWay.front().first;
-        TFileDoor::TStarted started = FUnderWay.front().second;
-        WaitFor(started);
-        std::erase_if(FUnderWay, [&commit](const auto& AWay) { return AWay.first == commit; });
-    }
+    FCommitSteps->WaitUnderWay();
     std::vector<std::string> partials;
     for (std::size_t i = 0; i < FRuns.size(); ++i)
         if (!FRuns[i].Partial.empty()) {

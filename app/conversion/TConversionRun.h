@@ -31,6 +31,8 @@
 //
 // Everything runs on the GUI thread except Terminate and LeftEndedHandler's
 // handler, which the converter may call from any thread.
+class TOutputCommitSteps;
+
 class TConversionRun {
 public:
     // The run sees the rows through ARows and names their outputs by ANaming
@@ -101,6 +103,9 @@ public:
     bool Closing() const { return FClosing; }
 
 private:
+    // The steps that commit a finished output work on the run's rows and state.
+    friend class TOutputCommitSteps;
+
     // Held: stopped while its conversion, let go, still waits for the file.
     // Unsaved: finished, but the output folder did not answer its commit;
     // the output waits under its temporary name and takes its final one
@@ -124,15 +129,6 @@ private:
         // The commit under way on a door thread, which finds its row by it.
         std::shared_ptr<TOutputCommit> Committing;
     };
-    // Where a row's output is committed: the folder it was made in, whatever
-    // the output folder is now.
-    struct TCommitPlace {
-        std::shared_ptr<const TOutputFolderHandle> Folder;
-        std::string FolderPath;
-        std::string MakeFailure;
-        std::string Partial;
-        bool Again = false; // after the folder did not answer: replaces no file
-    };
     // What the start's job in the output folder found; Start nothing when
     // the folder did not answer.
     struct TFolderAnswer {
@@ -146,7 +142,6 @@ private:
         std::vector<std::string> Partials;
         std::vector<int> PartialErrors;
     };
-    enum class TCommitEnd { Saved, Kept, Failed };
     // Holds the count of calls into the converter that may serve queued work.
     struct TConverterCall {
         explicit TConverterCall(TConversionRun& ARun);
@@ -155,60 +150,17 @@ private:
     };
 
     void HandleReport(const TTerminateInfo& AInfo);
-    // Gives the row's output its final name on a door thread, the window
-    // waiting a slice (the row reads 等待文件 past it); CommitEnded follows:
-    // the output under its name, or the reason it is not, or kept under its
-    // temporary name while the folder does not answer (the row says so). A
-    // commit done again after the folder did not answer replaces no file:
-    // what is there now may be the user's.
-    void CommitOutput(int ARow);
-    // One commit of the row's output under the name it shows.
-    void TryCommit(int ARow, const TCommitPlace& APlace);
-    // A commit's door job ended (AAnswer) or was given up (nothing).
-    void CommitDone(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
-                    std::optional<TCommitAnswer> AAnswer);
-    void CommitAnswered(int ARow, const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
-                        const TCommitAnswer& AAnswer);
-    // The next free name of a row whose commit found its name taken (empty:
-    // none, or the folder did not answer).
-    void Renamed(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
-                 const std::string& AName);
     // What names the rows (their inputs, output names and own names), for a
     // naming on a door thread.
     std::shared_ptr<TFileList> NamingCopy() const;
-    // A commit whose row went meanwhile (cleared, or its settings changed).
-    void AsideCommitDone(const std::shared_ptr<TOutputCommit>& ACommit, std::optional<TCommitAnswer> AAnswer);
-    void AsideAnswered(const TOutputCommit& ACommit, const TCommitAnswer& AAnswer);
-    void CommitEnded(int ARow, bool AAgain, TCommitEnd AEnd, const std::string& AProblem = {});
-    // A finished row's output written under its final name by a conversion
-    // that made no temporary one: looked at (its stamp; nothing when the
-    // folder did not answer) while the row waits.
-    void StampDone(int ARow, const std::string& AFinal, std::optional<std::optional<TFileStamp>> AStamp);
-    // A row's output that finds no free name is kept in its folder all the
-    // same, on a door thread, the row waiting; KeptUnnamed follows, with the
-    // visible name it took (empty: none, or the folder did not answer).
-    void KeepUnnamed(int ARow, const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace);
-    void KeptUnnamed(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
-                     const std::string& AKeptAs);
     // The run's end, once it came and no output is being committed.
     void EndIfCommitted();
-    // The row whose commit ACommit is, -1 when it went.
-    int CommittingRow(const std::shared_ptr<TOutputCommit>& ACommit) const;
     // Waits for a door job the window's slice, or, while closing, until it
     // ends or is held: true once its Done ran.
     bool WaitFor(TFileDoor::TStarted& AStarted);
-    // A finished row's output is whole under its name: 100%, or 不完整 for
-    // an input cut short.
-    void RowDone(int ARow);
-    // Keeps a finished row's output whose commit the folder did not answer,
-    // with a box when ATell.
-    void KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit, bool ATell);
-    // Commits the outputs kept while the folder did not answer, once a mount answers again.
+    // Commits the outputs kept while the folder did not answer, once a
+    // mount answers again (TOutputCommitSteps).
     void SaveKeptOutputs();
-    // The box of an output kept while its folder did not answer, once the
-    // record answered whether it took the output (ARecorded): it promises the
-    // next start only then.
-    void TellKept(const std::string& AName, const std::string& AFolder, bool ARecorded);
     // The run's end in the status bar, from what the rows show.
     std::string EndText() const;
     // A kept output saved after the run's end: the end's text says so.
@@ -279,23 +231,14 @@ private:
     std::string FEndText;                // the status text the run's end set
     std::vector<std::string> FLiveNoted; // the folders the record knows this process writes in
     bool FStopRequested = false;
-    bool FHeldRowFreed = false; // since the start, a row waiting for its file was freed
-    bool FStarting = false;     // the start waits for the output folder
-    bool FEndWaiting = false;   // the run ended while outputs were being committed
-    int FCommits = 0;           // the rows' commits, and looks for their boxes, under way
-    bool FDoneInline = false;   // a door job's Done runs inside WaitFor
-    // The door jobs of the commits under way, waited for as the window closes.
-    std::vector<std::pair<std::shared_ptr<TOutputCommit>, TFileDoor::TStarted>> FUnderWay;
-    // The commits of outputs kept aside under way.
-    std::vector<std::shared_ptr<TOutputCommit>> FAsideCommits;
+    bool FHeldRowFreed = false;     // since the start, a row waiting for its file was freed
+    bool FStarting = false;         // the start waits for the output folder
+    bool FEndWaiting = false;       // the run ended while outputs were being committed
+    int FCommits = 0;               // the rows' commits, and looks for their boxes, under way
+    bool FDoneInline = false;       // a door job's Done runs inside WaitFor
     std::string FFolderMakeFailure; // why the output folder could not be made at the start
     bool FFolderSilent = false;     // it did not answer at the start
     std::vector<bool> FStillDone;   // by row, at the start
-    // The outputs kept while the folder did not answer whose rows were
-    // cleared or changed meanwhile: committed to their names all the same.
-    std::vector<std::shared_ptr<TOutputCommit>> FKeptAside;
-    bool FSavingKept = false;
-    bool FSaveKeptAgain = false; // a mount answered while they could not be saved
     uint64_t FDoorListener = 0;
     bool FClosing = false;
     // By row, from the start of a run until the list is cleared.
@@ -316,6 +259,7 @@ private:
     // Cleared on destruction, so a report queued to the GUI thread after
     // that finds nobody to call.
     std::shared_ptr<TConversionRun*> FAlive;
+    std::unique_ptr<TOutputCommitSteps> FCommitSteps;
 
     // Every temporary output of the last rebuild, for a display lost while
     // they are written: they are removed as the program ends, from whichever
