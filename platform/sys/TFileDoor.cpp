@@ -34,6 +34,20 @@ std::function<void(const std::string&)>& Gate() {
     return *gate;
 }
 
+std::function<void()>& GiveUpGate() {
+    static auto* gate = new std::function<void()>;
+    return *gate;
+}
+
+void PassGiveUpGate() {
+    std::function<void()> gate;
+    {
+        std::lock_guard<std::mutex> lock(GateLock());
+        gate = GiveUpGate();
+    }
+    if (gate) gate();
+}
+
 void PassGate(const std::string& MountPoint) {
     std::function<void(const std::string&)> gate;
     {
@@ -79,7 +93,7 @@ void PushParts(std::string_view Path, std::deque<std::string>& Parts) {
 } // namespace
 
 // One job, shared by its door thread and whoever waits for it.
-struct TFileDoor::TCall {
+struct TFileDoor::TCall : std::enable_shared_from_this<TCall> {
     std::string Path;
     std::function<void()> Job;
     std::function<void(bool Answered)> Done; // for Start: told once, on the GUI thread
@@ -111,6 +125,10 @@ struct TFileDoor::TCall {
     // or the path of the visit under way) ended, for Landed.
     TPathFd Landed;
     std::string LandedPath;
+    // The door thread's own until Finished: the mounts its path or a visit
+    // led onto while they were silent, told again after Done where they
+    // answer by then.
+    std::vector<std::string> SilentMet;
     std::exception_ptr Error;
     // Guarded by Lock: the door thread's processor clock while it serves
     // the job, and the time on it the judges last saw.
@@ -154,6 +172,11 @@ TFileDoor& TFileDoor::Instance() {
 void TFileDoor::SetJobGate(std::function<void(const std::string& MountPoint)> NewGate) {
     std::lock_guard<std::mutex> lock(GateLock());
     Gate() = std::move(NewGate);
+}
+
+void TFileDoor::SetGiveUpGate(std::function<void()> NewGate) {
+    std::lock_guard<std::mutex> lock(GateLock());
+    GiveUpGate() = std::move(NewGate);
 }
 
 // ---- the mounts
@@ -304,7 +327,7 @@ bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved
         {
             std::lock_guard<std::mutex> lock(FLock);
             mount = MountOfLocked(next);
-            if (SilentLocked(mount)) return false;
+            if (SilentLocked(mount)) return MetSilent(Call, mount);
             mountPoint = mount == next;
             outside = std::binary_search(FServedOutside.begin(), FServedOutside.end(), mount);
         }
@@ -365,11 +388,17 @@ bool TFileDoor::Locate(TCall& Call, std::string_view Path, std::string& Resolved
     {
         std::lock_guard<std::mutex> lock(FLock);
         mount = MountOfLocked(Resolved);
-        if (SilentLocked(mount)) return false;
+        if (SilentLocked(mount)) return MetSilent(Call, mount);
     }
     setWhere(mount);
     if (walking && Resolved != "/") Landed = std::move(folder);
     return true;
+}
+
+bool TFileDoor::MetSilent(TCall& Call, const std::string& MountPoint) {
+    if (std::find(Call.SilentMet.begin(), Call.SilentMet.end(), MountPoint) == Call.SilentMet.end())
+        Call.SilentMet.push_back(MountPoint);
+    return false;
 }
 
 bool TFileDoor::Progress() {
@@ -532,7 +561,8 @@ void TFileDoor::Serve(const std::shared_ptr<TCall>& Call) {
         std::lock_guard<std::mutex> lock(Call->Lock);
         Call->Finished = true;
         Call->Ran = ran;
-        tell = Call->Done && !Call->DoneTold;
+        // A job given up was told so then (GiveUp, or the GUI thread's Wait).
+        tell = Call->Done && !Call->DoneTold && !Call->GivenUp.load(std::memory_order_relaxed);
         Call->Ended.notify_all();
     }
     Resume(*Call);
@@ -631,26 +661,36 @@ TFileDoor::TVerdict TFileDoor::Judge(TCall& Call, std::unique_lock<std::mutex>& 
 }
 
 void TFileDoor::GiveUp(TCall& Call, std::unique_lock<std::mutex>& Lock, bool Request) {
-    // Given up and counted in one step, under the call's lock: its return
-    // (Serve, Resume) takes the same lock, so it can neither come before the
-    // count nor be missed.
+    // Given up, counted and told in one step, under the call's lock: its
+    // return (Serve, Resume) takes the same lock, so it can neither come
+    // before the count nor be missed, and the news it makes (the mount
+    // answers again, the wait ended) is queued behind the give-up's own (the
+    // mount's silence, then the job's Done). A waiter that asks again when
+    // it hears of the mount after its answer never misses that news.
     Call.GivenUp.store(true, std::memory_order_release);
-    if (!Request) {
+    std::string silenced;
+    if (Request) {
+        Call.HeldAt = Call.Where;
+        if (!Call.HeldAt.empty()) {
+            std::lock_guard<std::mutex> lock(FLock);
+            if (FHeld[Call.HeldAt]++ == 0) silenced = Call.HeldAt;
+        }
+    } else {
         Call.LetGoAt = Call.Where;
+    }
+    if (IsGuiThread()) {
+        // The listeners run here, and the waiter on this thread (Wait,
+        // RunJob) hears next: the return is told only once its loop comes
+        // round.
+        if (!silenced.empty()) {
+            Lock.unlock();
+            Tell(silenced);
+            Lock.lock();
+        }
         return;
     }
-    Call.HeldAt = Call.Where;
-    const std::string held = Call.HeldAt;
-    bool first = false;
-    if (!held.empty()) {
-        std::lock_guard<std::mutex> lock(FLock);
-        first = FHeld[held]++ == 0;
-    }
-    if (first) {
-        Lock.unlock();
-        Tell(held);
-        Lock.lock();
-    }
+    if (!silenced.empty()) Tell(silenced);
+    if (Call.Done && !Call.DoneTold) QueueInMainThread([call = Call.shared_from_this()] { TellDone(call); });
 }
 
 bool TFileDoor::RunJob(std::string_view Path, std::function<void()> Job, int BoundMs, bool Always,
@@ -689,10 +729,10 @@ void TFileDoor::Watch(const std::shared_ptr<TCall>& Call) {
     try {
         std::thread([this, Call] {
             std::unique_lock<std::mutex> lock(Call->Lock);
+            // Its Done is told by whoever gave it up, or by its end.
             const TVerdict verdict = Judge(*Call, lock, std::chrono::steady_clock::time_point::max());
-            const bool tell = verdict == TVerdict::Held && Call->Done && !Call->DoneTold;
             lock.unlock();
-            if (tell) QueueInMainThread([Call] { TellDone(Call); });
+            if (verdict == TVerdict::Held) PassGiveUpGate();
         }).detach();
     } catch (const std::system_error&) {
         // Unwatched, it is still told when it ends.
@@ -702,14 +742,21 @@ void TFileDoor::Watch(const std::shared_ptr<TCall>& Call) {
 void TFileDoor::TellDone(const std::shared_ptr<TCall>& Call) {
     std::function<void(bool)> done;
     bool answered;
+    std::vector<std::string> met;
     {
         std::lock_guard<std::mutex> lock(Call->Lock);
         if (Call->DoneTold) return;
         Call->DoneTold = true;
         done = std::move(Call->Done);
         answered = Call->Finished && Call->Ran && !Call->GivenUp.load(std::memory_order_relaxed);
+        if (Call->Finished) met = std::move(Call->SilentMet);
     }
     if (done) done(answered);
+    // A mount the job found silent that answers by now was told so before
+    // this answer (its news queued first): told again, after it.
+    TFileDoor& door = Instance();
+    for (const std::string& mount : met)
+        if (door.Answering(mount)) door.Tell(mount);
 }
 
 TFileDoor::TStarted TFileDoor::Start(std::string_view Path, std::function<void()> Job,

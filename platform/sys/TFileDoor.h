@@ -132,7 +132,10 @@ public:
     // or asleep as long on what is no file-system request) or when it never
     // ran (a silent mount, no thread). A long job tells the window as
     // it goes by queueing calls of its own (QueueInMainThread): a listing is
-    // streamed in batches that way.
+    // streamed in batches that way. Done comes before the listeners hear of
+    // what it was given up on or found silent (its mount answering again,
+    // its wait ended), so a waiter that asks again when it hears of a mount
+    // after Done(false) never misses that news.
     TStarted Start(std::string_view Path, std::function<void()> Job, std::function<void(bool Answered)> Done,
                    int BoundMs = AnswerMs);
 
@@ -224,6 +227,10 @@ public:
     // the kernel would: a wait in Gate stands for a file-system request
     // (nullptr: none).
     static void SetJobGate(std::function<void(const std::string& MountPoint)> Gate);
+    // For tests: a started job's judge, on its own thread, passes Gate once
+    // it has given the job up, holding no lock, as a judge the scheduler
+    // puts off there would (nullptr: none).
+    static void SetGiveUpGate(std::function<void()> Gate);
 
 private:
     enum class TVerdict { Ended, Held, Waiting };
@@ -264,12 +271,17 @@ private:
     static TWaitKind KindOfWait(TCall& Call);
     // Under Call's lock: gives Call up, counted held at its mount when
     // Request, else charging none; tells the listeners when the mount
-    // turned silent.
+    // turned silent, then its Done, before its return can tell anything.
     void GiveUp(TCall& Call, std::unique_lock<std::mutex>& Lock, bool Request);
     // How often a judge looks at a waiting call's thread.
     static constexpr int LookMs = 200;
-    // Runs Call's Done unless it ran before; on the GUI thread.
+    // Runs Call's Done unless it ran before; on the GUI thread. Then the
+    // mounts it found silent that answer by now are told again: their news
+    // may have come first.
     static void TellDone(const std::shared_ptr<TCall>& Call);
+    // Notes that Call's path or visit led onto MountPoint while it was
+    // silent; false. On its door thread.
+    static bool MetSilent(TCall& Call, const std::string& MountPoint);
     // Releases the mount Call was held at, once its held call returned (or
     // tells its place, given up on a wait that was no request).
     void Resume(TCall& Call);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sched.h>
@@ -229,6 +230,102 @@ TEST(TFileDoorJudging, ACallAsleepOnAMountJudgedSilentMeanwhileEndsThen) {
     held->Return();
     EXPECT_TRUE(ServeUntil([&] { return door.Answering(share); }));
     TFileDoor::SetJobGate(nullptr);
+}
+
+// A started job given up by the thread that judges it hears so before the
+// news that what it was given up on ended: its mount answering again once
+// the held call returns, or the place of a wait that was no request once
+// that wait ends. A waiter that asks again only when it hears of a mount
+// after its answer (the user's folders) never misses that news. The judge is
+// put off right after its give-up while the wait ends and the job goes on,
+// as a loaded machine may do.
+TEST(TFileDoorJudging, AGivenUpJobHearsSoBeforeTheNewsThatItsWaitEnded) {
+    if (RunCaseInFreshProcess()) return;
+    TFileDoor& door = TFileDoor::Instance();
+    TTempFolder folder;
+    const std::string path = folder.Path();
+    const std::string mount = door.MountOf(path);
+    constexpr int BoundMs = 300;
+    for (const bool request : {true, false}) {
+        SCOPED_TRACE(request ? "a file-system request held" : "a wait that is no request");
+        auto held = std::make_shared<THeldCall>();
+        auto plainWait = std::make_shared<THeldCall>(); // waited on with no stand-in: a futex
+        auto saidProgress = std::make_shared<std::promise<void>>();
+        std::shared_future<void> progressed = saidProgress->get_future().share();
+        TFileDoor::SetGiveUpGate([=] {
+            held->Return();
+            plainWait->Return();
+            progressed.wait_for(60s);
+        });
+        std::vector<std::string> heard;
+        const TFileDoor::TListenerId id = door.Listen([&](const std::string& Mount) {
+            if (Mount == mount) heard.push_back(door.Answering(mount) ? "answers" : "silent");
+        });
+        door.Start(
+            path,
+            [=] {
+                if (request)
+                    held->Wait();
+                else
+                    plainWait->WaitUnjudged();
+                // The door hears here that the wait ended, and tells it.
+                TFileDoor::Progress();
+                saidProgress->set_value();
+            },
+            [&](bool Answered) { heard.push_back(Answered ? "answered" : "given up"); }, BoundMs);
+        const std::vector<std::string> expected =
+            request ? std::vector<std::string>{"silent", "given up", "answers"}
+                    : std::vector<std::string>{"given up", "answers"};
+        EXPECT_TRUE(ServeUntil([&] { return heard.size() >= expected.size(); }));
+        EXPECT_EQ(heard, expected);
+        TFileDoor::SetGiveUpGate(nullptr);
+        door.Unlisten(id);
+        EXPECT_TRUE(ServeUntil([&] { return door.Answering(mount); }));
+    }
+}
+
+// A job that meets a mount known silent never runs, and hears so; when the
+// mount answered meanwhile (its held call returned, that news already on its
+// way to the window), the news is told again after it, so a waiter that asks
+// again when it hears of the mount never misses it.
+TEST(TFileDoorJudging, AJobThatMetASilentMountHearsItAnswerAfterItsOwnAnswer) {
+    if (RunCaseInFreshProcess()) return;
+    TFileDoor& door = TFileDoor::Instance();
+    TTempFolder folder;
+    const std::string share = folder.Path() + "share";
+    ASSERT_EQ(mkdir(share.c_str(), 0755), 0);
+    door.SetGivenMountPoints({share});
+    std::vector<std::string> heard;
+    const TFileDoor::TListenerId id = door.Listen([&](const std::string& Mount) {
+        if (Mount == share) heard.push_back(door.Answering(share) ? "answers" : "silent");
+    });
+    auto held = std::make_shared<THeldCall>();
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    EXPECT_EQ(door.Run<int>(
+                  share,
+                  [=] {
+                      held->Wait();
+                      TFileDoor::Progress();
+                      *returned = true;
+                      return 1;
+                  },
+                  300),
+              std::nullopt);
+    // The held call returns; the window, not served, has not heard it yet.
+    held->Return();
+    for (int i = 0; i < 30000 && !*returned; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(*returned);
+    ASSERT_FALSE(door.Answering(share));
+    TFileDoor::TStarted late = door.Start(
+        share + "/a.avi", [] {},
+        [&](bool Answered) { heard.push_back(Answered ? "answered" : "never ran"); });
+    for (int i = 0; i < 30000 && !late.Ended(); ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(late.Ended());
+    EXPECT_TRUE(ServeUntil([&] { return heard.size() >= 3 && heard[2] == "never ran"; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"silent", "answers", "never ran", "answers"}));
+    door.Unlisten(id);
 }
 
 // Waits that are no file-system request, as a reader that forgot to make

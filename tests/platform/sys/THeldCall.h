@@ -17,6 +17,9 @@ public:
         const TFileDoor::TStandInRequest request;
         FReturned.wait();
     }
+    // Waits as Wait does but declares nothing: the door sees only a thread
+    // asleep on a futex, a wait that is no file-system request.
+    void WaitUnjudged() const { FReturned.wait(); }
     // Lets every wait go on; again does nothing.
     void Return() {
         std::call_once(FOnce, [this] { FPromise.set_value(); });
