@@ -193,6 +193,10 @@ std::string ReadableSystemFailure(int AErrno) {
     return WithCause(OtherSystemCause, std::strerror(AErrno));
 }
 
+std::string NotAnsweringFolderText(const std::string& AWhat, const std::string& AFolder) {
+    return AWhat + " " + AFolder + "（无响应）：存放它的磁盘或网络位置响应太慢或没有应答";
+}
+
 std::string ReadableReadFailure(const std::string& ALibraryText) {
     const char* reason = KnownCause(ALibraryText, true, true);
     return WithCause(reason ? reason : OtherCause(ALibraryText), ALibraryText);

@@ -15,6 +15,12 @@ std::string ReadableFailure(const std::string& ALibraryText);
 // words after a general cause otherwise.
 std::string ReadableSystemFailure(int AErrno);
 
+// A folder whose disk or network place answers too slowly or not at all, as
+// the user reads it: what folder it is (AWhat: 输出目录, 快照目录, 目录), its
+// path, and why. A box goes on with what the user can do; a status line ends
+// with it.
+std::string NotAnsweringFolderText(const std::string& AWhat, const std::string& AFolder);
+
 // The same for a failure while an input was read: a folder at its name is
 // not told as one in an output's way.
 std::string ReadableReadFailure(const std::string& ALibraryText);

@@ -8,6 +8,7 @@
 
 #include "app/catalogue/CategoryMenu.h"
 #include "app/catalogue/ProfileCaptionTable.h"
+#include "app/conversion/FailureText.h"
 #include "app/conversion/OpenDialogFilter.h"
 #include "app/conversion/TOutputFolderHandle.h"
 #include "app/conversion/WindowWait.h"
@@ -170,8 +171,8 @@ void TConversionController::Button17Click() {
         [this, alive = std::weak_ptr<bool>(FAlive), folder, cause](bool AAnswered) {
             if (!alive.lock()) return;
             if (!AAnswered)
-                AddNotice("输出目录 " + folder + "（无响应）：存放它的磁盘或网络位置响应太慢或没有应答。" +
-                          "它应答后即可在此保存转换好的文件，也可以选择其他输出目录。");
+                AddNotice(NotAnsweringFolderText("输出目录", folder) +
+                          "。它应答后即可在此保存转换好的文件，也可以选择其他输出目录。");
             else if (!cause->empty())
                 AddNotice("无法创建输出目录 " + folder + "：" + *cause);
         });
@@ -229,7 +230,7 @@ void TConversionController::ChooseOutputFolder(const std::string& AFolder) {
             TWindowCall call(*this);
             const bool looking = FStatusText == LookingAtFolderText(AFolder);
             if (!AAnswered) {
-                FStatusText = "输出目录 " + AFolder + "（无响应）";
+                FStatusText = NotAnsweringFolderText("输出目录", AFolder);
                 return;
             }
             if (looking) FStatusText.clear();

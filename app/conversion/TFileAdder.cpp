@@ -144,7 +144,7 @@ void TFileAdder::AddFolder() {
         const TRaised adding(FAdding);
         switch (TAddingProbes::ListFolder(chosen, files, leadsOff)) {
         case TAddingProbes::TListing::NotAnswering:
-            FHost.SetStatusText("目录 " + chosen + "（无响应）");
+            FHost.SetStatusText(NotAnsweringFolderText("目录", chosen));
             return;
         case TAddingProbes::TListing::NotAFolder:
             FHost.SetStatusText("目录不存在：" + chosen);

@@ -171,7 +171,7 @@ void TSnapshotCommands::MenuItem1Click() {
             self->FOpening = false;
             const bool looking = std::exchange(self->FLookingStatus, false);
             if (!AAnswered) {
-                self->Status("快照目录 " + folder + "（无响应）");
+                self->Status(NotAnsweringFolderText("快照目录", folder));
                 return;
             }
             if (looking) self->Status("");

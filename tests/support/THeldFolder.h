@@ -28,6 +28,14 @@ public:
     // Whether the door still takes the folder's mount as answering.
     bool Answering() const { return TFileDoor::Instance().Answering(Folder()); }
     void Answer() { FGate.Answer(); }
+    // The door takes the folder as not answering from now on, as once a call
+    // there is held past the bound: a job held at the gate past a short bound
+    // of its own. Any thread.
+    void Silence() {
+        TFileDoor::Instance().RunBounded<int>(
+            Folder(), [] { return 0; }, SilenceBoundMs);
+    }
+    static constexpr int SilenceBoundMs = 300;
     int Held() const { return FGate.Held(); }
 
 private:

@@ -104,7 +104,8 @@ TEST_F(AddingBesideAHungMount, WhatDoesNotAnswerIsNamedAndTheRestIsAdded) {
     begin = Clock::now();
     Controller.Button12Click();
     EXPECT_LT(Clock::now() - begin, StepBound);
-    EXPECT_EQ(Controller.StatusText(), "目录 " + nas + "/videos（无响应）");
+    EXPECT_EQ(Controller.StatusText(),
+              "目录 " + nas + "/videos（无响应）：存放它的磁盘或网络位置响应太慢或没有应答");
     EXPECT_EQ(Controller.Files().Count(), 2);
     EXPECT_FALSE(watchdog.Stop()) << "the window waited until the mount answered";
 }

@@ -67,6 +67,22 @@ TEST_F(OutputFolderHeld, ABrowsedFolderIsTakenOnceTheShareAnswers) {
     }
 }
 
+// "浏览" onto a folder of a share that does not answer: the status line says
+// so in the boxes' words, slow or not answering, and the folder stays.
+TEST_F(OutputFolderHeld, AChosenFolderThatDoesNotAnswerIsSaidInTheUsersWords) {
+    const std::string before = Controller.OutputFolder();
+    const std::string chosen = Share + "/out";
+    THeldFolder held(Share);
+    held.Silence();
+    Dialogs.OutputDirectory = chosen;
+    Controller.lxSkinButton5Click();
+    EXPECT_TRUE(
+        WaitServingFor([&] { return Controller.StatusText().find("无响应") != std::string::npos; }, 30000));
+    EXPECT_EQ(Controller.StatusText(),
+              "输出目录 " + chosen + "（无响应）：存放它的磁盘或网络位置响应太慢或没有应答");
+    EXPECT_EQ(Controller.OutputFolder(), before);
+}
+
 // At start-up the output folder is made on the share without holding the
 // window, and the notice that it cannot be made comes once the share answers.
 TEST_F(OutputFolderHeld, AStartUpMakesTheFolderOnceTheShareAnswersAndTellsWhatFailed) {

@@ -167,6 +167,20 @@ TEST_F(TSnapshotCommandsTest, OpenFolderOnAShareNotAnsweringYetOpensItOnceItAnsw
     EXPECT_EQ(Status, "");
 }
 
+// A snapshot folder on a share that does not answer: the status line says so
+// in the boxes' words, slow or not answering, and nothing is opened.
+TEST_F(TSnapshotCommandsTest, OpenFolderOnAShareThatDoesNotAnswerSaysSoInTheUsersWords) {
+    std::filesystem::create_directories(Shots);
+    Store("[SnapShot]\nDir=" + Shots + "/new\n");
+    Settings->ReadSnapshotType(); // the program's start reads the file
+    THeldFolder held(Shots);
+    held.Silence();
+    Commands->MenuItem1Click();
+    EXPECT_TRUE(WaitServingFor([&] { return Status.find("无响应") != std::string::npos; }, 30000));
+    EXPECT_EQ(Status, "快照目录 " + Shots + "/new（无响应）：存放它的磁盘或网络位置响应太慢或没有应答");
+    EXPECT_TRUE(Desktop.Opened.empty());
+}
+
 TEST_F(TSnapshotCommandsTest, SetFolderStoresAnExistingChoiceAndCancelChangesNothing) {
     const std::string stored = "[SnapShot]\nDir=" + Shots + "\nPicture=PNG\n";
     Store(stored);
