@@ -22,6 +22,7 @@
 #include "app/conversion/TConversionController.h"
 #include "app/conversion/TOutputRecord.h"
 #include "bench/app/BenchProgram.h"
+#include "bench/app/TQueueTicker.h"
 #include "platform/sys/MainThread.h"
 
 #include <benchmark/benchmark.h>
@@ -54,29 +55,6 @@ uint64_t WrittenBytes() {
         if (key == "wchar:") return value;
     return 0;
 }
-
-// Queues a call to the GUI thread every millisecond while it lives; each
-// call notes when it was served.
-class TQueueTicker {
-public:
-    TQueueTicker() : FThread([this] { Run(); }) {}
-    ~TQueueTicker() {
-        FQuit = true;
-        FThread.join();
-    }
-    // GUI thread only.
-    std::vector<TClock::time_point> Served;
-
-private:
-    void Run() {
-        while (!FQuit) {
-            QueueInMainThread([this] { Served.push_back(TClock::now()); });
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    std::atomic<bool> FQuit{false};
-    std::thread FThread;
-};
 
 // The record beside the program's settings, of AEntries entries of a run
 // over; its size.

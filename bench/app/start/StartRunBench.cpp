@@ -17,6 +17,7 @@
 
 #include "app/conversion/TConversionController.h"
 #include "bench/app/BenchProgram.h"
+#include "bench/app/TQueueTicker.h"
 #include "platform/sys/FreeMemory.h"
 #include "platform/sys/MainThread.h"
 #include "tests/support/ProcessMemory.h"
@@ -40,29 +41,6 @@ using TClock = std::chrono::steady_clock;
 double Milliseconds(TClock::time_point AFrom, TClock::time_point ATo) {
     return std::chrono::duration<double, std::milli>(ATo - AFrom).count();
 }
-
-// Queues a call to the GUI thread every millisecond while it lives; each
-// call notes when it was served.
-class TQueueTicker {
-public:
-    TQueueTicker() : FThread([this] { Run(); }) {}
-    ~TQueueTicker() {
-        FQuit = true;
-        FThread.join();
-    }
-    // GUI thread only.
-    std::vector<TClock::time_point> Served;
-
-private:
-    void Run() {
-        while (!FQuit) {
-            QueueInMainThread([this] { Served.push_back(TClock::now()); });
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    std::atomic<bool> FQuit{false};
-    std::thread FThread;
-};
 
 // stall_ms, first_progress_ms, start_mb, listed_mb, rows
 using TStartFigures = std::array<double, 5>;
