@@ -55,6 +55,6 @@ void DecodeIco(std::string_view data, TBitmap& out);
 // The largest bitmap, and so the largest picture decoders accept, in pixels:
 // 8192 x 8192 (256 MiB), far beyond any screen or video frame. The BMP, PNG
 // and GIF decoders also refuse a size that the data after the header could
-// not fill; JPEG is bounded by its work instead (JpegCodec.cpp), as an
-// arithmetic-coded picture may rightly be far smaller than its pixels.
+// not fill; JPEG is bounded by its work instead (JpegCodec.cpp): pixels in
+// proportion to its file's bytes, and its scans.
 constexpr long long kMaxImagePixels = 1LL << 26;

@@ -47,6 +47,16 @@ void OnMessage(j_common_ptr cinfo, int level) {
 // number is held here; encoders write about ten.
 constexpr int kMaxJpegScans = 100;
 
+// Arithmetic coding packs a flat picture of millions of pixels into a few
+// hundred bytes, and fills a scan cut short with zeros as the standard says,
+// so a file of a hundred bytes could ask for the whole pixel limit: seconds
+// of decoding and hundreds of megabytes for nothing. A picture may hold at
+// most this many pixels for each byte of its file, which no picture coded in
+// Huffman's way can reach (every block costs it a bit or more) and deflate,
+// a PNG's coding, cannot pack beyond either: what decoding costs stays in
+// proportion to what was read.
+constexpr long long kMaxJpegPixelsPerByte = 1024;
+
 void OnProgress(j_common_ptr cinfo) {
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans) return;
     auto* err = reinterpret_cast<ErrorMgr*>(cinfo->err);
@@ -82,8 +92,9 @@ struct Decoded {
 // What a picture may cost is bounded by what it asks for, never by the size
 // of its file (arithmetic coding packs a flat picture of millions of pixels
 // into a few hundred bytes, and fills a scan cut short with zeros as the
-// standard says): at most kMaxImagePixels of pixels, at most as much again
-// of the library's own memory, and at most kMaxJpegScans passes. Rows are
+// standard says): at most kMaxImagePixels of pixels and kMaxJpegPixelsPerByte
+// for each byte of the file, at most as much again of the library's own
+// memory, and at most kMaxJpegScans passes. Rows are
 // taken as they are decoded, so a picture whose data ends early costs only
 // the rows it reached.
 bool DecodeRaw(const unsigned char* data, unsigned long size, Decoded& d, ErrorMgr& err) {
@@ -108,6 +119,11 @@ bool DecodeRaw(const unsigned char* data, unsigned long size, Decoded& d, ErrorM
     if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
         (long long)cinfo.image_width * cinfo.image_height > kMaxImagePixels) {
         std::strcpy(err.message, "bad size");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if ((long long)cinfo.image_width * cinfo.image_height > kMaxJpegPixelsPerByte * (long long)size) {
+        std::strcpy(err.message, "more pixels than its data can hold");
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

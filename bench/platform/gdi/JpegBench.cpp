@@ -1,11 +1,12 @@
 // BM_JpegDecode: what a JPEG costs is bounded by the picture it declares,
-// never by its file. Each case against a valid picture of the same size,
-// decoded in the same run, each decode in a child process of its own:
+// which its file must hold a byte of for every 1,024 pixels. Each case
+// against a valid picture of the same size, decoded in the same run, each
+// decode in a child process of its own:
 //   /0 a 2560 x 23827 arithmetic-coded frame of a few bytes padded to 120 KB,
 //      against a photo-like picture of that size (baseline, Huffman);
 //   /1 an 8192 x 8192 progressive frame whose scans cost nothing in the file,
-//      refused after the most scans it may have, against a photo-like
-//      picture of that size.
+//      padded to the 64 KB such a picture needs and refused after the most
+//      scans it may have, against a photo-like picture of that size.
 // "vs_valid": processor time against the valid picture's; "peak_vs_pixels":
 // the memory the decode added at its peak against the picture's own pixels
 // (1 is the decoded bitmap alone).
@@ -45,6 +46,14 @@ TBitmap Photo(int w, int h) {
     return b;
 }
 
+// A comment segment of n bytes (at most 65533).
+std::string Comment(size_t n) {
+    std::string segment = "\xFF\xFE";
+    segment += char((n + 2) >> 8);
+    segment += char(n + 2);
+    return segment + std::string(n, 'x');
+}
+
 // A small file of the given coding with its frame changed to declare w x h.
 std::string Declaring(const TJpegCoding& coding, const char* frameMarker, int w, int h) {
     std::string f = MakeJpeg(Photo(64, 64), coding);
@@ -58,12 +67,8 @@ std::string PaddedArithmeticFrame() {
     std::string f = Declaring({.Arithmetic = true, .Gray = true}, "\xFF\xC9", 2560, 23827);
     const size_t sos = f.find("\xFF\xDA");
     const size_t scan = sos + 2 + (size_t(uint8_t(f[sos + 2])) << 8 | uint8_t(f[sos + 3]));
-    std::string comment = "\xFF\xFE";
-    comment += char(0xEA);
-    comment += char(0x62);
-    comment += std::string(60000, 'x');
-    return "\xFF\xD8" + comment + f.substr(2, scan - 2) + std::string("\x12\x34\x56\x78\x00\x00\xFF\xD9", 8) +
-           std::string(60000, '\0');
+    return "\xFF\xD8" + Comment(60000) + f.substr(2, scan - 2) +
+           std::string("\x12\x34\x56\x78\x00\x00\xFF\xD9", 8) + std::string(60000, '\0');
 }
 
 long ResidentKilobytes() {
@@ -118,7 +123,8 @@ void BM_JpegDecode(benchmark::State& state) {
     const bool scans = state.range(0) == 1;
     const int w = scans ? 8192 : 2560, h = scans ? 8192 : 23827;
     const std::string hostile =
-        scans ? Declaring({.Arithmetic = true, .ScanPerCoefficient = true}, "\xFF\xCA", w, h)
+        scans ? "\xFF\xD8" + Comment(40000) + Comment(40000) +
+                    Declaring({.Arithmetic = true, .ScanPerCoefficient = true}, "\xFF\xCA", w, h).substr(2)
               : PaddedArithmeticFrame();
     const std::string valid = MakeJpeg(Photo(w, h), {});
     // The cheapest of the runs for each (a busy machine only adds).

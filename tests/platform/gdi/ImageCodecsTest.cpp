@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -350,24 +351,32 @@ TEST(ImageCodecs, HighlyCompressedPicturesStillDecode) {
     EXPECT_EQ(b.Width(), 1024);
 }
 
-// A JPEG is bounded by what decoding it takes, not by the size of its file:
-// arithmetic coding rightly packs a flat picture of twelve million pixels
-// into a few hundred bytes, and padding a file changes nothing.
-TEST(ImageCodecs, SmallArithmeticCodedJpegOfAFlatPictureDecodes) {
-    TBitmap flat(4000, 3000);
-    flat.Fill(0xFF336699u);
-    const std::string file = MakeJpeg(flat, {.Arithmetic = true});
-    ASSERT_LT(file.size(), 1000u) << "arithmetic coding packs a flat picture this tight";
-    TBitmap b;
-    DecodeJpeg(file, b);
-    ASSERT_EQ(b.Width(), 4000);
-    ASSERT_EQ(b.Height(), 3000);
-    for (const auto& [x, y] : {std::pair{0, 0}, {3999, 2999}, {1234, 2345}}) {
-        const uint32_t p = b.ScanLine(y)[x];
-        EXPECT_EQ(p >> 24, 0xFFu);
-        EXPECT_NEAR(int(p >> 16 & 0xFF), 0x33, 2);
-        EXPECT_NEAR(int(p >> 8 & 0xFF), 0x66, 2);
-        EXPECT_NEAR(int(p & 0xFF), 0x99, 2);
+// Arithmetic coding rightly packs a flat picture into a few hundred bytes; a
+// picture may still hold no more than 1,024 pixels a byte of its file, so a
+// flat one of twelve million pixels in under a kilobyte is refused before a
+// row is decoded.
+TEST(ImageCodecs, ArithmeticCodedJpegOfAFlatPictureDecodesWithinItsBytes) {
+    for (const auto& [w, h, decodes] : {std::tuple{320, 240, true}, {4000, 3000, false}}) {
+        TBitmap flat(w, h);
+        flat.Fill(0xFF336699u);
+        const std::string file = MakeJpeg(flat, {.Arithmetic = true});
+        ASSERT_LT(file.size(), 1000u) << "arithmetic coding packs a flat picture this tight";
+        TBitmap b;
+        if (!decodes) {
+            EXPECT_THROW(DecodeJpeg(file, b), EInvalidGraphic) << w << " x " << h;
+            EXPECT_TRUE(b.Empty());
+            continue;
+        }
+        DecodeJpeg(file, b);
+        ASSERT_EQ(b.Width(), w);
+        ASSERT_EQ(b.Height(), h);
+        for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {123, 234}}) {
+            const uint32_t p = b.ScanLine(y)[x];
+            EXPECT_EQ(p >> 24, 0xFFu);
+            EXPECT_NEAR(int(p >> 16 & 0xFF), 0x33, 2);
+            EXPECT_NEAR(int(p >> 8 & 0xFF), 0x66, 2);
+            EXPECT_NEAR(int(p & 0xFF), 0x99, 2);
+        }
     }
 }
 
@@ -393,31 +402,38 @@ std::string Comment(size_t n) {
     return segment + std::string(n, 'x');
 }
 
-// A picture's bytes, to compare two large ones without keeping both.
-size_t Fingerprint(const TBitmap& b) {
-    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(b.Bits()),
-                                                          size_t(b.Width()) * size_t(b.Height()) * 4));
+// The file with comments after its start, to hold at least n bytes: the bytes
+// a picture of its size needs.
+std::string PaddedTo(const std::string& file, size_t n) {
+    std::string padding;
+    while (file.size() + padding.size() < n)
+        padding += Comment(std::min<size_t>(60000, n - file.size() - padding.size()));
+    return file.substr(0, 2) + padding + file.substr(2);
 }
 
 } // namespace
 
-// Padded to 120 KB, in comments before the frame and bytes after its end,
-// the frame decodes as it does bare: a picture of the size it declares,
-// which is within the limit, costing what any picture of that size costs
-// (platform_gdi_bench --benchmark_filter=JpegDecode) and nothing for the
-// padding.
-TEST(ImageCodecs, PaddingChangesNothingInAJpeg) {
+// The frame of 2560 x 23827 in 102 bytes is refused before its first row;
+// padded to 120 KB, in comments before the frame and bytes after its end, it
+// holds the bytes such a picture needs and decodes as the picture it
+// declares, costing what any picture of that size costs
+// (platform_gdi_bench --benchmark_filter=JpegDecode).
+TEST(ImageCodecs, AJpegCostsInProportionToItsBytes) {
     const std::string bare = ArithmeticCodedFrameOf2560By23827();
-    const std::string padded = bare.substr(0, 2) + Comment(60000) + bare.substr(2) + std::string(60000, '\0');
-    size_t fingerprints[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        TBitmap b;
-        DecodeJpeg(i == 0 ? bare : padded, b);
-        ASSERT_EQ(b.Width(), 2560);
-        ASSERT_EQ(b.Height(), 23827);
-        fingerprints[i] = Fingerprint(b);
+    ASSERT_LT(bare.size(), 200u);
+    TBitmap b;
+    try {
+        DecodeJpeg(bare, b);
+        ADD_FAILURE() << "decoded as " << b.Width() << " x " << b.Height();
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), "Invalid JPEG image: more pixels than its data can hold");
     }
-    EXPECT_EQ(fingerprints[0], fingerprints[1]);
+    EXPECT_TRUE(b.Empty());
+
+    const std::string padded = bare.substr(0, 2) + Comment(60000) + bare.substr(2) + std::string(60000, '\0');
+    DecodeJpeg(padded, b);
+    EXPECT_EQ(b.Width(), 2560);
+    EXPECT_EQ(b.Height(), 23827);
 }
 
 // What else bounds the work: the pixel limit, the scans of a picture read
@@ -433,13 +449,15 @@ TEST(ImageCodecs, JpegWorkIsBounded) {
     EXPECT_EQ(b.Width(), 64);
 
     // A small progressive picture (4:4:4, every coefficient kept until the
-    // end) declaring 8192 x 6000: 295 MB of coefficients.
+    // end) declaring 8192 x 6000: 295 MB of coefficients, padded to the
+    // bytes such a picture needs.
     std::string tooMuchMemory =
         MakeJpeg(small, {.Arithmetic = true, .Progressive = true, .FullChroma = true});
     const size_t sof = tooMuchMemory.find("\xFF\xCA");
     ASSERT_NE(sof, std::string::npos);
     BigEndian16(tooMuchMemory, sof + 5, 6000);
     BigEndian16(tooMuchMemory, sof + 7, 8192);
+    tooMuchMemory = PaddedTo(tooMuchMemory, 8192 * 6000 / 1024);
 
     struct Case {
         const char* name;
@@ -452,10 +470,10 @@ TEST(ImageCodecs, JpegWorkIsBounded) {
         {"progressive JPEG of 60000 x 60000", JpegClaiming(60000, 60000, TJpegKind::Progressive),
          "Invalid JPEG image: bad size"},
         {"baseline JPEG of 4000 x 3000 with the data of 16 x 16",
-         JpegClaiming(4000, 3000, TJpegKind::Baseline),
+         PaddedTo(JpegClaiming(4000, 3000, TJpegKind::Baseline), 4000 * 3000 / 1024),
          "Invalid JPEG image: Corrupt JPEG data: premature end of data segment"},
         {"progressive JPEG of 8000 x 8000 with a baseline scan",
-         JpegClaiming(8000, 8000, TJpegKind::Progressive),
+         PaddedTo(JpegClaiming(8000, 8000, TJpegKind::Progressive), 8000 * 8000 / 1024),
          "Invalid JPEG image: Invalid progressive parameters Ss=0 Se=63 Ah=0 Al=0"},
     };
     for (const Case& c : cases) {
