@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,12 +17,14 @@
 #include <functional>
 #include <glob.h>
 #include <linux/openat2.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
@@ -55,7 +58,8 @@ TEST(GuiFileCalls, NotesTheGuiThreadsOwnCallsBelowAWatchedFolderOnly) {
 // the calls the C library makes inside itself (the temporary names, the
 // folder scans and walks, a pattern's expansion, a stream reopened), the
 // free-space and extended-attribute looks, links, times, owners, modes and
-// special files made, a raw system call, a change of working folder and a
+// special files made, a library loaded and a program started by its path, a
+// raw system call, a change of working folder and a
 // relative path after it, a watch, and a path that reaches the watched
 // folder only through a link lying elsewhere.
 TEST(GuiFileCalls, SeesEveryCallThatCanWaitAndAPathLeadingInThroughALink) {
@@ -145,6 +149,21 @@ TEST(GuiFileCalls, SeesEveryCallThatCanWaitAndAPathLeadingInThroughALink) {
              how.flags = O_RDONLY | O_CLOEXEC;
              const long fd = syscall(SYS_openat2, AT_FDCWD, file.c_str(), &how, sizeof how);
              if (fd >= 0) close(static_cast<int>(fd));
+         }},
+        {"dlopen of a path", [&] { EXPECT_EQ(dlopen(file.c_str(), RTLD_NOW), nullptr); }},
+        {"posix_spawn of a path",
+         [&] {
+             pid_t child = 0;
+             char* const argv[] = {nullptr};
+             if (posix_spawn(&child, file.c_str(), nullptr, nullptr, argv, environ) == 0)
+                 waitpid(child, nullptr, 0);
+         }},
+        {"posix_spawnp of a path",
+         [&] {
+             pid_t child = 0;
+             char* const argv[] = {nullptr};
+             if (posix_spawnp(&child, file.c_str(), nullptr, nullptr, argv, environ) == 0)
+                 waitpid(child, nullptr, 0);
          }},
         {"chdir", [&] { EXPECT_EQ(chdir(watched.Path().c_str()), 0); }},
         {"a relative path after chdir",

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <glob.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -285,6 +287,25 @@ DUVA_PATH_CALL(int, glob, (const char* p, int f, int (*e)(const char*, int), glo
                Text(p))
 DUVA_PATH_CALL(int, glob64, (const char* p, int f, int (*e)(const char*, int), glob64_t* g), (p, f, e, g),
                Text(p))
+
+// A library or a program named by a path is read from where the path leads;
+// a bare name is looked for in the loader's or PATH's folders, which no
+// watched folder is. The loader takes the calling object from dlopen's return
+// address, which is now here: a path needs no search from it.
+std::string NamedByPath(const char* Name) {
+    return Name && std::strchr(Name, '/') ? std::string(Name) : std::string();
+}
+
+DUVA_PATH_CALL(void*, dlopen, (const char* p, int f), (p, f), NamedByPath(p))
+DUVA_PATH_CALL(void*, dlmopen, (Lmid_t l, const char* p, int f), (l, p, f), NamedByPath(p))
+DUVA_PATH_CALL(int, posix_spawn,
+               (pid_t * i, const char* p, const posix_spawn_file_actions_t* a, const posix_spawnattr_t* t,
+                char* const v[], char* const e[]),
+               (i, p, a, t, v, e), Text(p))
+DUVA_PATH_CALL(int, posix_spawnp,
+               (pid_t * i, const char* p, const posix_spawn_file_actions_t* a, const posix_spawnattr_t* t,
+                char* const v[], char* const e[]),
+               (i, p, a, t, v, e), NamedByPath(p))
 
 namespace {
 

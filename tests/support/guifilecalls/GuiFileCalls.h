@@ -8,8 +8,8 @@
 // that leads below a watched folder is noted: the libc entry points that
 // take a path (stat, statvfs, open, creat, opendir, scandir, mkdir, mkstemp
 // and its kin, rename, unlink, access, readlink, realpath, fopen, chdir, the
-// xattr calls, inotify_add_watch and their relatives) are interposed in a
-// program that links this. A path's links are followed to see where it
+// xattr calls, inotify_add_watch, dlopen and posix_spawn of a path, and
+// their relatives) are interposed in a program that links this. A path's links are followed to see where it
 // leads (a link elsewhere may lead below a watched folder), never past a
 // watched folder; a relative path lies below the working folder.
 
