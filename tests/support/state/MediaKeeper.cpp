@@ -6,13 +6,18 @@
 #include "media/TFFLogger.h"
 #include "media/TFFmpegLoader.h"
 #include "media/player/TPlayerHost.h"
+#include "platform/sys/MainThread.h"
 #include "tests/support/ProcessState.h"
 
 #include <array>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+// How long the media components a case left to threads may take to go.
+constexpr int kComponentsGoneMs = 30000;
 
 class TMediaKeeper : public TProcessStateKeeper {
 public:
@@ -46,8 +51,17 @@ public:
             if (FFLoader.LibraryFileName(lib) != FFileNames[i]) FFLoader.SetLibraryName(lib, FFileNames[i]);
             if (!FLoaded[i] && FFLoader.Loaded(lib)) loadedHere.Include(lib);
         }
-        if (!loadedHere.Empty() && !FFLoader.Unload(loadedHere))
-            throw std::runtime_error("the media libraries it loaded stay loaded: " + FFLoader.LastErrMsg());
+        // A component a given-up job still holds (a probe held by a mount
+        // that answered as the case ended) goes once that job has returned
+        // and its end was served here: waited for, as the case's last step.
+        if (loadedHere.Empty()) return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kComponentsGoneMs);
+        while (!FFLoader.Unload(loadedHere)) {
+            if (std::chrono::steady_clock::now() > until)
+                throw std::runtime_error("the media libraries it loaded stay loaded: " +
+                                         FFLoader.LastErrMsg());
+            CheckSynchronize(10);
+        }
     }
 
 private:
