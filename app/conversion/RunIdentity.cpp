@@ -97,20 +97,44 @@ bool MarkRunLive(const std::string& ARunsFile) {
     return true;
 }
 
-TRunLife RunLife(const TRunIdentity& ARun, const std::string& ARunsFile) {
-    if (ARun.Run == ThisRun()) return TRunLife::Running;
-    if (ARun.Boot.empty() || Boot().empty()) return TRunLife::Unknown;
-    if (ARun.Boot != Boot())
-        return !ARun.Machine.empty() && ARun.Machine == Machine() ? TRunLife::Over : TRunLife::Unknown;
+namespace {
+
+enum class TMark { Held, Free, Unasked };
+
+// Whether ARun's mark in ARunsFile is held, as the lock tells: Unasked where
+// the file cannot be opened or the file system does not answer about locks.
+TMark MarkOf(const std::string& ARun, const std::string& ARunsFile) {
     const int fd = OpenRegularFile(ARunsFile, O_RDONLY);
-    if (fd < 0) return TRunLife::Unknown;
+    if (fd < 0) return TMark::Unasked;
     struct flock mark {};
     mark.l_type = F_WRLCK;
     mark.l_whence = SEEK_SET;
-    mark.l_start = RunMarkOffset(ARun.Run);
+    mark.l_start = RunMarkOffset(ARun);
     mark.l_len = 1;
     const bool asked = fcntl(fd, F_OFD_GETLK, &mark) == 0;
     close(fd);
-    if (!asked) return TRunLife::Unknown;
-    return mark.l_type == F_UNLCK ? TRunLife::Over : TRunLife::Running;
+    if (!asked) return TMark::Unasked;
+    return mark.l_type == F_UNLCK ? TMark::Free : TMark::Held;
+}
+
+} // namespace
+
+TRunLife RunLife(const TRunIdentity& ARun, const std::string& ARunsFile) {
+    if (ARun.Run == ThisRun()) return TRunLife::Running;
+    // The mark first, whatever the ids say: computers made from one disk
+    // image share a machine id, and one of them started again since is no
+    // proof the run is over while its clone still holds the mark.
+    switch (MarkOf(ARun.Run, ARunsFile)) {
+    case TMark::Held:
+        return TRunLife::Running;
+    case TMark::Unasked:
+        return TRunLife::Unknown;
+    case TMark::Free:
+        break;
+    }
+    // A free mark proves the run over only where its lock would be seen:
+    // on this boot, or on this machine booted again since.
+    if (ARun.Boot.empty() || Boot().empty()) return TRunLife::Unknown;
+    if (ARun.Boot == Boot()) return TRunLife::Over;
+    return !ARun.Machine.empty() && ARun.Machine == Machine() ? TRunLife::Over : TRunLife::Unknown;
 }

@@ -33,8 +33,9 @@ bool MarkRunLive(const std::string& ARunsFile);
 off_t RunMarkOffset(const std::string& ARun);
 
 enum class TRunLife { Running, Over, Unknown };
-// Whether ARun is over. Over when its machine started again since (the same
-// machine id, another boot), or on this boot when its mark in ARunsFile is
-// not held; Running while it is; Unknown on another machine, without ids to
-// compare, or when the mark cannot be asked.
+// Whether ARun is over: Running while its mark in ARunsFile is held, whatever
+// its ids say (computers made from one disk image share a machine id); Over
+// only when the mark is free and it ran on this boot or on this machine's
+// earlier boot; Unknown when the mark cannot be asked (where marks cannot be
+// used every run counts as alive), on another machine, or without ids.
 TRunLife RunLife(const TRunIdentity& ARun, const std::string& ARunsFile);
