@@ -36,6 +36,22 @@ std::vector<std::string> FuzzSeeds() {
         Bytes({"fLaC\0\0\0\x22"sv, std::string(34, '\0')}),
         Bytes({".RMF\0\0\0\x12"sv, std::string(10, '\0'), "PROP\0\0\0\x32"sv, std::string(42, '\0'),
                "DATA\0\0\0\x12"sv}),
+        // Each with the first byte choosing the name's extension.
+        Bytes({"\x05FORM\0\0\0\x2e"sv, "AIFFCOMM\0\0\0\x12"sv, std::string(18, '\x01'), "SSND\0\0\0\x08"sv,
+               std::string(8, '\0')}),
+        Bytes({"\x05fLaC\0\0\0\x22\x12\0\x12\0\0\0\x06\0\0\x20\x0b\xb8\x02\xf0\0\0\0\x10"sv,
+               std::string(16, '\x11'), "\xff\xf8\x7a\x88\xc3\x90\x07\xd6\x00\x00\x00"sv}),
+        Bytes({"\x04OggS\0\x02"sv, std::string(8, '\0'), "\x01\0\0\0"sv, std::string(8, '\0'), "\x01\x01x"sv,
+               "OggS\0\x02"sv, std::string(8, '\0'), "\x02\0\0\0"sv, std::string(8, '\0'), "\x01\x01y"sv,
+               "OggS\0\x04"sv, std::string(8, '\0'), "\x02\0\0\0"sv, std::string(8, '\0'), "\x01\x01z"sv}),
+        Bytes({"\x05\x30\x26\xb2\x75\x8e\x66\xcf\x11\xa6\xd9\x00\xaa\x00\x62\xce\x6c\x86\0\0\0\0\0\0\0"sv,
+               "\x01\0\0\0\x01\x02"sv, "\xa1\xdc\xab\x8c\x47\xa9\xcf\x11\x8e\xe4\x00\xc0\x0c\x20\x53\x65"sv,
+               "\x68\0\0\0\0\0\0\0"sv, std::string(80, '\0')}),
+        Bytes({"\x05FWS\x06\x21\0\0\0\x08\0\x19\x98\x3a\x0a\x0f\0\0\x98\x3a"sv, std::string(8, '\0'),
+               "\0\0"sv}),
+        Bytes({"\x05.RMF\0\0\0\x12"sv, std::string(10, '\0'), "PROP\0\0\0\x32"sv, std::string(16, '\0'),
+               "\0\0\0\x01"sv, std::string(12, '\0'), "\0\0\0\x44"sv, std::string(4, '\0'),
+               "DATA\0\0\0\x1c\0\0\0\0\0\x01\0\0\0\0"sv}),
         "",
     };
 }

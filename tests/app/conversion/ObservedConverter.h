@@ -52,6 +52,8 @@ public:
     std::function<void(const std::string& AFileName)> BeforeOutputSet;
     // The names the tasks' outputs were given, in the order given.
     std::vector<std::string> OutputFiles;
+    // Changes each output's options before the converter is given them.
+    std::function<void(TOutputOptions&)> AdjustOutput;
 
     std::map<int, TActivity> Activity() const {
         std::lock_guard lock(FLock);
@@ -74,6 +76,7 @@ public:
     }
     bool SetOutputFile(int ATaskIndex, const std::string& AFileName, TOutputOptions* AOptions) override {
         if (AOptions && FrameDelayMs > 0) AOptions->CustomHook = true;
+        if (AOptions && AdjustOutput) AdjustOutput(*AOptions);
         OutputFiles.push_back(AFileName);
         if (BeforeOutputSet) BeforeOutputSet(AFileName);
         return FInner.SetOutputFile(ATaskIndex, AFileName, AOptions);

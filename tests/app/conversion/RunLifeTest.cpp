@@ -102,7 +102,8 @@ TEST(RunLife, WhereMarksCannotBeUsedNoRunIsOver) {
     ASSERT_EQ(mkdir(notAFile.c_str(), 0700), 0);
     for (const std::string& runs : {missing, notAFile}) {
         SCOPED_TRACE(runs);
-        EXPECT_STREQ(LifeName(RunLife({"0123456789abcdef", std::string(32, 'b'), self.Machine}, runs)), "unknown");
+        EXPECT_STREQ(LifeName(RunLife({"0123456789abcdef", std::string(32, 'b'), self.Machine}, runs)),
+                     "unknown");
         EXPECT_STREQ(LifeName(RunLife({"0123456789abcdef", self.Boot, self.Machine}, runs)), "unknown");
     }
 }
