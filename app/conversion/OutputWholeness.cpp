@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -697,16 +698,39 @@ bool IsCutCopyOf(const std::string& ACopy, const std::string& AWhole) {
     return true;
 }
 
+namespace {
+
+// ALength bytes of AFd at AOffset into ABuffer, each call said to the door;
+// false on a failed or short read, or once the door gave the job up.
+bool ReadFully(int AFd, char* ABuffer, std::size_t ALength, uint64_t AOffset) {
+    std::size_t done = 0;
+    while (done < ALength) {
+        const ssize_t n = pread(AFd, ABuffer + done, ALength - done, static_cast<off_t>(AOffset + done));
+        if (!TFileDoor::Progress()) return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
 bool SameBytes(const std::string& AOne, const std::string& AOther) {
     const TOpenFile one(AOne);
     const TOpenFile other(AOther);
     if (one.Fd < 0 || other.Fd < 0 || one.Size != other.Size) return false;
-    constexpr std::size_t Block = 1 << 20;
-    const TReadAt readOne = ReaderOf(one.Fd);
-    const TReadAt readOther = ReaderOf(other.Fd);
+    // Large sequential reads into buffers of its own, small enough to stay
+    // in the processor's cache for the compare.
+    constexpr std::size_t Block = 256 << 10;
+    posix_fadvise(one.Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    posix_fadvise(other.Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const std::unique_ptr<char[]> a(new char[Block]), b(new char[Block]);
     for (uint64_t at = 0; at < one.Size; at += Block) {
-        const std::string bytes = readOne(at, Block);
-        if (bytes.empty() || bytes != readOther(at, bytes.size())) return false;
+        const auto length = static_cast<std::size_t>(std::min<uint64_t>(Block, one.Size - at));
+        if (!ReadFully(one.Fd, a.get(), length, at) || !ReadFully(other.Fd, b.get(), length, at) ||
+            std::memcmp(a.get(), b.get(), length) != 0)
+            return false;
     }
     return true;
 }

@@ -47,5 +47,6 @@ TWholeness JudgeOutputFile(const std::string& APath);
 // its first and last ones among them). A user's file that took the copy's
 // name, or its inode, is not.
 bool IsCutCopyOf(const std::string& ACopy, const std::string& AWhole);
-// Whether the two files hold the same bytes (compared whole).
+// Whether the two files hold the same bytes (their sizes first, then every
+// byte, in large sequential reads, up to the first difference).
 bool SameBytes(const std::string& AOne, const std::string& AOther);
