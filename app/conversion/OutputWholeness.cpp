@@ -52,6 +52,11 @@ public:
     // The bytes from AOffset on, ALength at most: all the file holds there.
     std::string At(uint64_t AOffset, std::size_t ALength) {
         if (AOffset >= Size) return {};
+        // Walks within walks stay bounded too: past this, nothing is told.
+        if (++FReads > MaxReads) {
+            Failed = true;
+            return {};
+        }
         const auto wanted = static_cast<std::size_t>(std::min<uint64_t>(ALength, Size - AOffset));
         std::string bytes = FRead(AOffset, wanted);
         if (bytes.size() != wanted) {
@@ -64,7 +69,9 @@ public:
     bool Failed = false;
 
 private:
+    static constexpr int MaxReads = 2 * MaxWalk + 256;
     const TReadAt& FRead;
+    int FReads = 0;
 };
 
 // ISO base media (MP4, MOV, 3GP, M4A): the media box's size and the movie

@@ -17,9 +17,26 @@ std::string Bytes(std::initializer_list<std::string_view> AParts) {
     return bytes;
 }
 
+// RIFF forms, each of empty chunks: walks within a walk.
+std::string NestedRiff() {
+    constexpr uint32_t Chunks = 200;
+    constexpr uint32_t FormSize = 4 + Chunks * 8;
+    std::string form = "RIFF";
+    for (int i = 0; i < 4; ++i)
+        form += static_cast<char>(FormSize >> (8 * i) & 0xFF);
+    form += "AVI ";
+    for (uint32_t i = 0; i < Chunks; ++i)
+        form += std::string("JUNK\0\0\0\0", 8);
+    std::string file = "\x02";
+    for (int i = 0; i < 64; ++i)
+        file += form;
+    return file;
+}
+
 std::vector<std::string> FuzzSeeds() {
     using namespace std::string_view_literals;
     return {
+        NestedRiff(),
         Bytes({"\0\0\0\x10"sv, "ftypisom"sv, "\0\0\0\0"sv, "\0\0\0\x08"sv, "moov"sv}),
         Bytes({"\0\0\0\x10"sv, "ftypisom"sv, "\0\0\0\0"sv, "\0\0\0\x08"sv, "free"sv, "\0\0\0\0"sv, "mdat"sv}),
         Bytes({"RIFF\x0c\0\0\0"sv, "AVI LIST\0\0\0\0"sv}),
@@ -63,12 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const char* extension = Size > 0 ? extensions[Data[0] % extensions.size()] : "";
     const std::string_view file = Size > 0 ? input.substr(1) : input;
     bool inside = true;
+    int reads = 0;
     const TWholeness verdict =
         JudgeOutput(extension, file.size(), [&](uint64_t AOffset, std::size_t ALength) {
+            ++reads;
             if (AOffset > file.size() || ALength > file.size() + 65536) inside = false;
             return AOffset >= file.size() ? std::string() : std::string(file.substr(AOffset, ALength));
         });
     FuzzCheck(inside, "a read asked for what lies past the file");
+    FuzzCheck(reads <= 10000, "the reads were not bounded");
     FuzzCheck(verdict == TWholeness::Whole || verdict == TWholeness::Cut || verdict == TWholeness::Unknown,
               "no verdict");
     FuzzCheck(!file.empty() || verdict == TWholeness::Cut, "an empty file was not told cut");

@@ -16,9 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <functional>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
