@@ -2,6 +2,7 @@
 
 #include "app/catalogue/OutputFileName.h"
 #include "app/conversion/FailureText.h"
+#include "app/conversion/MadeFolders.h"
 #include "app/conversion/PartialOutput.h"
 
 #include <cerrno>
@@ -94,7 +95,10 @@ std::string TOutputFolderHandle::KeepVisible(const std::string& APartial, const 
 std::string MakeOutputFolder(const std::string& AFolder) {
     std::error_code error;
     if (AFolder.empty() || std::filesystem::is_directory(AFolder, error)) return {};
-    std::filesystem::create_directories(AFolder, error);
+    // Made where it was missing: perhaps in place of a mount not there yet.
+    FolderMaking(AFolder);
+    const bool made = std::filesystem::create_directories(AFolder, error);
+    FolderMade(AFolder, made && !error);
     if (!error && std::filesystem::is_directory(AFolder, error)) return {};
     // A file of the folder's name: nothing failed, yet there is no folder.
     if (!error) error = std::make_error_code(std::errc::file_exists);

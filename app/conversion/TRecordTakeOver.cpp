@@ -2,6 +2,7 @@
 
 #include "app/catalogue/OutputFileName.h"
 #include "app/conversion/FailureText.h"
+#include "app/conversion/MadeFolders.h"
 #include "app/conversion/OutputFolderSteps.h"
 #include "app/conversion/PartialOutput.h"
 
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +70,15 @@ bool Save(const std::string& AFolder, const std::string& APartial, const std::st
     return true;
 }
 
+// The box of an output an earlier run left that no byte tells whole or cut
+// short (a container without an index): where it is, under which name.
+std::string UntoldOutputText(const std::string& AFolder, const std::string& AName,
+                             const std::string& AFinal) {
+    return "早先的转换留下了一个无法判断是否完整的文件" +
+           (AFinal.empty() ? std::string() : "（本应保存为 " + AFinal + "）") + "：它留在输出目录 " +
+           AFolder + "，名为 " + AName + "，是个隐藏文件。本程序没有改动它，请检查后自行改名或删除。";
+}
+
 // One folder's job: its kept outputs saved, the leftovers of runs over judged.
 TRecordTakeOver::TFolderDone Clean(const TRecordTakeOver::TFolderWork& AWork,
                                    const std::set<std::string>& AOverRuns,
@@ -80,6 +92,13 @@ TRecordTakeOver::TFolderDone Clean(const TRecordTakeOver::TFolderWork& AWork,
         done.Said.push_back("The output folder " + AWork.Folder +
                             " of the record of kept outputs cannot be read (" + std::strerror(left.Error) +
                             "): its entries stay");
+        return done;
+    }
+    if (FolderMadeHere(AWork.Folder)) {
+        // Made by this process where it was missing: perhaps in place of a
+        // mount not there yet, whose files its emptiness says nothing of.
+        done.Said.push_back("The output folder " + AWork.Folder +
+                            " of the record of kept outputs was made anew by this program: its entries stay");
         return done;
     }
     done.Listed = true;
@@ -96,9 +115,15 @@ TRecordTakeOver::TFolderDone Clean(const TRecordTakeOver::TFolderWork& AWork,
         if (parts && !Save(AWork.Folder, name, parts->Final, nullptr, ARecord, done))
             done.Whole.push_back({0, AWork.Folder, name, parts->Final, false, 0, 0, parts->Run});
     }
-    for (const std::string& name : left.Untold)
+    for (const std::string& name : left.Untold) {
+        // Neither saved under a name that says whole nor removed: the user
+        // hears where it is, at every start that finds it.
+        const std::optional<TPartialName> parts = ParsePartialOutputName(name);
         done.Said.push_back("An unfinished output of an earlier run in " + AWork.Folder + ", " + name +
                             ", cannot be told whole or cut short: it stays");
+        done.Told.push_back(UntoldOutputText(AWork.Folder, name, parts ? parts->Final : std::string()));
+        if (parts) done.Untold.push_back({0, AWork.Folder, parts->Run});
+    }
     return done;
 }
 
@@ -241,13 +266,26 @@ void TRecordTakeOver::RoundEnded() {
                                              }))
                                 AEntries.Kept.push_back(whole);
                     }
-                    // A folder looked at holds nothing more of a run over; an
-                    // older program's lines say nothing a start acts on.
+                    // A folder looked at holds nothing more of a run over,
+                    // but for what could not be told: every later start
+                    // looks there again and names it. An older program's
+                    // lines say nothing a start acts on.
+                    const auto untold = [&](const TLiveFolder& ALive) {
+                        return std::any_of(done->begin(), done->end(), [&](const TFolderDone& AFolder) {
+                            return std::find(AFolder.Untold.begin(), AFolder.Untold.end(), ALive) !=
+                                   AFolder.Untold.end();
+                        });
+                    };
                     std::erase_if(AEntries.Live, [&](const TLiveFolder& ALive) {
                         if (ALive.Run.empty()) return OldProcessOver(ALive.Pid);
-                        return over.count(ALive.Run) &&
+                        return over.count(ALive.Run) && !untold(ALive) &&
                                std::find(listed->begin(), listed->end(), ALive.Folder) != listed->end();
                     });
+                    for (const TFolderDone& folder : *done)
+                        for (const TLiveFolder& live : folder.Untold)
+                            if (std::find(AEntries.Live.begin(), AEntries.Live.end(), live) ==
+                                AEntries.Live.end())
+                                AEntries.Live.push_back(live);
                     std::erase_if(AEntries.Runs, [&](const TRunIdentity& ARun) {
                         return over.count(ARun.Run) &&
                                std::none_of(

@@ -19,7 +19,10 @@
 // folder the kept outputs take their names (or the next free ones like
 // them), and each partial output a run over left there is judged by its
 // bytes (RemoveCutLeftovers): one cut short goes, a whole one is saved as a
-// kept one is, one that cannot be told stays. The record is untrusted input:
+// kept one is, one that cannot be told stays and is named to the user (its
+// folder stays in the record, so every later start names it while it is
+// there). A folder this process made because it was missing (MadeFolders)
+// is not looked at. The record is untrusted input:
 // a kept line is obeyed only where it names a partial output's name, a copy's
 // file is removed only where its bytes prove it. Once every folder's job has
 // answered the record is written once, without what was done: an entry whose
@@ -53,11 +56,12 @@ public:
     };
     struct TFolderDone {
         bool Answered = false;
-        bool Listed = false;            // the folder is there and was looked at
-        std::vector<TKeptOutput> Done;  // entries saved, or whose file is gone
-        std::vector<TKeptOutput> Whole; // whole outputs of runs over that stay hidden
-        std::vector<std::string> Said;  // log lines
-        std::vector<std::string> Told;  // boxes
+        bool Listed = false;             // the folder is there and was looked at
+        std::vector<TKeptOutput> Done;   // entries saved, or whose file is gone
+        std::vector<TKeptOutput> Whole;  // whole outputs of runs over that stay hidden
+        std::vector<TLiveFolder> Untold; // where runs over left outputs that cannot be told
+        std::vector<std::string> Said;   // log lines
+        std::vector<std::string> Told;   // boxes
         int Saved = 0;
         int Removed = 0;
     };

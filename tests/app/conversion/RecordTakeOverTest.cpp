@@ -4,7 +4,9 @@
 // in one pass off the window's thread, whatever its size, and a FIFO at its
 // name or its lock held by another program is never taken for a dead mount.
 
+#include "app/conversion/TOutputFolderHandle.h"
 #include "tests/app/conversion/ControllerFixture.h"
+#include "tests/app/conversion/RecordRuns.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HungMount.h"
 #include "tests/support/THeldFolder.h"
@@ -371,4 +373,87 @@ TEST_F(RecordTakeOver, ARecordLockHeldByAnotherProgramSilencesNoMount) {
     waitpid(holder, nullptr, 0);
     EXPECT_TRUE(WaitServingFor([&] { return fs::exists(Out() / "a.mp4"); }, 30000))
         << testing::PrintToString(Controller.Log().Lines());
+}
+
+namespace {
+
+// A record of a run over that kept APartial in AFolder and wrote there.
+TRunIdentity RecordKeptOutput(const TOutputRecord& ARecord, const std::string& AFolder,
+                              const std::string& AFinal, std::string& APartial) {
+    const TRunIdentity gone = GoneRun(ARecord);
+    APartial = PartialName(gone, AFinal);
+    std::string error;
+    EXPECT_TRUE(ARecord.Change(
+        [&](TOutputRecordEntries& AEntries) {
+            AEntries.Runs.push_back(gone);
+            AEntries.Kept.push_back({0, AFolder, APartial, AFinal, false, 0, 0, gone.Run});
+            AEntries.Live.push_back({0, AFolder, gone.Run});
+        },
+        error))
+        << error;
+    return gone;
+}
+
+} // namespace
+
+// The output folder is away at the start (a disk not plugged in, a share not
+// mounted yet) and the start makes it anew, empty, before its take-over looks
+// there: the entry it keeps is not taken as seen gone. Once the real folder
+// is back, a start there saves the output. The entry was dropped, and the
+// output stayed hidden for good.
+TEST_F(RecordTakeOver, AFolderMadeAnewByTheStartDropsNoEntry) {
+    const TOutputRecord record(RecordFile().string());
+    const std::string folder = (Dir / "away").string();
+    std::string partial;
+    RecordKeptOutput(record, folder, "a.mp4", partial);
+    // The start's making of the output folder came before the take-over's look.
+    ASSERT_EQ(MakeOutputFolder(folder), "");
+    Controller.AttachOutputRecord(record.FileName());
+    ASSERT_TRUE(TakenOver(Controller));
+    std::string error;
+    const std::optional<TOutputRecordEntries> entries = record.Read(error);
+    ASSERT_TRUE(entries) << error;
+    ASSERT_EQ(entries->Kept.size(), 1u) << ReadFile(RecordFile());
+
+    // The real folder is back, in place of the one made (as a mount's root
+    // is: another folder, never the one made).
+    WriteFile(Dir / "real" / partial, "a whole output");
+    fs::remove(folder);
+    fs::rename(Dir / "real", folder);
+    TConversionController later(Converter, Prober, Dialogs, Desktop);
+    later.AttachOutputRecord(record.FileName());
+    EXPECT_TRUE(WaitServingFor([&] { return fs::exists(fs::path(folder) / "a.mp4"); }, 30000))
+        << testing::PrintToString(Shown(Folder(folder)));
+}
+
+// An output a run over left that no byte tells whole or cut short (a
+// container without an index) is neither saved under its name nor removed:
+// the box names its folder and hidden name, and so does every later start
+// while it is there. Only the log said it, once, and the record forgot the
+// folder: the output stayed hidden for good.
+TEST_F(RecordTakeOver, AnOutputThatCannotBeToldIsNamedAtEveryStart) {
+    const TOutputRecord record(RecordFile().string());
+    const std::string folder = (Dir / "share").string();
+    const TRunIdentity gone = GoneRun(record);
+    const std::string partial = PartialName(gone, "a.mpg");
+    WriteFile(fs::path(folder) / partial, "a whole output");
+    std::string error;
+    ASSERT_TRUE(record.Change(
+        [&](TOutputRecordEntries& AEntries) {
+            AEntries.Runs.push_back(gone);
+            AEntries.Live.push_back({0, folder, gone.Run});
+        },
+        error))
+        << error;
+    for (int start = 0; start < 2; ++start) {
+        TConversionController program(Converter, Prober, Dialogs, Desktop);
+        Dialogs.Failures.clear();
+        program.AttachOutputRecord(record.FileName());
+        ASSERT_TRUE(TakenOver(program)) << "start " << start;
+        ASSERT_TRUE(WaitServingFor([&] { return !Dialogs.Failures.empty(); }, 30000)) << "start " << start;
+        EXPECT_NE(Dialogs.Failures[0].find(folder + "，名为 " + partial), std::string::npos)
+            << Dialogs.Failures[0];
+        EXPECT_EQ(Folder(folder).size(), 1u) << testing::PrintToString(Shown(Folder(folder)));
+        EXPECT_TRUE(fs::exists(fs::path(folder) / partial));
+    }
 }
