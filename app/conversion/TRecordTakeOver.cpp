@@ -253,19 +253,28 @@ void TRecordTakeOver::RoundEnded() {
         [record = FRecord, over = FOverRuns, done, listed, error] {
             record->Change(
                 [&](TOutputRecordEntries& AEntries) {
-                    for (const TFolderDone& folder : *done) {
+                    // By folder and name, in one pass: a record of thousands
+                    // of entries costs its size, not its square.
+                    using TKey = std::pair<std::string_view, std::string_view>;
+                    std::set<TKey> gone;
+                    for (const TFolderDone& folder : *done)
                         for (const TKeptOutput& kept : folder.Done)
-                            std::erase_if(AEntries.Kept, [&](const TKeptOutput& AOther) {
-                                return AOther.Folder == kept.Folder && AOther.Partial == kept.Partial;
-                            });
+                            gone.emplace(kept.Folder, kept.Partial);
+                    std::erase_if(AEntries.Kept, [&](const TKeptOutput& AOther) {
+                        return gone.count(TKey(AOther.Folder, AOther.Partial)) > 0;
+                    });
+                    std::size_t wholes = 0;
+                    for (const TFolderDone& folder : *done)
+                        wholes += folder.Whole.size();
+                    // No push below moves what the keys look at.
+                    AEntries.Kept.reserve(AEntries.Kept.size() + wholes);
+                    std::set<TKey> there;
+                    for (const TKeptOutput& kept : AEntries.Kept)
+                        there.emplace(kept.Folder, kept.Partial);
+                    for (const TFolderDone& folder : *done)
                         for (const TKeptOutput& whole : folder.Whole)
-                            if (std::none_of(AEntries.Kept.begin(), AEntries.Kept.end(),
-                                             [&](const TKeptOutput& AOther) {
-                                                 return AOther.Folder == whole.Folder &&
-                                                        AOther.Partial == whole.Partial;
-                                             }))
+                            if (there.emplace(whole.Folder, whole.Partial).second)
                                 AEntries.Kept.push_back(whole);
-                    }
                     // A folder looked at holds nothing more of a run over,
                     // but for what could not be told: every later start
                     // looks there again and names it. An older program's
