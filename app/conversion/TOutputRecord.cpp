@@ -215,17 +215,22 @@ bool TOutputRecord::SayThisRun(TOutputRecordEntries& AEntries) const {
 }
 
 bool TOutputRecord::Keep(const TKeptOutput& AKept, std::string& AError, bool AReplace) const {
-    return Change(
+    bool said = true;
+    const bool changed = Change(
         [&](TOutputRecordEntries& AEntries) {
             const auto same = [&](const TKeptOutput& AOther) {
                 return AOther.Folder == AKept.Folder && AOther.Partial == AKept.Partial;
             };
+            if (AKept.Run == ThisRun()) said = SayThisRun(AEntries);
             if (!AReplace && std::any_of(AEntries.Kept.begin(), AEntries.Kept.end(), same)) return;
-            if (AKept.Run == ThisRun()) SayThisRun(AEntries);
             std::erase_if(AEntries.Kept, same);
+            // Kept all the same: no start judges what the record keeps.
             AEntries.Kept.push_back(AKept);
         },
         AError);
+    // Without its mark no later start takes this run for over, so none saves the output.
+    if (changed && !said) AError = "this run cannot be marked as running beside the record " + FFileName;
+    return changed && said;
 }
 
 bool TOutputRecord::Forget(const std::string& AFolder, const std::string& APartial,

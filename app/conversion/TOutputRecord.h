@@ -44,7 +44,9 @@ public:
     // first (a run whose mark cannot be held says nothing a later start could
     // take for its leftover): an output kept (replacing the entry of the same
     // folder and temporary name, or with AReplace false leaving it as it is),
-    // an entry gone, a folder this run writes partial outputs in.
+    // an entry gone, a folder this run writes partial outputs in. An output
+    // of this run is kept even when its mark cannot be held, but Keep then
+    // says false: no later start would take it over.
     bool Keep(const TKeptOutput& AKept, std::string& AError, bool AReplace = true) const;
     bool Forget(const std::string& AFolder, const std::string& APartial, std::string& AError) const;
     bool AddLiveFolder(const std::string& AFolder, std::string& AError) const;
