@@ -47,7 +47,7 @@ bool TConversionRun::WaitFor(TFileDoor::TStarted& AStarted) {
 
 TConversionRun::TConversionRun(IConversionRunHost& AHost, TRunRows ARows, const TOutputNaming& ANaming)
     : FHost(AHost), FRows(ARows), FNaming(ANaming), FAlive(std::make_shared<TConversionRun*>(this)),
-      FCommitSteps(std::make_unique<TOutputCommitSteps>(*this)) {
+      FCommitSteps(std::make_unique<TOutputCommitSteps>(static_cast<IOutputCommitHost&>(*this))) {
     FLostDisplayAction = AddLostDisplayAction([this] { RemoveLivePartials(); });
     // A mount answers again: the outputs it held take their names.
     std::weak_ptr<TConversionRun*> alive = FAlive;
@@ -60,6 +60,20 @@ TConversionRun::~TConversionRun() {
     TFileDoor::Instance().Unlisten(FDoorListener);
     RemoveLostDisplayAction(FLostDisplayAction);
     FAlive.reset();
+}
+
+void TConversionRun::AnnounceAfterStep() {
+    // Inside a wait the caller tells the window once for all it did.
+    if (!FDoneInline) FHost.AnnounceChange();
+}
+
+void TConversionRun::OutputFailed(int ARow, const std::string& AReason) {
+    RowFailed(ARow, OutputFailureText(ARow, AReason));
+}
+
+void TConversionRun::KeepFinishedPartial(const std::string& APartial) {
+    std::lock_guard lock(FLiveLock);
+    std::erase(FLivePartials, APartial);
 }
 
 void TConversionRun::AttachRecord(std::shared_ptr<const TOutputRecord> ARecord) {

@@ -12,11 +12,13 @@
 
 #include "app/conversion/IConversionRunHost.h"
 #include "app/conversion/IConverter.h"
+#include "app/conversion/IOutputCommitHost.h"
 #include "app/conversion/OutputFolderSteps.h"
 #include "app/conversion/TOutputFolderHandle.h"
 #include "app/conversion/TOutputNaming.h"
 #include "app/conversion/TOutputRecord.h"
 #include "app/conversion/TRecordTakeOver.h"
+#include "app/conversion/TRowRun.h"
 #include "app/conversion/TRunRows.h"
 #include "media/task/TaskEventInfo.h"
 #include "platform/sys/LostDisplay.h"
@@ -33,7 +35,7 @@
 // handler, which the converter may call from any thread.
 class TOutputCommitSteps;
 
-class TConversionRun {
+class TConversionRun : private IOutputCommitHost {
 public:
     // The run sees the rows through ARows and names their outputs by ANaming
     // (whose rows are the same); the three outlive it.
@@ -71,7 +73,7 @@ public:
     void ShowFailures();
     // A notice the user must read whole, in a box of its own queued with
     // the failed rows' and shown as they are.
-    void Tell(const std::string& ANotice);
+    void Tell(const std::string& ANotice) override;
     // Ends the run for good as the window closes. Running conversions are
     // stopped, none waited for; an output that was finished meanwhile keeps
     // its name, every other partial output is removed, on a thread of its own
@@ -100,35 +102,25 @@ public:
     // the rows waiting for their files are looked at again on the GUI
     // thread (HeldEnded), unless the run is gone by then.
     IConverter::TLeftEndedHandler LeftEndedHandler();
-    bool Closing() const { return FClosing; }
+    bool Closing() const override { return FClosing; }
 
 private:
-    // The steps that commit a finished output work on the run's rows and state.
-    friend class TOutputCommitSteps;
+    // What the steps that commit a finished output ask of the run.
+    TRunRows& Rows() override { return FRows; }
+    std::vector<TRowRun>& Runs() override { return FRuns; }
+    const TOutputNaming& Naming() const override { return FNaming; }
+    TRunFolder RunFolder() const override { return {FFolder, FFolderPath, FFolderMakeFailure}; }
+    const std::shared_ptr<const TOutputRecord>& Record() const override { return FRecord; }
+    TConversionLog& Log() override { return FHost.Log(); }
+    void AnnounceChange() override { FHost.AnnounceChange(); }
+    void AnnounceAfterStep() override;
+    bool HandlingReports() const override { return FHandlingReports; }
+    void CommitBegun() override { ++FCommits; }
+    void CommitOver() override { --FCommits; }
+    void OutputFailed(int ARow, const std::string& AReason) override;
+    void KeepFinishedPartial(const std::string& APartial) override;
+    void SaveKeptLater() override { Later(&TConversionRun::SaveKeptOutputs); }
 
-    // Held: stopped while its conversion, let go, still waits for the file.
-    // Unsaved: finished, but the output folder did not answer its commit;
-    // the output waits under its temporary name and takes its final one
-    // once the folder answers. Committing: finished, its output being given
-    // its name.
-    enum class TRowOutcome { Pending, Finished, Incomplete, Failed, Stopped, Held, Unsaved, Committing };
-    // What the run knows of one row.
-    struct TRowRun {
-        TRowOutcome Outcome = TRowOutcome::Pending;
-        std::string Partial;    // the temporary output while one may exist
-        std::string Percent;    // the last percentage, kept while paused
-        int64_t Converted = -1; // the last report's converted and total
-        int64_t Total = 0;      // durations (microseconds)
-        // A finished row's output as it was committed: its path, and the
-        // file there by device, inode, size, time of its last write and
-        // time of its inode's last change.
-        std::string Output;
-        TFileStamp OutputStamp{};
-        // An Unsaved row's commit, done again once the folder answers.
-        std::shared_ptr<TOutputCommit> Kept;
-        // The commit under way on a door thread, which finds its row by it.
-        std::shared_ptr<TOutputCommit> Committing;
-    };
     // What the start's job in the output folder found; Start nothing when
     // the folder did not answer.
     struct TFolderAnswer {
@@ -152,19 +144,19 @@ private:
     void HandleReport(const TTerminateInfo& AInfo);
     // What names the rows (their inputs, output names and own names), for a
     // naming on a door thread.
-    std::shared_ptr<TFileList> NamingCopy() const;
+    std::shared_ptr<TFileList> NamingCopy() const override;
     // The run's end, once it came and no output is being committed.
-    void EndIfCommitted();
+    void EndIfCommitted() override;
     // Waits for a door job the window's slice, or, while closing, until it
     // ends or is held: true once its Done ran.
-    bool WaitFor(TFileDoor::TStarted& AStarted);
+    bool WaitFor(TFileDoor::TStarted& AStarted) override;
     // Commits the outputs kept while the folder did not answer, once a
     // mount answers again (TOutputCommitSteps).
     void SaveKeptOutputs();
     // The run's end in the status bar, from what the rows show.
     std::string EndText() const;
     // A kept output saved after the run's end: the end's text says so.
-    void EndTextChanged();
+    void EndTextChanged() override;
     // Whether the row finished in an earlier run and its output is still
     // there, whole, under the name it shows: a new start leaves it alone.
     // Found by the start's call through the door.

@@ -1,23 +1,27 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/conversion/IOutputCommitHost.h"
 #include "app/conversion/OutputFolderSteps.h"
-#include "app/conversion/TConversionRun.h"
 #include "platform/sys/TFileDoor.h"
 
 // The steps that commit a finished row's output of a run (TConversionRun)
 // under its final name: the commit's door jobs, their answers, the name a
 // taken one gives way to, the outputs kept while their folder did not answer
 // and saved once it does, and the texts of their boxes. It works on its
-// run's rows and state, on the GUI thread, and lives as long as the run.
+// run's rows and state through IOutputCommitHost, on the GUI thread, and
+// lives as long as the run.
 class TOutputCommitSteps {
 public:
-    explicit TOutputCommitSteps(TConversionRun& ARun);
+    explicit TOutputCommitSteps(IOutputCommitHost& ARun);
+    ~TOutputCommitSteps();
     TOutputCommitSteps(const TOutputCommitSteps&) = delete;
     TOutputCommitSteps& operator=(const TOutputCommitSteps&) = delete;
 
@@ -63,6 +67,14 @@ private:
     // none, or the folder did not answer).
     void Renamed(const std::shared_ptr<TOutputCommit>& ACommit, const TCommitPlace& APlace,
                  const std::string& AName);
+    // A commit's door job: its answer in AAnswer; one that ran to its end
+    // says so in AEnded and, given up or not, calls LateEnded on the window.
+    std::function<void()> CommitJob(const std::shared_ptr<TOutputCommit>& ACommit,
+                                    const std::shared_ptr<std::optional<TCommitAnswer>>& AAnswer,
+                                    const std::shared_ptr<std::atomic<bool>>& AEnded);
+    // A commit ended: when it was given up and its output kept, the kept
+    // outputs are committed again now, the folder having answered.
+    void LateEnded(const std::shared_ptr<TOutputCommit>& ACommit);
     // A commit whose row went meanwhile (cleared, or its settings changed).
     void AsideCommitDone(const std::shared_ptr<TOutputCommit>& ACommit, std::optional<TCommitAnswer> AAnswer);
     void AsideAnswered(const TOutputCommit& ACommit, const TCommitAnswer& AAnswer);
@@ -87,10 +99,13 @@ private:
     void KeepOutput(int ARow, std::shared_ptr<TOutputCommit> ACommit, bool ATell);
     // The box of an output kept while its folder did not answer, once the
     // record answered whether it took the output (ARecorded): it promises the
-    // next start only then.
-    void TellKept(const std::string& AName, const std::string& AFolder, bool ARecorded);
+    // next start only then, and names the hidden file (APartial) otherwise.
+    void TellKept(const std::string& AName, const std::string& AFolder, const std::string& APartial,
+                  bool ARecorded);
 
-    TConversionRun& FRun;
+    IOutputCommitHost& FRun;
+    // Cleared on destruction: a door job's answer that comes later finds nobody.
+    std::shared_ptr<TOutputCommitSteps*> FAlive;
     // The door jobs of the commits under way, waited for as the window closes.
     std::vector<std::pair<std::shared_ptr<TOutputCommit>, TFileDoor::TStarted>> FUnderWay;
     // The commits of outputs kept aside under way.

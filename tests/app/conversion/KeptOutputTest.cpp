@@ -93,9 +93,16 @@ protected:
     // commit's calls of the kind AHeld from the conversion's end; the row
     // reads 未保存; the program is closed.
     std::string ConvertAndCloseWhileHeld(uint32_t AHeld) {
+        const std::string held = ConvertWhileHeld(AHeld);
+        if (!held.empty()) return held;
+        Controller.FormCloseQuery();
+        return std::to_string(PartialBytes) + " " + Box;
+    }
+    // The same up to the row reading 未保存, with its box in Box; empty when so.
+    std::string ConvertWhileHeld(uint32_t AHeld) {
         Controller.SetOutputFolder(Out());
         Controller.AttachOutputRecord(RecordFile());
-        Add("a", 0, 0);
+        Add("a", MenuEntry, MenuRow);
         if (Controller.Files().Count() != 1) return "not added";
         Converter.BeforeTermination = [this, AHeld](const TTerminateInfo& AInfo) {
             if (AInfo.TaskIndex < 0) return;
@@ -110,8 +117,7 @@ protected:
         if (!WaitFor([&] { return Progress(0) == UnsavedProgressText && !Dialogs.Failures.empty(); }))
             return "the row reads " + Progress(0);
         Box = Dialogs.Failures.back();
-        Controller.FormCloseQuery();
-        return std::to_string(PartialBytes) + " " + Box;
+        return {};
     }
     // The program started again: another clip converted into the same folder.
     void StartAgainAndConvertAnother() {
@@ -146,8 +152,13 @@ protected:
         return sizes;
     }
 
+    void NoRecordNoPromise();
+
     std::unique_ptr<THungMount> Share;
     std::string Record;
+    // The profile "a" is converted with: an .mp4 unless a case says otherwise.
+    int MenuEntry = 0;
+    int MenuRow = 0;
     uintmax_t PartialBytes = 0;
     std::string Box;
 };
@@ -264,14 +275,12 @@ TEST_F(KeptOutput, AKeptOutputTheRecordCouldNotTakeIsSavedByTheNextStart) {
     EXPECT_TRUE(Playable(Out() + "/b.mp4"));
 }
 
-// A state folder that cannot be made (its place a plain file): no record at
-// all. The box promises what holds while the program runs and nothing of
-// its next start; the next run in that folder removes nothing. The box
-// promised the next start would save it.
-TEST_F(KeptOutput, WithoutARecordTheBoxPromisesNoNextStartAndTheNextRunRemovesNothing) {
-    if (!Mount({})) return;
-    std::ofstream(Folder.Path() + "state") << "a file where the state folder would be";
-    Record = Folder.Path() + "state/outputs";
+// The earlier program's record cannot take its output: the box promises
+// what holds while the program runs and nothing of its next start, and names
+// the hidden file and its folder; the next run in that folder removes
+// nothing. The box promised the next start would save it (where the run
+// could not be marked, a start never would), and named no file.
+void KeptOutput::NoRecordNoPromise() {
     TEarlierProgram earlier([this] { return ConvertAndCloseWhileHeld(0); });
     std::istringstream said(earlier.Said());
     said >> PartialBytes;
@@ -282,12 +291,80 @@ TEST_F(KeptOutput, WithoutARecordTheBoxPromisesNoNextStartAndTheNextRunRemovesNo
     earlier.WaitForEnd();
     ASSERT_EQ(PartialsLeft().size(), 1u);
     const std::string partial = PartialsLeft()[0];
+    EXPECT_NE(Box.find("输出目录 " + Out()), std::string::npos) << Box;
+    EXPECT_NE(Box.find("名为 " + partial + "，是个隐藏文件"), std::string::npos) << Box;
 
     StartAgainAndConvertAnother();
     // Nothing proves the file a leftover of this machine's: it stays as it is.
     EXPECT_EQ(PartialsLeft(), std::vector<std::string>{partial});
     EXPECT_EQ(fs::file_size(Out() + "/" + partial), PartialBytes);
     EXPECT_TRUE(Playable(Out() + "/b.mp4"));
+}
+
+// A state folder that cannot be made (its place a plain file): no record at all.
+TEST_F(KeptOutput, WithoutARecordTheBoxPromisesNoNextStartAndTheNextRunRemovesNothing) {
+    if (!Mount({})) return;
+    std::ofstream(Folder.Path() + "state") << "a file where the state folder would be";
+    Record = Folder.Path() + "state/outputs";
+    NoRecordNoPromise();
+}
+
+// A state folder where the run cannot be marked (as where byte-range locks
+// are refused; here the runs file is a folder): the record is written, but
+// no later start would ever take the run for over.
+TEST_F(KeptOutput, WithoutTheRunsMarkTheBoxPromisesNoNextStartAndTheNextRunRemovesNothing) {
+    if (!Mount({})) return;
+    Record = Folder.Path() + "state/outputs";
+    fs::create_directories(TOutputRecord(Record).RunsFileName());
+    NoRecordNoPromise();
+}
+
+// A home on a share that holds the commit of an output of a container no
+// byte tells whole or cut short (.mpg): the program finished it, knows it
+// whole, and gives it its name as soon as the share answers, while it runs.
+// It stayed under its hidden name, and no later start saved it.
+TEST_F(KeptOutput, AnOutputKeptOnANetworkHomeTakesItsNameOnceTheShareAnswers) {
+    if (!Mount({})) return;
+    Record = Share->MountPoint() + "/state/outputs";
+    MenuEntry = 6;
+    MenuRow = 12;
+    ASSERT_EQ(ConvertWhileHeld(0), "");
+    Share->Answer();
+    ASSERT_TRUE(WaitFor([&] {
+        return Progress(0) == "100%" && fs::exists(Out() + "/a.mpg") && PartialsLeft().empty();
+    })) << Progress(0)
+        << " " << testing::PrintToString(Sizes());
+    EXPECT_EQ(fs::file_size(Out() + "/a.mpg"), PartialBytes);
+}
+
+// The same output left by a program closed before the share answered: the
+// next start cannot tell it whole, so it neither saves nor removes it, and
+// its box names the hidden file and its folder. It stayed hidden and
+// unnamed, and the record forgot the folder.
+TEST_F(KeptOutput, AnUntoldOutputLeftOnANetworkHomeIsNamedAtTheNextStart) {
+    if (!Mount({})) return;
+    Record = Share->MountPoint() + "/state/outputs";
+    MenuEntry = 6;
+    MenuRow = 12;
+    TEarlierProgram earlier([this] { return ConvertAndCloseWhileHeld(0); });
+    std::istringstream said(earlier.Said());
+    said >> PartialBytes;
+    EXPECT_GT(PartialBytes, 1000u) << earlier.Said();
+    Share->Answer();
+    earlier.WaitForEnd();
+    ASSERT_EQ(PartialsLeft().size(), 1u);
+    const std::string partial = PartialsLeft()[0];
+
+    Controller.SetOutputFolder(Out());
+    Controller.AttachOutputRecord(RecordFile());
+    const auto named = [&] {
+        return std::any_of(Dialogs.Failures.begin(), Dialogs.Failures.end(), [&](const std::string& ABox) {
+            return ABox.find(Out() + "，名为 " + partial) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(WaitFor(named)) << testing::PrintToString(Dialogs.Failures);
+    EXPECT_EQ(PartialsLeft(), std::vector<std::string>{partial});
+    EXPECT_EQ(fs::file_size(Out() + "/" + partial), PartialBytes);
 }
 
 // The output folder is away at the next start (a disk not plugged in, a

@@ -144,10 +144,11 @@ TEST_F(OutputFolderNotAnswering, AFinishedOutputWhoseFolderStopsAnsweringIsKeptA
     EXPECT_EQ(Progress(0), UnsavedProgressText);
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
     const std::string& box = Dialogs.Failures[0];
-    // The output by its own name, and its folder; never the hidden temporary name.
+    // The output by its own name, and its folder; no record keeps it, so its
+    // hidden name comes after, for a close before the folder answers.
     EXPECT_NE(box.find("输出目录 " + Out() + " 没有响应"), std::string::npos) << box;
     EXPECT_NE(box.find("保存为 a.mp4"), std::string::npos) << box;
-    EXPECT_EQ(box.find(".duva-partial"), std::string::npos) << box;
+    EXPECT_LT(box.find("保存为 a.mp4"), box.find("名为 .duva-partial")) << box;
     EXPECT_NE(Controller.StatusText().find("1 个文件等输出目录响应后保存"), std::string::npos)
         << Controller.StatusText();
 
