@@ -610,6 +610,7 @@ void TConversionRun::HandleReport(const TTerminateInfo& AInfo) {
         const bool held = AInfo.LeftRunning && FHost.Converter().InputHeld(files.Text(row, fcInputFile));
         run.Outcome = held ? TRowOutcome::Held : TRowOutcome::Stopped;
         files.SetText(row, fcProgress, held ? HeldProgressText : StoppedProgressText);
+        if (AInfo.LeftRunning && !held) RemoveLetGoPartials();
     }
 }
 
@@ -623,6 +624,7 @@ IConverter::TLeftEndedHandler TConversionRun::LeftEndedHandler() {
 }
 
 void TConversionRun::HeldEnded() {
+    RemoveLetGoPartials();
     bool freed = false;
     for (std::size_t i = 0; i < FRuns.size() && i < static_cast<std::size_t>(FRows.Count()); ++i) {
         const int row = static_cast<int>(i);
@@ -720,7 +722,32 @@ void TConversionRun::LeavePartial(int ARow) {
     FRows.SetText(ARow, fcCurrentSize, "");
     if (run.Partial.empty()) return;
     std::lock_guard lock(FLiveLock);
+    FLetGo.push_back({FRows.Text(ARow, fcInputFile), run.Partial, FFolder, FFolderPath});
     FLeftPartials.push_back(std::exchange(run.Partial, std::string()));
+}
+
+void TConversionRun::RemoveLetGoPartials() {
+    std::vector<TLetGo> ended;
+    std::erase_if(FLetGo, [&](TLetGo& ALetGo) {
+        if (FHost.Converter().InputHeld(ALetGo.Input)) return false;
+        ended.push_back(std::move(ALetGo));
+        return true;
+    });
+    for (TLetGo& letGo : ended) {
+        // Known gone once its job answered; until then the close or the
+        // lost display still removes it.
+        TFileDoor::TStarted started = TFileDoor::Instance().Start(
+            letGo.FolderPath, [letGo] { letGo.Folder->RemovePartial(letGo.Partial); },
+            [alive = std::weak_ptr<TConversionRun*>(FAlive), partial = letGo.Partial](bool AAnswered) {
+                auto self = alive.lock();
+                if (!self || !AAnswered) return;
+                std::lock_guard lock((*self)->FLiveLock);
+                auto& left = (*self)->FLeftPartials;
+                if (const auto at = std::find(left.begin(), left.end(), partial); at != left.end())
+                    left.erase(at);
+            });
+        WaitFor(started);
+    }
 }
 
 void TConversionRun::RowFailed(int ARow, const std::string& AMessage, bool ABox) {

@@ -186,6 +186,8 @@ private:
     // A row whose conversion was let go still running: its thread removes
     // the partial output as it ends; the program's end removes it too.
     void LeavePartial(int ARow);
+    // Removes the partial outputs of the conversions let go that have ended.
+    void RemoveLetGoPartials();
     // The temporary output the start's look made for row ARow, taken; empty
     // when it made none (its error in AError, 0 when it did not name the row).
     std::string TakePartial(int ARow, int& AError);
@@ -260,6 +262,17 @@ private:
     std::vector<std::string> FLivePartials;
     // The partial outputs of conversions let go, of this run or an earlier one.
     std::vector<std::string> FLeftPartials;
+    // A partial output of a conversion let go, removed once that conversion
+    // has ended (HeldEnded): the converter removes only what it opened
+    // itself, and a conversion held before it opened its output leaves the
+    // one the start's look made. On the GUI thread.
+    struct TLetGo {
+        std::string Input;
+        std::string Partial;
+        std::shared_ptr<const TOutputFolderHandle> Folder;
+        std::string FolderPath;
+    };
+    std::vector<TLetGo> FLetGo;
     TLostDisplayActionId FLostDisplayAction = 0;
     void RemoveLivePartials();
 };

@@ -140,3 +140,38 @@ TEST_F(HeldInput, ClosingReturnsWhileARowWaitsOnTheMount) {
     ASSERT_TRUE(WaitFor([&] { return Zorvex.LeftRunning() == 0; }));
     EXPECT_EQ(PartialsInFolder(), std::vector<std::string>{});
 }
+
+// The mount stops answering before row 0's conversion has opened its output:
+// stopped, it is let go with the empty partial output the start's look made
+// for it, which the converter never opened and so never removes. Once the
+// mount answers and the let-go conversion has ended, that partial output
+// goes, and 开始转换 converts the row with no partial output left beside
+// its output. It stayed beside held.mp4 for as long as the program ran.
+TEST_F(HeldInput, APartialOutputOfAConversionLetGoBeforeItWroteGoesOnceItEnded) {
+    if (!MountClip()) return;
+    Dialogs.File = Mount->MountPoint() + "/held.mkv";
+    Controller.btnAddClick();
+    ASSERT_EQ(Controller.Files().Count(), 1) << Controller.StatusText();
+    Controller.SetThreadCount(1);
+    Mount->Hang();
+    ASSERT_TRUE(Controller.btnStartClick());
+    ASSERT_TRUE(WaitFor([&] { return Mount->HeldRequests() >= 1; }))
+        << Controller.Files().Text(0, fcProgress);
+    ASSERT_EQ(PartialsInFolder().size(), 1u);
+
+    Controller.btnStopClick();
+    ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }));
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), HeldProgressText);
+
+    Mount->Answer();
+    ASSERT_TRUE(WaitFor([&] { return Zorvex.LeftRunning() == 0 && Controller.Commands().StartButton; }));
+    EXPECT_TRUE(WaitFor([&] { return PartialsInFolder().empty(); }))
+        << testing::PrintToString(PartialsInFolder());
+
+    ASSERT_TRUE(Controller.btnStartClick());
+    ASSERT_TRUE(WaitFor([&] { return Controller.State() == TRunState::Finished; }))
+        << RunStateName(Controller.State()) << " " << Controller.Files().Text(0, fcProgress);
+    EXPECT_EQ(Controller.Files().Text(0, fcProgress), "100%") << Controller.StatusText();
+    EXPECT_TRUE(std::filesystem::exists(Output(0))) << Output(0);
+    EXPECT_EQ(PartialsInFolder(), std::vector<std::string>{});
+}
