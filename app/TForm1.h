@@ -173,6 +173,15 @@ public:
     // after the window has gone (a settings write on a slow share, the box
     // that says what it could not write): the program's end waits for it.
     std::function<void()> OnClosingWork;
+    // Given, as the close begins to write the settings after the window has
+    // gone, what the program's end would have to say of that write were it
+    // to come now (any thread may ask it, once, as it ends the program);
+    // given null once the close is over.
+    std::function<void(std::function<std::string()> Words)> OnClosingWords;
+    // How long the box that says what the close could not write, with no
+    // window behind it, waits for the user: then it goes by itself and the
+    // program ends.
+    static constexpr int LoneBoxMs = 10000;
     TForm1Preview& Preview() { return *FPreview; }
 
     // Handlers bound by the description.

@@ -400,6 +400,21 @@ std::string MessageOf(const std::exception_ptr& error) {
 
 } // namespace
 
+namespace {
+// Bit 0: no write replaces its file any more (StopReplacing); above it, how
+// many writes are replacing theirs now.
+std::atomic<uint64_t> ReplaceGate{0};
+std::atomic<uint64_t> Replaced{0};
+} // namespace
+
+bool TSettingsFile::StopReplacing() {
+    return (ReplaceGate.fetch_or(1) >> 1) != 0;
+}
+
+uint64_t TSettingsFile::ReplacesLanded() {
+    return Replaced.load();
+}
+
 // One write of edits, shared by the thread that runs it and the GUI thread.
 struct TSettingsFile::TWriteJob {
     std::vector<TSettingsEdit> Edits; // fixed once handed on
@@ -432,9 +447,25 @@ struct TSettingsFile::TWriteJob {
             if (job->Cancelled) return;
             job->Started = true;
         }
-        TWriteOutcome out = WriteEdits(fileName, defaults, job->Edits, job->Tidy, hook, [&job = *job] {
+        // The last step, the replace, passes the program's end's gate.
+        bool replacing = false;
+        const auto gate = [&](const std::string& tempName) {
+            if (hook) hook(tempName);
+            if (ReplaceGate.fetch_add(2) & 1) {
+                ReplaceGate.fetch_sub(2);
+                throw EWriteError("The program ended before the settings file \"" + fileName +
+                                  "\" was replaced; it was left as it was.");
+            }
+            replacing = true;
+        };
+        TWriteOutcome out = WriteEdits(fileName, defaults, job->Edits, job->Tidy, gate, [&job = *job] {
             return std::chrono::steady_clock::now().time_since_epoch().count() < job.LockUntil.load();
         });
+        if (replacing) {
+            // Counted before it leaves the gate: the end sees it replacing or landed.
+            if (!out.Error) ++Replaced;
+            ReplaceGate.fetch_sub(2);
+        }
         bool post;
         {
             std::lock_guard<std::mutex> lock(job->Lock);
@@ -742,10 +773,16 @@ void TSettingsFile::SetLater(const std::vector<TSettingsEdit>& edits) {
 }
 
 TSettingsFile::TFlushed TSettingsFile::Flush(const std::function<void()>& writing, int lockWaitMs) {
-    if (!Pending() || FSessionText) return {};
+    if (!Pending() || FSessionText) {
+        // What a flush found not answering ended since: how it went.
+        if (FFlushGaveUp && !FWriteFailure.empty()) return {TFlushed::TKind::Failed, FWriteFailure};
+        return {};
+    }
     // Told once: a later flush (a destructor's after the close) does not
-    // wait again for what it could not write.
-    if (FFlushGaveUp) return *FFlushGaveUp;
+    // wait again for what it could not write, nor for a write the kernel
+    // still holds; once that has ended, what is left is written.
+    if (FFlushGaveUp && (FFlushGaveUp->Kind != TFlushed::TKind::NotAnswering || Writing()))
+        return *FFlushGaveUp;
     FLockHeld = false;
     const TFlushed flushed = FlushPending(writing, lockWaitMs);
     if (flushed.Kind == TFlushed::TKind::NotAnswering || flushed.Kind == TFlushed::TKind::LockHeld)

@@ -142,6 +142,19 @@ public:
     // Whether edits wait to be written (handed to a job that has not ended, or
     // waiting for the mount to answer).
     bool Pending() const { return !FPending.empty() || FJob != nullptr; }
+    // Whether a write is under way (one held in the kernel too) or edits wait
+    // for the file's mount to answer again: what a Flush that found the file
+    // not answering left goes on by itself meanwhile, and a Flush once this
+    // is over tells how it went, or writes what is left.
+    bool Writing() const { return FJob != nullptr || (FWaitForMount && !FLockHeld && !FPending.empty()); }
+
+    // The program's end: from now on no write of any settings file replaces
+    // it (one that gets that far fails, its temporary file removed, the file
+    // left as it was); true when one was replacing its file at this moment,
+    // which may still land. For good; any thread.
+    static bool StopReplacing();
+    // How many writes have replaced their file in this process so far.
+    static uint64_t ReplacesLanded();
 
     // Told on the GUI thread when a write handed on by SetLater (or left by
     // a wait that ended) has ended or did not answer; the access flags below

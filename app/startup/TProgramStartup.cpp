@@ -123,8 +123,14 @@ int TProgramStartup::Run() {
     // waits on, within the safety net's grace.
     Form1->OnClosing = [] { TQuitSignals::Arm(); };
     // Not while the close still works: a settings write whose every call
-    // answers, however late, and a box that says what could not be written.
+    // answers, however late, or that waits for its share to answer again,
+    // and for its bound the box that says what could not be written.
     Form1->OnClosingWork = [] { TQuitSignals::Postpone(); };
+    // Should the program be ended meanwhile, its last words say what became
+    // of the close's settings write.
+    Form1->OnClosingWords = [](std::function<std::string()> AWords) {
+        TQuitSignals::SetLastWords(std::move(AWords));
+    };
     WaitForSplash();
     Application->Run();
     return 0;

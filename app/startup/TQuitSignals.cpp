@@ -3,11 +3,14 @@
 #include "platform/sys/LostDisplay.h"
 #include "platform/sys/WatchedFd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -31,10 +34,12 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // The steady clock's count before which the safety net does not end the
 // program (Postpone).
 std::atomic<std::chrono::steady_clock::rep> PostponedUntil{0};
+// The close's last words (SetLastWords), asked by the net as it ends the program.
+std::mutex WordsLock;
+std::function<std::string()> LastWords;
 
 void Noted(int ASignal) {
-    if (Signalled.exchange(true))
-        EndAtOnceFromSignal(128 + ASignal, "a second signal ends the program at once");
+    if (Signalled.exchange(true)) EndAtOnceFromSignal(128 + ASignal, "收到第二个结束信号，程序已立即结束");
     const int saved = errno;
     const char byte = static_cast<char>(ASignal);
     // The net's first: the close the other starts tells the net too (Arm).
@@ -49,31 +54,49 @@ void Drain() {
     }
 }
 
-// The safety net: the first byte starts the grace, then the end at once.
-// Its thread is the one that takes the signals.
+// The safety net: the first byte starts the grace (0: Arm, else the
+// signal), then the end at once. Its thread is the one that takes the
+// signals, so a signal during Arm's grace is read here too, and its own
+// grace, which nothing postpones, begins.
 void SafetyNet() {
     sigset_t signals;
     sigemptyset(&signals);
     for (int signal : QuitSignals)
         sigaddset(&signals, signal);
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    using Clock = std::chrono::steady_clock;
     char byte = 0;
     while (read(GracePipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(TQuitSignals::QuitGraceMs);
+    int signal = static_cast<unsigned char>(byte);
+    const Clock::time_point armed = Clock::now() + std::chrono::milliseconds(TQuitSignals::QuitGraceMs);
+    Clock::time_point signalled = Clock::now() + std::chrono::milliseconds(TQuitSignals::SignalGraceMs);
     for (;;) {
-        std::this_thread::sleep_until(end);
-        const Clock::time_point postponed{Clock::duration(PostponedUntil.load())};
-        if (postponed <= end) break;
-        end = postponed;
+        const Clock::time_point now = Clock::now();
+        Clock::time_point end = signalled;
+        if (!signal) end = std::max(armed, Clock::time_point{Clock::duration(PostponedUntil.load())});
+        if (now >= end) break;
+        // Woken by a byte (a signal) or the time to look again.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+        pollfd p{GracePipe[0], POLLIN, 0};
+        if (poll(&p, 1, int(std::min<long long>(left, 1000))) > 0 && read(GracePipe[0], &byte, 1) == 1 &&
+            byte && !signal) {
+            signal = static_cast<unsigned char>(byte);
+            signalled = Clock::now() + std::chrono::milliseconds(TQuitSignals::SignalGraceMs);
+        }
     }
-    const int signal = static_cast<unsigned char>(byte);
-    const std::string why =
-        std::string("the program did not end within ") + std::to_string(TQuitSignals::QuitGraceMs / 1000) +
-        " s of " + (signal ? "the signal" : "its window closing") +
-        " (a thread waits on what nothing can cut, such as a file on a mount that does not answer): ended at "
-        "once";
+    std::string why = signal
+                          ? "收到结束信号后程序没有在 " + std::to_string(TQuitSignals::SignalGraceMs / 1000) +
+                                " 秒内结束，已立即结束"
+                          : "窗口关闭后程序没有在 " + std::to_string(TQuitSignals::QuitGraceMs / 1000) +
+                                " 秒内结束，已立即结束";
+    std::function<std::string()> words;
+    {
+        std::lock_guard lock(WordsLock);
+        words = LastWords;
+    }
+    if (words)
+        if (const std::string said = words(); !said.empty()) why += "：" + said;
     EndAtOnce(signal ? 128 + signal : 1, why.c_str());
 }
 
@@ -122,6 +145,11 @@ void TQuitSignals::Watch(std::function<void()> AOnQuit) {
 void TQuitSignals::Postpone() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(QuitGraceMs);
     PostponedUntil.store(until.time_since_epoch().count());
+}
+
+void TQuitSignals::SetLastWords(std::function<std::string()> AWords) {
+    std::lock_guard lock(WordsLock);
+    LastWords = std::move(AWords);
 }
 
 void TQuitSignals::Arm() {

@@ -548,8 +548,11 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
          },
          "option.ini（无响应）已原样保留"},
         // The window closes while the skin chosen is still being written:
-        // it goes at once, and once the door judges the write held a box of
-        // its own says so.
+        // it goes at once; the close, the program's end held off, waits for
+        // the share past the door's verdict on the write, and once the share
+        // answers the skin lands and nothing is said against it. The close
+        // said in a box that the setting might not be saved, and waited for
+        // the user there, the window gone.
         {"ASkinChangeStillWrittenAsTheWindowCloses", [](W& w) { w.LinkSettingsOntoTheShare(); },
          [](W& w) {
              w.ChooseASkinOnceHung();
@@ -559,15 +562,19 @@ std::vector<TUseCase> TWindowBesideADyingShare::UseCases() {
              w.Form->OnClosingWork = [&] {
                  ++working;
                  shown = shown || w.Form->Visible();
+                 w.Beat();
+                 if (w.Form->Settings().NotAnswering()) w.Share->Answer();
              };
              w.Do([&] { w.Form->Close(); });
              EXPECT_FALSE(w.Form->Visible());
              EXPECT_GT(working, 0) << "the program's end was not held off while the close worked";
              EXPECT_FALSE(shown) << "the window stayed while the write went on";
              w.Form->OnClosingWork = nullptr;
+             EXPECT_NE(w.Share->ServedFile("option.ini").value_or("").find("SetSkin=4"), std::string::npos);
+             EXPECT_TRUE(w.Boxes.empty()) << w.Told();
              return w.Told();
          },
-         "option.ini（无响应），最后更改的设置可能没有保存"},
+         ""},
         {"StartWithTheOutputFolderOnTheShare",
          [](W& w) { w.Folder.Write("option.ini", "[OutPath]\nOutPath=" + w.Nas + "/out\n"); },
          [](W& w) {

@@ -8,11 +8,18 @@
 
 #include "platform/gdi/ImageCodecs.h"
 #include "platform/gdi/TBitmap.h"
+#include "platform/sys/TFileDoor.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HungMount.h"
 
+#include <csignal>
+#include <linux/fuse.h>
+#include <sys/file.h>
+
 // Last: it brings Xlib, whose macros would clash with the names above.
 #include "ProgramX11Fixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -159,4 +166,92 @@ TEST_F(ProgramSkinX11, SkinsChosenWithTheSettingsOnASlowShareAreAllKeptAcrossThe
     EXPECT_EQ(ExitCode(120000), std::optional<int>(0));
     share.SetDelay(0);
     EXPECT_EQ(StoredSkin(), "3");
+}
+
+// option.ini is a link onto a share; a skin is chosen and the program is
+// ended while it is written, the share failing it at that moment in one of
+// three ways. The window goes at once, the program ends by itself with
+// nobody at the screen, and what it says of the setting on its way out is
+// true of the file: "没有保存" only when the file kept the old skin, nothing
+// at all when it holds the new one. The program stayed for good behind a
+// box nobody could see, said "可能没有保存" of a setting that was written
+// once the share answered, and took a minute or two to end on SIGTERM while
+// a slow share went on.
+TEST_F(ProgramSkinX11, TheCloseOfAWriteOnAFailingShareEndsByItselfAndSaysTrulyWhatBecameOfIt) {
+    if (RunCaseInFreshProcess()) return;
+    ASSERT_TRUE(FuseAvailable()) << "no FUSE here: /dev/fuse and root are needed";
+    ASSERT_EQ(EnterPrivateMountNamespace(), "");
+    struct TCase {
+        const char* Name;
+        // What the share does before the skin is chosen, and the end asked for.
+        std::function<void(THungMount& AShare, int& ALock)> Fail;
+        std::function<void(THungMount& AShare, Window AWindow)> End;
+        const char* Said; // in what the program says on its way out; "" for nothing of the setting
+        const char* Stored;
+        // How long it may take to end, many times its promise: a signal ends
+        // it within 2.5 s.
+        int EndMs = 2 * QuitMs;
+    } cases[] = {
+        // Its writes hang until well past the file door's bound, then answer:
+        // the close waits for them and the setting lands.
+        {"the share stops answering, then answers",
+         [](THungMount& share, int&) { share.HangCalls(FUSE_WRITE); },
+         [this](THungMount& share, Window window) {
+             ASSERT_TRUE(share.WaitUntilHeld(1));
+             RequestClose(window);
+             EXPECT_TRUE(WaitFor([&] { return !Viewable(window); }, 30000)) << "the window stayed";
+             // The share stays silent past the door's verdict on the write.
+             std::this_thread::sleep_for(std::chrono::milliseconds(TFileDoor::AnswerMs + 3000));
+             share.Answer();
+         },
+         "", "1"},
+        // A share only slow, and the desktop's logout: SIGTERM.
+        {"SIGTERM while a slow share writes", [](THungMount& share, int&) { share.SetDelay(2500); },
+         [this](THungMount&, Window) { kill(Pid, SIGTERM); }, nullptr, nullptr, 20000},
+        // Another program holds the folder's lock past the close's wait: the
+        // box that says so goes by itself.
+        {"another program holds the folder's lock",
+         [](THungMount& share, int& lock) {
+             lock = open(share.MountPoint().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+             ASSERT_EQ(flock(lock, LOCK_EX), 0);
+         },
+         [this](THungMount&, Window window) { RequestClose(window); }, "正被另一个程序使用", "0"},
+    };
+    int serial = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THungMount share(Folder.Path() + "home/nas" + std::to_string(serial++),
+                         {{"option.ini", "[Skin]\r\nSetSkin=0\r\n"}});
+        ASSERT_EQ(share.Error(), "");
+        fs::remove(Folder.Path() + "program/option.ini");
+        fs::create_symlink(share.MountPoint() + "/option.ini", Folder.Path() + "program/option.ini");
+        fs::remove(Folder.Path() + "stderr.txt");
+        XPoint client{};
+        const Window window = StartAndWait(client);
+        ASSERT_NE(window, 0u);
+        int lock = -1;
+        c.Fail(share, lock);
+        if (HasFatalFailure()) return;
+        ChooseSkin(client, 1);
+        if (HasFatalFailure()) return;
+        c.End(share, window);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(ExitCode(c.EndMs).has_value()) << "the program did not end by itself";
+        KillProgram();
+        if (lock >= 0) close(lock);
+        share.Answer();
+        share.SetDelay(0);
+        const std::string said = ErrorText();
+        const std::string stored = StoredSkin();
+        if (c.Said) EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+        if (c.Said && !*c.Said) EXPECT_EQ(said.find("保存"), std::string::npos) << said;
+        if (c.Stored) EXPECT_EQ(stored, c.Stored) << said;
+        // Whatever it says is true of the file.
+        if (said.find("没有保存") == std::string::npos)
+            EXPECT_EQ(stored, "1") << said;
+        else if (said.find("可能没有保存") == std::string::npos)
+            EXPECT_EQ(stored, "0") << said;
+        // In the user's words: the reasons the program ends with are its own.
+        EXPECT_EQ(said.find("nothing can cut"), std::string::npos) << said;
+    }
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,6 +121,9 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, Folder.Path().c_str());
+        // What the program says on its way out, kept for ErrorText.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (Folder.Path() + "stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
         ASSERT_EQ(posix_spawn(&Pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -317,6 +321,11 @@ protected:
         if (!ended) return std::nullopt;
         Pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // What the programs started so far wrote on standard error.
+    std::string ErrorText() {
+        std::ifstream in(Folder.Path() + "stderr.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string OpenedText() {
         std::ifstream in(Opened);

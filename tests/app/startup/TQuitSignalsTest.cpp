@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -44,9 +46,13 @@ std::string ReadAll(int AFd) {
 // action held there too: the first signal's safety net, a second signal, and
 // the net a closing window arms each drop the display connection while the
 // process still cannot end, and, once the mount answers, the process ends
-// with a non-zero status and its reason on standard error. The net waited
-// for the clean-up for good, kept the connection and ended with status 0;
-// a second signal was dropped.
+// with a non-zero status and its reason on standard error, in the user's
+// words, with what the close said it would leave undone. A signal ends a
+// close that keeps postponing the net's end. The net waited for the
+// clean-up for good, kept the connection and ended with status 0; a second
+// signal was dropped; a close that postponed its end kept a signalled
+// program alive for as long as its write went on; the reason was English
+// and blamed a mount that does not answer whatever held the program.
 TEST(TQuitSignals, AnEndAtOnceDropsTheDisplayAndSaysWhyWhateverWaitsOnAMount) {
     if (RunCaseInFreshProcess()) return;
     ASSERT_TRUE(FuseAvailable()) << "no FUSE here: /dev/fuse and root are needed";
@@ -54,15 +60,26 @@ TEST(TQuitSignals, AnEndAtOnceDropsTheDisplayAndSaysWhyWhateverWaitsOnAMount) {
     struct TCase {
         const char* Name;
         std::vector<int> Signals; // none: the window closes
+        bool Postponing;          // the window closed first, its close postponing the end all along
         std::vector<int> Codes;   // one of these
         const char* Reason;
     } cases[] = {
-        {"SIGTERM", {SIGTERM}, {128 + SIGTERM}, "did not end within 4 s of the signal"},
+        {"SIGTERM",
+         {SIGTERM},
+         false,
+         {128 + SIGTERM},
+         "收到结束信号后程序没有在 2 秒内结束，已立即结束：最后的话"},
         {"two signals",
          {SIGTERM, SIGHUP},
+         false,
          {128 + SIGTERM, 128 + SIGHUP},
-         "a second signal ends the program at once"},
-        {"the window closing", {}, {1}, "did not end within 4 s of its window closing"},
+         "收到第二个结束信号，程序已立即结束"},
+        {"the window closing", {}, false, {1}, "窗口关闭后程序没有在 4 秒内结束，已立即结束：最后的话"},
+        {"SIGTERM while the close postpones",
+         {SIGTERM},
+         true,
+         {128 + SIGTERM},
+         "收到结束信号后程序没有在 2 秒内结束"},
     };
     TTempFolder folder;
     int serial = 0;
@@ -87,6 +104,16 @@ TEST(TQuitSignals, AnEndAtOnceDropsTheDisplayAndSaysWhyWhateverWaitsOnAMount) {
                 struct stat st {};
                 stat(action.c_str(), &st);
             });
+            TQuitSignals::SetLastWords([] { return std::string("最后的话"); });
+            if (c.Postponing) {
+                TQuitSignals::Arm();
+                std::thread([] {
+                    for (;;) {
+                        TQuitSignals::Postpone();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    }
+                }).detach();
+            }
             if (c.Signals.empty()) TQuitSignals::Arm();
             struct stat st {};
             stat((mount.MountPoint() + "/a.avi").c_str(), &st);
