@@ -510,6 +510,12 @@ bool TlxLumivex::Dispatch(TMessage& M) {
     case WM_CLOSESKINMENU:
         SkinMenuClose();
         return false;
+    case WM_CAPTURECHANGED:
+        CaptureTaken();
+        return false;
+    case WM_ENABLE:
+        EnabledChanged(M.WParam != 0);
+        return false;
     case WM_CHANGERESSTRDATA:
         UpdateObjectHints();
         return false;

@@ -590,6 +590,14 @@ private:
 
     std::vector<std::unique_ptr<TlxActiveSkinObject>> ObjectList;
     int ActiveObject = -1, OldActiveObject = -1, MouseCaptureObject = -1;
+    // A press on the close button that a modal loop cut short (a box that
+    // queued work raised as the button was clicked), so its release never
+    // came: Taken as the loop takes the capture, Waiting once it has
+    // disabled the form. The close goes on once the form is enabled again,
+    // the box gone.
+    enum class TCloseCut { None, Taken, Waiting } FCloseCut = TCloseCut::None;
+    void CaptureTaken();
+    void EnabledChanged(bool AEnabled);
 
     bool FSkinnableForm = true;
     TWindowState FWindowState = wsNormal;

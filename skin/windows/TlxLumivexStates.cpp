@@ -217,6 +217,7 @@ void TlxLumivex::ResetObjectStates() {
 }
 
 void TlxLumivex::ObjectsMouseDown(TMouseButton Button, int X, int Y) {
+    FCloseCut = TCloseCut::None;
     if (ActiveObject < 0 || ActiveObject >= static_cast<int>(ObjectList.size())) return;
     TlxActiveSkinObject* o = ObjectList[ActiveObject].get();
     if (!dynamic_cast<TlxSkinCaptionObject*>(o) && FormHandle()) SetCapture(FormHandle());
@@ -234,6 +235,37 @@ void TlxLumivex::ObjectsMouseUp(TMouseButton Button, int X, int Y) {
     MouseCaptureObject = -1;
     if (!dynamic_cast<TlxSkinCaptionObject*>(o) && GetCapture() == FormHandle()) ReleaseCapture();
     o->MouseUp(X, Y, Button);
+}
+
+void TlxLumivex::CaptureTaken() {
+    if (MouseCaptureObject < 0 || MouseCaptureObject >= static_cast<int>(ObjectList.size())) return;
+    TlxActiveSkinObject* o = ObjectList[MouseCaptureObject].get();
+    if (dynamic_cast<TlxSkinCaptionObject*>(o)) return;
+    MouseCaptureObject = -1;
+    auto* button = dynamic_cast<TlxSkinButtonObject*>(o);
+    if (!button) return;
+    // The press is over, its release will not come: drawn normal again.
+    const bool closing = button->Down() && button->Active;
+    button->SetDown(false);
+    auto* std = dynamic_cast<TlxSkinStdButtonObject*>(o);
+    if (!closing || !std || std->Command != cmClose || !FormHandle()) return;
+    // A modal loop disables the form next, in the same call; anything else
+    // that took the capture leaves the close undone (the next press forgets it).
+    FCloseCut = TCloseCut::Taken;
+}
+
+void TlxLumivex::EnabledChanged(bool AEnabled) {
+    if (!AEnabled) {
+        if (FCloseCut == TCloseCut::Taken) FCloseCut = TCloseCut::Waiting;
+        return;
+    }
+    if (FCloseCut != TCloseCut::Waiting) {
+        FCloseCut = TCloseCut::None;
+        return;
+    }
+    FCloseCut = TCloseCut::None;
+    // After the loop's own handling of its end, as a click's command is.
+    PostMessage(FormHandle(), WM_CLOSE);
 }
 
 void TlxLumivex::ObjectsMouseMove(int X, int Y) {

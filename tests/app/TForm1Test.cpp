@@ -3,6 +3,7 @@
 #include "app/catalogue/CategoryMenu.h"
 #include "app/conversion/FileRowColumns.h"
 #include "platform/backend/headless/THeadlessSession.h"
+#include "platform/sys/MainThread.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/Shell.h"
 #include "platform/vcl/TApplication.h"
@@ -32,6 +33,7 @@
 #include "skin/controls/TlxSkinStdLabel.h"
 #include "skin/dialogs/SkinDialogsRegistration.h"
 #include "skin/dialogs/message/TlxMessageForm.h"
+#include "skin/dialogs/message/TlxSkinMessage.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
@@ -49,6 +51,7 @@
 #include "skin/windows/TlxSkinMenu.h"
 #include "skin/windows/TlxSkinMenuItem.h"
 #include "skin/windows/TlxSkinPopupWindow.h"
+#include "skin/windows/TlxSkinStdButtonObject.h"
 #include "tests/app/TForm1Fixture.h"
 #include "tests/support/FixturePath.h"
 #include "tests/support/HungMount.h"
@@ -1449,4 +1452,61 @@ TEST_F(TForm1Fixture, ARowMovedOutOfViewTakesTheListWithIt) {
         EXPECT_TRUE(inView(i - 1)) << "row " << i - 1 << " left the view";
     }
     EXPECT_EQ(list->TopIndex(), 0);
+}
+
+// A row fails as the user clicks the close button: its failure box comes
+// between the press and the release, which reaches the box's loop, not the
+// button. Once the box is closed the window closes (the program's main
+// window: the program ends). The window stayed, the button drawn pressed,
+// and nothing said the close had not happened.
+TEST_F(TForm1Fixture, AClickOnTheCloseButtonThatAFailureBoxCutsShortClosesTheWindowAfterTheBox) {
+    Form->Free();
+    Application->CreateForm(Form);
+    ASSERT_EQ(Application->MainForm(), Form);
+    Form->Show();
+    Session.Pump();
+    TlxSkinStdButtonObject* close = nullptr;
+    for (int i = 0; i < Form->lxLumivex1->ObjectCount(); ++i)
+        if (auto* b = dynamic_cast<TlxSkinStdButtonObject*>(Form->lxLumivex1->Objects(i));
+            b && b->Command == cmClose)
+            close = b;
+    ASSERT_NE(close, nullptr);
+    TRect window;
+    GetWindowRect(Form->Handle(), window);
+    const TRect r = close->ObjectRect;
+    const TPoint at{window.Left + (r.Left + r.Right) / 2, window.Top + (r.Top + r.Bottom) / 2};
+    Session.MouseMove(at);
+    Session.MouseDown(at);
+    Session.Pump();
+    ASSERT_TRUE(close->Down());
+    bool closedDuringTheBox = false;
+    bool shown = false;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+        Done = false;
+        Session.Skip(5);
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* box = dynamic_cast<TlxMessageForm*>(Screen->Forms(i));
+                box && box->Visible() && box->ModalResult() == mrNone) {
+                shown = true;
+                Application->OnIdle = nullptr;
+                Session.MouseUp(at);
+                Session.Pump();
+                closedDuringTheBox = Application->Terminated();
+                box->SetModalResult(mrOk);
+                return;
+            }
+    };
+    // The failure's box, raised by the run's queued report.
+    QueueInMainThread([] {
+        auto* box = new TlxSkinMessage(Application);
+        box->MessageDlg2("无法转换 noise.mkv：文件已损坏或格式不受支持", "DuvavudeZaruvove", mtWarning,
+                         TMsgDlgButtons{mbOK}, 0);
+        box->Free();
+    });
+    Session.Pump();
+    Application->OnIdle = nullptr;
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(closedDuringTheBox) << "the box was cut short";
+    EXPECT_TRUE(Application->Terminated()) << "the window stayed";
+    EXPECT_FALSE(close->Down());
 }
