@@ -33,9 +33,3 @@ std::string_view StatusHint(std::string_view AControlName) {
         if (name == AControlName) return text;
     return {};
 }
-
-bool IsStatusHint(std::string_view AText) {
-    for (const auto& [name, text] : CommandHints)
-        if (text == AText) return true;
-    return false;
-}

@@ -6,5 +6,3 @@
 // control of that name; empty for the controls that clear it and for every
 // other name.
 std::string_view StatusHint(std::string_view AControlName);
-// Whether AText is one of those hints.
-bool IsStatusHint(std::string_view AText);

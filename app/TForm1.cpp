@@ -236,20 +236,34 @@ void TForm1::FormMouseMove(TObject*, TShiftState, int, int) {
 
 void TForm1::HintMouseMove(TObject* Sender, TShiftState, int, int) {
     const auto* component = dynamic_cast<const TComponent*>(Sender);
-    if (!component || !lxSkinStatusPanel1) return;
-    const std::string text(StatusHint(component->Name()));
-    if (text.empty())
-        ClearHint();
-    else if (lxSkinStatusPanel1->Caption() != text)
-        lxSkinStatusPanel1->SetCaption(text);
+    if (!component) return;
+    ShowStatusHint(StatusHint(component->Name()));
 }
 
 void TForm1::ClearHint() {
-    // Where the mouse finds no hint, a hint goes; a message the window said
-    // (a preview that failed, the end of a run) stays.
-    if (!lxSkinStatusPanel1) return;
-    const std::string& shown = lxSkinStatusPanel1->Caption();
-    if (IsStatusHint(shown) || IsPreviewPictureStatus(shown)) lxSkinStatusPanel1->SetCaption("");
+    // Where the mouse finds no hint, a hint goes and gives back the message
+    // the window said (a preview that failed, the end of a run).
+    HideStatusHint();
+}
+
+void TForm1::SayStatus(const std::string& AText) {
+    FStatusLine.Say(AText);
+    ShowStatusLine();
+}
+
+void TForm1::ShowStatusHint(std::string_view AHint) {
+    FStatusLine.ShowHint(AHint);
+    ShowStatusLine();
+}
+
+void TForm1::HideStatusHint(std::string_view AHint) {
+    FStatusLine.HideHint(AHint);
+    ShowStatusLine();
+}
+
+void TForm1::ShowStatusLine() {
+    if (lxSkinStatusPanel1 && lxSkinStatusPanel1->Caption() != FStatusLine.Text())
+        lxSkinStatusPanel1->SetCaption(FStatusLine.Text());
 }
 
 void TForm1::WndProc(TMessage& Message) {
@@ -261,12 +275,10 @@ void TForm1::WndProc(TMessage& Message) {
 void TForm1::HintControlLeft(LPARAM AControl) {
     // A command's hint goes with the mouse, also where no control clears it
     // (off the window, onto its frame).
-    if (!lxSkinStatusPanel1) return;
     for (int i = 0; i < ComponentCount(); ++i) {
         auto* control = dynamic_cast<TControl*>(Components(i));
         if (!control || reinterpret_cast<LPARAM>(control) != AControl) continue;
-        const std::string_view hint = StatusHint(control->Name());
-        if (!hint.empty() && lxSkinStatusPanel1->Caption() == hint) lxSkinStatusPanel1->SetCaption("");
+        if (const std::string_view hint = StatusHint(control->Name()); !hint.empty()) HideStatusHint(hint);
         return;
     }
 }
@@ -314,9 +326,9 @@ void TForm1::KeepKeyboardOnFileList() {
 void TForm1::ShowStatus() {
     // The controller's message replaces a hint only when it is new.
     const TConversionController& c = *FController;
-    if (lxSkinStatusPanel1 && c.StatusText() != FShownStatus) {
+    if (c.StatusText() != FShownStatus) {
         FShownStatus = c.StatusText();
-        lxSkinStatusPanel1->SetCaption(FShownStatus);
+        SayStatus(FShownStatus);
     }
 }
 

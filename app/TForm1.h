@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TStatusLine.h"
 #include "app/conversion/TConversionController.h"
 #include "app/conversion/TZorvexionConverter.h"
 #include "app/presets/ParameterBox.h"
@@ -257,6 +258,13 @@ public:
 
     // Shows the controller's state: rows, commands, boxes, placeholder, status text.
     void ShowState();
+    // The status bar: the window's message, and a hint shown over it while
+    // the mouse is on a control that has one (TStatusLine).
+    void SayStatus(const std::string& AText);
+    const std::string& StatusMessage() const { return FStatusLine.Message(); }
+    void ShowStatusHint(std::string_view AHint);
+    // Any hint goes, or only AHint where given.
+    void HideStatusHint(std::string_view AHint = {});
 
     // The about box and the options form, made by the program's start.
     void SetSecondaryForms(TCustomForm* AAboutBox, TCustomForm* AOptionsForm);
@@ -296,6 +304,7 @@ private:
     // list has the keyboard focus.
     void ShowPlaceholder();
     void ShowStatus();
+    void ShowStatusLine();
     // Adding several files or a folder: the window shows how far it has got.
     bool AddProgress();
     void ShowCommands();
@@ -323,6 +332,7 @@ private:
     int FShownProfileList = -1;
     // The controller's status text last put in the status panel.
     std::string FShownStatus;
+    TStatusLine FStatusLine;
     // Whether the placeholder shows the list's focus (-1: no picture yet).
     int FPlaceholderFocused = -1;
     // The glyph pictures by name, and the one each button shows.

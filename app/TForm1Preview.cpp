@@ -35,12 +35,6 @@ const TPreviewPictureText PreviewPictureTexts[7] = {
     {"lxSkinLinkImage7", "静音", "取消声音", "unmute"},
 };
 
-bool IsPreviewPictureStatus(std::string_view AText) {
-    for (const TPreviewPictureText& p : PreviewPictureTexts)
-        if (AText == p.Status) return true;
-    return false;
-}
-
 namespace {
 
 const TPreviewPictureText* PictureText(const TControl* APicture) {
@@ -89,9 +83,7 @@ void TForm1Preview::AttachSettings(TSettings& ASettings) {
     FSnapshots = std::make_unique<TSnapshotCommands>(FPanel, ASettings, FDesktop);
     // Opens on the user's videos folder (else home), never on the computer.
     FSnapshots->SelectFolder = [this] { return FDialogs.SelectOutputDirectory({}); };
-    FSnapshots->OnStatus = [this](const std::string& AText) {
-        if (FForm.lxSkinStatusPanel1) FForm.lxSkinStatusPanel1->SetCaption(AText);
-    };
+    FSnapshots->OnStatus = [this](const std::string& AText) { FForm.SayStatus(AText); };
     FSnapshots->SaveCaptureAs = [this]() -> std::optional<std::string> {
         if (!FSavePictureDialog1 || !FSavePictureDialog1->Execute()) return std::nullopt;
         return FSavePictureDialog1->FileName();
@@ -292,30 +284,26 @@ void TForm1Preview::PictureHovered(TControl* APicture) {
     const TPreviewPictureText* text = PictureText(APicture);
     if (!text) return;
     if (FShownState[APicture] != "-down") ShowPicture(APicture, "-hot");
-    if (FForm.lxSkinStatusPanel1) FForm.lxSkinStatusPanel1->SetCaption(text->Status);
+    FForm.ShowStatusHint(text->Status);
 }
 
 void TForm1Preview::PictureLeft(TControl* APicture) {
     ShowPicture(APicture, "");
-    const TPreviewPictureText* text = PictureText(APicture);
-    TlxSkinStatusPanel* status = FForm.lxSkinStatusPanel1;
-    if (text && status && status->Caption() == text->Status) status->SetCaption("");
+    if (const TPreviewPictureText* text = PictureText(APicture)) FForm.HideStatusHint(text->Status);
 }
 
 void TForm1Preview::SayStatus(const std::string& AText) {
-    TlxSkinStatusPanel* status = FForm.lxSkinStatusPanel1;
-    if (FClosed || !status) return;
-    // What the status bar showed before the preview's messages comes back
-    // when the last of them is taken back.
-    if (status->Caption() != FStatusSaid) FStatusBefore = status->Caption();
+    if (FClosed) return;
+    // The window's message before the preview's messages comes back when the
+    // last of them is taken back.
+    if (FForm.StatusMessage() != FStatusSaid) FStatusBefore = FForm.StatusMessage();
     FStatusSaid = AText;
-    status->SetCaption(AText);
+    FForm.SayStatus(AText);
 }
 
 void TForm1Preview::TakeBackStatus(const std::string& AText) {
-    TlxSkinStatusPanel* status = FForm.lxSkinStatusPanel1;
-    if (FClosed || !status || status->Caption() != AText) return;
-    status->SetCaption(FStatusBefore);
+    if (FClosed || FForm.StatusMessage() != AText) return;
+    FForm.SayStatus(FStatusBefore);
     FStatusSaid.clear();
 }
 

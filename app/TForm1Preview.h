@@ -104,5 +104,3 @@ struct TPreviewPictureText {
     const char* Picture; // the embedded pictures' name: "preview-" + this + state
 };
 extern const TPreviewPictureText PreviewPictureTexts[7];
-// Whether AText is the status text of one of those pictures.
-bool IsPreviewPictureStatus(std::string_view AText);

@@ -68,7 +68,7 @@ bool TForm1::ApplySkin(int ASkinIndex) {
 }
 
 void TForm1::ShowSkinFailure(const std::string& AWhy) {
-    if (lxSkinStatusPanel1) lxSkinStatusPanel1->SetCaption(AWhy + "，仍使用当前皮肤");
+    SayStatus(AWhy + "，仍使用当前皮肤");
 }
 
 void TForm1::Button3Click(TObject*) {
@@ -92,7 +92,7 @@ void TForm1::Button3Click(TObject*) {
     // Treated as missing, so the next start does not meet it again.
     if (ApplySkin(0)) {
         FSettings->WriteSkinIndex(0);
-        if (lxSkinStatusPanel1) lxSkinStatusPanel1->SetCaption(why + "，已改用第一个皮肤");
+        SayStatus(why + "，已改用第一个皮肤");
     }
 }
 

@@ -345,7 +345,7 @@ TEST_F(TForm1Fixture, MovingTheMouseOverACommandShowsItsHintAndElsewhereClearsIt
 // empty end, the menu bar. Only a hint goes there.
 TEST_F(TForm1Fixture, AMessageStaysWhereTheMouseFindsNoHint) {
     const std::string message = "预览失败：clip.mkv（无响应），它所在的磁盘或网络位置没有应答";
-    Form->lxSkinStatusPanel1->SetCaption(message);
+    Form->SayStatus(message);
     auto* toolbar = dynamic_cast<TControl*>(Form->FindComponent("lxSkinToolBar2"));
     ASSERT_NE(toolbar, nullptr);
     const TPoint places[] = {
@@ -355,6 +355,33 @@ TEST_F(TForm1Fixture, AMessageStaysWhereTheMouseFindsNoHint) {
         Session.MouseMove(at);
         Session.Pump();
         EXPECT_EQ(StatusText(), message) << at.X << "," << at.Y;
+    }
+}
+
+// A hint shows over the window's message while the mouse is on its control
+// (a command, a picture of the preview) and gives it back as the mouse goes
+// on to the list or off the window.
+TEST_F(TForm1Fixture, AHintGivesTheMessageBack) {
+    auto Picture = [&](const char* AName) { return dynamic_cast<TControl*>(Form->FindComponent(AName)); };
+    const struct {
+        const char* Message;
+        TControl* Control;
+        const char* Hint;
+        TPoint Away;
+    } cases[] = {
+        {"预览失败：clip.mkv（无响应），它所在的磁盘或网络位置没有应答", Picture("lxSkinLinkImage1"), "播放",
+         Centre(Form->lvFiles)},
+        {"所有视频转换完成！", Form->lxSkinButton9, "软件皮肤设置", Centre(Form->lvFiles)},
+        {"所有视频转换完成！", Picture("lxSkinLinkImage5"), "捕捉视频快照", TPoint{2, 2}},
+    };
+    for (const auto& c : cases) {
+        Form->SayStatus(c.Message);
+        Session.MouseMove(Centre(c.Control));
+        Session.Pump();
+        EXPECT_EQ(StatusText(), c.Hint);
+        Session.MouseMove(c.Away);
+        Session.Pump();
+        EXPECT_EQ(StatusText(), c.Message) << c.Hint;
     }
 }
 
