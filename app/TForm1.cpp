@@ -91,7 +91,7 @@ std::string SettingsCannotBeSaved(const TSettings& ASettings) {
         return "设置文件 " + file + "（无响应）已原样保留，更改的设置将在它应答后保存";
     const int error = ASettings.CannotSaveError();
     std::string why;
-    if (error) why = "：" + ReadableFailure(std::strerror(error));
+    if (error) why = "：" + ReadableSystemFailure(error);
     if (ASettings.LeftUnreadable())
         return "设置文件 " + file + " 无法读取，也无法另存" + why + "，文件已原样保留，本次运行使用默认设置";
     const std::string& place = ASettings.CannotSavePlace();

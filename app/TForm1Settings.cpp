@@ -29,7 +29,7 @@ std::string SettingsNotSavedAtClose(const TSettings& ASettings, const TSettingsF
     case TSettingsFile::TFlushed::TKind::LockHeld:
         return "设置文件 " + file + " 正被另一个程序使用，最后更改的设置没有保存";
     case TSettingsFile::TFlushed::TKind::Failed:
-        return "最后更改的设置无法保存到 " + file + "：" + ReadableFailure(AFlushed.Error);
+        return "最后更改的设置无法保存到 " + file + "：" + ReadableFailure(AFlushed.Error, "无法写入文件");
     }
     return {};
 }
@@ -103,7 +103,9 @@ void TForm1::CloseSettings() {
         if (OnClosingWords) OnClosingWords(nullptr);
         return;
     }
-    std::cerr << "duvavudezaruvove: " << text << std::endl;
+    // The system's own words go with it here, never into the box.
+    std::cerr << "duvavudezaruvove: " << text << (flushed.Error.empty() ? "" : " (" + flushed.Error + ")")
+              << std::endl;
     // In a box of its own, with no window behind it: it waits for the user
     // LoneBoxMs at most, the program's end held off that long, then goes by
     // itself.

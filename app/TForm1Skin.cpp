@@ -56,7 +56,10 @@ bool TForm1::ApplySkin(int ASkinIndex) {
             skin.SetSkinList(nullptr);
             skin.SetSkinIndex(previous);
         }
-        ShowSkinFailure("皮肤载入失败" + (reason.empty() ? std::string() : "（" + reason + "）"));
+        // The skin engine's words are the log's; the status bar says what it means.
+        if (!reason.empty() && FController)
+            FController->Log().Add("The skin " + std::to_string(ASkinIndex) + " does not load: " + reason);
+        ShowSkinFailure("皮肤载入失败");
         return false;
     }
     // The forms on the skin followed its announcement; every other form of

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -32,6 +33,15 @@ constexpr TCause Causes[] = {
     {"Error while decoding", "文件已损坏或格式不受支持"},
     {"End of file", "文件已损坏或格式不受支持"},
     {"Unknown format", "文件格式不受支持"},
+    // An encoder that refuses the output's settings; H.263 at a size it does
+    // not make is found before the run starts.
+    {"The H.263 encoder cannot make the frame size",
+     "H.263 编码器只能输出 128x96、176x144、352x288、704x576 或 1408x1152 的画面"},
+    {"Error while opening encoder", "编码器不接受所选的画面大小、帧率或码率"},
+    {"Demuxer not found", "文件格式不受支持"},
+    {"Muxer not found", "输出格式不可用"},
+    {"Protocol not found", "不支持此网络协议"},
+    {"Immediate exit requested", "操作已取消"},
     {"Unsupported network protocol", "不支持此网络协议"},
     {"Number syntax expected in filename", "文件名不合要求"},
     {"Not yet implemented in FFmpeg", "媒体库不支持此功能"},
@@ -58,7 +68,7 @@ constexpr TSystemCause SystemCauses[] = {
     {EPERM, "没有访问权限"},
     {EROFS, "磁盘为只读，无法写入"},
     {ENOSPC, "磁盘空间不足"},
-    {EDQUOT, "磁盘空间不足"},
+    {EDQUOT, "磁盘配额已用完"},
     {EFBIG, "文件超出磁盘允许的大小"},
     {EOVERFLOW, "文件超出系统允许的大小"},
     {ENOTDIR, "路径中有一项不是文件夹"},
@@ -67,6 +77,7 @@ constexpr TSystemCause SystemCauses[] = {
     {ENOTEMPTY, "文件夹不是空的"},
     {ENAMETOOLONG, "文件名或路径太长"},
     {ELOOP, "路径中的符号链接形成了循环"},
+    {EMLINK, "文件或文件夹的链接太多"},
     {EXDEV, "不能在两个磁盘之间直接移动"},
     {ETXTBSY, "文件正在被使用"},
     {EMFILE, "同时打开的文件太多"},
@@ -176,21 +187,26 @@ const char* OtherCause(const std::string& ALibraryText) {
     return nullptr;
 }
 
-std::string WithCause(const char* AReason, const std::string& ALibraryText) {
-    return AReason ? std::string(AReason) + "（" + ALibraryText + "）" : ALibraryText;
+// A text of no cause found that is already in the user's words (the
+// program's own reasons begin with them) is shown as it is; a library's or
+// the system's text never is: AGeneral stands for it.
+std::string OwnTextOr(const char* AGeneral, const std::string& AText) {
+    if (AText.empty() || static_cast<unsigned char>(AText[0]) >= 0x80) return AText;
+    return AGeneral;
 }
 
 } // namespace
 
-std::string ReadableFailure(const std::string& ALibraryText) {
+std::string ReadableFailure(const std::string& ALibraryText, const char* AGeneral) {
     const char* reason = KnownCause(ALibraryText, false, true);
-    return WithCause(reason ? reason : OtherCause(ALibraryText), ALibraryText);
+    if (!reason) reason = OtherCause(ALibraryText);
+    return reason ? reason : OwnTextOr(AGeneral ? AGeneral : OtherLibraryCause, ALibraryText);
 }
 
 std::string ReadableSystemFailure(int AErrno) {
     for (const TSystemCause& cause : SystemCauses)
         if (cause.Errno == AErrno) return cause.Reason;
-    return WithCause(OtherSystemCause, std::strerror(AErrno));
+    return std::string(OtherSystemCause) + "（错误代码 " + std::to_string(AErrno) + "）";
 }
 
 std::string NotAnsweringFolderText(const std::string& AWhat, const std::string& AFolder) {
@@ -199,12 +215,13 @@ std::string NotAnsweringFolderText(const std::string& AWhat, const std::string& 
 
 std::string ReadableReadFailure(const std::string& ALibraryText) {
     const char* reason = KnownCause(ALibraryText, true, true);
-    return WithCause(reason ? reason : OtherCause(ALibraryText), ALibraryText);
+    if (!reason) reason = OtherCause(ALibraryText);
+    return reason ? reason : OwnTextOr(OtherLibraryCause, ALibraryText);
 }
 
 std::string ReadableInputFailure(const std::string& ALibraryText) {
     const char* reason = KnownCause(ALibraryText, true, false);
-    return WithCause(reason ? reason : "文件已损坏或格式不受支持", ALibraryText);
+    return reason ? reason : OwnTextOr("文件已损坏或格式不受支持", ALibraryText);
 }
 
 bool IsOutputFailure(const std::string& AText) {

@@ -5,14 +5,16 @@
 // A failure of the media libraries or the system as the user reads it: its
 // cause (file missing, permission denied, disk full, damaged or unsupported
 // input, encoder not available, any errno value's, a library's code) in
-// Chinese, the library's own text after it in brackets. A text of no known
-// cause and no system's or library's code is kept as it is.
-std::string ReadableFailure(const std::string& ALibraryText);
+// Chinese, and nothing of the library's or the system's own words, which
+// belong in the log: the caller writes them there. A text of no known cause
+// reads as a general one, unless it is in the user's words already (the
+// program's own reasons), which is kept as it is. AGeneral is that general
+// cause where it is not the media libraries' (a file the program writes).
+std::string ReadableFailure(const std::string& ALibraryText, const char* AGeneral = nullptr);
 
 // A failure the system gave as an errno value alone, as the user reads it:
-// its cause in Chinese and nothing after it where the cause is known (the
-// system's English words for it would only say it again), the system's
-// words after a general cause otherwise.
+// its cause in Chinese, a general cause and the value for one of no words
+// of its own.
 std::string ReadableSystemFailure(int AErrno);
 
 // A folder whose disk or network place answers too slowly or not at all, as
@@ -25,8 +27,8 @@ std::string NotAnsweringFolderText(const std::string& AWhat, const std::string& 
 // not told as one in an output's way.
 std::string ReadableReadFailure(const std::string& ALibraryText);
 
-// The same for an input that could not be opened or read as media: a text of
-// no known cause reads as a damaged or unsupported file.
+// The same for an input that could not be opened as media: a text of no
+// known cause reads as a damaged or unsupported file.
 std::string ReadableInputFailure(const std::string& ALibraryText);
 
 // Whether the converter's text is about writing its output (its header, a

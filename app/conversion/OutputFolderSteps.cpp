@@ -73,10 +73,10 @@ std::string OutputFolderProblemAt(const std::string& AFolder, const std::string&
     std::error_code error;
     const auto status = std::filesystem::status(AFolder, error);
     if (std::filesystem::is_directory(status)) return {};
-    if (!AMakeFailure.empty()) return "无法创建输出目录：" + AMakeFailure;
+    if (!AMakeFailure.empty()) return "无法创建输出目录：" + ReadableFailure(AMakeFailure);
     if (!error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
         return OutputFolderGoneText;
-    return "输出目录无法使用：" + ReadableFailure(error.message());
+    return "输出目录无法使用：" + ReadableSystemFailure(error.value());
 }
 
 std::set<std::string> OverRuns(const TOutputRecordEntries& AEntries, const TOutputRecord& ARecord) {

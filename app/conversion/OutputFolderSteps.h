@@ -26,14 +26,16 @@ using TFileStamp = std::array<int64_t, 5>;
 std::optional<TFileStamp> FileStamp(const std::string& APath);
 
 // Why the folder AFolder cannot take the run's files, empty while it can:
-// AMakeFailure (why it could not be made at the start), that it is gone, or
-// the system's cause (a link loop, a mount gone).
+// AMakeFailure (the system's words for why it could not be made at the
+// start), that it is gone, or the system's cause (a link loop, a mount
+// gone), all in the user's words.
 std::string OutputFolderProblemAt(const std::string& AFolder, const std::string& AMakeFailure);
 
 // What the start of a run finds in its output folder.
 struct TFolderStart {
-    std::string MakeFailure; // why the folder could not be made, empty when it is there
-    int Stale = 0;           // unfinished outputs of a crashed run removed
+    std::string
+        MakeFailure; // the system's words for why the folder could not be made, empty when it is there
+    int Stale = 0;   // unfinished outputs of a crashed run removed
     std::string RecordError; // why the record could not be read or written, then nothing was removed
     std::shared_ptr<const TOutputFolderHandle> Folder;
     std::vector<std::optional<TFileStamp>> Stamps; // of the paths asked, in order; none for ""

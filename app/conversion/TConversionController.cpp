@@ -173,8 +173,10 @@ void TConversionController::Button17Click() {
             if (!AAnswered)
                 AddNotice(NotAnsweringFolderText("输出目录", folder) +
                           "。它应答后即可在此保存转换好的文件，也可以选择其他输出目录。");
-            else if (!cause->empty())
-                AddNotice("无法创建输出目录 " + folder + "：" + *cause);
+            else if (!cause->empty()) {
+                FLog.Add("Cannot create the output folder " + folder + ": " + *cause);
+                AddNotice("无法创建输出目录 " + folder + "：" + ReadableFailure(*cause));
+            }
         });
     started.Wait(WindowWaitMs());
 }

@@ -668,6 +668,8 @@ void TConversionRun::ConverterFailed(int ARow, const std::string& AMessage) {
             output = true;
         }
     RemovePartial(ARow);
+    // The box says the cause in the user's words; the converter's own are the log's.
+    FHost.Log().AddBetweenEmptyLines("***Convert failed, " + files.Text(ARow, fcInputFile) + ": " + message);
     if (!output) {
         RowFailed(ARow, "无法转换 " + FileNameOfPath(files.Text(ARow, fcInputFile)) + "：" +
                             ReadableReadFailure(message));

@@ -33,7 +33,8 @@ bool TFileAdder::PrepareAdd() {
     if (converter.LoadAVLib(FHost.LibraryFolder())) return true;
     const std::string error = converter.LastErrMsg();
     FHost.Log().Add(error);
-    FHost.SetStatusText("无法加载媒体库：" + error);
+    // The loader's words (a library's file name, the system's reason) are the log's.
+    FHost.SetStatusText("无法加载媒体库");
     return false;
 }
 

@@ -102,5 +102,5 @@ std::string MakeOutputFolder(const std::string& AFolder) {
     if (!error && std::filesystem::is_directory(AFolder, error)) return {};
     // A file of the folder's name: nothing failed, yet there is no folder.
     if (!error) error = std::make_error_code(std::errc::file_exists);
-    return ReadableFailure(error.message());
+    return error.message();
 }

@@ -5,7 +5,8 @@
 #include "platform/sys/CommitNewFile.h"
 
 // Makes AFolder, an output folder, with its parents where it is missing.
-// Empty when it is there afterwards, else the cause in the user's words.
+// Empty when it is there afterwards, else the system's words for the cause,
+// for the log (ReadableFailure gives the user's).
 std::string MakeOutputFolder(const std::string& AFolder);
 
 // The output folder of a run, held open from its start: its partial outputs

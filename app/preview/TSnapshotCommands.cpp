@@ -2,6 +2,7 @@
 
 #include "app/conversion/FailureText.h"
 #include "app/conversion/IConversionDialogs.h"
+#include "app/conversion/TConversionLog.h"
 #include "app/preview/SnapshotFile.h"
 #include "app/preview/TPreviewPanel.h"
 #include "platform/base/Directories.h"
@@ -16,10 +17,9 @@
 #include <optional>
 #include <utility>
 
-std::string SnapshotFailureText(const std::string& AReason) {
-    // The cause in the user's words where it is known, the system's text in brackets.
-    const std::string readable = ReadableFailure(AReason);
-    return "快照保存失败：" + (readable != AReason ? readable : "无法写入文件（" + AReason + "）");
+std::string SnapshotFailureText(const std::string& APlace, const std::string& AReason) {
+    // The cause in the user's words; the system's text is the log's.
+    return "快照保存失败（" + APlace + "）：" + ReadableFailure(AReason, "无法写入文件");
 }
 
 namespace {
@@ -37,6 +37,11 @@ TSnapshotCommands::TSnapshotCommands(TPreviewPanel& APanel, TSettings& ASettings
 
 void TSnapshotCommands::Status(const std::string& AText) {
     if (OnStatus) OnStatus(AText);
+}
+
+void TSnapshotCommands::Failed(const std::string& APlace, const std::string& AReason) {
+    if (FPanel.Log) FPanel.Log->Add("Cannot save the snapshot: " + AReason);
+    Status(SnapshotFailureText(APlace, AReason));
 }
 
 TSnapshotCommands::~TSnapshotCommands() {
@@ -75,7 +80,7 @@ std::string TSnapshotCommands::Write(const std::string& APath, TPictureWrite AWr
                 outcome->Name.clear();
             } else if (outcome->Error) {
                 // The folder's own trouble explains a failed write best.
-                self->Status(SnapshotFailureText(AFolderError.empty() ? *outcome->Error : AFolderError));
+                self->Failed(APlace, AFolderError.empty() ? *outcome->Error : AFolderError);
                 outcome->Name.clear();
             } else if (!outcome->InClick && self->OnWritten) {
                 self->OnWritten(outcome->Name);
@@ -121,7 +126,7 @@ std::string TSnapshotCommands::lxSkinButton22Click() {
             },
             "快照目录 " + folder, settingsError);
     } catch (const Exception& e) {
-        Status(SnapshotFailureText(settingsError.empty() ? e.Message() : settingsError));
+        Failed("快照目录 " + folder, settingsError.empty() ? e.Message() : settingsError);
     }
     return {};
 }
@@ -148,7 +153,7 @@ std::string TSnapshotCommands::btnCaptureClick() {
                      },
                      "文件 " + file, {});
     } catch (const Exception& e) {
-        Status(SnapshotFailureText(e.Message()));
+        Failed("文件 " + *name, e.Message());
     }
     return {};
 }

@@ -67,6 +67,8 @@ public:
 private:
     void SetType(TSnapshotType AType);
     void Status(const std::string& AText);
+    // The reason in the log, the status text in the user's words.
+    void Failed(const std::string& APlace, const std::string& AReason);
     // Runs AWrite (which throws for a failure, and checks AGivenUp before it
     // commits) on the door for APath; the name it wrote when it ended within
     // the slice. APlace names what did not answer; AFolderError explains a
@@ -87,5 +89,6 @@ private:
     std::shared_ptr<TSnapshotCommands*> FAlive = std::make_shared<TSnapshotCommands*>(this);
 };
 
-// The status text of a snapshot that could not be written.
-std::string SnapshotFailureText(const std::string& AReason);
+// The status text of a snapshot that could not be written to APlace ("快照目录
+// ..." or "文件 ...") for the library's or the system's AReason.
+std::string SnapshotFailureText(const std::string& APlace, const std::string& AReason);

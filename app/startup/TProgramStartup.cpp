@@ -2,6 +2,7 @@
 
 #include "app/ProgramSkin.h"
 #include "app/TForm1.h"
+#include "app/conversion/FailureText.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/startup/TForm2.h"
 #include "app/startup/TForm5.h"
@@ -94,12 +95,13 @@ void TProgramStartup::FreeFormsFrom(int AFirst) {
 }
 
 void TProgramStartup::ReportFailure(const std::string& Message) {
-    const std::string text = "DuvavudeZaruvove cannot start: " + Message;
+    // The exception's English goes to the error stream; the box says it in the user's words.
+    std::cerr << "DuvavudeZaruvove cannot start: " << Message << std::endl;
+    const std::string text = "程序无法启动：" + ReadableFailure(Message, "程序的文件缺失或已损坏");
     if (OnFailure) {
         OnFailure(text);
         return;
     }
-    std::cerr << text << std::endl;
     auto* box = new TlxSkinMessage(Application);
     try {
         box->MessageDlg2(text, "DuvavudeZaruvove", mtError, TMsgDlgButtons{mbOK}, 0);

@@ -53,8 +53,8 @@ public:
 
     // Told after each form of the program has been created (the splash too).
     std::function<void(TCustomForm* Form)> OnFormCreated;
-    // Tells the user why the program cannot start; by default a message box
-    // and a line on standard error.
+    // Tells the user why the program cannot start, in the user's words; by
+    // default a message box. The reason's own words go to standard error.
     std::function<void(const std::string& Message)> OnFailure;
 
 private:

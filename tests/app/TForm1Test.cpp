@@ -36,6 +36,7 @@
 #include "skin/dialogs/message/TlxSkinMessage.h"
 #include "skin/dialogs/open/TlxOpenDlgForm.h"
 #include "skin/dialogs/seldir/TlxSelDirDlgForm.h"
+#include "skin/dialogs/shell/ShellTexts.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
 #include "skin/dialogs/shell/TShellLabelEditor.h"
 #include "skin/dialogs/shell/TlxCustomShellListView.h"
@@ -63,6 +64,8 @@
 #include "tests/support/pictures/PixelArt.h"
 #include "tests/support/skin/SkinnedControls.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -426,11 +429,33 @@ TEST_F(TForm1Fixture, TheProgramsStringTableIsChineseForEveryKey) {
             continue;
         }
         EXPECT_TRUE(chinese(text)) << key << " shows \"" << text << "\"";
-        // A placeholder or a trailing space of the default stays.
+        // A placeholder or a trailing space of the default stays, but for the
+        // system's English in the reasons of a refused change (the boxes say
+        // them in the user's words alone).
         const std::string builtIn(line.substr(line.find('=') + 1));
-        EXPECT_EQ(builtIn.find("%s") != std::string::npos, text.find("%s") != std::string::npos) << key;
+        const bool systemsWords = key.starts_with("MSG_ERR_") && key != "MSG_ERR_TRASHLINK";
+        EXPECT_EQ(builtIn.find("%s") != std::string::npos && !systemsWords,
+                  text.find("%s") != std::string::npos)
+            << key;
         EXPECT_EQ(builtIn.ends_with(' '), text.ends_with(' ')) << key;
     }
+}
+
+// The dialogs' boxes say why the system refused a change (a rename, a new
+// folder) in the user's words, none of the system's English.
+TEST_F(TForm1Fixture, TheDialogsSayTheSystemsReasonsInTheUsersWords) {
+    ASSERT_TRUE(Form->ApplySkin(0));
+    const struct {
+        int Errno;
+        const char* Shown;
+    } cases[] = {
+        {ENOSPC, "磁盘空间不足"},   {EDQUOT, "磁盘空间不足"},           {EIO, "读写磁盘时出错"},
+        {EACCES, "没有访问权限"},   {EROFS, "磁盘为只读，无法写入"},    {ELOOP, "路径中的符号链接形成了循环"},
+        {ENAMETOOLONG, "名称太长"}, {ENOTCONN, "磁盘或网络位置已断开"}, {ETIMEDOUT, "磁盘或网络位置没有响应"},
+        {ECHRNG, "系统错误"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemReasonText(Form->lxSkinData1, std::strerror(c.Errno)), c.Shown) << c.Errno;
 }
 
 // The boxes the window shows take their texts from that table.
@@ -677,8 +702,7 @@ TEST_F(TForm1Fixture, ASettingsFileTheUserCannotWriteIsLeftAloneAndSaidSoOnce) {
     EXPECT_EQ(Form->Settings().Options().ThreadCount, 4);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(WithoutBreaks(boxes[0]),
-              WithoutBreaks("设置无法保存到 " + ini +
-                            "：没有访问权限（Permission denied），更改的设置只在本次运行中有效"));
+              WithoutBreaks("设置无法保存到 " + ini + "：没有访问权限，更改的设置只在本次运行中有效"));
     EXPECT_EQ(StatusText(), "");
     WhenModalShows(recordBox);
     Form->lxSkinComboBox7->SetItemIndex(5);
@@ -883,8 +907,7 @@ TEST_F(TForm1Fixture, ASkinThatFailsToLoadKeepsTheCurrentSkinAndSaysSo) {
         EXPECT_FALSE(Form->lxSkinData1->Empty);
         EXPECT_EQ(Form->lxSkinData1->SkinIndex(), 2);
         EXPECT_EQ(Form->lxSkinButton2->SkinData(), Form->lxSkinData1);
-        EXPECT_EQ(StatusText().rfind("皮肤载入失败", 0), 0u) << StatusText();
-        EXPECT_NE(StatusText().find("仍使用当前皮肤"), std::string::npos) << StatusText();
+        EXPECT_EQ(StatusText(), "皮肤载入失败，仍使用当前皮肤");
     }
     // The skin dialog's Cancel then keeps the skin that is shown.
     WhenModalShows([&](TCustomForm*) { Session.Key(VK_ESCAPE); });

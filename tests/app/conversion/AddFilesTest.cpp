@@ -69,7 +69,7 @@ TEST_F(AddFiles, AFileTheProberRefusesIsSkippedWithItsReasonAndTheOthersAreAdded
     EXPECT_TRUE(LogHas("***File load error: not a media file"));
     // The user sees the reason, naming the file.
     EXPECT_NE(Controller.StatusText().find("b.avi"), std::string::npos) << Controller.StatusText();
-    EXPECT_NE(Controller.StatusText().find("not a media file"), std::string::npos) << Controller.StatusText();
+    EXPECT_EQ(Controller.StatusText(), "未能添加的文件：b.avi（文件已损坏或格式不受支持）");
     // Each file is opened once, by the prober; the converter is not asked
     // until the run.
     EXPECT_EQ(Prober.Loads, 3);

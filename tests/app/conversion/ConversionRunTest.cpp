@@ -1,5 +1,6 @@
 #include "tests/app/conversion/ControllerFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -197,7 +198,11 @@ TEST_F(ConversionRun, AFailureBoxHoldsNeitherTheOtherRowsNorTheEnd) {
     Converter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
     EXPECT_EQ(seenInsideBox, (std::vector<std::string>{"失败", "Converting", "100%", "Finished"}));
-    EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"无法转换 b.avi：Encoder failed: broken frame"});
+    // A converter's text of no known cause reads as a general one; its own words are the log's.
+    EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"无法转换 b.avi：媒体库出错"});
+    EXPECT_TRUE(std::any_of(
+        Controller.Log().Lines().begin(), Controller.Log().Lines().end(),
+        [](const std::string& ALine) { return ALine.ends_with(": Encoder failed: broken frame"); }));
     EXPECT_EQ(Controller.StatusText(), "转换结束：0 个文件已停止，1 个文件转换失败。");
     EXPECT_EQ(Desktop.Opened.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(Converter.Outputs[1].FileName));
@@ -218,16 +223,17 @@ TEST_F(ConversionRun, FailureBoxesComeOneAtATimeAndNeverInsideTheConvertersWait)
         Serve();
         --open;
     };
-    Converter.RaiseFromWorker(TerminateReport(0, false, "first"));
-    Converter.StopReports = {TerminateReport(1, false, "second"), TerminateReport(2, false, "third"),
+    Converter.RaiseFromWorker(TerminateReport(0, false, "第一个错误"));
+    Converter.StopReports = {TerminateReport(1, false, "第二个错误"), TerminateReport(2, false, "第三个错误"),
                              TerminateReport(-1, false)};
     Converter.OnStopWait = [&](bool AInside) { insideStop = AInside; };
     Controller.btnStopClick();
     Serve();
     EXPECT_FALSE(boxInsideStop);
     EXPECT_EQ(mostOpen, 1);
-    EXPECT_EQ(Dialogs.Failures, (std::vector<std::string>{"无法转换 c.avi：first", "无法转换 b.avi：second",
-                                                          "无法转换 a.avi：third"}));
+    EXPECT_EQ(Dialogs.Failures,
+              (std::vector<std::string>{"无法转换 c.avi：第一个错误", "无法转换 b.avi：第二个错误",
+                                        "无法转换 a.avi：第三个错误"}));
 }
 
 // Every failure queued is shown once, in the order the rows failed, whatever
@@ -249,29 +255,30 @@ TEST_F(ConversionRun, EveryFailureQueuedIsShownWhateverComesBetween) {
             if (!std::exchange(first, false)) return;
             switch (order) {
             case FailureWhileABoxIsUp:
-                converter.RaiseFromWorker(TerminateReport(1, false, "second"));
+                converter.RaiseFromWorker(TerminateReport(1, false, "第二个错误"));
                 Serve();
                 break;
             case StopInsideABox:
-                converter.StopReports = {TerminateReport(1, false, "second"),
-                                         TerminateReport(2, false, "third"), TerminateReport(-1, false)};
+                converter.StopReports = {TerminateReport(1, false, "第二个错误"),
+                                         TerminateReport(2, false, "第三个错误"), TerminateReport(-1, false)};
                 controller.btnStopClick();
                 break;
             case ABoxThatCannotBeShown:
                 throw Exception("the box cannot be made");
             }
         };
-        converter.RaiseFromWorker(TerminateReport(0, false, "first"));
-        if (order == ABoxThatCannotBeShown) converter.RaiseFromWorker(TerminateReport(1, false, "second"));
+        converter.RaiseFromWorker(TerminateReport(0, false, "第一个错误"));
+        if (order == ABoxThatCannotBeShown)
+            converter.RaiseFromWorker(TerminateReport(1, false, "第二个错误"));
         Serve();
-        std::vector<std::string> expected = {"无法转换 c.avi：first", "无法转换 b.avi：second"};
-        if (order == StopInsideABox) expected.push_back("无法转换 a.avi：third");
+        std::vector<std::string> expected = {"无法转换 c.avi：第一个错误", "无法转换 b.avi：第二个错误"};
+        if (order == StopInsideABox) expected.push_back("无法转换 a.avi：第三个错误");
         EXPECT_EQ(dialogs.Failures, expected);
         if (order == ABoxThatCannotBeShown) {
             const auto& lines = controller.Log().Lines();
             EXPECT_NE(
                 std::find(lines.begin(), lines.end(),
-                          "Cannot show the failure box (the box cannot be made): 无法转换 c.avi：first"),
+                          "Cannot show the failure box (the box cannot be made): 无法转换 c.avi：第一个错误"),
                 lines.end());
         }
     }
@@ -357,7 +364,7 @@ TEST_F(ConversionRun, ARowThatCannotBeRebuiltFailsAloneAndTheOthersRun) {
     Converter.RaiseFromWorker(TerminateReport(1, true));
     Converter.RaiseFromWorker(TerminateReport(-1, false));
     Serve();
-    EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"无法转换 b.avi：cannot open " + b});
+    EXPECT_EQ(Dialogs.Failures, std::vector<std::string>{"无法转换 b.avi：媒体库出错"});
     EXPECT_EQ(Cell(0, fcProgress), "100%");
     EXPECT_EQ(Cell(1, fcProgress), "失败");
     EXPECT_EQ(Cell(2, fcProgress), "100%");

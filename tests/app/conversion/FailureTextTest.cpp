@@ -6,29 +6,59 @@
 #include <cstring>
 #include <string>
 
-TEST(FailureText, CommonCausesReadInChineseWithTheLibrarysTextKept) {
+namespace {
+
+// Whether a text shown to the user holds none of a library's or the
+// system's English: no Latin letter at all.
+bool InTheUsersWords(const std::string& AShown) {
+    for (const char c : AShown)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return false;
+    return !AShown.empty();
+}
+
+} // namespace
+
+// The causes a box names, in the user's words alone: the library's or the
+// system's text is the log's.
+TEST(FailureText, CommonCausesReadInTheUsersWordsAlone) {
     const struct {
         const char* Library;
         const char* Shown;
     } cases[] = {
-        {"/in/gone.mp4: No such file or directory", "文件不存在（/in/gone.mp4: No such file or directory）"},
-        {"/out/a.mp4: Permission denied", "没有访问权限（/out/a.mp4: Permission denied）"},
-        {"/out/a.mp4: Read-only file system", "磁盘为只读，无法写入（/out/a.mp4: Read-only file system）"},
-        {"av_write_trailer(): No space left on device",
-         "磁盘空间不足（av_write_trailer(): No space left on device）"},
-        {"/in/x.avi: Invalid data found when processing input",
-         "文件已损坏或格式不受支持（/in/x.avi: Invalid data found when processing input）"},
-        {"The encoder libopencore_amrnb is not available on this system",
-         "编码器不可用（The encoder libopencore_amrnb is not available on this system）"},
-        {"Unknown encoder 'libfoo'", "编码器不可用（Unknown encoder 'libfoo'）"},
-        {"Output file #0 does not contain any stream",
-         "文件中没有此输出格式能转换的音频或视频（Output file #0 does not contain any stream）"},
-        // No known cause: the text as it is.
-        {"Encoder failed: broken frame", "Encoder failed: broken frame"},
+        {"/in/gone.mp4: No such file or directory", "文件不存在"},
+        {"/out/a.mp4: Permission denied", "没有访问权限"},
+        {"/out/a.mp4: Read-only file system", "磁盘为只读，无法写入"},
+        {"Could not write header for output file #0 (incorrect codec parameters ?): No space left on device",
+         "磁盘空间不足"},
+        {"av_write_trailer(): Disk quota exceeded", "磁盘配额已用完"},
+        {"av_interleaved_write_frame(): I/O error", "读写文件时出错"},
+        {"av_interleaved_write_frame(): Input/output error", "读写文件时出错"},
+        {"/out/loop/a.mp4: Too many levels of symbolic links", "路径中的符号链接形成了循环"},
+        {"/out/a.mp4: Too many links", "文件或文件夹的链接太多"},
+        {"/out/a.mp4: File name too long", "文件名或路径太长"},
+        {"av_interleaved_write_frame(): File too large", "文件超出磁盘允许的大小"},
+        {"/mnt/share/a.mp4: Transport endpoint is not connected", "磁盘或网络位置已断开"},
+        {"/mnt/share/a.mp4: Connection timed out", "磁盘或网络位置没有响应"},
+        {"/in/x.avi: Invalid data found when processing input", "文件已损坏或格式不受支持"},
+        {"The encoder libopencore_amrnb is not available on this system", "编码器不可用"},
+        {"Unknown encoder 'libfoo'", "编码器不可用"},
+        {"Output file #0 does not contain any stream", "文件中没有此输出格式能转换的音频或视频"},
+        {"/out/a.xyz: Muxer not found", "输出格式不可用"},
+        {"Error while opening encoder for output stream #0.0 (Video) - maybe incorrect parameters such as "
+         "bit_rate, rate, width or height.",
+         "编码器不接受所选的画面大小、帧率或码率"},
+        // No known cause: a general one.
+        {"Encoder failed: broken frame", "媒体库出错"},
+        {"/out/a.mp4: Unknown error 531", "系统错误"},
+        {"av_write_trailer(): Error number -1094995529 occurred", "媒体库出错"},
+        // The program's own reason stays as it is.
+        {"没有可用的输出文件名", "没有可用的输出文件名"},
         {"", ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ReadableFailure(c.Library), c.Shown) << c.Library;
+        EXPECT_EQ(ReadableReadFailure(c.Library), c.Shown) << c.Library;
+    }
 }
 
 // An input that cannot be opened as media for no cause known otherwise is
@@ -36,9 +66,9 @@ TEST(FailureText, CommonCausesReadInChineseWithTheLibrarysTextKept) {
 // such as "Device or resource busy").
 TEST(FailureText, AnInputOfNoKnownCauseIsDamagedOrUnsupported) {
     EXPECT_EQ(ReadableInputFailure("/in/a.y4m: Error number -16 occurred (Device or resource busy)"),
-              "文件已损坏或格式不受支持（/in/a.y4m: Error number -16 occurred (Device or resource busy)）");
-    EXPECT_EQ(ReadableInputFailure("/in/gone.mp4: No such file or directory"),
-              "文件不存在（/in/gone.mp4: No such file or directory）");
+              "文件已损坏或格式不受支持");
+    EXPECT_EQ(ReadableInputFailure("/in/a.y4m: something else"), "文件已损坏或格式不受支持");
+    EXPECT_EQ(ReadableInputFailure("/in/gone.mp4: No such file or directory"), "文件不存在");
 }
 
 TEST(FailureText, WritesAreToldFromReads) {
@@ -69,16 +99,15 @@ TEST(FailureText, SystemCausesReadInChineseForInputsAndOutputs) {
         {"File exists", "已有同名的文件", "已有同名的文件"},
     };
     for (const auto& c : cases) {
-        const std::string library = c.Library;
-        EXPECT_EQ(ReadableFailure(library), c.Output + std::string("（") + library + "）");
-        EXPECT_EQ(ReadableReadFailure(library), c.Input + std::string("（") + library + "）");
-        EXPECT_EQ(ReadableInputFailure(library), c.Input + std::string("（") + library + "）");
+        EXPECT_EQ(ReadableFailure(c.Library), c.Output);
+        EXPECT_EQ(ReadableReadFailure(c.Library), c.Input);
+        EXPECT_EQ(ReadableInputFailure(c.Library), c.Input);
     }
 }
 
-// Every errno value's text reads with a Chinese cause before it, whatever
-// routine reports it; the values a user meets most have their own words, the
-// rest a general one, as has a library's code it has no text for.
+// Every errno value's text reads as a Chinese cause, whatever routine
+// reports it; the values a user meets most have their own words, the rest a
+// general one, as has a library's code it has no text for.
 TEST(FailureText, EverySystemErrorReadsWithAChineseCause) {
     const struct {
         int Errno;
@@ -89,7 +118,8 @@ TEST(FailureText, EverySystemErrorReadsWithAChineseCause) {
         {EXDEV, "不能在两个磁盘之间直接移动"},
         {EROFS, "磁盘为只读，无法写入"},
         {ENOSPC, "磁盘空间不足"},
-        {EDQUOT, "磁盘空间不足"},
+        {EDQUOT, "磁盘配额已用完"},
+        {EMLINK, "文件或文件夹的链接太多"},
         {EIO, "读写文件时出错"},
         {ENAMETOOLONG, "文件名或路径太长"},
         {ELOOP, "路径中的符号链接形成了循环"},
@@ -115,35 +145,25 @@ TEST(FailureText, EverySystemErrorReadsWithAChineseCause) {
         for (const std::string& library :
              {std::string("/out/a.mp4: ") + std::strerror(c.Errno),
               "Error number -" + std::to_string(c.Errno) + " occurred (" + std::strerror(c.Errno) + ")"}) {
-            EXPECT_EQ(ReadableFailure(library), c.Cause + std::string("（") + library + "）");
-            EXPECT_EQ(ReadableReadFailure(library), c.Cause + std::string("（") + library + "）")
-                << "a read failure";
+            EXPECT_EQ(ReadableFailure(library), c.Cause);
+            EXPECT_EQ(ReadableReadFailure(library), c.Cause) << "a read failure";
         }
     }
     for (int e = 1; e < 134; ++e) {
         const std::string library = std::string("/out/a.mp4: ") + std::strerror(e);
-        const std::string shown = ReadableFailure(library);
-        EXPECT_TRUE(shown.ends_with("（" + library + "）") && static_cast<unsigned char>(shown[0]) >= 0x80)
-            << shown;
-    }
-    for (const char* library :
-         {"/out/a.mp4: Unknown error 531", "av_write_trailer(): Error number -1094995529 occurred"}) {
-        const std::string shown = ReadableFailure(library);
-        EXPECT_TRUE(shown.ends_with("（" + std::string(library) + "）") &&
-                    static_cast<unsigned char>(shown[0]) >= 0x80)
-            << shown;
+        EXPECT_TRUE(InTheUsersWords(ReadableFailure(library))) << ReadableFailure(library);
+        EXPECT_TRUE(InTheUsersWords(ReadableSystemFailure(e))) << ReadableSystemFailure(e);
     }
     // Words that only hold an errno value's text in longer words are no
     // system's reason.
-    EXPECT_EQ(ReadableFailure("Encoder failed: Broken pipeline"), "Encoder failed: Broken pipeline");
+    EXPECT_EQ(ReadableFailure("Encoder failed: Broken pipeline"), "媒体库出错");
 }
 
-// A failure the system gave as its number alone reads as its cause, with no
-// English words after it that only say the cause again; a number of no cause
-// of its own keeps the system's words.
+// A failure the system gave as its number alone reads as its cause; a
+// number of no cause of its own as a general one and the number.
 TEST(FailureText, ASystemErrorAloneReadsAsItsCause) {
     EXPECT_EQ(ReadableSystemFailure(ENOSPC), "磁盘空间不足");
     EXPECT_EQ(ReadableSystemFailure(ELOOP), "路径中的符号链接形成了循环");
     EXPECT_EQ(ReadableSystemFailure(EBUSY), "文件或设备正在被使用");
-    EXPECT_EQ(ReadableSystemFailure(ECHRNG), std::string("系统错误（") + std::strerror(ECHRNG) + "）");
+    EXPECT_EQ(ReadableSystemFailure(ECHRNG), "系统错误（错误代码 " + std::to_string(ECHRNG) + "）");
 }

@@ -1,11 +1,13 @@
-// Inputs that no camera or encoder writes, made in code: each fails on its
-// own with its cause in Chinese and the library's text in brackets.
+// Inputs that no camera or encoder writes, made in code, and disks that fail
+// under a run: each row fails on its own with its cause in the user's words,
+// the library's text in the log.
 
 #include "tests/app/conversion/RealConversionFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/WavFile.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -75,9 +77,7 @@ TEST_F(HostileInput, ASoundOfATinySampleRateSaysItCannotBeConverted) {
     AddBytes("tiny.wav", 22, 0, WavBytes({.Rate = 1, .Channels = 1, .Frames = 4096})); // MP3
     ASSERT_TRUE(RunToEnd(1));
     ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
-    EXPECT_EQ(Dialogs.Failures[0],
-              "无法转换 tiny.wav：文件声音的采样率或声道数无法转换（Can not resample 1 channels @ 1 Hz "
-              "to 2 channels @ 48000 Hz）");
+    EXPECT_EQ(Dialogs.Failures[0], "无法转换 tiny.wav：文件声音的采样率或声道数无法转换");
     EXPECT_TRUE(FolderNames().empty());
 }
 
@@ -86,9 +86,7 @@ TEST_F(HostileInput, ASoundDeclaringTooManyChannelsIsDamaged) {
              WavBytes({.Rate = 8000, .Channels = 1, .Frames = 800, .DeclaredChannels = 65535}));
     ASSERT_TRUE(RunToEnd(1));
     ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
-    EXPECT_EQ(Dialogs.Failures[0],
-              "无法转换 wide.wav：文件已损坏或格式不受支持（Error while opening decoder for input "
-              "stream #0.0 (Audio): Invalid data found when processing input）");
+    EXPECT_EQ(Dialogs.Failures[0], "无法转换 wide.wav：文件已损坏或格式不受支持");
     EXPECT_TRUE(FolderNames().empty());
 }
 
@@ -96,9 +94,7 @@ TEST_F(HostileInput, APictureDeclaringAHugeSizeIsDamaged) {
     AddBytes("huge.png", 0, 0, PngDeclaring(65535, 65535)); // iPod, 320 x 240
     ASSERT_TRUE(RunToEnd(1));
     ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
-    EXPECT_EQ(Dialogs.Failures[0],
-              "无法转换 huge.png：文件已损坏或格式不受支持（Error while decoding stream #0.0 "
-              "(Video): Invalid data found when processing input）");
+    EXPECT_EQ(Dialogs.Failures[0], "无法转换 huge.png：文件已损坏或格式不受支持");
     EXPECT_TRUE(FolderNames().empty());
 }
 
@@ -106,9 +102,7 @@ TEST_F(HostileInput, AnMp4WhoseChunksLiePastItsEndIsDamaged) {
     AddBytes("far.mp4", 0, 0, Mp4WithChunksPastItsEnd()); // iPod, 320 x 240
     ASSERT_TRUE(RunToEnd(1));
     ASSERT_TRUE(WaitFor([&] { return !Dialogs.Failures.empty(); }));
-    EXPECT_EQ(
-        Dialogs.Failures[0],
-        "无法转换 far.mp4：文件已损坏或格式不受支持（No packet could be read from the input: End of file）");
+    EXPECT_EQ(Dialogs.Failures[0], "无法转换 far.mp4：文件已损坏或格式不受支持");
     EXPECT_TRUE(FolderNames().empty());
 }
 
@@ -125,10 +119,65 @@ TEST_F(HostileInput, AnInputWhoseReadsFailHalfwaySaysSo) {
                   if (!WaitFor([&] { return !Dialogs.Failures.empty(); }))
                       return "no failure; the row shows " + Controller.Files().Text(0, fcProgress);
                   if (!FolderNames().empty()) return "an output stayed";
-                  const std::string wanted =
-                      "无法转换 long-eio-after-800000.wav：读写文件时出错（Error while "
-                      "reading input file #0: I/O error）";
+                  const std::string wanted = "无法转换 long-eio-after-800000.wav：读写文件时出错";
                   return Dialogs.Failures[0] == wanted ? "" : Dialogs.Failures[0];
               }),
               "");
+}
+
+// The boxes of a failed write say the cause in the user's words alone; the
+// system's English goes to the log. A full disk under the header, a disk
+// that fails under a packet (writes give EIO from a byte on, by the library
+// preloaded into a process of the case's own) and an output folder that is
+// a loop of links.
+TEST_F(HostileInput, AFailedWriteIsSaidInTheUsersWordsAndLoggedInTheSystems) {
+    setenv("LD_PRELOAD", DUVA_READ_FAULT_LIBRARY, 1);
+    const std::string loop = Folder.Path() + "loop";
+    const struct {
+        const char* Cause;
+        std::function<void()> Prepare;
+        std::string Output; // the box's output and its folder
+        const char* Shown;
+        const char* Logged;
+    } cases[] = {
+        {"a full disk",
+         [&] {
+             Add("full", 0, 0, "clip_1s.mkv"); // iPod: mp4 writes its first bytes with the header
+             Converter.BeforeOutputSet = [](const std::string& AFileName) {
+                 std::filesystem::remove(AFileName);
+                 std::filesystem::create_symlink("/dev/full", AFileName);
+             };
+         },
+         "full.mp4（输出目录 " + Controller.OutputFolder() + "）", "磁盘空间不足", "No space left on device"},
+        {"a disk failing under a packet",
+         [&] {
+             AddBytes("long-wio-after-100000.wav", 22, 0,
+                      WavBytes({.Rate = 44100, .Channels = 1, .Frames = 44100 * 20})); // MP3
+         },
+         "long-wio-after-100000.mp3（输出目录 " + Controller.OutputFolder() + "）", "读写文件时出错",
+         "I/O error"},
+        {"a loop of links",
+         [&] {
+             Add("a", 22, 0); // MP3
+             std::filesystem::create_symlink(loop, loop);
+             Controller.SetOutputFolder(loop);
+         },
+         "a.mp3（输出目录 " + loop + "）", "无法创建输出目录：路径中的符号链接形成了循环",
+         "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunInChild([&]() -> std::string {
+                      c.Prepare();
+                      if (!RunToEnd(1)) return "the run never ended";
+                      if (!WaitFor([&] { return !Dialogs.Failures.empty(); }))
+                          return "no box; the row shows " + Controller.Files().Text(0, fcProgress);
+                      const std::string wanted = "无法保存 " + c.Output + "：" + c.Shown;
+                      if (Dialogs.Failures[0] != wanted) return Dialogs.Failures[0];
+                      for (const std::string& line : Controller.Log().Lines())
+                          if (line.find(c.Logged) != std::string::npos) return "";
+                      return std::string("the log has no \"") + c.Logged + "\"";
+                  }),
+                  "")
+            << c.Cause;
+    }
 }

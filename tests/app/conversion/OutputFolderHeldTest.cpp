@@ -101,8 +101,8 @@ TEST_F(OutputFolderHeld, AStartUpMakesTheFolderOnceTheShareAnswersAndTellsWhatFa
     EXPECT_TRUE(Dialogs.Failures.empty());
     held.Answer();
     EXPECT_TRUE(WaitServingFor([&] { return !Dialogs.Failures.empty(); }, 30000));
-    EXPECT_EQ(Dialogs.Failures, (std::vector<std::string>{"无法创建输出目录 " + impossible +
-                                                          "：路径中有一项不是文件夹（Not a directory）"}));
+    EXPECT_EQ(Dialogs.Failures,
+              (std::vector<std::string>{"无法创建输出目录 " + impossible + "：路径中有一项不是文件夹"}));
 }
 
 // A row whose output the converter could not write fails at once; its box,

@@ -126,8 +126,8 @@ TEST_F(OutputFolder, AStoredFolderThatCannotBeMadeIsToldAtStartUp) {
     EXPECT_TRUE(Dialogs.Failures.empty()) << "not before the window shows";
     controller.ShowNotices();
     Serve();
-    EXPECT_EQ(Dialogs.Failures, (std::vector<std::string>{"无法创建输出目录 " + impossible +
-                                                          "：路径中有一项不是文件夹（Not a directory）"}));
+    EXPECT_EQ(Dialogs.Failures,
+              (std::vector<std::string>{"无法创建输出目录 " + impossible + "：路径中有一项不是文件夹"}));
     EXPECT_EQ(controller.StatusText(), "");
 }
 

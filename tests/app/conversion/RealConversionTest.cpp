@@ -143,9 +143,7 @@ TEST_F(RealConversion, AFailingRowBetweenTwoGoodOnes) {
     ASSERT_TRUE(RunToEnd(1));
 
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
-    EXPECT_EQ(
-        Dialogs.Failures[0],
-        "无法转换 amr.mkv：编码器不可用（The encoder libopencore_amrnb is not available on this system）");
+    EXPECT_EQ(Dialogs.Failures[0], "无法转换 amr.mkv：编码器不可用");
     EXPECT_EQ(Controller.Files().Text(1, fcProgress), "失败");
     EXPECT_FALSE(std::filesystem::exists(Output(1)));
     for (int i : {0, 2}) {
@@ -221,7 +219,14 @@ TEST_F(RealConversion, SizesAndRatesTheEncodersCannotMake) {
     // H.263 cannot make 320x240: the row fails and says why.
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
     EXPECT_NE(Dialogs.Failures[0].find("small.mkv"), std::string::npos);
-    EXPECT_NE(Dialogs.Failures[0].find("320x240"), std::string::npos);
+    EXPECT_NE(Dialogs.Failures[0].find(
+                  "H.263 编码器只能输出 128x96、176x144、352x288、704x576 或 1408x1152 的画面"),
+              std::string::npos)
+        << Dialogs.Failures[0];
+    const auto& said = Controller.Log().Lines();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& ALine) {
+        return ALine.find("320x240") != std::string::npos;
+    }));
     EXPECT_EQ(Controller.Files().Text(0, fcProgress), "失败");
     EXPECT_FALSE(std::filesystem::exists(Output(0)));
 

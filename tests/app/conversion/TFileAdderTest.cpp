@@ -51,14 +51,14 @@ TEST_F(TFileAdderTest, WhatCannotBeAddedIsNamedInTheStatusTextAndAddsNoRow) {
     struct {
         const char* name;
         std::function<void(TFakeRoadHost&, const std::string& AFile)> arrange;
-        const char* status; // how the status text begins
+        const char* status; // in the user's words alone: the libraries' are the log's
     } cases[] = {
         {"libraries that do not load",
          [](TFakeRoadHost& AHost, const std::string&) {
              AHost.ScriptedConverter.Loaded = false;
              AHost.ScriptedConverter.LoadSucceeds = false;
          },
-         "无法加载媒体库：cannot load libavcodec"},
+         "无法加载媒体库"},
         {"a file that is gone",
          [](TFakeRoadHost&, const std::string& AFile) { std::filesystem::remove(AFile); },
          "无法添加文件 gone.avi：文件不存在"},
@@ -66,7 +66,7 @@ TEST_F(TFileAdderTest, WhatCannotBeAddedIsNamedInTheStatusTextAndAddsNoRow) {
          [](TFakeRoadHost& AHost, const std::string& AFile) {
              AHost.FakeProber.Files[AFile].Error = "Invalid data found when processing input";
          },
-         "无法添加文件 gone.avi："},
+         "无法添加文件 gone.avi：文件已损坏或格式不受支持"},
     };
     for (const auto& c : cases) {
         TFakeRoadHost host;
@@ -76,7 +76,7 @@ TEST_F(TFileAdderTest, WhatCannotBeAddedIsNamedInTheStatusTextAndAddsNoRow) {
         c.arrange(host, file);
         adder.AddFile();
         EXPECT_EQ(host.Files.Count(), 0) << c.name;
-        EXPECT_EQ(host.Status.rfind(c.status, 0), 0u) << c.name << ": " << host.Status;
+        EXPECT_EQ(host.Status, c.status) << c.name;
     }
 }
 

@@ -33,8 +33,7 @@ TEST_F(RealConversion, AFailedRowHoldsUpNeitherTheOthersNorTheRunsEnd) {
     EXPECT_EQ(seenInsideBox, (std::vector<std::string>{"失败", "100%", "output", "action"}));
     ASSERT_EQ(Dialogs.Failures.size(), 1u);
     const std::string& text = Dialogs.Failures[0];
-    EXPECT_EQ(text.rfind("无法转换 b.mkv：文件不存在（", 0), 0u) << text;
-    EXPECT_NE(text.find("No such file or directory）"), std::string::npos) << text;
+    EXPECT_EQ(text, "无法转换 b.mkv：文件不存在");
     EXPECT_EQ(Controller.Files().Text(0, fcProgress), "100%");
     EXPECT_EQ(Controller.StatusText(), "转换结束：0 个文件已停止，1 个文件转换失败。");
 }
@@ -272,12 +271,8 @@ TEST_F(RealConversion, AFailureSaysItsRealCauseAndNamesTheOutput) {
     ASSERT_TRUE(WaitFor([&] { return Dialogs.Failures.size() == 2; }));
     const std::string out = Controller.OutputFolder();
     EXPECT_EQ(Dialogs.Failures,
-              (std::vector<std::string>{
-                  "无法保存 full.mp4（输出目录 " + out +
-                      "）：磁盘空间不足（Could not write header for output file #0 (incorrect codec "
-                      "parameters ?): No space left on device）",
-                  "无法转换 noise.mkv：文件已损坏或格式不受支持（Error while decoding stream #0.0 (Video): "
-                  "Invalid data found when processing input）"}));
+              (std::vector<std::string>{"无法保存 full.mp4（输出目录 " + out + "）：磁盘空间不足",
+                                        "无法转换 noise.mkv：文件已损坏或格式不受支持"}));
     EXPECT_TRUE(FolderNames().empty());
 }
 

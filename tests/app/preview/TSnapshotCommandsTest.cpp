@@ -204,9 +204,8 @@ TEST_F(TSnapshotCommandsTest, AWriteFailureSaysSoInTheStatusPanelAndLeavesNoFile
     WriteText(Root + "/blocker", "x");
     Store("[SnapShot]\nDir=" + Root + "/blocker/shots\nPicture=PNG\n");
     EXPECT_EQ(Snapshot(), "");
-    // The cause in the user's words, the system's text in brackets.
-    EXPECT_EQ(Status.rfind("快照保存失败：路径中有一项不是文件夹（", 0), 0u) << Status;
-    EXPECT_NE(Status.find("blocker"), std::string::npos) << Status;
+    // The place and the cause in the user's words.
+    EXPECT_EQ(Status, "快照保存失败（快照目录 " + Root + "/blocker/shots）：路径中有一项不是文件夹");
     EXPECT_EQ(FileCount(Root), 3); // home, program (with option.ini), blocker: nothing else
     EXPECT_EQ(FileCount(Program), 1);
 }
@@ -257,7 +256,7 @@ TEST_F(TSnapshotCommandsTest,
     std::filesystem::create_directories(Shots + "/taken.jpg");
     choice = Shots + "/taken.jpg";
     EXPECT_EQ(Capture(), "");
-    EXPECT_EQ(Status.rfind("快照保存失败：已有同名的文件夹（", 0), 0u) << Status;
+    EXPECT_EQ(Status, "快照保存失败（文件 " + Shots + "/taken.jpg）：已有同名的文件夹");
     EXPECT_TRUE(std::filesystem::is_directory(Shots + "/taken.jpg"));
     EXPECT_EQ(FileCount(Shots), 1);
 }

@@ -161,7 +161,7 @@ TEST_F(TProgramStartupTest, AFormThatCannotBeMadeEndsTheStartWithAMessageAndNoth
         Failures.clear();
         EXPECT_EQ(Startup.Run(), 1);
         ASSERT_EQ(Failures.size(), 1u);
-        EXPECT_NE(Failures[0].find("the form description is damaged"), std::string::npos) << Failures[0];
+        EXPECT_EQ(Failures[0], "程序无法启动：程序的文件缺失或已损坏");
         Session.Pump();
         for (const char* name : {"TForm7", "TForm1", "TForm2", "TForm5", "TForm6"})
             EXPECT_EQ(FormsOfClass(name), 0) << name;
@@ -174,7 +174,7 @@ TEST_F(TProgramStartupTest, AFormWhoseOwnCreationFailsIsNotLeftBehind) {
     FailInOnCreate = true;
     EXPECT_EQ(Startup.Run(), 1);
     ASSERT_EQ(Failures.size(), 1u);
-    EXPECT_NE(Failures[0].find("settings are not open"), std::string::npos) << Failures[0];
+    EXPECT_EQ(Failures[0], "程序无法启动：程序的文件缺失或已损坏");
     for (const char* name : {"TForm7", "TForm1", "TForm2", "TForm5"})
         EXPECT_EQ(FormsOfClass(name), 0) << name;
 }
@@ -227,7 +227,7 @@ TEST_F(TProgramStartupTest, EachStartUpNoticeComesWholeInABoxOfItsOwnOverTheMain
     Startup.Form1->Show();
     Session.Pump();
     Application->OnIdle = nullptr;
-    const std::string denied = "：没有访问权限（Permission denied）";
+    const std::string denied = "：没有访问权限";
     const std::vector<std::string> notices = {"设置无法保存到 " + home + "/option.ini" + denied +
                                                   "，更改的设置只在本次运行中有效",
                                               "无法创建输出目录 " + DefaultOutputFolder() + denied};
