@@ -82,7 +82,8 @@ TEST_F(AddFiles, LibrariesThatCannotLoadAreLoggedAndNoDialogIsShown) {
     AddFile(Make("a.avi"));
     EXPECT_EQ(Dialogs.OpenCalls, 0);
     EXPECT_TRUE(LogHas("cannot load libavcodec"));
-    EXPECT_NE(Controller.StatusText().find("cannot load libavcodec"), std::string::npos);
+    // The loader's words are the log's; the status bar says what they mean.
+    EXPECT_EQ(Controller.StatusText(), "无法加载媒体库");
     EXPECT_EQ(Controller.State(), TRunState::Empty);
 }
 
