@@ -92,6 +92,10 @@ std::string SettingsCannotBeSaved(const TSettings& ASettings) {
     const int error = ASettings.CannotSaveError();
     std::string why;
     if (error) why = "：" + ReadableSystemFailure(error);
+    // Not read is no verdict on the file: it stays exactly as it is.
+    if (ASettings.NotRead())
+        return "设置文件 " + file + " 无法读取" + why + "，文件未作任何改动；本次运行使用" +
+               (ASettings.OnDefaults() ? "默认设置" : "上次读取的设置") + "，更改的设置不会保存";
     if (ASettings.LeftUnreadable())
         return "设置文件 " + file + " 无法读取，也无法另存" + why + "，文件已原样保留，本次运行使用默认设置";
     const std::string& place = ASettings.CannotSavePlace();
@@ -186,7 +190,11 @@ void TForm1::FormCreate(TObject*) {
         return lxSkinData1 && !lxSkinData1->Empty ? lxSkinData1 : nullptr;
     };
     FController->SetLibraryFolder(FFLoader.LibraryPath());
-    FSettings->SetOnCannotSave([this] { FController->AddNotice(SettingsCannotBeSaved(*FSettings)); });
+    FSettings->SetOnCannotSave([this] {
+        const std::string text = SettingsCannotBeSaved(*FSettings);
+        FController->Log().Add(text);
+        FController->AddNotice(text);
+    });
     FSettings->SetOnStartRead([this] { StartSettingsRead(); });
     FController->AttachSettings(*FSettings);
     // A window on settings of its own (a test's) keeps its record beside them.

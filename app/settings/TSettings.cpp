@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 using namespace SettingsKeys;
 
@@ -134,16 +135,21 @@ void TSettings::Report() {
     }
     if (FFile.KeptUnsaved()) {
         if (FFile.LeftUnreadable()) FLeftUnreadable = true;
-        FLastErrMsg = FFile.NotAnswering()
-                          ? "The settings file \"" + FFile.FileName() +
-                                "\" does not answer; it was left as it is, and changed settings are "
-                                "written once it answers."
-                      : FFile.LeftUnreadable()
-                          ? "The settings file \"" + FFile.FileName() +
-                                "\" could not be read and cannot be kept aside where it lies; it was left as "
-                                "it is, and the default settings hold until the program ends."
-                          : "The settings file \"" + FFile.FileName() +
-                                "\" cannot be written; changed settings hold until the program ends.";
+        FLastErrMsg =
+            FFile.NotReadError()
+                ? "The settings file \"" + FFile.FileName() + "\" could not be read (" +
+                      std::strerror(FFile.NotReadError()) + "); it was left as it is, " +
+                      (FFile.OnDefaults() ? "the default settings hold" : "the settings last read hold") +
+                      ", and changed settings are not saved until the program ends."
+            : FFile.NotAnswering() ? "The settings file \"" + FFile.FileName() +
+                                         "\" does not answer; it was left as it is, and changed settings are "
+                                         "written once it answers."
+            : FFile.LeftUnreadable()
+                ? "The settings file \"" + FFile.FileName() +
+                      "\" could not be read and cannot be kept aside where it lies; it was left as "
+                      "it is, and the default settings hold until the program ends."
+                : "The settings file \"" + FFile.FileName() +
+                      "\" cannot be written; changed settings hold until the program ends.";
         FCannotSave = true;
         TellCannotSave();
     }

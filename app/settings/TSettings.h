@@ -79,6 +79,11 @@ public:
     // Whether the file could not be read and, this user unable to keep it
     // aside where it lies, was left as it is (the defaults hold for the run).
     bool LeftUnreadable() const { return FLeftUnreadable; }
+    // Whether the file could not be opened or read, again when tried anew
+    // (TSettingsFile::NotReadError): it is left as it is for the run, never
+    // written, and the settings last read (OnDefaults: the defaults) hold.
+    bool NotRead() const { return FFile.NotReadError() != 0; }
+    bool OnDefaults() const { return FFile.OnDefaults(); }
     // Whether the file did not answer in time (its mount stopped answering):
     // it is left as it is, and changes wait here until it answers.
     bool NotAnswering() const { return FFile.NotAnswering(); }

@@ -30,17 +30,21 @@ bool HoldsSettingsText(std::string_view text);
 // The lock is never waited for in the kernel: another program may hold it
 // for as long as it likes (a copy stopped with Ctrl+Z, its own write on a
 // slow share), and a door thread asleep on it would read as a mount that
-// does not answer. A read takes it only when it is free and otherwise reads
-// without it (the file is only ever replaced whole); a write waits for it,
+// does not answer. A read takes none (the file is only ever replaced whole),
+// so that no write, another copy's close above all, waits for a read: only
+// the start's read takes it while it is free, to tidy, and lets it go
+// before it reads; a write waits for it,
 // saying progress, its edits kept here and read back meanwhile, and the
 // close waits CloseLockWaitMs at most. A file another program replaces while
 // it is read (a share may drop the file a read found or opened) is read
 // again, never taken for a missing or broken one.
 //
-// A file that cannot be parsed at all (unreadable, larger than MaxFileSize,
-// not text by HoldsSettingsText, or text without a single section) is not
-// overwritten: it is renamed to "<name>.broken-N" (the first free N from 1),
-// byte for byte, and the defaults are written in its place. Behind a
+// A file that cannot be parsed at all (larger than MaxFileSize, not text by
+// HoldsSettingsText, or text without a single section, all judged on bytes
+// read whole; or what is no file at all) is not overwritten: it is renamed
+// to "<name>.broken-N" (the first free N from 1), byte for byte, and the
+// defaults are written in its place. A file that could not be opened or
+// read is no such file: see NotReadError. Behind a
 // symbolic link it is the link's final target that is renamed, beside
 // itself; the link stays.
 //
@@ -72,7 +76,8 @@ bool HoldsSettingsText(std::string_view text);
 // the kernel; the next one runs only once it has ended, so writes land in
 // the order they were made.
 //
-// The first access that takes the lock removes the temporary files a write
+// The start's read, where the lock is free, or else the first write removes
+// the temporary files a write
 // cut short left beside the file (and beside a link's target): a write names
 // its temporary file "<name>.tmp-", a random token and a check of that token
 // (TemporaryNameFor), so that only this program's own are known as such,
@@ -80,6 +85,8 @@ bool HoldsSettingsText(std::string_view text);
 //
 // Meant for one thread at a time; off the GUI thread every access runs on
 // the calling thread.
+struct TOpened;
+
 class TSettingsFile {
 public:
     static constexpr long MaxFileSize = 1 << 20;
@@ -165,11 +172,17 @@ public:
 
     // Told on the GUI thread when the program's first read, which the start
     // stopped waiting for after StartWaitMs (a slow share), has answered:
-    // the accesses meanwhile saw the defaults, and now see the file.
+    // the accesses meanwhile saw the defaults, and now see the file. Told
+    // again when another writer (the close of the copy of the program that
+    // ran before this one) was at work as the start read, and what it wrote,
+    // read once it let the lock go, differs from what the start saw.
     void SetOnStartRead(std::function<void()> handler) { FOnStartRead = std::move(handler); }
     // How long the first read on the GUI thread (the program's start, which
     // shows its splash that long anyway) waits at most.
     static constexpr int StartWaitMs = 1000;
+    // How long the read after a writer at work at the start waits for it
+    // (a write on a share that answers each call late takes that long).
+    static constexpr int AfterWriterWaitMs = 90000;
 
     // The name a file that could not be parsed was kept under during the last
     // access; empty when there was none.
@@ -195,6 +208,17 @@ public:
     // cannot be made or replaced in (behind a link, the target's: the folder
     // a link points into that does not exist); empty while it is saved.
     const std::string& UnsavedPlace() const { return FUnsavedPlace; }
+
+    // Whether the file could not be read (its open, a look at it or a read
+    // failed, and again when tried anew: a share reconnecting, another
+    // program's lease): that is no verdict on its content, so it is left
+    // exactly as it is for the rest of the run, never written or set aside.
+    // What was last read of it (the defaults when nothing was, OnDefaults)
+    // holds here with the changes made since, which are not saved. The
+    // errno value of the last try, 0 while it was read.
+    int NotReadError() const { return FNotReadError; }
+    const std::string& NotReadMessage() const { return FNotReadMessage; }
+    bool OnDefaults() const { return FOnDefaults; }
 
     // Whether changes wait for the file to answer: an access did not answer
     // within the door's bound, and no write has answered since.
@@ -253,15 +277,23 @@ private:
     // A job's end reported: to OnLaterWrite, and what waits handed on (next).
     void LaterWriteEnded(const std::shared_ptr<TWriteJob>& job, bool next = true);
     void NotAnsweringNow();
-    // The file as it is now, read through the door (tidying first when
-    // tidy): off the GUI thread, and for the first read, within the door's
+    // The file as it is now, read through the door (the start's read tidies
+    // where the lock is free): off the GUI thread, and for the first read, within the door's
     // bound; later on the GUI thread within what is left of the slice that
     // ends at until, one read at a time. The ended read (its failure raised
     // here), or null when it did not answer, and late then when it is still
     // under way (slow, not silent): its answer is taken when it comes
     // (LateReadEnded).
-    std::shared_ptr<TReadJob> Read(bool tidy, std::chrono::steady_clock::time_point until, bool& late);
+    std::shared_ptr<TReadJob> Read(std::chrono::steady_clock::time_point until, bool& late);
     void LateReadEnded(const std::shared_ptr<TReadJob>& job);
+    // The file could not be read (error, message): it is left as it is for
+    // the run, and what was last seen of it (the defaults when nothing was)
+    // with edits and the changes made since holds here instead.
+    void NotReadNow(int error, const std::string& message, const std::vector<TSettingsEdit>& edits = {});
+    // The start found another writer at work: what it writes is read once it
+    // lets the lock go (a door job, told to WriterRead).
+    void ReadAfterWriterLater();
+    void WriterRead(const TOpened& read);
     // Hears of the mounts from the first job on (GUI thread).
     void Listen();
 
@@ -300,7 +332,13 @@ private:
     uint64_t FMountNews = 0;
     // The read under way that the window stopped waiting for (GUI thread).
     std::shared_ptr<TReadJob> FRead;
-    bool FReadOnce = false; // the first read (the program's start) was handed on
+    bool FReadOnce = false;    // the first read (the program's start) was handed on
+    bool FAfterWriter = false; // the read after a writer at the start was handed on
+    // Why the file could not be read (an errno value), 0 while it was; and
+    // whether nothing was read before (the defaults hold).
+    int FNotReadError = 0;
+    std::string FNotReadMessage;
+    bool FOnDefaults = false;
     // Reaches this object from posted calls while it lives (GUI thread).
     std::shared_ptr<TSettingsFile*> FSelf;
 };

@@ -217,6 +217,11 @@ void TFuseServer::Handle(const std::vector<char>& request) {
     }
     case FUSE_OPEN:
     case FUSE_OPENDIR: {
+        if (in.opcode == FUSE_OPEN && FOptions.FailedOpens > 0 &&
+            NodePath(in.nodeid) == FOptions.FailsOpensOf) {
+            --FOptions.FailedOpens;
+            return Reply(in.unique, FOptions.OpenError);
+        }
         fuse_open_out out{};
         out.fh = in.nodeid;
         // Past the page cache, so a held mount holds every read.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,11 @@ struct TFuseOptions {
     // server last told it (FUSE's entry and attribute timeouts), as a share's
     // client does; 0: every look reaches the server.
     int CacheMs = 0;
+    // The next FailedOpens opens of the file at this path below the root
+    // fail with OpenError, then they succeed: a share reconnecting (EIO).
+    std::string FailsOpensOf;
+    int FailedOpens = 0;
+    int OpenError = EIO;
 };
 
 // TFuseOptions::RivalBefore: before the first request of whatever kind.

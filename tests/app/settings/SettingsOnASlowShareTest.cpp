@@ -72,11 +72,13 @@ TEST(SettingsOnASlowShare, ThreeChangesAndTheCloseLeaveTheLastInTheFile) {
     EXPECT_EQ(ReadText(ini), "[Skin]\r\nSetSkin=3\r\n");
 }
 
-// What one access costs the share, by kind of call: a read opens the file,
-// reads it in one call and asks nothing of whether it may be written; a
-// write asks that of the folder alone (the user's own file says so by its
-// mode), keeps the file's permissions as its read found them, and both
-// leave the leftovers of cut-short writes to the first access alone.
+// What one access costs the share, by kind of call: a read opens the file
+// its look found (no second look), reads it in one call and takes no lock;
+// a write opens the folder once for its lock, reads the file under it (to
+// keep another writer's keys), makes its temporary file with the file's
+// permissions (no call to set them), writes, syncs and renames it, and asks
+// nothing of whether it may write (its create says so). Both leave the
+// leftovers of cut-short writes to the start.
 TEST(SettingsOnASlowShare, AnAccessCostsTheShareOnlyTheCallsItsWorkNeeds) {
     if (!StartMountCase()) return;
     TTempFolder temp;
@@ -95,21 +97,42 @@ TEST(SettingsOnASlowShare, AnAccessCostsTheShareOnlyTheCallsItsWorkNeeds) {
     struct TCase {
         const char* Access;
         std::function<void()> Run;
-        // The most calls of each kind.
+        // The most calls in all, and of each kind.
+        int Total;
         std::map<uint32_t, int> Most;
     } cases[] = {
-        {"read", read, {{FUSE_READ, 1}, {FUSE_ACCESS, 0}, {FUSE_GETATTR, 1}, {FUSE_READDIR, 0}}},
-        {"write", write, {{FUSE_READ, 1}, {FUSE_ACCESS, 1}, {FUSE_GETATTR, 1}, {FUSE_READDIR, 0}}},
+        {"read", read, 5, {{FUSE_LOOKUP, 1}, {FUSE_READ, 1}, {FUSE_GETATTR, 0}, {FUSE_OPENDIR, 0}}},
+        {"write",
+         write,
+         17,
+         {{FUSE_OPENDIR, 1},
+          {FUSE_READ, 1},
+          {FUSE_ACCESS, 0},
+          {FUSE_GETATTR, 0},
+          {FUSE_SETATTR, 0},
+          {FUSE_READDIR, 0},
+          {FUSE_LOOKUP, 5}}},
         {"read after a write",
          read,
-         {{FUSE_READ, 1}, {FUSE_ACCESS, 0}, {FUSE_GETATTR, 1}, {FUSE_READDIR, 0}}},
-        {"another write", write, {{FUSE_READ, 1}, {FUSE_ACCESS, 1}, {FUSE_GETATTR, 1}, {FUSE_READDIR, 0}}},
+         5,
+         {{FUSE_LOOKUP, 1}, {FUSE_READ, 1}, {FUSE_GETATTR, 0}, {FUSE_OPENDIR, 0}}},
+        {"another write",
+         write,
+         17,
+         {{FUSE_OPENDIR, 1},
+          {FUSE_READ, 1},
+          {FUSE_ACCESS, 0},
+          {FUSE_GETATTR, 0},
+          {FUSE_SETATTR, 0},
+          {FUSE_READDIR, 0},
+          {FUSE_LOOKUP, 5}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Access);
         share.RecordCalls();
         c.Run();
         const std::vector<TFuseCall> calls = share.TakeCalls();
+        EXPECT_LE(int(calls.size()), c.Total) << DescribeCalls(calls);
         for (const auto& [opcode, most] : c.Most)
             EXPECT_LE(CountOf(calls, opcode), most) << "opcode " << opcode << ":\n" << DescribeCalls(calls);
     }
