@@ -179,7 +179,8 @@ TReadResult ReadSettingsText(const std::string& fileName, TOpened& o, bool lande
     int fd = landed ? TFileDoor::Landed(fileName) : -1;
     for (;;) {
         o.Text.clear();
-        const TTry read = ReadOnce(fileName, std::exchange(fd, -1), o.Text, o.Stat, o.ReadError, o.ReadMessage);
+        const TTry read =
+            ReadOnce(fileName, std::exchange(fd, -1), o.Text, o.Stat, o.ReadError, o.ReadMessage);
         switch (read) {
         case TTry::Read:
             return TReadResult::Read;

@@ -62,11 +62,11 @@ struct TOpened {
     std::string Target;  // the file a write replaces
     TReadResult Read = TReadResult::Read;
     std::string Text;
-    struct stat Stat {};  // of the file read (Read)
-    int CannotWrite = 0;  // why it cannot be written (an errno value), 0 when it can
-    std::string Place;    // where it cannot be: the file, or the folder it would be made in
-    std::string SetAside; // where an unreadable file was kept, or empty
-    int ReadError = 0;    // NotRead: the errno value of the last try
+    struct stat Stat {};     // of the file read (Read)
+    int CannotWrite = 0;     // why it cannot be written (an errno value), 0 when it can
+    std::string Place;       // where it cannot be: the file, or the folder it would be made in
+    std::string SetAside;    // where an unreadable file was kept, or empty
+    int ReadError = 0;       // NotRead: the errno value of the last try
     std::string ReadMessage; // NotRead: what went wrong, in a sentence
     // The start's read found another writer at work (its lock held before
     // or after reading): what it writes is read once it lets the lock go.

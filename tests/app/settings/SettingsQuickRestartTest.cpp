@@ -57,8 +57,8 @@ TEST(SettingsQuickRestart, TheNextStartShowsWhatTheCloseWrites) {
     {
         TSettings settings(ini);
         ASSERT_EQ(settings.ReadSkinIndex(11), 0); // this copy's start
-        EXPECT_TRUE(settings.WriteSkinIndex(5));   // a skin chosen
-        ASSERT_EQ(::write(go[1], "g", 1), 1);      // closed, and started again at once
+        EXPECT_TRUE(settings.WriteSkinIndex(5));  // a skin chosen
+        ASSERT_EQ(::write(go[1], "g", 1), 1);     // closed, and started again at once
         EXPECT_EQ(settings.Flush().Kind, TSettingsFile::TFlushed::TKind::Written);
     }
     int shown = -1;
