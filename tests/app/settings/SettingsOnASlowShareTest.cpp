@@ -97,42 +97,48 @@ TEST(SettingsOnASlowShare, AnAccessCostsTheShareOnlyTheCallsItsWorkNeeds) {
     struct TCase {
         const char* Access;
         std::function<void()> Run;
-        // The most calls in all, and of each kind.
-        int Total;
+        // The most calls the access waits for, and of each kind. The ends of
+        // open files and folders (RELEASE, RELEASEDIR) are left out: the
+        // kernel sends them after the close returns, so an access waits for
+        // none, and one may come in the next access's count. A name's look
+        // may cost the kernel two lookups where its cache still held the file
+        // the last write replaced: one more is allowed for that.
+        int Waited;
         std::map<uint32_t, int> Most;
     } cases[] = {
-        {"read", read, 5, {{FUSE_LOOKUP, 1}, {FUSE_READ, 1}, {FUSE_GETATTR, 0}, {FUSE_OPENDIR, 0}}},
+        {"read", read, 5, {{FUSE_LOOKUP, 2}, {FUSE_READ, 1}, {FUSE_GETATTR, 0}, {FUSE_OPENDIR, 0}}},
         {"write",
          write,
-         17,
+         15,
          {{FUSE_OPENDIR, 1},
           {FUSE_READ, 1},
           {FUSE_ACCESS, 0},
           {FUSE_GETATTR, 0},
           {FUSE_SETATTR, 0},
           {FUSE_READDIR, 0},
-          {FUSE_LOOKUP, 5}}},
+          {FUSE_LOOKUP, 6}}},
         {"read after a write",
          read,
          5,
-         {{FUSE_LOOKUP, 1}, {FUSE_READ, 1}, {FUSE_GETATTR, 0}, {FUSE_OPENDIR, 0}}},
+         {{FUSE_LOOKUP, 2}, {FUSE_READ, 1}, {FUSE_GETATTR, 0}, {FUSE_OPENDIR, 0}}},
         {"another write",
          write,
-         17,
+         15,
          {{FUSE_OPENDIR, 1},
           {FUSE_READ, 1},
           {FUSE_ACCESS, 0},
           {FUSE_GETATTR, 0},
           {FUSE_SETATTR, 0},
           {FUSE_READDIR, 0},
-          {FUSE_LOOKUP, 5}}},
+          {FUSE_LOOKUP, 6}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Access);
         share.RecordCalls();
         c.Run();
         const std::vector<TFuseCall> calls = share.TakeCalls();
-        EXPECT_LE(int(calls.size()), c.Total) << DescribeCalls(calls);
+        const int waited = int(calls.size()) - CountOf(calls, FUSE_RELEASE) - CountOf(calls, FUSE_RELEASEDIR);
+        EXPECT_LE(waited, c.Waited) << DescribeCalls(calls);
         for (const auto& [opcode, most] : c.Most)
             EXPECT_LE(CountOf(calls, opcode), most) << "opcode " << opcode << ":\n" << DescribeCalls(calls);
     }
