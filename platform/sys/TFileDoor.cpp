@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -156,14 +157,25 @@ TFileDoor& TFileDoor::Instance() {
         auto* made = new TFileDoor;
         // A child forked from this process has none of its door threads:
         // it starts its own for its calls.
-        pthread_atfork([] { Instance().FLock.lock(); }, [] { Instance().FLock.unlock(); },
-                       [] {
-                           TFileDoor& door = Instance();
-                           door.FThreads = 0;
-                           door.FIdle = 0;
-                           door.FQueue.clear();
-                           door.FLock.unlock();
-                       });
+        pthread_atfork(
+            [] {
+                Instance().FLock.lock();
+                Instance().FWatchLock.lock();
+            },
+            [] {
+                Instance().FWatchLock.unlock();
+                Instance().FLock.unlock();
+            },
+            [] {
+                TFileDoor& door = Instance();
+                door.FThreads = 0;
+                door.FIdle = 0;
+                door.FQueue.clear();
+                door.FWatched.clear();
+                door.FJudging = false;
+                door.FWatchLock.unlock();
+                door.FLock.unlock();
+            });
         return made;
     }();
     return *door;
@@ -615,47 +627,55 @@ TFileDoor::TWaitKind TFileDoor::KindOfWait(TCall& Call) {
     case TThreadWait::Other:
         return TWaitKind::NoRequest;
     case TThreadWait::FileSystem:
+        return TWaitKind::Request;
     case TThreadWait::Unknown:
+        // A wait the kernel does not describe is no verdict on a mount.
         break;
     }
-    return TWaitKind::Request;
+    return TWaitKind::NoRequest;
+}
+
+TFileDoor::TVerdict TFileDoor::Look(TCall& Call, std::unique_lock<std::mutex>& Lock,
+                                    std::chrono::steady_clock::time_point& Next) {
+    if (Call.GivenUp.load(std::memory_order_relaxed)) return TVerdict::Held;
+    if (Call.Finished) return TVerdict::Ended;
+    auto now = std::chrono::steady_clock::now();
+    Next = now + std::chrono::milliseconds(LookMs);
+    // In the queue it waits for a thread, on no mount.
+    if (Call.Tid == 0) return TVerdict::Waiting;
+    // A thread the kernel woke since the last look is not held: each answer
+    // of a slow share wakes it, a dead one never does.
+    const TStir stir = Stirred(Call);
+    if (stir == TStir::Ran) Call.Began();
+    const bool due = now >= Call.HeldFrom();
+    // Asleep on a mount another call was held on meanwhile: a request there
+    // waits on what is known not to answer, and ends now, not a bound later.
+    bool onSilent = false;
+    if (!due && stir == TStir::Still && !Call.Where.empty()) {
+        std::lock_guard<std::mutex> lock(FLock);
+        onSilent = SilentLocked(Call.Where);
+    }
+    if (due || onSilent) {
+        const TWaitKind kind = KindOfWait(Call);
+        if (kind == TWaitKind::Request || (due && kind == TWaitKind::NoRequest)) {
+            GiveUp(Call, Lock, kind == TWaitKind::Request);
+            return TVerdict::Held;
+        }
+        // Running, or declared no request: the bound counts afresh.
+        if (due) Call.Began();
+    }
+    now = std::chrono::steady_clock::now();
+    Next = std::min(Call.HeldFrom(), now + std::chrono::milliseconds(LookMs));
+    return TVerdict::Waiting;
 }
 
 TFileDoor::TVerdict TFileDoor::Judge(TCall& Call, std::unique_lock<std::mutex>& Lock,
                                      std::chrono::steady_clock::time_point Until) {
     for (;;) {
-        if (Call.GivenUp.load(std::memory_order_relaxed)) return TVerdict::Held;
-        if (Call.Finished) return TVerdict::Ended;
-        auto now = std::chrono::steady_clock::now();
-        auto next = now + std::chrono::milliseconds(LookMs);
-        // In the queue it waits for a thread, on no mount.
-        if (Call.Tid != 0) {
-            // A thread the kernel woke since the last look is not held: each
-            // answer of a slow share wakes it, a dead one never does.
-            const TStir stir = Stirred(Call);
-            if (stir == TStir::Ran) Call.Began();
-            const bool due = now >= Call.HeldFrom();
-            // Asleep on a mount another call was held on meanwhile: a request
-            // there waits on what is known not to answer, and ends now, not a
-            // bound later.
-            bool onSilent = false;
-            if (!due && stir == TStir::Still && !Call.Where.empty()) {
-                std::lock_guard<std::mutex> lock(FLock);
-                onSilent = SilentLocked(Call.Where);
-            }
-            if (due || onSilent) {
-                const TWaitKind kind = KindOfWait(Call);
-                if (kind == TWaitKind::Request || (due && kind == TWaitKind::NoRequest)) {
-                    GiveUp(Call, Lock, kind == TWaitKind::Request);
-                    return TVerdict::Held;
-                }
-                // Running, or declared no request: the bound counts afresh.
-                if (due) Call.Began();
-            }
-            now = std::chrono::steady_clock::now();
-            next = std::min(Call.HeldFrom(), now + std::chrono::milliseconds(LookMs));
-        }
-        if (now >= Until) return TVerdict::Waiting;
+        std::chrono::steady_clock::time_point next;
+        const TVerdict verdict = Look(Call, Lock, next);
+        if (verdict != TVerdict::Waiting) return verdict;
+        if (std::chrono::steady_clock::now() >= Until) return TVerdict::Waiting;
         Call.Ended.wait_until(Lock, std::min(next, Until));
     }
 }
@@ -726,16 +746,52 @@ bool TFileDoor::RunJob(std::string_view Path, std::function<void()> Job, int Bou
 }
 
 void TFileDoor::Watch(const std::shared_ptr<TCall>& Call) {
+    std::lock_guard<std::mutex> lock(FWatchLock);
+    // A judge that watches others looks at this one within LookMs; an idle
+    // one is woken.
+    if (FWatched.empty()) FWatchWork.notify_one();
+    FWatched.push_back(Call);
+    if (FJudging) return;
     try {
-        std::thread([this, Call] {
-            std::unique_lock<std::mutex> lock(Call->Lock);
-            // Its Done is told by whoever gave it up, or by its end.
-            const TVerdict verdict = Judge(*Call, lock, std::chrono::steady_clock::time_point::max());
-            lock.unlock();
-            if (verdict == TVerdict::Held) PassGiveUpGate();
-        }).detach();
+        std::thread([this] { JudgeWatched(); }).detach();
+        FJudging = true;
     } catch (const std::system_error&) {
-        // Unwatched, it is still told when it ends.
+        // Unwatched, it is still told when it ends; the next Watch tries again.
+    }
+}
+
+void TFileDoor::JudgeWatched() {
+    std::unique_lock<std::mutex> lock(FWatchLock);
+    for (;;) {
+        // Ends once nothing has been watched for a while: an idle door runs
+        // no thread.
+        if (!FWatchWork.wait_for(lock, std::chrono::milliseconds(IdleMs),
+                                 [&] { return !FWatched.empty(); })) {
+            FJudging = false;
+            return;
+        }
+        const std::vector<std::shared_ptr<TCall>> calls = FWatched;
+        lock.unlock();
+        auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(LookMs);
+        std::vector<TCall*> judged;
+        for (const std::shared_ptr<TCall>& call : calls) {
+            std::unique_lock<std::mutex> callLock(call->Lock);
+            std::chrono::steady_clock::time_point its;
+            // Its Done is told by whoever gave it up, or by its end.
+            const TVerdict verdict = Look(*call, callLock, its);
+            callLock.unlock();
+            if (verdict == TVerdict::Held) PassGiveUpGate();
+            if (verdict == TVerdict::Waiting)
+                next = std::min(next, its);
+            else
+                judged.push_back(call.get());
+        }
+        lock.lock();
+        std::erase_if(FWatched, [&](const std::shared_ptr<TCall>& c) {
+            return std::find(judged.begin(), judged.end(), c.get()) != judged.end();
+        });
+        // A call watched meanwhile is looked at within LookMs.
+        FWatchWork.wait_until(lock, next);
     }
 }
 

@@ -42,13 +42,16 @@
 // later call whose path leads onto a silent mount fails at once without
 // touching it, until every held call there returns. What the thread sleeps
 // in is the kernel's word (ThreadWait.h): a wait that is no file-system
-// request (a lock another program holds, a FIFO or pipe, another thread, a
-// sleep) is no verdict on any mount: a job asleep on one for the whole
+// request (a lock another program holds, a FIFO or pipe, a device, another
+// thread, a sleep), or one the kernel does not describe (a sandbox that
+// hides what it says), is no verdict on any mount: a job asleep on one for
+// the whole
 // bound is given up for its waiter, no mount charged, and when that wait
 // ends its place is told to the listeners, so that what gave up tries
 // again. A job waiting in the door's queue is not judged at all: the door
-// starts a thread for each job no idle one takes, so a burst is served side
-// by side. A listing of 300,000 files, a folder of 20,000 links, a busy disk
+// starts a thread for each job no idle one takes, up to MaxThreads, so a
+// burst is served side by side, and one thread judges every started job. A
+// listing of 300,000 files, a folder of 20,000 links, a busy disk
 // or a share that answers each request after a few seconds runs to its end,
 // however long that takes.
 //
@@ -73,7 +76,12 @@ public:
     // Door threads at most, held ones included: a burst past it waits in the
     // queue for a thread, and that wait is never counted against a mount.
     static constexpr int MaxThreads = 512;
-    // How long an idle door thread waits for the next call before it ends.
+    // Threads of the door's own beside the door threads: the one that
+    // judges every started job nobody waits for. A burst of jobs takes no
+    // thread beyond MaxThreads + JudgeThreads.
+    static constexpr int JudgeThreads = 1;
+    // How long an idle door thread (or the judge) waits for the next call
+    // before it ends.
     static constexpr int IdleMs = 250;
     using TListenerId = uint64_t;
 
@@ -253,9 +261,16 @@ private:
     // request), or Until. A job still in the queue is not judged.
     TVerdict Judge(TCall& Call, std::unique_lock<std::mutex>& Lock,
                    std::chrono::steady_clock::time_point Until);
-    // Judges Call on a thread of its own until it ends or is given up:
-    // nobody waits for it.
+    // One look of Judge's, waiting for nothing: Waiting with Next, the
+    // time of the next look, or the verdict.
+    TVerdict Look(TCall& Call, std::unique_lock<std::mutex>& Lock,
+                  std::chrono::steady_clock::time_point& Next);
+    // Has Call judged until it ends or is given up: nobody waits for it.
+    // One thread judges every such call, however many there are.
     void Watch(const std::shared_ptr<TCall>& Call);
+    // The judge's thread: looks at each watched call in turn, at least
+    // every LookMs.
+    void JudgeWatched();
     // Whether Call's door thread has run since the last look (its processor
     // time moved: the kernel woke it, or it works); Unknown at the first
     // look. Under Call's lock.
@@ -264,8 +279,8 @@ private:
     // How the judge takes what Call's door thread is asleep in. Under
     // Call's lock.
     enum class TWaitKind {
-        Request,   // a file-system request (or one the kernel cannot tell from it)
-        NoRequest, // a lock, a pipe, another thread, a sleep
+        Request,   // a file-system request
+        NoRequest, // a lock, a pipe, another thread, a sleep, or a wait not described
         Unjudged   // running, or a wait the job declared no request
     };
     static TWaitKind KindOfWait(TCall& Call);
@@ -331,4 +346,11 @@ private:
     std::map<std::string, int> FHeld; // mount point -> calls held past their bound
     std::map<TListenerId, std::function<void(const std::string&)>> FListeners;
     TListenerId FNextListener = 1;
+
+    // Guards the watched calls and the judge's state; taken after FLock
+    // where both are (fork), never before.
+    std::mutex FWatchLock;
+    std::condition_variable FWatchWork;
+    std::vector<std::shared_ptr<TCall>> FWatched;
+    bool FJudging = false; // the judge's thread runs
 };

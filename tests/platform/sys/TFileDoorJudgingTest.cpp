@@ -5,6 +5,7 @@
 #include "platform/sys/TFileDoor.h"
 
 #include "platform/sys/MainThread.h"
+#include "platform/sys/ThreadWait.h"
 #include "tests/platform/sys/THeldCall.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TTempFolder.h"
@@ -13,11 +14,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <dirent.h>
 #include <fcntl.h>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sched.h>
+#include <stdlib.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -453,4 +457,147 @@ TEST(TFileDoorJudging, ABurstOfJobsIsServedAndItsWaitInTheQueueIsNoVerdict) {
     EXPECT_TRUE(ServeUntil([&] { return ended == 100 + TFileDoor::MaxThreads; }));
     EXPECT_EQ(answered, ended);
     EXPECT_TRUE(door.SilentMounts().empty());
+}
+
+// A sandbox or a security profile may hide either of the kernel's words on
+// a thread's wait (the system call it is in, the function it sleeps in), or
+// both. A lock another holds, a FIFO, a pipe and a terminal are still no
+// verdict: each job is given up for its waiter at the bound, no mount turns
+// silent, and a folder beside them answers.
+TEST(TFileDoorJudging, WithTheKernelsWordOnAWaitHiddenALockAFifoOrAPipeSilencesNoMount) {
+    if (RunCaseInFreshProcess()) return;
+    TFileDoor& door = TFileDoor::Instance();
+    TTempFolder folder;
+    const std::string lockName = folder.Path() + "outputs.lock";
+    const std::string fifo = folder.Path() + "outputs";
+    const std::string sibling = folder.Path() + "Videos";
+    ASSERT_EQ(mkdir(sibling.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string mount = door.MountOf(folder.Path());
+    constexpr int BoundMs = 400;
+    struct TSources {
+        const char* Name;
+        bool Syscall, Wchan; // shown
+    };
+    for (const TSources sources :
+         {TSources{"syscall hidden", false, true}, TSources{"wchan hidden", true, false},
+          TSources{"both hidden", false, false}}) {
+        SetThreadWaitFiles([sources](pid_t Tid) {
+            TThreadWaitFiles files = KernelThreadWaitFiles(Tid);
+            if (!sources.Syscall) files.Syscall = "/nonexistent/syscall";
+            if (!sources.Wchan) files.Wchan = "/nonexistent/wchan";
+            return files;
+        });
+        const int held = open(lockName.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        int pipeFds[2];
+        ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+        const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(grantpt(terminal), 0);
+        ASSERT_EQ(unlockpt(terminal), 0);
+        const int tty = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(tty, 0);
+        struct TCase {
+            const char* Name;
+            std::string Path;
+            std::function<void()> Job; // owns what it uses
+            std::function<void()> Release;
+        };
+        const int pipeReader = pipeFds[0];
+        const TCase cases[] = {
+            {"a lock another holds", lockName,
+             [lockName] {
+                 const int fd = open(lockName.c_str(), O_RDWR | O_CLOEXEC);
+                 flock(fd, LOCK_EX);
+                 close(fd);
+             },
+             [held] { flock(held, LOCK_UN); }},
+            {"a FIFO opened blocking", fifo,
+             [fifo] {
+                 const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+                 if (fd >= 0) close(fd);
+             },
+             [fifo] {
+                 const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                 if (fd >= 0) close(fd);
+             }},
+            {"a pipe's read", folder.Path(),
+             [pipeReader] {
+                 char c;
+                 (void)!read(pipeReader, &c, 1);
+             },
+             [&pipeFds] { (void)!write(pipeFds[1], "x", 1); }},
+            {"a terminal's read", folder.Path(),
+             [tty] {
+                 char line[8];
+                 (void)!read(tty, line, sizeof line);
+             },
+             [terminal] { (void)!write(terminal, "x\n", 2); }},
+        };
+        auto ended = std::make_shared<std::atomic<int>>(0);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + sources.Name);
+            const std::function<void()> job = c.Job;
+            EXPECT_EQ(door.Run<bool>(
+                          c.Path,
+                          [job, ended] {
+                              job();
+                              ++*ended;
+                              return true;
+                          },
+                          BoundMs),
+                      std::nullopt);
+            EXPECT_EQ(door.SilentMounts(), std::vector<std::string>{})
+                << "a wait that is no request silenced a mount";
+            c.Release();
+        }
+        EXPECT_EQ(StatIsFolder(sibling, BoundMs), std::optional<bool>(true)) << sources.Name;
+        // The jobs end once let go; their descriptors close after them.
+        for (int i = 0; i < 30000 && *ended < static_cast<int>(std::size(cases)); ++i)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(*ended, static_cast<int>(std::size(cases)));
+        for (const int fd : {held, pipeFds[0], pipeFds[1], tty, terminal})
+            close(fd);
+    }
+    SetThreadWaitFiles(nullptr);
+    EXPECT_TRUE(door.Answering(mount));
+}
+
+// A thousand jobs started at once are served by the door's threads, up to
+// their cap, and judged by its one judge: never a thread a job beside them.
+TEST(TFileDoorJudging, AThousandStartedJobsTakeNoThreadsBeyondTheDoorsOwn) {
+    if (RunCaseInFreshProcess()) return;
+    TFileDoor& door = TFileDoor::Instance();
+    TTempFolder folder;
+    const auto threads = [] {
+        int count = 0;
+        if (DIR* tasks = opendir("/proc/self/task")) {
+            while (const dirent* e = readdir(tasks))
+                count += e->d_name[0] != '.';
+            closedir(tasks);
+        }
+        return count;
+    };
+    const int before = threads();
+    auto release = std::make_shared<THeldCall>();
+    int ended = 0, answered = 0;
+    constexpr int Jobs = 1000;
+    for (int i = 0; i < Jobs; ++i)
+        door.Start(
+            folder.Path(),
+            [release] {
+                // Waits on the test, which is no request: not judged.
+                const TFileDoor::TNotARequest waiting;
+                release->WaitUnjudged();
+            },
+            [&](bool Answered) {
+                ++ended;
+                answered += Answered;
+            });
+    const int peak = threads();
+    release->Return();
+    EXPECT_TRUE(ServeUntil([&] { return ended == Jobs; }));
+    EXPECT_EQ(answered, Jobs);
+    EXPECT_LE(peak, before + TFileDoor::MaxThreads + TFileDoor::JudgeThreads);
 }

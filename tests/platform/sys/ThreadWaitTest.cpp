@@ -16,6 +16,8 @@
 #include <functional>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -73,87 +75,196 @@ struct TPipe {
     int Fds[2] = {-1, -1};
 };
 
+// What a sandbox or a security profile shows of a thread's wait: both of
+// the kernel's words, or one of them hidden.
+enum class TSources { Both, SyscallHidden, WchanHidden };
+const char* NameOf(TSources Sources) {
+    switch (Sources) {
+    case TSources::Both:
+        return "both sources";
+    case TSources::SyscallHidden:
+        return "syscall hidden";
+    case TSources::WchanHidden:
+        return "wchan hidden";
+    }
+    return "";
+}
+
+// ThreadWaitOf reads as Sources has it while one lives.
+struct TShownSources {
+    explicit TShownSources(TSources Sources) {
+        SetThreadWaitFiles([Sources](pid_t Tid) {
+            TThreadWaitFiles files = KernelThreadWaitFiles(Tid);
+            if (Sources == TSources::SyscallHidden) files.Syscall = "/nonexistent/syscall";
+            if (Sources == TSources::WchanHidden) files.Wchan = "/nonexistent/wchan";
+            return files;
+        });
+    }
+    ~TShownSources() { SetThreadWaitFiles(nullptr); }
+};
+
+constexpr TSources AllSources[] = {TSources::Both, TSources::SyscallHidden, TSources::WchanHidden};
+
 } // namespace
 
 // Each wait that no mount holds, as a job that forgot to make it bounded
-// would sleep in it: none is a file-system request.
+// would sleep in it: none is a file-system request, whichever of the
+// kernel's words a sandbox hides.
 TEST(ThreadWait, AWaitOnWhatIsNoFileSystemIsOther) {
     TTempFolder folder;
     const std::string lockName = folder.Path() + "lock";
     const std::string fifo = folder.Path() + "fifo";
+    const std::string readFifo = folder.Path() + "read fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::mutex m;
-    std::condition_variable cv;
-    bool go = false;
-    const auto wake = [&] {
-        std::lock_guard<std::mutex> lock(m);
-        go = true;
-        cv.notify_all();
-    };
+    ASSERT_EQ(mkfifo(readFifo.c_str(), 0600), 0);
     struct TCase {
         const char* Name;
         std::function<void()> Wait;
         std::function<void()> Release;
     };
-    TPipe pipe, polled;
-    const int held = open(lockName.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-    int sockets[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
-    const TCase cases[] = {
-        {"another thread (a futex)",
-         [&] {
-             std::unique_lock<std::mutex> lock(m);
-             cv.wait(lock, [&] { return go; });
-         },
-         wake},
-        {"a lock another holds (flock)",
-         [&] {
-             const int fd = open(lockName.c_str(), O_RDWR | O_CLOEXEC);
-             flock(fd, LOCK_EX);
-             close(fd);
-         },
-         [&] { flock(held, LOCK_UN); }},
-        {"a sleep", [] { std::this_thread::sleep_for(std::chrono::seconds(1)); }, [] {}},
-        {"a poll",
-         [&] {
-             pollfd p{polled.Fds[0], POLLIN, 0};
-             poll(&p, 1, -1);
-         },
-         [&] { polled.CloseWriter(); }},
-        {"a pipe's read",
-         [&] {
-             char c;
-             (void)!read(pipe.Fds[0], &c, 1);
-         },
-         [&] { pipe.CloseWriter(); }},
-        {"a FIFO opened blocking",
-         [&] {
-             const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
-             if (fd >= 0) close(fd);
-         },
-         [&] {
-             // A reader waits, so a writer that does not wait gets in.
-             const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-             if (fd >= 0) close(fd);
-         }},
-        {"a socket's read",
-         [&] {
-             char c;
-             (void)!read(sockets[0], &c, 1);
-         },
-         [&] { close(sockets[1]); }},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(WaitOfThreadIn(c.Wait, c.Release), TThreadWait::Other);
+    for (const TSources sources : AllSources) {
+        const TShownSources shown(sources);
+        std::mutex m;
+        std::condition_variable cv;
+        bool go = false;
+        const auto wake = [&] {
+            std::lock_guard<std::mutex> lock(m);
+            go = true;
+            cv.notify_all();
+        };
+        TPipe pipe, polled;
+        const int held = open(lockName.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        int sockets[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+        // A FIFO read: its reader opened first, without waiting, then a
+        // writer that stays until the release.
+        const int fifoReader = open(readFifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fifoReader, 0);
+        const int fifoWriter = open(readFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fifoWriter, 0);
+        ASSERT_EQ(fcntl(fifoReader, F_SETFL, O_RDONLY), 0);
+        // A terminal: a read of its other side waits for a line.
+        const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(grantpt(terminal), 0);
+        ASSERT_EQ(unlockpt(terminal), 0);
+        const int tty = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(tty, 0);
+        const TCase cases[] = {
+            {"another thread (a futex)",
+             [&] {
+                 std::unique_lock<std::mutex> lock(m);
+                 cv.wait(lock, [&] { return go; });
+             },
+             wake},
+            {"a lock another holds (flock)",
+             [&] {
+                 const int fd = open(lockName.c_str(), O_RDWR | O_CLOEXEC);
+                 flock(fd, LOCK_EX);
+                 close(fd);
+             },
+             [&] { flock(held, LOCK_UN); }},
+            {"a sleep", [] { std::this_thread::sleep_for(std::chrono::seconds(1)); }, [] {}},
+            {"a poll",
+             [&] {
+                 pollfd p{polled.Fds[0], POLLIN, 0};
+                 poll(&p, 1, -1);
+             },
+             [&] { polled.CloseWriter(); }},
+            {"a pipe's read",
+             [&] {
+                 char c;
+                 (void)!read(pipe.Fds[0], &c, 1);
+             },
+             [&] { pipe.CloseWriter(); }},
+            {"a FIFO opened blocking",
+             [&] {
+                 const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+                 if (fd >= 0) close(fd);
+             },
+             [&] {
+                 // A reader waits, so a writer that does not wait gets in.
+                 const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                 if (fd >= 0) close(fd);
+             }},
+            {"a FIFO's read",
+             [&] {
+                 char c;
+                 (void)!read(fifoReader, &c, 1);
+             },
+             [&] { (void)!write(fifoWriter, "x", 1); }},
+            {"a socket's read",
+             [&] {
+                 char c;
+                 (void)!read(sockets[0], &c, 1);
+             },
+             [&] { close(sockets[1]); }},
+            {"a terminal's read",
+             [&] {
+                 char line[8];
+                 (void)!read(tty, line, sizeof line);
+             },
+             [&] { (void)!write(terminal, "x\n", 2); }},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + NameOf(sources));
+            const TThreadWait seen = WaitOfThreadIn(c.Wait, c.Release);
+            // With one hidden, the other may not tell: no verdict either way.
+            if (sources == TSources::Both)
+                EXPECT_EQ(seen, TThreadWait::Other);
+            else
+                EXPECT_TRUE(seen == TThreadWait::Other || seen == TThreadWait::Unknown) << int(seen);
+        }
+        for (const int fd : {held, sockets[0], fifoReader, fifoWriter, tty, terminal})
+            close(fd);
     }
-    close(sockets[0]);
-    close(held);
 }
 
-// A request a hung FUSE mount holds: a stat, a read, and a page of a file
-// mapped into memory read in on first touch.
+// A read of a device that waits for the kernel's next message: no file
+// system serves it. Where this process may not read the kernel's log, the
+// case has nothing to show.
+TEST(ThreadWait, AReadOfACharacterDeviceIsNoFileSystemRequest) {
+    const int log = open("/dev/kmsg", O_RDONLY | O_CLOEXEC);
+    if (log < 0) GTEST_SKIP() << "/dev/kmsg cannot be read here";
+    ASSERT_GE(lseek(log, 0, SEEK_END), 0);
+    // The read ends on a signal, which its thread is sent until it has.
+    struct sigaction interrupt {};
+    interrupt.sa_handler = [](int) {};
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGUSR2, &interrupt, &before), 0);
+    std::atomic<pthread_t> reader{};
+    std::atomic<bool> returned{false};
+    for (const TSources sources : AllSources) {
+        SCOPED_TRACE(NameOf(sources));
+        const TShownSources shown(sources);
+        returned = false;
+        const TThreadWait seen = WaitOfThreadIn(
+            [&] {
+                reader = pthread_self();
+                char message[8192];
+                while (read(log, message, sizeof message) > 0) {
+                }
+                returned = true;
+            },
+            [&] {
+                while (!returned) {
+                    pthread_kill(reader, SIGUSR2);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            });
+        if (sources == TSources::Both)
+            EXPECT_EQ(seen, TThreadWait::Other);
+        else
+            EXPECT_TRUE(seen == TThreadWait::Other || seen == TThreadWait::Unknown) << int(seen);
+    }
+    sigaction(SIGUSR2, &before, nullptr);
+    close(log);
+}
+
+// A request a hung FUSE mount holds: a stat, an open, a read, and a page of
+// a file mapped into memory read in on first touch. Either of the kernel's
+// words tells it where the other is hidden.
 TEST(ThreadWait, ARequestAHungMountHoldsIsAFileSystemRequest) {
     if (!StartMountCase()) return;
     TTempFolder home;
@@ -176,6 +287,11 @@ TEST(ThreadWait, ARequestAHungMountHoldsIsAFileSystemRequest) {
              struct stat st {};
              stat((share + "/b.avi").c_str(), &st);
          }},
+        {"an open",
+         [&] {
+             const int fd = open((share + "/c.avi").c_str(), O_RDONLY | O_CLOEXEC);
+             if (fd >= 0) close(fd);
+         }},
         {"a read",
          [&] {
              char c;
@@ -197,7 +313,10 @@ TEST(ThreadWait, ARequestAHungMountHoldsIsAFileSystemRequest) {
         ASSERT_TRUE(mount.WaitUntilHeld(++count));
         while (tid == 0 || (StateOf(tid) != 'S' && StateOf(tid) != 'D'))
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_EQ(ThreadWaitOf(tid), TThreadWait::FileSystem);
+        for (const TSources sources : AllSources) {
+            const TShownSources shown(sources);
+            EXPECT_EQ(ThreadWaitOf(tid), TThreadWait::FileSystem) << NameOf(sources);
+        }
     }
     mount.Answer();
     for (std::thread& t : held)
