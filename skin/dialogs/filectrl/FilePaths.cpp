@@ -166,7 +166,9 @@ std::string ResolvePath(std::string_view path) {
 
 std::string ExistingFolderOrAncestor(std::string_view path) {
     for (std::string p = ResolvePath(path);; p = p.substr(0, std::max<size_t>(1, p.find_last_of('/')))) {
-        if (IsExistingDirectory(p)) return p;
+        // One where the file system does not answer is not known yet, and
+        // kept: its view says so and fills in once it answers.
+        if (IsDirectoryIfKnown(p).value_or(true)) return p;
         if (p == "/") return {};
     }
 }
@@ -275,7 +277,9 @@ TEditPath SplitEditPath(std::string_view text, const std::string& baseDir) {
     out.DirPart = slash == 0 ? "/" : full.substr(0, slash);
     out.FilePart = full.substr(slash + 1);
     bool wild = out.FilePart.find_first_of("*?") != std::string::npos;
-    if (!wild && IsExistingDirectory(full)) {
+    // A path where the file system does not answer is offered as the
+    // folder, not known yet.
+    if (!wild && IsDirectoryIfKnown(full).value_or(true)) {
         out.DirPart = full;
         out.FilePart.clear();
     }

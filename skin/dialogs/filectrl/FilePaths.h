@@ -97,7 +97,8 @@ int PathStatError(const std::string& path);
 // answer.
 std::string ResolvePath(std::string_view path);
 // The folder path names, resolved, else the nearest of its ancestors that is
-// one; empty when none is. For a door job: it looks at each in turn.
+// one; empty when none is. A folder where the file system does not answer
+// is taken as one, not known yet. For a door job: it looks at each in turn.
 std::string ExistingFolderOrAncestor(std::string_view path);
 
 // False when path lies where the file system does not answer: on a mount a
@@ -133,8 +134,9 @@ std::string ShortenPathToWidth(const std::string& path, TCanvas& canvas, int max
 
 // What a typed path names, relative to baseDir (the control's folder):
 // "[name]" is the sub-folder name; otherwise DirPart is the folder and
-// FilePart the last part, unless that is an existing folder (then it moves to
-// DirPart) or the text ends in "/". FilePart may be a mask or name nothing.
+// FilePart the last part, unless that is an existing folder, or one not known
+// yet where the file system does not answer (then it moves to DirPart), or
+// the text ends in "/". FilePart may be a mask or name nothing.
 struct TEditPath {
     std::string DirPart;
     std::string FilePart;

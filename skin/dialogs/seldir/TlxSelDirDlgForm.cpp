@@ -244,8 +244,10 @@ void TlxSelDirDlgForm::GoToTyped(bool Confirm) {
         {},
         [path, answer] {
             answer->Path = ResolvePath(path);
-            answer->Folder = IsExistingDirectory(answer->Path);
-            answer->Error = answer->Folder ? 0 : PathStatError(answer->Path);
+            // Where the file system does not answer, nothing is known yet.
+            const std::optional<bool> folder = IsDirectoryIfKnown(answer->Path);
+            answer->Folder = folder.value_or(false);
+            answer->Error = !folder ? ETIMEDOUT : *folder ? 0 : PathStatError(answer->Path);
         },
         [this, answer](bool Answered) {
             TKeepAlive alive(this);

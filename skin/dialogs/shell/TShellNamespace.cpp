@@ -158,7 +158,13 @@ TShellItem TShellNamespace::RootAsNamed(std::string_view root) const {
 TShellItem TShellNamespace::Resolve(std::string_view root) const {
     const TRootName name = NameRoot(root);
     if (name.Known) return *name.Known;
-    if (!name.Look.empty() && IsExistingDirectory(name.Look)) return ItemFor(name.Look);
+    if (!name.Look.empty()) {
+        // A folder where the file system does not answer is not known yet,
+        // and taken as one: no look waits for it.
+        const std::optional<bool> folder = IsDirectoryIfKnown(name.Look);
+        if (!folder) return FolderFor(name.Look);
+        if (*folder) return ItemFor(name.Look);
+    }
     throw EInvalidPath("Error setting path: \"" + std::string(root) + "\"");
 }
 

@@ -63,10 +63,11 @@ public:
     static int RootFolderIndex(std::string_view name);
     // A root name (rfDesktop: places, rfMyComputer: computer, rfPersonal:
     // documents, rfDesktopDirectory: desktop, rfAppData: config home) or an
-    // absolute path of an existing folder. Anything else, an empty root
-    // included, raises EInvalidPath "Error setting path: \"root\"". The
-    // folder is looked at through the door, which may wait on its mount: a
-    // view asks TShellFolderLook::AskRoot instead.
+    // absolute path of an existing folder, or of one not known yet where
+    // its file system does not answer (taken as a folder). Anything else,
+    // an empty root included, raises EInvalidPath "Error setting path:
+    // \"root\"". The folder is looked at through the door, which may wait on
+    // its mount: a view asks TShellFolderLook::AskRoot instead.
     TShellItem Resolve(std::string_view root) const;
     // What a root names before any look: Known, the item of a name the
     // namespace knows (places, the computer, documents, desktop); else

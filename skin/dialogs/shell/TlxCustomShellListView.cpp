@@ -806,6 +806,7 @@ void TlxCustomShellListView::EnterFolder(const TShellItem& Folder) {
     if (FLook.Open()) return;
     FGoing.Cancel();
     struct TAnswer {
+        bool Known = false; // its file system answered the look
         bool Folder = false;
         bool Denied = false;
     };
@@ -815,7 +816,9 @@ void TlxCustomShellListView::EnterFolder(const TShellItem& Folder) {
     const bool answered = FLook.Ask(
         path,
         [path, answer] {
-            answer->Folder = IsExistingDirectory(path);
+            const std::optional<bool> folder = IsDirectoryIfKnown(path);
+            answer->Known = folder.has_value();
+            answer->Folder = folder.value_or(false);
             // A folder the user may not read would show as empty.
             answer->Denied = answer->Folder && IsAccessDenied(path);
         },
@@ -825,7 +828,7 @@ void TlxCustomShellListView::EnterFolder(const TShellItem& Folder) {
             Invalidate();
             // A folder where the file system does not answer is not
             // entered: it would show as empty.
-            if (!Answered) {
+            if (!Answered || !answer->Known) {
                 ReportShellError(this, SkinData(),
                                  DisplayNameOfBytes(Folder.Path) + "\n" +
                                      ShellText(SkinData(), "MSG_FOLDERNOTANSWERING"));

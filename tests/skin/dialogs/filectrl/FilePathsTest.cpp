@@ -1,5 +1,7 @@
 #include "skin/dialogs/filectrl/FilePaths.h"
 
+#include "platform/sys/TFileDoor.h"
+#include "tests/support/THeldFolder.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -109,4 +111,27 @@ TEST(FilePaths, SplitEditPathNeverChangesTheCurrentDirectory) {
         EXPECT_EQ(split.FilePart, c.File) << c.Text;
     }
     EXPECT_EQ(CurrentDirectory(), before);
+}
+
+// On a share that does not answer a folder is not known yet, never "no such
+// folder": the folder a dialog opens at is kept rather than its answering
+// parent, and a path typed there is offered as the folder. Both are asked
+// in a door job, as the dialogs ask them.
+TEST(FilePaths, AFolderWhereTheShareDoesNotAnswerIsKeptNotKnownYet) {
+    TTempFolder temp;
+    const std::string share = temp.Path() + "share";
+    const std::string videos = share + "/Videos";
+    ASSERT_EQ(mkdir(share.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(videos.c_str(), 0755), 0);
+    THeldFolder held(share);
+    held.Silence();
+    ASSERT_FALSE(held.Answering());
+    TFileDoor& door = TFileDoor::Instance();
+    EXPECT_EQ(door.Run<std::string>({}, [videos] { return ExistingFolderOrAncestor(videos); }),
+              std::optional<std::string>(videos));
+    const std::optional<TEditPath> typed =
+        door.Run<TEditPath>({}, [videos] { return SplitEditPath(videos, "/"); });
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->DirPart, videos);
+    EXPECT_EQ(typed->FilePart, "");
 }

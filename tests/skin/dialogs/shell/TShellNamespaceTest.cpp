@@ -2,6 +2,7 @@
 
 #include "platform/sys/MainThread.h"
 #include "skin/dialogs/shell/ShellViewContext.h"
+#include "tests/support/THeldFolder.h"
 #include "tests/support/TTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,21 @@ TEST(TShellNamespace, ResolvesRootNamesAndPaths) {
             EXPECT_EQ(e.Message(), "Error setting path: \"" + bad + "\"");
         }
     }
+}
+
+// A folder on a share that does not answer is not known yet: taken as a
+// folder, never refused as a path that names none.
+TEST(TShellNamespace, ResolvesAFolderWhereTheShareDoesNotAnswerAsNotKnownYet) {
+    TNamespaceFixture f;
+    TShellNamespace space = f.Make();
+    const std::string share = f.Home + "/Videos/x";
+    THeldFolder held(share);
+    held.Silence();
+    ASSERT_FALSE(held.Answering());
+    TShellItem item;
+    EXPECT_NO_THROW(item = space.Resolve(share + "/"));
+    EXPECT_EQ(item.Path, share);
+    EXPECT_TRUE(item.IsFolder());
 }
 
 TEST(TShellNamespace, PathsCompareAsBytes) {
