@@ -826,7 +826,7 @@ TFileDoor::TStarted TFileDoor::Start(std::string_view Path, std::function<void()
         if (call->Done) QueueInMainThread([call] { TellDone(call); });
         return TStarted(call);
     }
-    // Nobody waits for it: a thread of its own judges its calls.
+    // Nobody waits for it: the door's judge looks at its calls.
     Watch(call);
     return TStarted(call);
 }

@@ -235,7 +235,7 @@ public:
     // the kernel would: a wait in Gate stands for a file-system request
     // (nullptr: none).
     static void SetJobGate(std::function<void(const std::string& MountPoint)> Gate);
-    // For tests: a started job's judge, on its own thread, passes Gate once
+    // For tests: the judge of started jobs, on its own thread, passes Gate once
     // it has given the job up, holding no lock, as a judge the scheduler
     // puts off there would (nullptr: none).
     static void SetGiveUpGate(std::function<void()> Gate);
