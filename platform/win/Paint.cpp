@@ -189,7 +189,10 @@ void UpdateTree(HWND wnd, bool children) {
 
 HDC MakeDC(TWindow* w, bool clientOnly, const TRegion* limit) {
     TWindow* top = TopLevelOf(w);
-    if (!top || !top->BackBuffer) return nullptr;
+    if (!top) return nullptr;
+    // A window never shown has no pixels yet: its context draws nowhere, as
+    // its clip is empty, and measures as any other.
+    if (!top->BackBuffer) top->BackBuffer = std::make_unique<TBitmap>();
     auto* dc = new TDeviceContext(top->BackBuffer.get());
     TPoint o = OriginInTop(w);
     if (clientOnly) o = {o.X + w->ClientRect.Left, o.Y + w->ClientRect.Top};
@@ -225,6 +228,22 @@ bool PointInWindowShape(const TWindow* w, TPoint screenPt) {
     return !w->Region || w->Region->Contains(screenPt.X - r.Left, screenPt.Y - r.Top);
 }
 
+namespace {
+
+// Sizes the back buffer to the window, a fresh raster repainted whole.
+void SizeBackBuffer(TWindow* w) {
+    const TRect screen = ScreenWindowRect(w);
+    if (!w->BackBuffer) w->BackBuffer = std::make_unique<TBitmap>();
+    if (w->BackBuffer->Width() == screen.Width() && w->BackBuffer->Height() == screen.Height()) return;
+    w->BackBuffer->SetPixelFormat(pf32bit);
+    w->BackBuffer->SetSize(screen.Width(), screen.Height());
+    ++w->BackBufferSizings;
+    // Content is kept where it fits; the window repaints anyway.
+    InvalidateWhole(w, true, true);
+}
+
+} // namespace
+
 void SyncSurface(TWindow* w) {
     if (!w->IsTopLevel() || w->Destroying) return;
     auto& ws = WS();
@@ -241,13 +260,9 @@ void SyncSurface(TWindow* w) {
         if (!w->Surface) return;
         if (w->Region) w->Surface->SetShape(&*w->Region);
     }
-    if (!w->BackBuffer) w->BackBuffer = std::make_unique<TBitmap>();
-    if (w->BackBuffer->Width() != screen.Width() || w->BackBuffer->Height() != screen.Height()) {
-        w->BackBuffer->SetPixelFormat(pf32bit);
-        w->BackBuffer->SetSize(screen.Width(), screen.Height());
-        // Content is kept where it fits; the window repaints anyway.
-        InvalidateWhole(w, true, true);
-    }
+    // A hidden window keeps the buffer it had: a form laid out, skinned and
+    // moved before it is shown fills no buffer of each passing size.
+    if (w->Visible() && w->ShowState != TShowState::ssMinimized) SizeBackBuffer(w);
     w->Surface->SetBounds(screen);
     bool layered = (w->ExStyle & WS_EX_LAYERED) && w->LayeredAlphaSet && ws.Backend().LayeredSupported();
     w->Surface->SetLayered(layered, layered ? w->LayeredAlpha : 255, layered && w->PerPixelAlpha);
@@ -435,6 +450,11 @@ const TBitmap* GetWindowBackBuffer(HWND wnd) {
     return w && w->IsTopLevel() ? w->BackBuffer.get() : nullptr;
 }
 
+int GetWindowBackBufferSizings(HWND wnd) {
+    TWindow* w = W(wnd);
+    return w ? w->BackBufferSizings : 0;
+}
+
 void DropPaintState(TWindow* w) {
     w->UpdateRegion = TRegion();
     w->NcPaintPending = w->ErasePending = w->InternalPaint = false;
@@ -569,7 +589,9 @@ bool UpdateLayeredWindow(HWND wnd, const TPoint* pos, const TSize* size, const T
     w->LayeredAlpha = constantAlpha;
     w->PerPixelAlpha = (flags & ULW_ALPHA) != 0;
     w->ContentGiven = true;
-    // The pixels are the window's content; nothing paints over them.
+    // The pixels are the window's content; nothing paints over them. They
+    // are kept for when it shows, so its buffer takes its size now.
+    if (pixels && w->IsTopLevel()) SizeBackBuffer(w);
     if (pixels && w->BackBuffer) {
         TBitmap& bb = *w->BackBuffer;
         int sx = srcPos ? srcPos->X : 0, sy = srcPos ? srcPos->Y : 0;

@@ -70,6 +70,8 @@ struct TWindow {
     // Top-level windows only.
     std::unique_ptr<TBackendSurface> Surface;
     std::unique_ptr<TBitmap> BackBuffer;
+    // How often the back buffer took a new size (each time a fresh raster).
+    int BackBufferSizings = 0;
     bool LayeredAlphaSet = false;
     Byte LayeredAlpha = 255;
     bool PerPixelAlpha = false;

@@ -111,6 +111,9 @@ HDC GetWindowDC(HWND wnd);
 int ReleaseDC(HWND wnd, HDC dc);
 // The back buffer of a top-level window (its whole window), or null.
 const TBitmap* GetWindowBackBuffer(HWND wnd);
+// How often that back buffer took a new size: a window's buffer is sized
+// when it shows (or is given its pixels), not at each size it passes hidden.
+int GetWindowBackBufferSizings(HWND wnd);
 
 // ---- Layered windows (need the backend's capability; without it they
 // change nothing and return false)

@@ -16,6 +16,12 @@
 // command makes it (load, announcement to every form and control, frames and
 // repaint), round the eleven skins. "ms" is one switch, "ratio" its time over
 // a full repaint of the main window in the built-in look. Goal: under 100 ms.
+// BM_StartCpu: the program's start in its stored skin, from the making of
+// its forms to the main window's first paint, by the GUI thread's processor
+// time (the splash's wait costs none), median of five starts. "cpu_ms" is
+// that time, "base_cpu_ms" the same thread's time to make and first paint
+// an empty form of the main window's size, "cpu_ratio" the one over the
+// other.
 
 #include "bench/app/BenchProgram.h"
 #include "platform/vcl/TApplication.h"
@@ -26,8 +32,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -114,6 +124,46 @@ void BM_SkinSwitch(benchmark::State& state) {
     state.counters["ratio"] = repaint > 0 ? perSwitch / repaint : 0;
 }
 BENCHMARK(BM_SkinSwitch)->Unit(benchmark::kMillisecond)->Iterations(55)->UseRealTime();
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> AValues) {
+    std::sort(AValues.begin(), AValues.end());
+    return AValues.empty() ? 0 : AValues[AValues.size() / 2];
+}
+
+void BM_StartCpu(benchmark::State& state) {
+    PrepareBenchProgram("0");
+    THeadlessSession session(false);
+    std::vector<double> start, base;
+    for (auto _ : state) {
+        double cpu0 = ThreadCpuMs();
+        int width = 0, height = 0;
+        {
+            TBenchProgram program(session); // shown and painted
+            start.push_back(ThreadCpuMs() - cpu0);
+            width = program.Main().Width();
+            height = program.Main().Height();
+        }
+        cpu0 = ThreadCpuMs();
+        auto* empty = new TForm(nullptr);
+        empty->SetBounds(0, 0, width, height);
+        empty->Show();
+        session.Pump();
+        base.push_back(ThreadCpuMs() - cpu0);
+        empty->Free();
+        session.Pump();
+    }
+    const double cpuMs = Median(start), baseMs = Median(base);
+    state.counters["cpu_ms"] = cpuMs;
+    state.counters["base_cpu_ms"] = baseMs;
+    state.counters["cpu_ratio"] = baseMs > 0 ? cpuMs / baseMs : 0;
+}
+BENCHMARK(BM_StartCpu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

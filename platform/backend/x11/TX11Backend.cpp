@@ -225,6 +225,11 @@ unsigned long TX11Backend::WindowOf(HWND wnd) const {
     return 0;
 }
 
+int TX11Backend::ImagesMadeFor(HWND wnd) const {
+    const TX11Surface* s = SurfaceOfWnd(wnd);
+    return s ? s->ImagesMade() : 0;
+}
+
 std::unique_ptr<TBackendSurface> TX11Backend::CreateSurface(HWND wnd, const TSurfaceParams& params) {
     auto s = std::make_unique<TX11Surface>(this, wnd, params);
     FSurfaces.push_back(s.get());

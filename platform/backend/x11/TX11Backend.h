@@ -74,6 +74,8 @@ public:
     void UnwatchWindow(unsigned long xwnd);
     // The X window of a top-level window's surface, or 0.
     unsigned long WindowOf(HWND wnd) const;
+    // The server-side images the surface of wnd made so far, 0 without one.
+    int ImagesMadeFor(HWND wnd) const;
     bool ShmAvailable() const { return FShm; }
     // A window manager announces itself on the root window.
     bool WindowManagerRunning();

@@ -106,7 +106,7 @@ TX11Surface::TX11Surface(TX11Backend* owner, HWND wnd, const TSurfaceParams& par
     WriteProperties();
     SetTitle(FTitle);
     if (owner->FCursorId) ApplyCursor(owner->CursorFor(owner->FCursorId));
-    MakeImage();
+    // The image is made when the window first shows its pixels.
 }
 
 TX11Surface::~TX11Surface() {
@@ -259,14 +259,19 @@ void TX11Surface::SetBounds(const TRect& r) {
     FMoveSerial = NextRequest(FDisplay);
     XMoveResizeWindow(FDisplay, FWindow, r.Left, r.Top, static_cast<unsigned>(std::max(r.Width(), 1)),
                       static_cast<unsigned>(std::max(r.Height(), 1)));
-    if (sized) MakeImage();
+    // The image follows when pixels of the new size are shown: a window
+    // laid out or skinned hidden makes none at each size, each a shared
+    // segment and two round trips the server may be slow to answer.
     SetVisible(FVisible); // an empty window is unmapped, a non-empty one mapped again
 }
 
 void TX11Surface::Configured(const TRect& r) {
-    const bool sized = r.Width() != FBounds.Width() || r.Height() != FBounds.Height();
     FBounds = r;
-    if (sized) MakeImage();
+}
+
+bool TX11Surface::ImageFits() const {
+    return FImage && FImage->width == std::max(FBounds.Width(), 1) &&
+           FImage->height == std::max(FBounds.Height(), 1);
 }
 
 void TX11Surface::SetVisible(bool visible) {
@@ -302,6 +307,9 @@ void TX11Surface::SetVisible(bool visible) {
         } else {
             XUnmapWindow(FDisplay, FWindow);
         }
+        // Gone from the screen now, not once the thread next waits: a box
+        // closed before a long piece of work (a skin switch) leaves at once.
+        XFlush(FDisplay);
     } else if (want && topmost != FTopmost && !FOverride) {
         FTopmost = topmost;
         SetState(FOwner->Atoms()._NET_WM_STATE_ABOVE, topmost);
@@ -319,6 +327,7 @@ void TX11Surface::SetTitle(const std::string& title) {
 
 void TX11Surface::MakeImage() {
     DropImage();
+    ++FImagesMade;
     int w = std::max(FBounds.Width(), 1), h = std::max(FBounds.Height(), 1);
     if (FOwner->ShmAvailable()) {
         FImage = XShmCreateImage(FDisplay, FVisual, static_cast<unsigned>(FDepth), ZPixmap, nullptr,
@@ -391,7 +400,11 @@ void TX11Surface::Present(const TBitmap& pixels, const TRect& dirty) {
 }
 
 void TX11Surface::Convert(const TRect& area) {
-    if (!FImage || FPixels.Empty()) return;
+    if (FPixels.Empty()) return;
+    if (!ImageFits()) {
+        MakeImage(); // converts the whole picture
+        return;
+    }
     FOwner->WaitForShm();
     TRect r;
     IntersectRect(
@@ -425,7 +438,9 @@ void TX11Surface::Convert(const TRect& area) {
 }
 
 void TX11Surface::PutArea(const TRect& area) {
-    if (!FImage || !FMapped) return;
+    if (!FMapped) return;
+    if (!ImageFits()) MakeImage();
+    if (!FImage) return;
     TRect r;
     IntersectRect(r, area, Rect(0, 0, FImage->width, FImage->height));
     if (IsRectEmpty(r)) return;

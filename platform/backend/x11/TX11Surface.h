@@ -27,6 +27,9 @@ public:
     void SetVisible(bool visible) override;
     void SetTitle(const std::string& title) override;
     void SetShowsInactive(bool inactive) override { FShowsInactive = inactive; }
+    // The server-side images made so far, each a shared segment and two
+    // round trips: one when the window first shows at a size.
+    int ImagesMade() const { return FImagesMade; }
     void Present(const TBitmap& pixels, const TRect& dirty) override;
     void SetLayered(bool layered, Byte constantAlpha, bool perPixel) override;
     void SetShape(const TRegion* shape) override;
@@ -66,6 +69,8 @@ private:
     void WriteNetState();
     void MakeImage();
     void DropImage();
+    // The image has the window's present size.
+    bool ImageFits() const;
     void Convert(const TRect& area);
     void PutArea(const TRect& area);
 
@@ -99,6 +104,7 @@ private:
     XImage* FImage = nullptr;
     XShmSegmentInfo FShmInfo{};
     bool FShmImage = false;
+    int FImagesMade = 0;
     TRect FDirty; // window coordinates, pushed by Flush
     std::vector<TX11NativeChild*> FChildren;
 };

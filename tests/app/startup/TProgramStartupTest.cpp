@@ -10,6 +10,7 @@
 #include "app/startup/TForm7.h"
 #include "platform/vcl/TClassRegistry.h"
 #include "platform/vcl/TImage.h"
+#include "platform/win/WinApi.h"
 #include "resources/pictures/EmbeddedPictures.h"
 #include "skin/controls/TlxSkinCustomComboBox.h"
 #include "skin/controls/TlxSkinCustomOfficeComboBox.h"
@@ -293,4 +294,25 @@ TEST_F(TProgramStartupTest, TheStoredSkinAndTheNextOneChosenReachEveryFormOfTheP
     Startup.Form1->ApplySkin(7);
     ExpectEveryFormFollowsTheMainWindowsSkin();
     EXPECT_EQ(Startup.Form1->lxSkinData1->SkinIndex(), 7);
+}
+
+// The forms are laid out and take the stored skin and the next one hidden:
+// none of them fills a back buffer for it, and each shown form fills one,
+// at the size it shows at.
+TEST_F(TProgramStartupTest, TheFormsFillNoBackBufferUntilTheyShow) {
+    ASSERT_TRUE(Startup.CreateForms());
+    Session.Advance(TProgramStartup::SplashMs);
+    ASSERT_TRUE(Startup.Form1->ApplySkin(7));
+    Session.Pump();
+    for (TCustomForm* form :
+         {static_cast<TCustomForm*>(Startup.Form1), static_cast<TCustomForm*>(Startup.Form2),
+          static_cast<TCustomForm*>(Startup.Form5), static_cast<TCustomForm*>(Startup.Form6)}) {
+        SCOPED_TRACE(form->ClassName());
+        ASSERT_FALSE(form->Visible());
+        EXPECT_EQ(GetWindowBackBufferSizings(form->Handle()), 0);
+    }
+    Startup.Form1->Show();
+    Session.Pump();
+    EXPECT_EQ(GetWindowBackBufferSizings(Startup.Form1->Handle()), 1);
+    EXPECT_EQ(Session.WindowShot(Startup.Form1->Handle()).Width(), Startup.Form1->Width());
 }

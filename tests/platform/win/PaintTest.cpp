@@ -236,3 +236,66 @@ TEST(Painting, BuiltInCaptionShowsTheWindowText) {
     s.Pump();
     EXPECT_EQ(PixelAt(s.WindowShot(w), 118, 2), 0xBFCDDBu);
 }
+
+// A top-level window's back buffer takes the window's size when it shows: a
+// hidden window moved and sized through its layout fills no buffer at each
+// size, and what shows is painted whole at the size it shows at.
+TEST(Painting, AHiddenWindowsBackBufferIsSizedOnlyOnceItShows) {
+    THeadlessSession s;
+    TPainter p(WS_POPUP, Bounds(0, 0, 40, 30), kRed);
+    // A frame being built: many sizes, also through a style change.
+    for (int i = 1; i <= 5; ++i)
+        SetWindowPos(p.Wnd, nullptr, i, i, 40 + 10 * i, 30 + 5 * i, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowLongPtr(p.Wnd, GWL_EXSTYLE, WS_EX_TOPMOST);
+    HDC measuring = GetDC(p.Wnd); // a hidden window's context draws nowhere
+    ASSERT_NE(measuring, nullptr);
+    measuring->FillRect(Rect(0, 0, 10, 10), kBlue);
+    ReleaseDC(p.Wnd, measuring);
+    s.Pump();
+    EXPECT_EQ(GetWindowBackBufferSizings(p.Wnd), 0);
+    EXPECT_EQ(p.Paints, 0);
+
+    ShowWindow(p.Wnd, SW_SHOWNOACTIVATE);
+    s.Pump();
+    EXPECT_EQ(GetWindowBackBufferSizings(p.Wnd), 1);
+    TBitmap shot = s.WindowShot(p.Wnd);
+    ASSERT_EQ(shot.Width(), 90);
+    ASSERT_EQ(shot.Height(), 55);
+    EXPECT_EQ(PixelAt(shot, 0, 0), 0xFF0000u);
+    EXPECT_EQ(PixelAt(shot, 89, 54), 0xFF0000u);
+
+    // Hidden again and sized twice: one sizing more when it shows, none
+    // when it comes back at the size its buffer has.
+    ShowWindow(p.Wnd, SW_HIDE);
+    SetWindowPos(p.Wnd, nullptr, 0, 0, 70, 20, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    SetWindowPos(p.Wnd, nullptr, 0, 0, 60, 25, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_EQ(GetWindowBackBufferSizings(p.Wnd), 1);
+    p.Color = kGreen;
+    ShowWindow(p.Wnd, SW_SHOWNOACTIVATE);
+    s.Pump();
+    EXPECT_EQ(GetWindowBackBufferSizings(p.Wnd), 2);
+    shot = s.WindowShot(p.Wnd);
+    ASSERT_EQ(shot.Width(), 60);
+    EXPECT_EQ(PixelAt(shot, 59, 24), 0x00FF00u);
+    ShowWindow(p.Wnd, SW_HIDE);
+    ShowWindow(p.Wnd, SW_SHOWNOACTIVATE);
+    s.Pump();
+    EXPECT_EQ(GetWindowBackBufferSizings(p.Wnd), 2);
+}
+
+// Pixels given to a hidden layered window are what it shows once shown.
+TEST(Painting, PixelsGivenToAHiddenLayeredWindowShowWhenItShows) {
+    THeadlessSession s;
+    HWND w = MakeWindow(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, {}, WS_EX_LAYERED);
+    TBitmap px;
+    px.SetPixelFormat(pf32bit);
+    px.SetSize(12, 8);
+    px.Fill(0xFF0000FFu);
+    const TSize size{12, 8};
+    ASSERT_TRUE(UpdateLayeredWindow(w, nullptr, &size, &px, nullptr, 255, ULW_ALPHA));
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    s.Pump();
+    TBitmap shot = s.WindowShot(w);
+    ASSERT_EQ(shot.Width(), 12);
+    EXPECT_EQ(PixelAt(shot, 11, 7), 0x0000FFu);
+}

@@ -280,3 +280,31 @@ TEST_F(TX11Surfaces, AFixedFormAnnouncesItsOneSizeAndTakesASizeForcedOnIt) {
     GetWindowRect(fixed, window);
     EXPECT_EQ(WindowPixel(dpy, fw, corner.X - window.Left, corner.Y - window.Top), 0xC81E28u);
 }
+
+// A hidden window sized through its layout makes no image on the server:
+// each is a shared segment and round trips a loaded server is slow to
+// answer. Shown, it makes one at the size it shows at, and its pixels are
+// there.
+TEST_F(TX11Surfaces, AHiddenWindowMakesItsServerImageOnlyWhenItShows) {
+    HWND form = MakeWindow(WS_POPUP, Bounds(0, 0, 40, 30));
+    for (int i = 1; i <= 4; ++i)
+        SetWindowPos(form, nullptr, 10, 10, 40 + 20 * i, 30 + 10 * i, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_EQ(Backend().ImagesMadeFor(form), 0);
+    ShowWindow(form, SW_SHOWNOACTIVATE);
+    Pump();
+    EXPECT_EQ(Backend().ImagesMadeFor(form), 1);
+    const Window fw = Backend().WindowOf(form);
+    XWindowAttributes wa;
+    XGetWindowAttributes(Other(), fw, &wa);
+    EXPECT_EQ(wa.map_state, IsViewable);
+    EXPECT_EQ(wa.width, 120);
+    ShowWindow(form, SW_HIDE);
+    SetWindowPos(form, nullptr, 0, 0, 90, 60, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    SetWindowPos(form, nullptr, 0, 0, 100, 50, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    Pump();
+    EXPECT_EQ(Backend().ImagesMadeFor(form), 1);
+    ShowWindow(form, SW_SHOWNOACTIVATE);
+    Pump();
+    EXPECT_EQ(Backend().ImagesMadeFor(form), 2);
+}
