@@ -16,6 +16,12 @@
 // command makes it (load, announcement to every form and control, frames and
 // repaint), round the eleven skins. "ms" is one switch, "ratio" its time over
 // a full repaint of the main window in the built-in look. Goal: under 100 ms.
+// BM_SkinSwitchOnX11: the same switch on a private X server (Xvfb), each
+// frame sent to the display and a round trip after it, so "wall_ms" lasts
+// until the server has had all of it; "cpu_ms" is the GUI thread's
+// processor time. The baselines are a full repaint of the main window in
+// the skin it has, measured the same way, alternating with the switches:
+// "cpu_ratio" and "wall_ratio" are the medians of the one over the other.
 // BM_StartCpu: the program's start in its stored skin, from the making of
 // its forms to the main window's first paint, by the GUI thread's processor
 // time (the splash's wait costs none), median of five starts. "cpu_ms" is
@@ -24,10 +30,13 @@
 // other.
 
 #include "bench/app/BenchProgram.h"
+#include "platform/backend/x11/TX11Backend.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WindowBackend.h"
 #include "platform/win/WinConst.h"
 #include "skin/engine/SkinData.h"
+#include "tests/platform/backend/x11/TXvfbServer.h"
 #include "tests/support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -164,6 +173,64 @@ void BM_StartCpu(benchmark::State& state) {
     state.counters["cpu_ratio"] = baseMs > 0 ? cpuMs / baseMs : 0;
 }
 BENCHMARK(BM_StartCpu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_SkinSwitchOnX11(benchmark::State& state) {
+    if (!TXvfbServer::Installed()) {
+        state.SkipWithError("Xvfb is not installed");
+        return;
+    }
+    PrepareBenchProgram("0");
+    TXvfbServer server;
+    auto backend = std::make_unique<TX11Backend>(server.Display().c_str());
+    TX11Backend* x11 = backend.get();
+    InitWindowSystem(std::move(backend));
+    Application->Initialize();
+    std::vector<double> cpu, wall, baseCpu, baseWall;
+    {
+        TProgramStartup startup;
+        if (!startup.CreateForms()) std::abort();
+        startup.WaitForSplash();
+        startup.Form1->Show();
+        startup.Form1->Controller().SetAfterConversion(TAfterConversion::Nothing);
+        PumpPendingMessages();
+        x11->Sync();
+        auto measure = [&](std::vector<double>& ACpu, std::vector<double>& AWall, auto AStep) {
+            const double cpu0 = ThreadCpuMs();
+            const auto wall0 = TClock::now();
+            AStep();
+            PumpPendingMessages();
+            x11->Sync();
+            ACpu.push_back(ThreadCpuMs() - cpu0);
+            AWall.push_back(1000 * Seconds(wall0));
+        };
+        int skin = 0;
+        for (auto _ : state)
+            for (int i = 0; i < 11; ++i) {
+                skin = (skin + 1) % 11;
+                measure(cpu, wall, [&] {
+                    if (!startup.Form1->ApplySkin(skin)) state.SkipWithError("a skin did not load");
+                });
+                measure(baseCpu, baseWall, [&] {
+                    RedrawWindow(startup.Form1->Handle(), nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                });
+            }
+        startup.Form6->Free();
+        startup.Form5->Free();
+        startup.Form2->Free();
+        startup.Form1->Free();
+        PumpPendingMessages();
+    }
+    DoneWindowSystem();
+    const double cpuMs = Median(cpu), wallMs = Median(wall);
+    state.counters["cpu_ms"] = cpuMs;
+    state.counters["wall_ms"] = wallMs;
+    state.counters["base_cpu_ms"] = Median(baseCpu);
+    state.counters["base_wall_ms"] = Median(baseWall);
+    state.counters["cpu_ratio"] = Median(baseCpu) > 0 ? cpuMs / Median(baseCpu) : 0;
+    state.counters["wall_ratio"] = Median(baseWall) > 0 ? wallMs / Median(baseWall) : 0;
+}
+BENCHMARK(BM_SkinSwitchOnX11)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
