@@ -22,6 +22,14 @@
 // processor time. The baselines are a full repaint of the main window in
 // the skin it has, measured the same way, alternating with the switches:
 // "cpu_ratio" and "wall_ratio" are the medians of the one over the other.
+// BM_SkinDialogCloseOnX11: the skin command on a private X server, its
+// dialog answered by Down and Return (a switch to the next skin), against
+// the same dialog answered by Down and Escape (no switch), in turns. The
+// dialog's close is timed from the key's arrival until the server has its
+// window unmapped, as another program (a screen) sees it: "close_ms" after
+// Return, "base_close_ms" after Escape, "close_ratio" the one over the
+// other (goal: near 1: the switch waits until the dialog has gone);
+// "command_ms" until the command has switched and the server has all of it.
 // BM_StartCpu: the program's start in its stored skin, from the making of
 // its forms to the main window's first paint, by the GUI thread's processor
 // time (the splash's wait costs none), median of five starts. "cpu_ms" is
@@ -30,11 +38,13 @@
 // other.
 
 #include "bench/app/BenchProgram.h"
+#include "bench/app/skin/TUnmapWatch.h"
 #include "platform/backend/x11/TX11Backend.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinConst.h"
 #include "platform/win/WindowBackend.h"
+#include "skin/dialogs/skinselect/TlxSelectSkinDlgForm.h"
 #include "skin/engine/SkinData.h"
 #include "tests/platform/backend/x11/TXvfbServer.h"
 #include "tests/support/ProcessMemory.h"
@@ -231,6 +241,92 @@ void BM_SkinSwitchOnX11(benchmark::State& state) {
     state.counters["wall_ratio"] = Median(baseWall) > 0 ? wallMs / Median(baseWall) : 0;
 }
 BENCHMARK(BM_SkinSwitchOnX11)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void QueueKey(int AKey) {
+    TRawInput in;
+    in.Kind = TRawInputKind::riKeyDown;
+    in.VKey = AKey;
+    QueueRawInput(in);
+    in.Kind = TRawInputKind::riKeyUp;
+    QueueRawInput(in);
+}
+
+void BM_SkinDialogCloseOnX11(benchmark::State& state) {
+    if (!TXvfbServer::Installed()) {
+        state.SkipWithError("Xvfb is not installed");
+        return;
+    }
+    PrepareBenchProgram("0");
+    TXvfbServer server;
+    auto backend = std::make_unique<TX11Backend>(server.Display().c_str());
+    TX11Backend* x11 = backend.get();
+    InitWindowSystem(std::move(backend));
+    Application->Initialize();
+    std::vector<double> close[2], command;
+    {
+        TProgramStartup startup;
+        if (!startup.CreateForms()) std::abort();
+        startup.WaitForSplash();
+        TForm1& main = *startup.Form1;
+        main.Show();
+        main.Controller().SetAfterConversion(TAfterConversion::Nothing);
+        PumpPendingMessages();
+        x11->Sync();
+        for (auto _ : state)
+            for (int turn = 0; turn < 10; ++turn) {
+                const bool accept = turn % 2 == 0;
+                std::unique_ptr<TUnmapWatch> watch;
+                TClock::time_point keyed;
+                bool down = false, answered = false;
+                Application->OnIdle = [&](TObject*, bool& Done) {
+                    Done = false;
+                    if (answered) return;
+                    for (int i = 0; i < Screen->FormCount(); ++i) {
+                        auto* dialog = dynamic_cast<TlxSelectSkinDlgForm*>(Screen->Forms(i));
+                        if (!dialog || !dialog->Visible()) continue;
+                        if (!down) {
+                            QueueKey(VK_DOWN);
+                            down = true;
+                            return;
+                        }
+                        answered = true;
+                        x11->Sync(); // the dialog as the screen has it
+                        watch =
+                            std::make_unique<TUnmapWatch>(server.Display(), x11->WindowOf(dialog->Handle()));
+                        keyed = TClock::now();
+                        QueueKey(accept ? VK_RETURN : VK_ESCAPE);
+                        return;
+                    }
+                };
+                main.N23Click(nullptr);
+                Application->OnIdle = nullptr;
+                PumpPendingMessages();
+                x11->Sync();
+                const TClock::time_point settled = TClock::now();
+                if (!watch) {
+                    state.SkipWithError("the dialog did not show");
+                    break;
+                }
+                close[accept ? 0 : 1].push_back(
+                    std::chrono::duration<double, std::milli>(watch->Wait(5000) - keyed).count());
+                if (accept)
+                    command.push_back(std::chrono::duration<double, std::milli>(settled - keyed).count());
+            }
+        Application->OnIdle = nullptr;
+        startup.Form6->Free();
+        startup.Form5->Free();
+        startup.Form2->Free();
+        startup.Form1->Free();
+        PumpPendingMessages();
+    }
+    DoneWindowSystem();
+    const double closeMs = Median(close[0]), baseMs = Median(close[1]);
+    state.counters["close_ms"] = closeMs;
+    state.counters["base_close_ms"] = baseMs;
+    state.counters["close_ratio"] = baseMs > 0 ? closeMs / baseMs : 0;
+    state.counters["command_ms"] = Median(command);
+}
+BENCHMARK(BM_SkinDialogCloseOnX11)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
