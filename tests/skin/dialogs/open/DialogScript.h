@@ -4,17 +4,22 @@
 // form it shows, in turn, as a user would: each step acts on a visible form
 // of its class other than the one the step before acted on (a nested message
 // box, then the dialog again once the box is gone). When the
-// script is done or stuck for long, every visible form but the test's own
-// is cancelled, so a broken test fails instead of hanging; a dialog waiting
-// for the answer to a question it asked of the file system (TDoorQuestion)
-// is not stuck.
+// script is done, every visible form but the test's own is cancelled once
+// the window has been idle for two seconds of its clock; while a step's
+// form has not come, the script waits for it (a dialog's reading or look
+// may take long on a busy machine), and cancels only once a whole minute
+// went by without one, so a broken test fails instead of hanging. A dialog
+// waiting for the answer to a question it asked of the file system
+// (TDoorQuestion) is neither.
 
 #include "platform/backend/headless/THeadlessSession.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 struct TDialogStep {
@@ -40,6 +45,7 @@ R RunDialog(THeadlessSession& Session, const std::function<R()>& Call, std::vect
             TCustomForm* Keep = nullptr) {
     size_t next = 0;
     int idles = 0;
+    auto acted = std::chrono::steady_clock::now();
     TCustomForm* previous = nullptr;
     Application->OnIdle = [&](TObject*, bool& Done) {
         Done = false;
@@ -49,6 +55,7 @@ R RunDialog(THeadlessSession& Session, const std::function<R()>& Call, std::vect
             if (f->Visible() && f != previous && Steps[next].Matches(f)) {
                 previous = f;
                 idles = 0;
+                acted = std::chrono::steady_clock::now();
                 Session.Pump();
                 Steps[next++].Act(f);
                 return;
@@ -57,10 +64,20 @@ R RunDialog(THeadlessSession& Session, const std::function<R()>& Call, std::vect
         if (TDoorQuestion::Pending() > 0) {
             // Asleep until the answer comes as a queued call.
             idles = 0;
+            acted = std::chrono::steady_clock::now();
             Done = true;
             return;
         }
         if (++idles < 400) return;
+        if (next < Steps.size()) {
+            // The next form may come from a door thread's work: given the
+            // processor meanwhile, and a minute at most.
+            if (std::chrono::steady_clock::now() - acted < std::chrono::minutes(1)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return;
+            }
+            acted = std::chrono::steady_clock::now();
+        }
         idles = 0;
         for (int i = Screen->FormCount() - 1; i >= 0; --i)
             if (TCustomForm* f = Screen->Forms(i); f != Keep && f->Visible()) {

@@ -20,10 +20,12 @@
 #include "tests/support/HungMount.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include <fcntl.h>
@@ -32,7 +34,9 @@
 namespace {
 
 // Holds the next door job on Path at the door's gate until Let, as a disk
-// that is slow to start does; the jobs after it pass.
+// that is slow to start does, saying progress meanwhile as such a disk's
+// calls do (the door never judges it, however busy the machine); the jobs
+// after it pass.
 class THeldJob {
 public:
     explicit THeldJob(std::string Path) : FState(std::make_shared<TState>()) {
@@ -41,7 +45,10 @@ public:
             std::unique_lock<std::mutex> lock(state->Lock);
             if (state->Taken) return;
             state->Taken = true;
-            state->Changed.wait(lock, [&] { return state->Let; });
+            while (!state->Let) {
+                state->Changed.wait_for(lock, std::chrono::milliseconds(100));
+                TFileDoor::Progress();
+            }
         });
     }
     ~THeldJob() {
@@ -214,7 +221,9 @@ TEST_F(TFolderReadingTest, TheOpenDialogListsAFolderOf20000Links) {
 }
 
 // A folder still being read when the view goes elsewhere, or is freed:
-// what its reading finds later reaches nothing.
+// what its reading finds later reaches nothing. Its reading again (F5) is
+// held at the door until the view has gone on, so it is under way then on
+// any machine, and finds the whole folder afterwards.
 TEST_F(TFolderReadingTest, AFolderLeftOrAViewFreedWhileReadDropsWhatComesLater) {
     MakeFiles("ok", 3, "clip");
     MakeDir("links");
@@ -223,17 +232,29 @@ TEST_F(TFolderReadingTest, AFolderLeftOrAViewFreedWhileReadDropsWhatComesLater) 
                   0);
     auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
     Session.Pump();
-    list->SetPath(Home + "/links");
-    ASSERT_EQ(list->ReadState(), TRead::rsReading);
+    // The folder read whole, then read again, held.
+    std::optional<THeldJob> held;
+    auto readAgainHeld = [&] {
+        list->SetPath(Home + "/links");
+        ASSERT_TRUE(Session.RunUntil([&] { return list->ReadState() != TRead::rsReading; }, 240000));
+        ASSERT_EQ(list->Folders().size(), 20000u);
+        held.emplace(Home + "/links");
+        list->Refresh();
+        ASSERT_EQ(list->ReadState(), TRead::rsReading);
+    };
+    readAgainHeld();
     list->SetPath(Home + "/ok");
+    ASSERT_TRUE(Session.RunUntil([&] { return list->ReadState() != TRead::rsReading; }, 30000));
     EXPECT_EQ(list->ReadState(), TRead::rsRead);
+    held.reset();
+    // Nothing to wait for but what must not happen: a short serve says so.
     Session.RunUntil([] { return false; }, 1500);
     EXPECT_EQ(list->Folders().size(), 3u) << "the folder left adds nothing";
     EXPECT_EQ(list->Path(), Home + "/ok");
-    list->SetPath(Home + "/links");
-    ASSERT_EQ(list->ReadState(), TRead::rsReading);
-    Session.RunUntil([&] { return !list->Folders().empty(); }, 30000);
+    readAgainHeld();
     delete list;
+    held.reset();
+    // Its reading, let go now, finds its folder for a view that is gone.
     Session.RunUntil([] { return false; }, 1500);
 }
 

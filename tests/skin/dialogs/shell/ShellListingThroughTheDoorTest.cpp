@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,25 +105,44 @@ TEST(ShellListingThroughTheDoor, AFolderOnABusyShareListsWhole) {
     share.SetDelay(0);
 }
 
-// A folder read in batches on a door thread hands every item over, in
-// batches of the size said, the last one smaller, and keeps none itself.
+// A folder read in batches on a door thread hands every item over once, in
+// the file system's order, in batches no larger than the size said, and
+// keeps none itself. How a batch's wait cut the items is the clock's.
 TEST(ShellListingThroughTheDoor, AListingReadInBatchesHandsOverEveryItem) {
     TTempFolder temp;
     const std::string folder = temp.Path() + "clips";
     MakeFiles(folder, 2 * static_cast<int>(ShellBatchSize) + 7);
-    auto batches = std::make_shared<std::vector<size_t>>();
+    std::vector<std::string> inOrder;
+    {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+        ASSERT_TRUE(dir);
+        while (const dirent* e = readdir(dir.get()))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                inOrder.push_back(folder + "/" + e->d_name);
+    }
+    struct THanded {
+        std::vector<std::string> Paths;
+        size_t Largest = 0, Empty = 0;
+    };
+    auto handed = std::make_shared<THanded>();
     auto kept = std::make_shared<size_t>(1);
     std::optional<bool> answered;
     TFileDoor::Instance().Start(
         folder,
         [=] {
-            *kept = ListDirectoryHere(folder, kAll, [batches](std::vector<TShellItem>&& Items) {
-                        batches->push_back(Items.size());
+            *kept = ListDirectoryHere(folder, kAll, [handed](std::vector<TShellItem>&& Items) {
+                        handed->Largest = std::max(handed->Largest, Items.size());
+                        handed->Empty += Items.empty();
+                        for (const TShellItem& item : Items)
+                            handed->Paths.push_back(item.Path);
                     }).Items.size();
         },
         [&answered](bool Answered) { answered = Answered; });
     ASSERT_TRUE(ServeUntil([&] { return answered.has_value(); }));
-    EXPECT_EQ(*batches, (std::vector<size_t>{ShellBatchSize, ShellBatchSize, 7}));
+    EXPECT_EQ(answered, std::optional<bool>(true));
+    EXPECT_EQ(handed->Paths, inOrder);
+    EXPECT_LE(handed->Largest, ShellBatchSize);
+    EXPECT_EQ(handed->Empty, 0u) << "a folder without links onto other mounts has nothing to wait for";
     EXPECT_EQ(*kept, 0u);
 
     // A listing nobody wants any more ends where it is.
