@@ -156,6 +156,9 @@ void TFuseServer::PutRival(uint64_t parent, const std::string& name) {
 
 void TFuseServer::Handle(const std::vector<char>& request) {
     const auto& in = *reinterpret_cast<const fuse_in_header*>(request.data());
+    if (FRecording && in.opcode != FUSE_INIT && in.opcode != FUSE_INTERRUPT && in.opcode != FUSE_FORGET &&
+        in.opcode != FUSE_BATCH_FORGET && in.opcode != FUSE_DESTROY)
+        ++FAnsweredCalls;
     auto found = FNodes.find(in.nodeid);
     bool known = found != FNodes.end() && !found->second.Gone;
     switch (in.opcode) {
@@ -453,6 +456,9 @@ bool TFuseServer::Control(int controlFd) {
     } else if (command == 'R') {
         FRecording = true;
         FCalls.clear();
+        FAnsweredCalls = 0;
+    } else if (command == 'N') {
+        if (!WriteControl(controlFd, &FAnsweredCalls, sizeof FAnsweredCalls)) return false;
     } else if (command == 'T') {
         std::string out;
         auto put = [&out](uint32_t value) {

@@ -109,7 +109,8 @@ public:
     // uint32_t opcode (0: any), a byte (1: any path) and a uint32_t length
     // with the path's bytes sets the delay of the requests to come of that
     // kind and path, over DelayMs (the latest such rule that matches wins),
-    // 'R' records the requests from now on afresh, 'T' writes back those
+    // 'R' records the requests from now on afresh, 'N' writes back how many
+    // of them have been answered (a uint32_t), 'T' writes back those
     // recorded since (a uint32_t count, then each as a uint32_t opcode and a
     // uint32_t length with the path's bytes) and starts afresh, and 'F'
     // followed by a uint32_t length and a path below the root writes back the
@@ -166,6 +167,7 @@ private:
     std::vector<TDelayRule> FDelayRules;
     bool FRecording = false;
     std::vector<TFuseCall> FCalls; // recorded since 'R' or the last 'T'
+    uint32_t FAnsweredCalls = 0;   // of the requests since 'R', those answered
     // Delayed requests by the time they are due, in the order they came.
     std::multimap<std::chrono::steady_clock::time_point, std::vector<char>> FDelayed;
 };

@@ -194,6 +194,13 @@ std::vector<TFuseCall> THungMount::TakeCalls() {
     return calls;
 }
 
+int THungMount::AnsweredCalls() const {
+    uint32_t count = 0;
+    if (FControl < 0 || write(FControl, "N", 1) != 1 || !ReadControl(FControl, &count, sizeof count))
+        return -1;
+    return static_cast<int>(count);
+}
+
 void THungMount::HangCalls(uint32_t Opcode) {
     if (FControl < 0) return;
     char command[1 + sizeof Opcode] = {'K'};

@@ -73,6 +73,9 @@ public:
     // records afresh: what a piece of work cost the share, counted by kind
     // and path.
     std::vector<TFuseCall> TakeCalls();
+    // How many requests since RecordCalls have been answered: a piece of
+    // work done before it is 0 waited for no answer of the share's.
+    int AnsweredCalls() const;
     // From now on only the requests of one kind (a FUSE opcode: FUSE_RENAME2,
     // FUSE_WRITE, ...) are held, until Answer().
     void HangCalls(uint32_t Opcode);

@@ -10,9 +10,11 @@
 #include <climits>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include <dirent.h>
@@ -56,15 +58,65 @@ struct TFarLooks {
     std::vector<TLook> Looks; // guarded by Lock; one a far link
 };
 
-// The mount Name (a link in the folder Fd, at Here) leads onto by its text,
-// when that is not Own: read in the folder, on its own mount.
+std::string LinkParentOf(const std::string& Path) {
+    const size_t slash = Path.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? "/" : Path.substr(0, slash);
+}
+
+// A link's text's parts in order, empty ones and "." left out, put before
+// Parts.
+void PushLinkParts(std::string_view Text, std::deque<std::string>& Parts) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= Text.size();) {
+        size_t end = Text.find('/', at);
+        if (end == std::string_view::npos) end = Text.size();
+        if (const std::string_view part = Text.substr(at, end - at); !part.empty() && part != ".")
+            parts.emplace_back(part);
+        at = end + 1;
+    }
+    Parts.insert(Parts.begin(), parts.begin(), parts.end());
+}
+
+// The first mount other than Own that the way of Name (a link in the folder
+// Fd, at Here) reaches, its links followed; empty when the way and its
+// target stay on Own. Only links on Own are read, one name at a time, so
+// no other mount is asked anything: a link whose text stays here but leads
+// on through another link (a chain, a link through a link onto a share) is
+// found to leave as surely as one whose text names the share.
 std::string FarMountOf(int Fd, const char* Name, const std::string& Here, const std::string& Own) {
     char target[PATH_MAX];
-    const ssize_t n = readlinkat(Fd, Name, target, sizeof target);
+    ssize_t n = readlinkat(Fd, Name, target, sizeof target);
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof target)) return {};
-    const std::string_view text(target, static_cast<size_t>(n));
-    const std::string lands = NormalizePath(text, Here);
-    std::string mount = TFileDoor::Instance().MountOf(lands);
+    TFileDoor& door = TFileDoor::Instance();
+    std::deque<std::string> parts;
+    PushLinkParts(std::string_view(target, static_cast<size_t>(n)), parts);
+    std::string at = target[0] == '/' ? "/" : Here;
+    int links = 1;
+    bool walking = true; // false: the rest is taken by its text
+    while (!parts.empty()) {
+        const std::string part = std::move(parts.front());
+        parts.pop_front();
+        if (part == "..") {
+            at = LinkParentOf(at);
+            continue;
+        }
+        const std::string next = JoinPath(at, part);
+        if (std::string mount = door.MountOf(next); mount != Own) return mount;
+        if (walking) {
+            n = readlink(next.c_str(), target, sizeof target);
+            TFileDoor::Progress();
+            if (n > 0 && n < static_cast<ssize_t>(sizeof target) && ++links <= 40) {
+                PushLinkParts(std::string_view(target, static_cast<size_t>(n)), parts);
+                if (target[0] == '/') at = "/";
+                continue;
+            }
+            // Not a link (then on), missing or past following: the stat
+            // says so, here.
+            walking = n < 0 && errno == EINVAL;
+        }
+        at = next;
+    }
+    std::string mount = door.MountOf(at);
     return mount == Own ? std::string() : mount;
 }
 
@@ -143,9 +195,10 @@ private:
 
 // One listing of a folder, in a door job or on a worker. An entry that is a
 // mount point is never stat'ed: looking at it asks its mount, which may not
-// answer, so its kind is what its folder says of it. A link is followed as
-// a visit of the door; one whose text leads onto another mount is looked at
-// once the folder's own entries have gone, in a job of its own beside the
+// answer, so its kind is what its folder says of it. A link whose way stays
+// on the folder's mount (FarMountOf) is looked at as any entry; one whose
+// way leads onto another mount, by its text or through further links, is
+// looked at once the folder's own entries have gone, in a job of its own beside the
 // links onto other mounts (StartFarLooks), so a link onto a mount that does
 // not answer holds that mount and that job only, its row comes when its
 // look does, and one that never does is listed unread. Each look is a call
@@ -253,8 +306,10 @@ private:
             FFar.push_back({std::move(item), name, std::move(mount)});
             return;
         } else {
-            look.Reached = TFileDoor::Visit(JoinPath(FHere, name),
-                                            [&] { look.Ok = fstatat(FFd, name, &look.St, 0) == 0; });
+            // Its way stays on this mount: looked at as the folder's own.
+            look.Ok = fstatat(FFd, name, &look.St, 0) == 0;
+            if (look.Ok) look.LeadsTo = FOwn;
+            TFileDoor::Progress();
         }
         Add(std::move(item), name, look);
     }

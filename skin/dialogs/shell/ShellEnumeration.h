@@ -41,7 +41,9 @@ constexpr int ShellBatchMs = 100;
 // (the last one smaller), and the listing returned keeps none; a view
 // streams them to the window by queueing each batch (QueueInMainThread).
 // The folder's own entries go first (then a batch of none says they have
-// all gone): a link onto another mount comes once its look does
+// all gone): a link whose way leads onto another mount (by its text, or
+// through further links, which are read on this mount only) comes once its
+// look does
 // (a link onto a mount that does not answer listed unread), so a slow or
 // dead share holds only its links' rows. A far link's LeadsTo is where its
 // target lies.

@@ -375,6 +375,59 @@ TEST_F(TFolderReadingTest, AFolderWithLinksOntoAHeldMountShowsItsOwnEntriesAtOnc
     WaitServingFor([&] { return door.Answering(share) && door.Answering(other); }, 30000);
 }
 
+// A home whose links lead onto a share that answers every call late (its
+// root's look and its statfs too), slow, not dead: by a link to its root,
+// one to a folder there, a chain of two links, a link through the first
+// and one by "..". The folder's own entries show before the share has
+// answered anything, the door taking it as answering all the while; the
+// links' rows come in as their looks answer.
+TEST_F(TFolderReadingTest, AFolderWithLinksOntoASlowShareShowsItsOwnEntriesFirst) {
+    if (!StartMountCase()) return;
+    TFileDoor& door = TFileDoor::Instance();
+    door.ReopenMountTable();
+    THungMount share(Root + "/share", {{"Movies/m.avi", "x"}, {"Work/w.avi", "x"}});
+    ASSERT_EQ(share.Error(), "");
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes = ParseMountTable("duva-test " + share.MountPoint() + " fuse.duva-test rw 0 0\n");
+    SetShellEnvironment(env);
+    MakeDir("Videos");
+    WriteFile("notes.txt");
+    const std::pair<const char*, std::string> links[] = {
+        {"nas", share.MountPoint()}, {"films", share.MountPoint() + "/Movies"},
+        {"movies", "films"},         {"work", "nas/Work"},
+        {"up", "../share/Work"},
+    };
+    for (const auto& [name, to] : links)
+        ASSERT_EQ(symlink(to.c_str(), (Home + "/" + name).c_str()), 0) << name;
+    auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
+    Session.Pump();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const TShellItem& item : list->Folders())
+            out.push_back(item.DisplayName);
+        return out;
+    };
+    const std::vector<std::string> own{"a", "Desktop", "Videos", "z", "notes.txt"};
+    share.SetDelay(3000);
+    share.RecordCalls();
+    list->SetPath(Home);
+    ASSERT_TRUE(Session.RunUntil([&] { return names() == own; }, 60000)) << ::testing::PrintToString(names());
+    EXPECT_EQ(share.AnsweredCalls(), 0) << "the folder's own entries waited for the share:\n"
+                                        << DescribeCalls(share.TakeCalls());
+    EXPECT_TRUE(door.Answering(share.MountPoint()));
+    EXPECT_EQ(list->ReadState(), TRead::rsReading) << "the links are still looked at";
+    share.SetDelay(0);
+    EXPECT_TRUE(Session.RunUntil([&] { return list->ReadState() != TRead::rsReading; }, 60000));
+    EXPECT_EQ(list->ReadState(), TRead::rsRead);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "Desktop", "films", "movies", "nas", "up", "Videos",
+                                                 "work", "z", "notes.txt"}));
+    for (const TShellItem& item : list->Folders()) {
+        EXPECT_FALSE(item.LinkUnreached()) << item.DisplayName;
+        if (item.Stat.IsLink) EXPECT_EQ(item.LeadsTo, share.MountPoint()) << item.DisplayName;
+    }
+    EXPECT_TRUE(door.Answering(share.MountPoint()));
+}
+
 // F5 reads the folder again where the user is: the rows stay scrolled where
 // they were and the selection stays, while the new reading is held and
 // after it; F5 again while that reading is still going keeps them too.
