@@ -376,8 +376,10 @@ TSize TlxOpenDlgForm::MinClientSize() const {
 // ---- list, edit and filter
 
 void TlxOpenDlgForm::FLVChange(TObject*, TListItem*, TItemChange) {
+    // Only the user's choice of a row names it in the box: a selection the
+    // list puts back (its rows read again) leaves what the user typed.
     const std::string file = FileListView->GetSelectedFile();
-    if (!file.empty()) ShowFileName(file.substr(file.find_last_of('/') + 1));
+    if (!file.empty() && !FileListView->Reselecting()) ShowFileName(file.substr(file.find_last_of('/') + 1));
     if (OnFolderChange) OnFolderChange(this);
 }
 

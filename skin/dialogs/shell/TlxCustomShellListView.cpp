@@ -343,6 +343,7 @@ void TlxCustomShellListView::AddReadItems(std::vector<TShellItem>& Found) {
     Items()->BeginUpdate();
     Items()->SetCount(static_cast<int>(FFolders.size()));
     if (anySelected) {
+        TShellUpdating reselecting(FReselecting);
         ClearSelection();
         SelectItems(selected, -1, true);
     }
@@ -367,6 +368,7 @@ void TlxCustomShellListView::TakeReadList(std::vector<TShellItem>& All) {
     Items()->BeginUpdate();
     Items()->SetCount(static_cast<int>(FFolders.size()));
     if (anySelected) {
+        TShellUpdating reselecting(FReselecting);
         ClearSelection();
         SelectItems(selected, -1);
     }
@@ -388,6 +390,7 @@ void TlxCustomShellListView::TakeRefreshed(std::vector<TShellItem>& Rows) {
     FRefresh->Swapped = true;
     FFolders.swap(Rows);
     ReleaseShellItems(Rows);
+    TShellUpdating reselecting(FReselecting);
     Items()->BeginUpdate();
     ClearSelection();
     Items()->SetCount(static_cast<int>(FFolders.size()));
@@ -453,6 +456,7 @@ void TlxCustomShellListView::TypesChanged() {
         if (FRefresh && !FRefresh->Swapped)
             SortShellItems(FRefresh->Rows, scType, FSortDirection, &ShellMimeDatabase(), SkinData());
         const std::vector<TShellItem> selected = SelectedItems();
+        TShellUpdating reselecting(FReselecting);
         Items()->BeginUpdate();
         SortFolders();
         Items()->EndUpdate();
@@ -476,6 +480,7 @@ void TlxCustomShellListView::SortBy(int Column) {
     FOldSortColumn = FSortColumn;
     FSortColumn = Column;
     FSortDirection = Column == FOldSortColumn ? !FSortDirection : false;
+    TShellUpdating reselecting(FReselecting);
     Items()->BeginUpdate();
     SortFolders();
     Items()->EndUpdate();
@@ -506,6 +511,7 @@ void TlxCustomShellListView::Refresh() {
         // Read again where it was, or its nearest existing folder entered.
         if (!FRootFolder || !(*FRootFolder == shown)) return;
         const bool moved = !(Folder == shown);
+        TShellUpdating reselecting(FReselecting);
         ClearSelection();
         FRootFolder.reset();
         GoTo(Folder, moved);
@@ -539,6 +545,7 @@ void TlxCustomShellListView::PlacesChanged() {
     if (FRootFolder->Kind != ikPlaces) return;
     const std::vector<TShellItem> selected = SelectedItems();
     TKeepAlive alive(this);
+    TShellUpdating reselecting(FReselecting);
     ClearSelection();
     {
         TShellUpdating updating(FUpdating);

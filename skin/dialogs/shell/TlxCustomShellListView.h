@@ -113,6 +113,10 @@ public:
 
     // A folder to enter is being looked at past the window's slice.
     bool Looking() const { return FLook.Open() || FGoing.Open() || FRootLook.Open(); }
+    // The view puts a selection back itself (rows read again or sorted come
+    // in, the selected ones found again among them): a change of selection
+    // told meanwhile is no choice of the user's.
+    bool Reselecting() const { return FReselecting; }
     // A command's change (a rename, a new folder, a move to the trash) is
     // asked of the file system and not yet answered: meanwhile the reading
     // line says so, and the same command again asks nothing more.
@@ -244,6 +248,7 @@ private:
     bool FAutoNavigate = true;
     bool FSorted = true;
     bool FUpdating = false;
+    bool FReselecting = false;
     // A double click entered a folder: the press that came with it selects
     // nothing in the folder entered.
     bool FEnteredByDblClick = false;

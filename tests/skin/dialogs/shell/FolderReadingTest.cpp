@@ -496,6 +496,74 @@ TEST_F(TFolderReadingTest, F5InTheOpenDialogsNameBoxReadsTheFolderAgain) {
     EXPECT_EQ(listed, 4u);
 }
 
+// A name typed into the open dialog's name box stays there whatever the
+// list does after: a link's row coming in while the folder is still read
+// (a share that answers late), its rows read again in place (F5); the
+// row selected before stays selected. A row the user picks then names it.
+TEST_F(TFolderReadingTest, ANameTypedStaysWhileTheFolderIsReadAgain) {
+    MakeFiles("clips", 200, "m");
+    const std::string share = Root + "/share";
+    mkdir(share.c_str(), 0755);
+    ASSERT_EQ(symlink(share.c_str(), (Home + "/clips/nas").c_str()), 0);
+    TShellEnvironment env = ShellNamespace().Environment();
+    env.Volumes = ParseMountTable("share " + share + " fuse.held rw 0 0\n");
+    SetShellEnvironment(env);
+    THeldMounts held({share});
+    auto* dialog = new TlxSkinOpenDialog(Form);
+    dialog->SetInitialDir(Home + "/clips");
+    struct TSeen {
+        std::string Name, Selected;
+    };
+    std::vector<std::pair<std::string, TSeen>> seen;
+    std::string picked;
+    RunDialog<bool>(
+        Session, [&] { return dialog->Execute(); }, {OnForm<TlxOpenDlgForm>([&](TlxOpenDlgForm* f) {
+            TlxCustomShellListView* l = f->FileListView;
+            auto clickRow = [&](const std::string& Name) {
+                int row = -1;
+                for (size_t i = 0; i < l->Folders().size(); ++i)
+                    if (l->Folders()[i].DisplayName == Name) row = static_cast<int>(i);
+                ASSERT_GE(row, 0) << Name;
+                l->Items()->Item(row)->MakeVisible(false);
+                Session.Pump();
+                const TRect r = l->ItemRect(row, drLabel);
+                Session.Click(l->ClientToScreen({r.Left + 3, (r.Top + r.Bottom) / 2}));
+                Session.Pump();
+            };
+            auto note = [&](const std::string& When) {
+                const TShellItem* selected = l->SelectedFolder();
+                seen.push_back({When, {f->TypedFileName(), selected ? selected->DisplayName : ""}});
+            };
+            ASSERT_TRUE(Session.RunUntil([&] { return l->Folders().size() == 200; }, 60000));
+            ASSERT_EQ(l->ReadState(), TRead::rsReading) << "the link onto the share is still looked at";
+            clickRow("m000077");
+            f->FileNameEdit->SetFocus();
+            f->FileNameEdit->SelectAll();
+            Session.Type("keepme");
+            Session.Pump();
+            note("typed");
+            held.Answer();
+            Session.RunUntil([&] { return l->ReadState() != TRead::rsReading; }, 30000);
+            note("the link's row came");
+            Session.Key(VK_F5);
+            Session.Pump();
+            Session.RunUntil([&] { return l->ReadState() != TRead::rsReading; }, 30000);
+            note("read again");
+            Session.Advance(1000); // no double click
+            clickRow("m000078");
+            picked = f->TypedFileName();
+            Session.Click(f->CancelButton->ClientToScreen({5, 5}));
+        })},
+        Form);
+    const TSeen kept{"keepme", "m000077"};
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [when, what] : seen) {
+        EXPECT_EQ(what.Name, kept.Name) << when;
+        EXPECT_EQ(what.Selected, kept.Selected) << when;
+    }
+    EXPECT_EQ(picked, "m000078");
+}
+
 // A listing cut partway by a share that stopped answering is read again,
 // whole, once the share answers: nothing for the user to do.
 TEST_F(TFolderReadingTest, AListingCutByASilenceIsReadAgainWhenTheMountAnswers) {
