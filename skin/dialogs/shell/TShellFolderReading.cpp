@@ -64,6 +64,9 @@ private:
     size_t FFound = 0;
 };
 
+// GUI thread only.
+int UnendedReadings = 0;
+
 } // namespace
 
 struct TShellFolderReading::TShared {
@@ -145,6 +148,7 @@ TShellFolderReading::TShellFolderReading(const std::string& Path, TShellObjectTy
                                          TOnEnd OnEnd, size_t BatchSize, std::function<void()> OnAgain)
     : FPath(Path), FTypes(Types), FBatchSize(BatchSize), FOnItems(std::move(OnItems)),
       FOnEnd(std::move(OnEnd)), FOnAgain(std::move(OnAgain)) {
+    ++UnendedReadings;
     StartJob();
 }
 
@@ -152,6 +156,7 @@ TShellFolderReading::TShellFolderReading(const std::string& Path, TShellObjectTy
                                          TOnAll OnAll, TOnEnd OnEnd, TOnAgain OnAgain)
     : FPath(Path), FTypes(Types), FBatchSize(ShellBatchSize), FOrder(std::move(Order)),
       FOnAll(std::move(OnAll)), FOnEnd(std::move(OnEnd)), FOnAgain(std::move(OnAgain)) {
+    ++UnendedReadings;
     StartJob();
 }
 
@@ -209,8 +214,13 @@ void TShellFolderReading::StartJob() {
 }
 
 TShellFolderReading::~TShellFolderReading() {
+    if (!FShared->Told) --UnendedReadings;
     FShared->Owner = nullptr;
     FShared->Cancelled = true;
+}
+
+int TShellFolderReading::Unended() {
+    return UnendedReadings;
 }
 
 bool TShellFolderReading::Ended() const {
@@ -302,6 +312,7 @@ void TShellFolderReading::DoorDone(bool Answered) {
 
 void TShellFolderReading::End(const TEnd& End) {
     FShared->Told = true;
+    --UnendedReadings;
     // Copied: the handler may free the reading.
     if (TOnEnd onEnd = FOnEnd) onEnd(End);
 }

@@ -73,6 +73,9 @@ public:
     // end), then hands on what came; true when its end has been told.
     bool Wait(int Ms, bool Any = false);
     bool Ended() const;
+    // Readings in the whole process whose end has not been told (and that
+    // were not freed before it): for tests that wait for the window's work.
+    static int Unended();
     // The items handed on so far; in order, the items found so far.
     size_t Count() const { return FCount; }
     const std::string& Path() const { return FPath; }

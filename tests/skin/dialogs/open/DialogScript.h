@@ -4,18 +4,18 @@
 // form it shows, in turn, as a user would: each step acts on a visible form
 // of its class other than the one the step before acted on (a nested message
 // box, then the dialog again once the box is gone). When the
-// script is done, every visible form but the test's own is cancelled once
-// the window has been idle for two seconds of its clock; while a step's
-// form has not come, the script waits for it (a dialog's reading or look
-// may take long on a busy machine), and cancels only once a whole minute
-// went by without one, so a broken test fails instead of hanging. A dialog
-// waiting for the answer to a question it asked of the file system
-// (TDoorQuestion) is neither.
+// script is done or stuck for two seconds of the window's clock, every
+// visible form but the test's own is cancelled, so a broken test fails
+// instead of hanging. A dialog waiting for the answer to a question it
+// asked of the file system (TDoorQuestion) is not stuck, and neither is one
+// whose next form may come once a folder is read (TShellFolderReading),
+// however long that takes on a busy machine, for a minute at most.
 
 #include "platform/backend/headless/THeadlessSession.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
 #include "skin/dialogs/shell/TDoorQuestion.h"
+#include "skin/dialogs/shell/TShellFolderReading.h"
 
 #include <chrono>
 #include <functional>
@@ -69,9 +69,10 @@ R RunDialog(THeadlessSession& Session, const std::function<R()>& Call, std::vect
             return;
         }
         if (++idles < 400) return;
-        if (next < Steps.size()) {
-            // The next form may come from a door thread's work: given the
-            // processor meanwhile, and a minute at most.
+        if (next < Steps.size() && TShellFolderReading::Unended() > 0) {
+            // The next form may come once a folder is read, however long
+            // that takes on a busy machine: the reading is given the
+            // processor meanwhile, for a minute at most.
             if (std::chrono::steady_clock::now() - acted < std::chrono::minutes(1)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 return;
