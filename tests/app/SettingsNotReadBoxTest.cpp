@@ -42,10 +42,9 @@ TEST_F(TForm1Fixture, ASettingsFileThatCannotBeReadIsLeftAsItIsAndSaidSo) {
     std::signal(SIGIO, SIG_DFL);
     EXPECT_EQ(Form->Settings().Options().ThreadCount, 4) << "the change holds for the run";
     ASSERT_EQ(boxes.size(), 1u);
-    const std::string said =
-        "设置文件 " + ini +
-        " 无法读取：资源暂时不可用（Resource temporarily unavailable），文件未作任何改动；"
-        "本次运行使用上次读取的设置，更改的设置不会保存";
+    const std::string said = "设置文件 " + ini +
+                             " 无法读取：资源暂时不可用，文件未作任何改动；"
+                             "本次运行使用上次读取的设置，更改的设置不会保存";
     EXPECT_EQ(WithoutBreaks(boxes[0]), WithoutBreaks(said));
     const auto& log = Form->Controller().Log().Lines();
     EXPECT_NE(std::find(log.begin(), log.end(), said), log.end());
