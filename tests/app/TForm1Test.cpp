@@ -1531,14 +1531,16 @@ TEST_F(TForm1Fixture, AClickOnTheCloseButtonThatAFailureBoxCutsShortClosesTheWin
     ASSERT_TRUE(close->Down());
     bool closedDuringTheBox = false;
     bool shown = false;
+    // Left in place until the case ends: a handler that took itself away
+    // would free what it still reads.
     Application->OnIdle = [&](TObject*, bool& Done) {
-        Done = false;
+        Done = shown;
+        if (shown) return;
         Session.Skip(5);
         for (int i = 0; i < Screen->FormCount(); ++i)
             if (auto* box = dynamic_cast<TlxMessageForm*>(Screen->Forms(i));
                 box && box->Visible() && box->ModalResult() == mrNone) {
                 shown = true;
-                Application->OnIdle = nullptr;
                 Session.MouseUp(at);
                 Session.Pump();
                 closedDuringTheBox = Application->Terminated();
