@@ -5,6 +5,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/Utf8.h"
+#include "platform/sys/MountEntries.h"
 #include "platform/sys/RegularFile.h"
 #include "platform/sys/TFileDoor.h"
 
@@ -22,6 +23,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 std::string SettingsFolderOf(const std::string& fileName) {
@@ -89,19 +91,33 @@ bool IsSettingsText(std::string_view text) {
 // up or opened (ENOENT, ESTALE) as another took its name.
 enum class TTry { Missing, Read, Broken, Replaced, Failed };
 
-// What the open file is, as its open learnt it: the name's look (or the
-// open itself) brought it, so asking costs the share no call. Its size is
-// only a hint to the read, which reads to the end whatever it is.
-bool LookAt(int fd, struct stat& st) {
-    struct statx x {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC,
-                STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_SIZE, &x) != 0)
-        return ::fstat(fd, &st) == 0;
+constexpr unsigned Identity = STATX_INO | STATX_SIZE | STATX_MTIME;
+
+// x as a stat, with its times where it holds them (else zero).
+void FromStatx(const struct statx& x, struct stat& st) {
     st = {};
+    st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
     st.st_mode = x.stx_mode;
     st.st_uid = x.stx_uid;
     st.st_ino = x.stx_ino;
     st.st_size = off_t(x.stx_size);
+    if (x.stx_mask & STATX_MTIME) st.st_mtim = {x.stx_mtime.tv_sec, long(x.stx_mtime.tv_nsec)};
+    if (x.stx_mask & STATX_CTIME) st.st_ctim = {x.stx_ctime.tv_sec, long(x.stx_ctime.tv_nsec)};
+}
+
+// What the open file is, as its open learnt it: the name's look (or the
+// open itself) brought it, so asking costs the share no call. Its size is
+// only a hint to the read, which reads to the end whatever it is. identity
+// says whether it holds the times the file is known by.
+bool LookAt(int fd, struct stat& st, bool& identity) {
+    struct statx x {};
+    identity = false;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC,
+                STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME,
+                &x) != 0)
+        return ::fstat(fd, &st) == 0;
+    FromStatx(x, st);
+    identity = (x.stx_mask & (Identity | STATX_CTIME)) == (Identity | STATX_CTIME);
     return true;
 }
 
@@ -109,8 +125,8 @@ bool LookAt(int fd, struct stat& st) {
 // not -1, is the file as the door's walk found it (opened without looking
 // its name up again). A failure other than a replaced file is Failed, with
 // error and message set: the file itself may be sound.
-TTry ReadOnce(const std::string& fileName, int landed, std::string& text, struct stat& st, int& error,
-              std::string& message) {
+TTry ReadOnce(const std::string& fileName, int landed, std::string& text, struct stat& st, bool& identity,
+              int& error, std::string& message) {
     // Not blocking: a FIFO at the name would wait for a writer for good, and
     // a file another program holds a lease on answers at once.
     constexpr int Flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -137,7 +153,7 @@ TTry ReadOnce(const std::string& fileName, int landed, std::string& text, struct
         int Fd;
         ~Closer() { ::close(Fd); }
     } closer{fd};
-    if (!LookAt(fd, st)) return failed(errno, "Cannot look at");
+    if (!LookAt(fd, st, identity)) return failed(errno, "Cannot look at");
     if (!S_ISREG(st.st_mode)) return TTry::Broken;
     // One read usually: a regular file's short read is its end.
     size_t asked = size_t(std::clamp<off_t>(st.st_size, 0, TSettingsFile::MaxFileSize)) + 1;
@@ -158,6 +174,8 @@ TTry ReadOnce(const std::string& fileName, int landed, std::string& text, struct
         text.resize(std::min(text.size() * 2, size_t(TSettingsFile::MaxFileSize) + 1));
     }
     text.resize(done);
+    // Grown or shrunk in place while read: not the file its look saw.
+    if (st.st_size != off_t(done)) identity = false;
     st.st_size = off_t(done);
     if (!HoldsSettingsText(text) || !IsSettingsText(text)) return TTry::Broken;
     return TTry::Read;
@@ -177,12 +195,17 @@ TReadResult ReadSettingsText(const std::string& fileName, TOpened& o, bool lande
     int replaced = 0;
     size_t paused = 0;
     int fd = landed ? TFileDoor::Landed(fileName) : -1;
+    o.Known.reset();
     for (;;) {
         o.Text.clear();
+        bool identity = false;
         const TTry read =
-            ReadOnce(fileName, std::exchange(fd, -1), o.Text, o.Stat, o.ReadError, o.ReadMessage);
+            ReadOnce(fileName, std::exchange(fd, -1), o.Text, o.Stat, identity, o.ReadError, o.ReadMessage);
         switch (read) {
         case TTry::Read:
+            if (identity)
+                o.Known = TKnownFile{o.Stat.st_dev,  o.Stat.st_ino,  o.Stat.st_size,
+                                     o.Stat.st_mtim, o.Stat.st_ctim, o.Text};
             return TReadResult::Read;
         case TTry::Broken:
             return TReadResult::Broken;
@@ -370,6 +393,48 @@ mode_t CurrentUmask() {
     throw EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(code));
 }
 
+// The type of the file system fd is on, from the kernel's tables (asking
+// the file system itself would cost a share a call); empty when unknown.
+std::string FsTypeOf(int fd) {
+    std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
+    std::string line, mountId;
+    while (std::getline(info, line))
+        if (line.rfind("mnt_id:", 0) == 0) mountId = line.substr(line.find_first_not_of(" \t", 7));
+    if (mountId.empty()) return {};
+    std::ifstream mounts("/proc/self/mountinfo");
+    while (std::getline(mounts, line)) {
+        if (line.compare(0, mountId.size() + 1, mountId + " ") != 0) continue;
+        const size_t dash = line.find(" - ");
+        if (dash == std::string::npos) return {};
+        const size_t start = dash + 3;
+        return line.substr(start, line.find(' ', start) - start);
+    }
+    return {};
+}
+
+// What the name target is now, by one look at it in the folder open as
+// folderFd, with the times that tell one file of it from another: false
+// where the look fails, finds what is no file or leaves a time out. A file
+// system served through FUSE revalidates the name as an open would (its
+// look brings the attributes); any other is asked afresh, so that a network
+// file system's cache of the name or its attributes never hides another
+// host's replace.
+bool LookAtName(int folderFd, const std::string& target, struct stat& st) {
+    if (folderFd < 0) return false;
+    const std::string fsType = FsTypeOf(folderFd);
+    const bool fuse = fsType == "fuse" || fsType.starts_with("fuse.");
+    const std::string name = target.substr(target.rfind('/') + 1);
+    struct statx x {};
+    const int rc = ::statx(folderFd, name.c_str(),
+                           AT_SYMLINK_NOFOLLOW | (fuse ? AT_STATX_DONT_SYNC : AT_STATX_FORCE_SYNC),
+                           STATX_TYPE | STATX_MODE | STATX_UID | Identity | STATX_CTIME, &x);
+    TFileDoor::Progress();
+    constexpr unsigned Needed = STATX_TYPE | Identity | STATX_CTIME;
+    if (rc != 0 || (x.stx_mask & Needed) != Needed || !S_ISREG(x.stx_mode)) return false;
+    FromStatx(x, st);
+    return true;
+}
+
 // Writes data as fileName through a temporary file of its own made anew
 // beside it, flushed to the disk before it replaces the file, so that a cut
 // write leaves the old file or the whole new one. The temporary file is made
@@ -378,7 +443,8 @@ mode_t CurrentUmask() {
 // take the temporary file because this user may not write there is told by
 // cannotWrite (its errno value); nothing is made then.
 void ReplaceSettingsFile(const std::string& fileName, std::string_view data, std::optional<mode_t> existing,
-                         const std::function<void(const std::string&)>& beforeReplace, int& cannotWrite) {
+                         const std::function<void(const std::string&)>& beforeReplace, int& cannotWrite,
+                         std::optional<TKnownFile>* known = nullptr, int folderFd = -1) {
     const std::string tmp = TSettingsFile::TemporaryNameFor(fileName);
     const mode_t mask = CurrentUmask();
     const mode_t wanted = existing ? *existing : (0666 & ~mask);
@@ -407,6 +473,10 @@ void ReplaceSettingsFile(const std::string& fileName, std::string_view data, std
     }
     if (::fsync(fd) != 0) fail(errno);
     TFileDoor::Progress();
+    // Which file this is, as its create learnt it (no call).
+    struct statx made {};
+    const bool madeKnown = ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &made) == 0 &&
+                           (made.stx_mask & STATX_INO);
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(tmp.c_str());
@@ -427,6 +497,33 @@ void ReplaceSettingsFile(const std::string& fileName, std::string_view data, std
         ThrowWrite(fileName, code);
     }
     TFileDoor::Progress();
+    // The file as the next write's look will find it, looked at once it has
+    // landed (the change waits for no look) and while the lock still keeps
+    // every other writer out: it is this write's own file.
+    if (known) {
+        known->reset();
+        struct stat st;
+        if (madeKnown && LookAtName(folderFd, fileName, st) && st.st_ino == made.stx_ino &&
+            st.st_size == off_t(data.size()))
+            *known = TKnownFile{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, std::string(data)};
+    }
+}
+
+// Whether the file at target is still known's, by one look at its name in
+// the folder open as folderFd; st is then what the look found. Only on a
+// file system served from outside the kernel, where each call is a round
+// trip: on the kernel's own disks a read costs next to nothing, and its open
+// breaks another program's lease on the file (the holder writes back what
+// it holds, or the write is not made), which a look would not.
+bool StillKnown(int folderFd, const std::string& target, const TKnownFile& known, struct stat& st) {
+    const std::string fsType = folderFd >= 0 ? FsTypeOf(folderFd) : std::string();
+    if (fsType.empty() || !MayStopAnswering(fsType) || !LookAtName(folderFd, target, st)) return false;
+    const auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return st.st_dev == known.Dev && st.st_ino == known.Ino && st.st_size == known.Size &&
+           same(st.st_mtim, known.Mtime) && same(st.st_ctim, known.Ctime) &&
+           known.Text.size() == size_t(known.Size);
 }
 
 } // namespace
@@ -484,6 +581,7 @@ std::optional<TOpened> ReadAfterWriter(const std::string& fileName, int waitMs) 
 
 TWriteOutcome WriteSettingsEdits(const std::string& fileName, const std::string& defaults,
                                  const std::vector<TSettingsEdit>& edits, bool tidy,
+                                 const std::optional<TKnownFile>& known,
                                  const std::function<void(const std::string&)>& beforeReplace,
                                  const std::function<bool()>& keepWaiting) {
     TWriteOutcome out;
@@ -503,9 +601,17 @@ TWriteOutcome WriteSettingsEdits(const std::string& fileName, const std::string&
             if (o.Target != fileName) RemoveLeftoverTemporaries(fileName);
         }
         // Read under the lock: the door's walk came before it, and another
-        // writer may have replaced the file since.
-        o.Read = ReadSettingsText(fileName, o, false);
+        // writer may have replaced the file since (its keys are kept). A
+        // file still as this process last read or wrote it is known already.
+        if (known && StillKnown(o.Lock->Fd(), o.Target, *known, o.Stat)) {
+            o.Read = TReadResult::Read;
+            o.Text = known->Text;
+            o.Known = known;
+        } else {
+            o.Read = ReadSettingsText(fileName, o, false);
+        }
         out.Read = o.Read;
+        out.Known = o.Known;
         if (o.Read == TReadResult::NotRead) {
             // Not read is no verdict on the file: nothing is written over it.
             out.ReadError = o.ReadError;
@@ -534,7 +640,8 @@ TWriteOutcome WriteSettingsEdits(const std::string& fileName, const std::string&
         const std::optional<mode_t> existing =
             o.Read == TReadResult::Read ? std::optional<mode_t>(o.Stat.st_mode & 07777) : std::nullopt;
         int cannotWrite = 0;
-        ReplaceSettingsFile(o.Target, out.Text, existing, beforeReplace, cannotWrite);
+        ReplaceSettingsFile(o.Target, out.Text, existing, beforeReplace, cannotWrite, &out.Known,
+                            o.Lock->Fd());
         if (cannotWrite) {
             out.CannotWrite = cannotWrite;
             out.Place = SettingsFolderOf(o.Target);

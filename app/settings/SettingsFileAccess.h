@@ -47,6 +47,19 @@ private:
     bool FHeld = false;
 };
 
+// The file as this process last read or wrote it. Every writer replaces
+// the file by a new one (made beside it, then renamed over it), so while
+// its name still leads to the same inode, of the same size and times, it
+// holds Text: a write need not read it again.
+struct TKnownFile {
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+    off_t Size = 0;
+    struct timespec Mtime {};
+    struct timespec Ctime {};
+    std::string Text;
+};
+
 enum class TReadResult {
     Missing, // no file at the name
     Read,    // read whole
@@ -71,6 +84,7 @@ struct TOpened {
     // The start's read found another writer at work (its lock held before
     // or after reading): what it writes is read once it lets the lock go.
     bool WriterAtWork = false;
+    std::optional<TKnownFile> Known; // Read: what was read, for the next write
 };
 
 // The file as it is now, read without the folder's lock (the file is only
@@ -92,18 +106,21 @@ struct TWriteOutcome {
     int CannotWrite = 0;
     std::string Place;
     std::string SetAside;
-    bool LockHeld = false;    // another held the folder's lock past the wait: nothing was done
-    int ReadError = 0;        // NotRead: the file could not be read, nothing was done
-    std::string ReadMessage;  // NotRead: why
-    std::exception_ptr Error; // the write failed
+    bool LockHeld = false;           // another held the folder's lock past the wait: nothing was done
+    int ReadError = 0;               // NotRead: the file could not be read, nothing was done
+    std::string ReadMessage;         // NotRead: why
+    std::exception_ptr Error;        // the write failed
+    std::optional<TKnownFile> Known; // the file as the write read or left it
 };
 
 // The edits onto the file as it is now, under its folder's lock (waited for
 // while keepWaiting says so), and the file replaced atomically when they
 // change it (a cut write leaves the old file or the whole new one). The
-// first write (tidy) removes the leftovers of cut-short writes.
+// first write (tidy) removes the leftovers of cut-short writes. A file that
+// one look under the lock shows to be known is not read again.
 TWriteOutcome WriteSettingsEdits(const std::string& fileName, const std::string& defaults,
                                  const std::vector<TSettingsEdit>& edits, bool tidy,
+                                 const std::optional<TKnownFile>& known,
                                  const std::function<void(const std::string&)>& beforeReplace,
                                  const std::function<bool()>& keepWaiting);
 

@@ -50,9 +50,10 @@ uint64_t TSettingsFile::ReplacesLanded() {
 struct TSettingsFile::TWriteJob {
     std::vector<TSettingsEdit> Edits; // fixed once handed on
     bool Tidy = false;
-    bool Later = false;         // handed on by SetLater: told to OnLaterWrite
-    bool Taken = false;         // GUI thread: its end was taken
-    uint64_t MountNews = 0;     // GUI thread: the mounts' news when it was handed on
+    std::shared_ptr<const TKnownFile> Known; // the file as it was last read or written
+    bool Later = false;                      // handed on by SetLater: told to OnLaterWrite
+    bool Taken = false;                      // GUI thread: its end was taken
+    uint64_t MountNews = 0;                  // GUI thread: the mounts' news when it was handed on
     bool Waited = false;        // GUI thread: a caller waits for it; its end is the caller's to take
     std::exception_ptr Failure; // GUI thread: how it failed, for the caller that waited
     TFileDoor::TStarted Door;   // handed on by Kick
@@ -89,8 +90,9 @@ struct TSettingsFile::TWriteJob {
             }
             replacing = true;
         };
-        TWriteOutcome out =
-            WriteSettingsEdits(fileName, defaults, job->Edits, job->Tidy, gate, [&job = *job] {
+        TWriteOutcome out = WriteSettingsEdits(
+            fileName, defaults, job->Edits, job->Tidy,
+            job->Known ? std::optional<TKnownFile>(*job->Known) : std::nullopt, gate, [&job = *job] {
                 return std::chrono::steady_clock::now().time_since_epoch().count() < job.LockUntil.load();
             });
         if (replacing) {
@@ -219,6 +221,7 @@ void TSettingsFile::Update(const TChange& change) {
     }
     FSetAsideName = opened->SetAside;
     FKnownText = broken ? std::string() : opened->Text;
+    KnowFile(opened->Known);
     // Set aside, or, not this user's to move, left as it is: the defaults
     // hold, and are what a write puts in its place.
     ini.SetText(WithEdits(broken ? FDefaults : opened->Text));
@@ -322,6 +325,7 @@ void TSettingsFile::LateReadEnded(const std::shared_ptr<TReadJob>& job) {
         FUnsavedPlace = o.Place;
     }
     FKnownText = o.Read == TReadResult::Broken ? std::string() : o.Text;
+    KnowFile(o.Known);
     if (!Pending()) FNotAnswering = false;
     if (!o.SetAside.empty()) {
         FSetAsideName = o.SetAside;
@@ -479,6 +483,7 @@ void TSettingsFile::WriteNow(std::chrono::steady_clock::time_point lockUntil) {
     job->Edits = std::move(FPending);
     FPending.clear();
     job->Tidy = !FTidied;
+    job->Known = FKnownFile;
     Listen();
     job->MountNews = FMountNews;
     FTidied = true;
@@ -536,6 +541,7 @@ void TSettingsFile::Kick() {
     job->Edits = std::move(FPending);
     FPending.clear();
     job->Tidy = !FTidied;
+    job->Known = FKnownFile;
     job->Later = true;
     Listen();
     job->MountNews = FMountNews;
@@ -642,6 +648,7 @@ bool TSettingsFile::Ended(const std::shared_ptr<TWriteJob>& job, std::string& er
         return true;
     }
     FKnownText = out.Text;
+    KnowFile(out.Known);
     FWaitForMount = false;
     if (!FJob && FPending.empty()) FNotAnswering = false;
     return true;
@@ -740,8 +747,13 @@ void TSettingsFile::ReadAfterWriterLater() {
 }
 
 void TSettingsFile::WriterRead(const TOpened& read) {
+    KnowFile(read.Known);
     // Only a whole read counts; anything else is left to the next access.
     if (FSessionText || read.Read != TReadResult::Read || FKnownText == read.Text) return;
     FKnownText = read.Text;
     if (FOnStartRead) FOnStartRead();
+}
+
+void TSettingsFile::KnowFile(const std::optional<TKnownFile>& known) {
+    FKnownFile = known ? std::make_shared<const TKnownFile>(*known) : nullptr;
 }

@@ -86,6 +86,7 @@ bool HoldsSettingsText(std::string_view text);
 // Meant for one thread at a time; off the GUI thread every access runs on
 // the calling thread.
 struct TOpened;
+struct TKnownFile;
 
 class TSettingsFile {
 public:
@@ -294,6 +295,7 @@ private:
     // lets the lock go (a door job, told to WriterRead).
     void ReadAfterWriterLater();
     void WriterRead(const TOpened& read);
+    void KnowFile(const std::optional<TKnownFile>& known);
     // Hears of the mounts from the first job on (GUI thread).
     void Listen();
 
@@ -306,8 +308,9 @@ private:
     bool FNotAnswering = false;
     int FUnsavedError = 0;
     std::string FUnsavedPlace;
-    std::optional<std::string> FSessionText; // the content of a read-only file, as changed here
-    std::optional<std::string> FKnownText;   // the content as the last access that answered left it
+    std::optional<std::string> FSessionText;      // the content of a read-only file, as changed here
+    std::optional<std::string> FKnownText;        // the content as the last access that answered left it
+    std::shared_ptr<const TKnownFile> FKnownFile; // the file as this object last read or wrote it
     std::function<void(const std::string&)> FBeforeReplace;
     std::function<void(const std::string&)> FOnLaterWrite;
     std::function<void()> FOnStartRead;

@@ -74,11 +74,13 @@ TEST(SettingsOnASlowShare, ThreeChangesAndTheCloseLeaveTheLastInTheFile) {
 
 // What one access costs the share, by kind of call: a read opens the file
 // its look found (no second look), reads it in one call and takes no lock;
-// a write opens the folder once for its lock, reads the file under it (to
-// keep another writer's keys), makes its temporary file with the file's
-// permissions (no call to set them), writes, syncs and renames it, and asks
-// nothing of whether it may write (its create says so). Both leave the
-// leftovers of cut-short writes to the start.
+// a write opens the folder once for its lock, looks at the file's name under
+// it and reads the file only where another changed it since this object's
+// last access (to keep that writer's keys), makes its temporary file with
+// the file's permissions (no call to set them), writes, syncs and renames
+// it, looks at the name once more, the change landed, for the next write,
+// and asks nothing of whether it may write (its create says so). Both leave
+// the leftovers of cut-short writes to the start.
 TEST(SettingsOnASlowShare, AnAccessCostsTheShareOnlyTheCallsItsWorkNeeds) {
     if (!StartMountCase()) return;
     TTempFolder temp;
@@ -105,32 +107,20 @@ TEST(SettingsOnASlowShare, AnAccessCostsTheShareOnlyTheCallsItsWorkNeeds) {
         // the last write replaced: one more is allowed for that.
         int Waited;
         std::map<uint32_t, int> Most;
-    } cases[] = {
+    };
+    // A write of a file as this object last left it reads nothing.
+    const std::map<uint32_t, int> writeMost = {{FUSE_OPENDIR, 1}, {FUSE_OPEN, 0},    {FUSE_READ, 0},
+                                               {FUSE_ACCESS, 0},  {FUSE_GETATTR, 0}, {FUSE_SETATTR, 0},
+                                               {FUSE_READDIR, 0}, {FUSE_LOOKUP, 7}};
+    const TCase cases[] = {
         {"read", read, 5, {{FUSE_LOOKUP, 2}, {FUSE_READ, 1}, {FUSE_GETATTR, 0}, {FUSE_OPENDIR, 0}}},
-        {"write",
-         write,
-         15,
-         {{FUSE_OPENDIR, 1},
-          {FUSE_READ, 1},
-          {FUSE_ACCESS, 0},
-          {FUSE_GETATTR, 0},
-          {FUSE_SETATTR, 0},
-          {FUSE_READDIR, 0},
-          {FUSE_LOOKUP, 6}}},
+        {"write", write, 13, writeMost},
         {"read after a write",
          read,
          5,
          {{FUSE_LOOKUP, 2}, {FUSE_READ, 1}, {FUSE_GETATTR, 0}, {FUSE_OPENDIR, 0}}},
-        {"another write",
-         write,
-         15,
-         {{FUSE_OPENDIR, 1},
-          {FUSE_READ, 1},
-          {FUSE_ACCESS, 0},
-          {FUSE_GETATTR, 0},
-          {FUSE_SETATTR, 0},
-          {FUSE_READDIR, 0},
-          {FUSE_LOOKUP, 6}}},
+        {"another write", write, 13, writeMost},
+        {"a write after a write", write, 13, writeMost},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Access);
@@ -142,5 +132,47 @@ TEST(SettingsOnASlowShare, AnAccessCostsTheShareOnlyTheCallsItsWorkNeeds) {
         for (const auto& [opcode, most] : c.Most)
             EXPECT_LE(CountOf(calls, opcode), most) << "opcode " << opcode << ":\n" << DescribeCalls(calls);
     }
-    EXPECT_EQ(ReadText(ini), "[Skin]\r\nSetSkin=2\r\n");
+    EXPECT_EQ(ReadText(ini), "[Skin]\r\nSetSkin=3\r\n");
+}
+
+// A write that finds the file as this object last left it does not read it
+// again: whatever changed it since (another writer's replace, an editor's
+// save in place) is still read and kept. (This share keeps no times: a save
+// in place of the same size is told by its time on a real one.)
+TEST(SettingsOnASlowShare, AWriteKeepsWhatChangedTheFileSinceItsLastAccess) {
+    if (!StartMountCase()) return;
+    const std::string other = "[Other]\r\nKey=kept\r\n";
+    struct TCase {
+        const char* What;
+        std::function<void(const std::string&)> Change;
+    } cases[] = {
+        {"replaced by another writer",
+         [&](const std::string& name) {
+             std::ofstream(name + ".other", std::ios::binary) << other;
+             std::filesystem::rename(name + ".other", name);
+         }},
+        {"saved in place, grown",
+         [&](const std::string& name) {
+             const std::string text = ReadText(name);
+             std::ofstream(name, std::ios::binary) << text + other;
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TTempFolder temp;
+        THungMount share(temp.Path() + "share", {{"option.ini", "[Skin]\r\nSetSkin=0\r\n"}});
+        ASSERT_EQ(share.Error(), "");
+        const std::string ini = temp.Path() + "option.ini";
+        std::filesystem::create_symlink(share.MountPoint() + "/option.ini", ini);
+        TSettingsFile file(ini, "[Skin]\r\nSetSkin=0\r\n");
+        file.Set({{"Mine", "Key", "x"}});
+        file.Flush();
+        c.Change(share.MountPoint() + "/option.ini");
+        file.Set({{"Mine", "Key", "y"}});
+        file.Flush();
+        TMemIniFile written("");
+        written.SetText(ReadText(ini));
+        EXPECT_EQ(written.ReadString("Other", "Key", ""), "kept") << ReadText(ini);
+        EXPECT_EQ(written.ReadString("Mine", "Key", ""), "y");
+    }
 }
