@@ -14,6 +14,6 @@
 void FolderMaking(const std::string& AFolder);
 // After: AMade when AFolder is now a folder this process made.
 void FolderMade(const std::string& AFolder, bool AMade);
-// Whether AFolder (by its name, or the folder it is now by device and inode)
-// is one this process made, or is making.
+// Whether AFolder is one this process made under that name and is still the
+// folder it made there (by device and inode), or is making.
 bool FolderMadeHere(const std::string& AFolder);
