@@ -184,26 +184,39 @@ void BM_StartCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_StartCpu)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The program's window system on a private X server, its settings prepared.
+TX11Backend* StartProgramOn(TXvfbServer& AServer) {
+    PrepareBenchProgram("0");
+    auto backend = std::make_unique<TX11Backend>(AServer.Display().c_str());
+    TX11Backend* x11 = backend.get();
+    InitWindowSystem(std::move(backend));
+    Application->Initialize();
+    return x11;
+}
+
+// The program's forms made and its main window shown, on the server.
+TForm1& ShowMainWindow(TProgramStartup& AStartup, TX11Backend* AX11) {
+    if (!AStartup.CreateForms()) std::abort();
+    AStartup.WaitForSplash();
+    TForm1& main = *AStartup.Form1;
+    main.Show();
+    main.Controller().SetAfterConversion(TAfterConversion::Nothing);
+    PumpPendingMessages();
+    AX11->Sync();
+    return main;
+}
+
 void BM_SkinSwitchOnX11(benchmark::State& state) {
     if (!TXvfbServer::Installed()) {
         state.SkipWithError("Xvfb is not installed");
         return;
     }
-    PrepareBenchProgram("0");
     TXvfbServer server;
-    auto backend = std::make_unique<TX11Backend>(server.Display().c_str());
-    TX11Backend* x11 = backend.get();
-    InitWindowSystem(std::move(backend));
-    Application->Initialize();
+    TX11Backend* x11 = StartProgramOn(server);
     std::vector<double> cpu, wall, baseCpu, baseWall;
     {
         TProgramStartup startup;
-        if (!startup.CreateForms()) std::abort();
-        startup.WaitForSplash();
-        startup.Form1->Show();
-        startup.Form1->Controller().SetAfterConversion(TAfterConversion::Nothing);
-        PumpPendingMessages();
-        x11->Sync();
+        ShowMainWindow(startup, x11);
         auto measure = [&](std::vector<double>& ACpu, std::vector<double>& AWall, auto AStep) {
             const double cpu0 = ThreadCpuMs();
             const auto wall0 = TClock::now();
@@ -256,22 +269,12 @@ void BM_SkinDialogCloseOnX11(benchmark::State& state) {
         state.SkipWithError("Xvfb is not installed");
         return;
     }
-    PrepareBenchProgram("0");
     TXvfbServer server;
-    auto backend = std::make_unique<TX11Backend>(server.Display().c_str());
-    TX11Backend* x11 = backend.get();
-    InitWindowSystem(std::move(backend));
-    Application->Initialize();
+    TX11Backend* x11 = StartProgramOn(server);
     std::vector<double> close[2], command;
     {
         TProgramStartup startup;
-        if (!startup.CreateForms()) std::abort();
-        startup.WaitForSplash();
-        TForm1& main = *startup.Form1;
-        main.Show();
-        main.Controller().SetAfterConversion(TAfterConversion::Nothing);
-        PumpPendingMessages();
-        x11->Sync();
+        TForm1& main = ShowMainWindow(startup, x11);
         for (auto _ : state)
             for (int turn = 0; turn < 10; ++turn) {
                 const bool accept = turn % 2 == 0;
