@@ -3,10 +3,13 @@
 #include "skin/dialogs/filectrl/FileMasks.h"
 #include "skin/dialogs/shell/ShellDetails.h"
 #include "skin/dialogs/shell/TMimeDatabase.h"
+#include "skin/dialogs/shell/TShellSortKeys.h"
 
 #include "platform/base/Utf8.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 #include <numeric>
 #include <string>
@@ -58,6 +61,44 @@ int NaturalCompare(std::string_view a, std::string_view b) noexcept {
     return Sign(a.size() - i != 0, b.size() - j != 0);
 }
 
+void AppendNaturalKey(std::string_view name, std::string& key) {
+    // The tokens NaturalCompare compares, each in bytes that keep its order:
+    // a folded character as UTF-8 (whose bytes order as its code point
+    // does), a run of digits as "0" (what it is taken as beside a
+    // character; no other character folds to it), its length without
+    // leading zeros and those digits. Neither is the start of another, so
+    // the first byte that differs is in the first token that does.
+    size_t i = 0;
+    while (i < name.size()) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (IsDigit(c)) {
+            size_t end = i;
+            while (end < name.size() && IsDigit(static_cast<unsigned char>(name[end])))
+                ++end;
+            while (end - i > 1 && name[i] == '0')
+                ++i;
+            const size_t length = end - i;
+            key += '0';
+            if (length < 0xFF) {
+                key += static_cast<char>(length);
+            } else {
+                // Longer runs after every shorter one, by four more bytes.
+                key += static_cast<char>(0xFF);
+                const uint32_t wide = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
+                for (int shift = 24; shift >= 0; shift -= 8)
+                    key += static_cast<char>((wide >> shift) & 0xFF);
+            }
+            key.append(name.substr(i, length));
+            i = end;
+        } else if (c < 0x80) {
+            key += static_cast<char>(FoldFileNameChar(c));
+            ++i;
+        } else {
+            Utf8Append(key, FoldFileNameChar(Utf8Next(name, i)));
+        }
+    }
+}
+
 int CompareShellItems(const TShellItem& a, const TShellItem& b) noexcept {
     if (a.IsFolder() != b.IsFolder()) return a.IsFolder() ? -1 : 1;
     if (int c = NaturalCompare(a.DisplayName, b.DisplayName)) return c;
@@ -90,27 +131,12 @@ int CompareByColumn(const TShellItem& a, const TShellItem& b, TShellSortColumn c
 
 } // namespace
 
-void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column, bool descending,
-                    const TMimeDatabase* types, TlxSkinData* skin) {
-    // Keys are taken once, before sorting: the comparison itself never
-    // touches the file system and cannot throw.
-    std::vector<std::string> typeNames;
-    if (column == scType) {
-        typeNames.reserve(items.size());
-        for (const TShellItem& item : items)
-            typeNames.push_back(ShellTypeName(item, types, skin));
-    }
-    std::vector<size_t> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    auto compare = [&](size_t x, size_t y) noexcept {
-        const bool typed = column == scType;
-        const int c = CompareByColumn(items[x], items[y], column, typed ? &typeNames[x] : nullptr,
-                                      typed ? &typeNames[y] : nullptr);
-        return descending ? c > 0 : c < 0;
-    };
-    std::sort(order.begin(), order.end(), compare);
-    // The items go to their places in the list itself, a cycle of the order
-    // at a time: each moved about once, and no second list of them made.
+namespace {
+
+// Puts items in the order of their indexes in order, in the list itself, a
+// cycle of the order at a time: each moved about once, and no second list
+// of them made.
+void PutInOrder(std::vector<TShellItem>& items, std::vector<size_t>& order) {
     for (size_t start = 0; start < order.size(); ++start) {
         if (order[start] == start) continue;
         TShellItem held = std::move(items[start]);
@@ -124,6 +150,44 @@ void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column, boo
         items[at] = std::move(held);
         order[at] = at;
     }
+}
+
+} // namespace
+
+void SortShellItems(std::vector<TShellItem>& items, TShellSortColumn column, bool descending,
+                    const TMimeDatabase* types, TlxSkinData* skin) {
+    std::vector<size_t> order;
+    if (column != scType) {
+        // Each item's keys taken once: a comparison reads no name.
+        TShellSortKeys keys(column, descending);
+        std::vector<TShellSortKeys::TEntry> entries;
+        entries.reserve(items.size());
+        for (TShellItem& item : items)
+            entries.push_back(keys.Enter(item));
+        std::sort(entries.begin(), entries.end(),
+                  [&](const TShellSortKeys::TEntry& a, const TShellSortKeys::TEntry& b) {
+                      return keys.Before(a, b);
+                  });
+        order.reserve(items.size());
+        for (const TShellSortKeys::TEntry& entry : entries)
+            order.push_back(static_cast<size_t>(entry.Item - items.data()));
+        PutInOrder(items, order);
+        return;
+    }
+    // Type names are taken once, before sorting: the comparison itself never
+    // touches the file system and cannot throw.
+    std::vector<std::string> typeNames;
+    typeNames.reserve(items.size());
+    for (const TShellItem& item : items)
+        typeNames.push_back(ShellTypeName(item, types, skin));
+    order.resize(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto compare = [&](size_t x, size_t y) noexcept {
+        const int c = CompareByColumn(items[x], items[y], column, &typeNames[x], &typeNames[y]);
+        return descending ? c > 0 : c < 0;
+    };
+    std::sort(order.begin(), order.end(), compare);
+    PutInOrder(items, order);
 }
 
 void MergeShellItems(std::vector<TShellItem>& sorted, std::vector<TShellItem>& added, TShellSortColumn column,

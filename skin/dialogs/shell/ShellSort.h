@@ -12,6 +12,11 @@ class TlxSkinData;
 // ("file2" before "file10"), letters without case. 0 only for names equal
 // in that order (ties are for the caller to break).
 int NaturalCompare(std::string_view a, std::string_view b) noexcept;
+// Appends to key bytes that order as name does by NaturalCompare, compared
+// as unsigned bytes, a key that is the start of another first: a sort
+// takes each name's key once and compares them without reading the names
+// again.
+void AppendNaturalKey(std::string_view name, std::string& key);
 
 // The plain order: folders first, then names in natural order, then the
 // name's bytes and the path, so no two different items tie.

@@ -173,10 +173,64 @@ TEST(ShellSort, NaturalCompareTable) {
         {"a2", "a10", -1},       {"A10", "a2", 1}, {"abc", "ABC", 0}, {"x", "x1", -1},
         {"file007", "file7", 0}, {"9", "a", -1},   {"a.b", "a1", -1}, {"99999999999999999999999", "1", 1},
     };
+    auto keyOrder = [](std::string_view a, std::string_view b) {
+        std::string ka, kb;
+        AppendNaturalKey(a, ka);
+        AppendNaturalKey(b, kb);
+        const int c = ka.compare(kb);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    };
     for (const Case& c : cases) {
         EXPECT_EQ(NaturalCompare(c.A, c.B), c.Expected) << c.A << " vs " << c.B;
         EXPECT_EQ(NaturalCompare(c.B, c.A), -c.Expected) << c.B << " vs " << c.A;
+        EXPECT_EQ(keyOrder(c.A, c.B), c.Expected) << c.A << " vs " << c.B;
     }
+    // The keys keep the order of every pair of names that tell the tokens
+    // apart: digits beside characters below and above "0", runs of each
+    // length, leading zeros, letters of each case and script, bytes that
+    // are no UTF-8, one name the start of another.
+    const std::vector<std::string> names = {
+        "",
+        "0",
+        "00",
+        "007",
+        "7",
+        "10",
+        "a",
+        "A",
+        "a0",
+        "a 1",
+        "a/1",
+        "a:1",
+        "a01",
+        "a1b",
+        "a1B",
+        "a10b",
+        "a9",
+        "a99999",
+        "Ab",
+        "ab1",
+        "\xc3\x89",
+        "\xc3\xa9",
+        "\xc9",
+        "e\xcc\x81",
+        "\xce\xa3x",
+        "\xcf\x83",
+        "\xd0\x96",
+        "\xd0\xb6",
+        "\xe4\xb8\xad",
+        "z\xff",
+        "z\xfe",
+        std::string("z\xff") + "1",
+        std::string(300, '1'),
+        std::string(300, '2'),
+        "1" + std::string(299, '0'),
+        "x" + std::string(254, '9'),
+        "x1" + std::string(254, '0'),
+    };
+    for (const std::string& a : names)
+        for (const std::string& b : names)
+            EXPECT_EQ(keyOrder(a, b), NaturalCompare(a, b)) << a << " vs " << b;
 }
 
 TEST(ShellSort, ColumnSortsUseTheListedStatEvenAfterADelete) {
