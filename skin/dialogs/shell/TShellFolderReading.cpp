@@ -4,6 +4,7 @@
 #include "platform/sys/TFileDoor.h"
 #include "skin/dialogs/shell/ReleaseShellItems.h"
 #include "skin/dialogs/shell/ShellEnumeration.h"
+#include "skin/dialogs/shell/TShellSortedList.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,41 +29,11 @@ void NoteWhereLinksLead(std::vector<TShellItem>& Items) {
     }
 }
 
-// The job's side of a reading in order. What the batches bring waits
-// unsorted until the list is handed: then it is sorted, merged in, and the
-// whole list copied for the window. The list is handed once what waits is
-// as much as the list last handed: a folder of any size, read at any pace,
-// is copied about twice its size and merged in runs that grow with it,
-// where a hand at each step would cost the step the whole list (a folder's
-// cost growing with its square). Between hands only the count found goes.
-class TOrderedList {
-public:
-    explicit TOrderedList(const TShellFolderReading::TOrder& Order) : FOrder(Order) {}
-
-    void Add(std::vector<TShellItem>& Items) {
-        if (FOrder.Keep) std::erase_if(Items, [&](const TShellItem& I) { return !FOrder.Keep(I); });
-        NoteWhereLinksLead(Items);
-        FFound += Items.size();
-        // Into the room the last run left.
-        FFresh.insert(FFresh.end(), std::make_move_iterator(Items.begin()),
-                      std::make_move_iterator(Items.end()));
-        Items.clear();
-    }
-    bool Waiting() const { return !FFresh.empty(); }
-    bool Due() const { return Waiting() && FFresh.size() >= FSorted.size(); }
-    // The whole list, what waited merged in.
-    std::vector<TShellItem>& Merged() {
-        MergeShellItems(FSorted, FFresh, FOrder.Column, FOrder.Descending, nullptr, nullptr);
-        return FSorted;
-    }
-    size_t Found() const { return FFound; }
-
-private:
-    const TShellFolderReading::TOrder& FOrder;
-    std::vector<TShellItem> FSorted; // as last handed
-    std::vector<TShellItem> FFresh;  // found since, unsorted
-    size_t FFound = 0;
-};
+// The items of a batch a reading in order keeps, each link's way noted.
+void KeepOf(std::vector<TShellItem>& Items, const TShellFolderReading::TOrder& Order) {
+    if (Order.Keep) std::erase_if(Items, [&](const TShellItem& I) { return !Order.Keep(I); });
+    NoteWhereLinksLead(Items);
+}
 
 // GUI thread only.
 int UnendedReadings = 0;
@@ -77,8 +48,9 @@ struct TShellFolderReading::TShared {
     // queued already.
     std::vector<TShellItem> Items;
     // Guarded by Lock, for a reading in order: the latest whole list, not
-    // taken yet, the list the window let go of, freed here, and how many
-    // items the job has found (the list may not hold them all yet).
+    // taken yet, the list the window let go of (the job's room for the
+    // next, freed on its thread), and how many items the job has found (the
+    // list may not hold them all yet).
     std::optional<std::vector<TShellItem>> All;
     std::vector<TShellItem> Spent;
     size_t Found = 0;
@@ -91,8 +63,33 @@ struct TShellFolderReading::TShared {
     TShellFolderReading* Owner = nullptr;
     bool Told = false;
 
-    // The job's side, in order: the whole list so far replaces any the
-    // window has not taken; without one, only the count found goes.
+    // The job's side, in order: room for the next whole list, whose items
+    // take the copy into their own strings' room: the list the window let
+    // go of, or, With Untaken, one it has not taken yet (the next replaces
+    // it). None while the window has not taken the last list: one made
+    // then would be copied for nothing.
+    std::optional<std::vector<TShellItem>> Room(bool Untaken) {
+        std::lock_guard<std::mutex> lock(Lock);
+        if (!All) return std::exchange(Spent, {});
+        if (!Untaken) return std::nullopt;
+        std::optional<std::vector<TShellItem>> room;
+        room.swap(All);
+        return room;
+    }
+
+    // The job's side, in order, as it ends unwanted: the lists it holds here
+    // are freed on its thread.
+    void LetGo() {
+        std::vector<TShellItem> spent;
+        std::optional<std::vector<TShellItem>> untaken;
+        std::lock_guard<std::mutex> lock(Lock);
+        spent.swap(Spent);
+        untaken.swap(All);
+    }
+
+    // The job's side, in order: the whole list so far (none: only the count
+    // found goes) replaces any the window has not taken. The last hand frees
+    // here what the window let go of.
     void HandAll(std::optional<std::vector<TShellItem>> Sorted, size_t FoundSoFar, bool Last,
                  const std::string& LastError, const std::shared_ptr<TShared>& Self) {
         std::vector<TShellItem> spent;
@@ -104,7 +101,7 @@ struct TShellFolderReading::TShared {
                 All = std::move(Sorted);
             }
             Found = FoundSoFar;
-            spent.swap(Spent);
+            if (Last) spent.swap(Spent);
         }
         std::vector<TShellItem> none;
         Hand(none, Last, LastError, Self, true);
@@ -168,7 +165,7 @@ void TShellFolderReading::StartJob() {
     if (FOrder) {
         job = [shared, Path = FPath, Types = FTypes, Order = *FOrder] {
             using TClock = std::chrono::steady_clock;
-            TOrderedList list(Order);
+            TShellSortedList list(Order.Column, Order.Descending);
             auto handed = TClock::now() - std::chrono::milliseconds(HandMs);
             // The folder's own items have all come: the rows of its links
             // onto other mounts, few and slow, go as they come.
@@ -179,18 +176,30 @@ void TShellFolderReading::StartJob() {
                 // each batch after it (no later batch may come to take it
                 // until another link's look answers).
                 own = own || Items.empty();
+                KeepOf(Items, Order);
                 list.Add(Items);
                 if (own || TClock::now() - handed >= std::chrono::milliseconds(HandMs)) {
-                    const bool whole = list.Due() || (own && list.Waiting());
-                    shared->HandAll(whole ? std::optional(list.Merged()) : std::nullopt, list.Found(), false,
-                                    {}, shared);
+                    // The whole list goes once what waits is as much as it
+                    // holds, or once the own have come.
+                    std::optional<std::vector<TShellItem>> room;
+                    if (list.Waiting() > 0 && (own || list.Waiting() >= list.Ordered()))
+                        room = shared->Room(own);
+                    if (room) {
+                        list.Merge();
+                        list.CopyTo(*room);
+                    }
+                    shared->HandAll(std::move(room), list.Count(), false, {}, shared);
                     handed = TClock::now();
                 }
                 return !shared->Cancelled;
             });
-            if (shared->Cancelled) return;
+            if (shared->Cancelled) return shared->LetGo();
+            KeepOf(rest.Items, Order);
             list.Add(rest.Items);
-            shared->HandAll(std::move(list.Merged()), list.Found(), true, rest.Error, shared);
+            const size_t found = list.Count();
+            std::vector<TShellItem> all = shared->Room(true).value_or(std::vector<TShellItem>());
+            list.MoveTo(all);
+            shared->HandAll(std::move(all), found, true, rest.Error, shared);
         };
     } else {
         job = [shared, Path = FPath, Types = FTypes, BatchSize = FBatchSize] {
@@ -270,7 +279,7 @@ void TShellFolderReading::Take() {
         // The window's old list is freed on the reading's thread while it
         // runs (it may hold a few hundred thousand names), else aside.
         std::unique_lock<std::mutex> lock(shared->Lock);
-        if (!shared->Finished) {
+        if (!shared->Finished && shared->Spent.empty()) {
             shared->Spent = std::move(*all);
         } else {
             lock.unlock();

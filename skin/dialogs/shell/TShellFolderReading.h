@@ -39,10 +39,11 @@ public:
     // (asked there, so it must own what it reads), sorted by Column (never
     // by type, whose names come from the skin), and the window handed the
     // whole list so far, in order, every HandMs at most and only once it
-    // has doubled since it was last handed (the count found goes each
-    // time): it swaps the list in and gives its old one back, so a step of
-    // a folder of any size costs the window the same, and the reading costs
-    // a few times the folder's size, not its square.
+    // has doubled since it was last handed and the window has taken the
+    // last (the count found goes each time): it swaps the list in and gives
+    // its old one back, whose room the next takes, so a step of a folder of
+    // any size costs the window the same, and the reading costs a few times
+    // the folder's size, not its square.
     struct TOrder {
         TShellSortColumn Column = scName;
         bool Descending = false;

@@ -1,6 +1,7 @@
 #include "skin/dialogs/shell/ShellEnumeration.h"
 #include "skin/dialogs/shell/ShellSort.h"
 #include "skin/dialogs/shell/TShellNamespace.h"
+#include "skin/dialogs/shell/TShellSortedList.h"
 
 #include "tests/support/TTempFolder.h"
 
@@ -231,6 +232,66 @@ TEST(ShellSort, NaturalCompareTable) {
     for (const std::string& a : names)
         for (const std::string& b : names)
             EXPECT_EQ(keyOrder(a, b), NaturalCompare(a, b)) << a << " vs " << b;
+}
+
+TEST(ShellSort, EachColumnsOrderIsThePlainOrderAfterItsFigure) {
+    // Names the natural order ties (case, leading zeros), folders among
+    // files, sizes and times that tie.
+    const char* names[] = {
+        "b10",   "B10", "b010",  "b9",    "a", "A", "\xc3\x89t\xc3\x89", "\xc3\xa9t\xc3\xa9",
+        "\xe9t", "z",   "clip2", "clip10"};
+    std::vector<TShellItem> items;
+    int n = 0;
+    for (const char* name : names)
+        for (TShellItemKind kind : {ikFile, ikDirectory}) {
+            TShellItem item;
+            item.Kind = kind;
+            item.Path = std::string("/d/") + name + (kind == ikFile ? "" : "-dir");
+            item.DisplayName = DisplayNameOfBytes(item.Name());
+            item.Stat.Valid = true;
+            item.Stat.Size = (n * 7) % 5;
+            item.Stat.ModifiedSec = (n * 3) % 4;
+            items.push_back(item);
+            ++n;
+        }
+    for (TShellSortColumn column : {scName, scSize, scModified})
+        for (bool descending : {false, true}) {
+            auto figure = [&](const TShellItem& i) -> int64_t {
+                if (column == scSize) return i.IsFolder() ? 0 : i.Stat.Size;
+                return column == scModified ? i.Stat.ModifiedSec : 0;
+            };
+            std::vector<TShellItem> expected = items;
+            std::sort(expected.begin(), expected.end(), [&](const TShellItem& a, const TShellItem& b) {
+                int c = a.IsFolder() != b.IsFolder() ? (a.IsFolder() ? -1 : 1) : 0;
+                if (c == 0 && figure(a) != figure(b)) c = figure(a) < figure(b) ? -1 : 1;
+                if (c == 0) c = CompareShellItems(a, b);
+                return descending ? c > 0 : c < 0;
+            });
+            std::vector<TShellItem> sorted(items.rbegin(), items.rend());
+            SortShellItems(sorted, column, descending);
+            EXPECT_EQ(sorted, expected) << static_cast<int>(column) << descending;
+            // Put in order as a reading does, batch by batch, the list
+            // copied out in between.
+            TShellSortedList list(column, descending);
+            std::vector<TShellItem> out;
+            for (size_t at = 0; at < items.size(); at += 5) {
+                std::vector<TShellItem> batch(items.begin() + at,
+                                              items.begin() + std::min(items.size(), at + 5));
+                list.Add(batch);
+                EXPECT_TRUE(batch.empty());
+                list.Merge();
+                list.CopyTo(out);
+                EXPECT_EQ(out.size(), std::min(items.size(), at + 5));
+                EXPECT_TRUE(
+                    std::is_sorted(out.begin(), out.end(), [&](const TShellItem& a, const TShellItem& b) {
+                        return std::find(expected.begin(), expected.end(), a) <
+                               std::find(expected.begin(), expected.end(), b);
+                    }));
+            }
+            list.MoveTo(out);
+            EXPECT_EQ(out, expected) << static_cast<int>(column) << descending;
+            EXPECT_EQ(list.Count(), 0u);
+        }
 }
 
 TEST(ShellSort, ColumnSortsUseTheListedStatEvenAfterADelete) {
