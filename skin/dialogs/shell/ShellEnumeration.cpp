@@ -175,19 +175,27 @@ public:
         if (!Now && FItems.size() < ShellBatchSize &&
             std::chrono::steady_clock::now() - FTold < std::chrono::milliseconds(ShellBatchMs))
             return;
-        FOnBatch(std::exchange(FItems, {}));
+        Hand(std::exchange(FItems, {}));
         FTold = std::chrono::steady_clock::now();
     }
     // What the folder itself holds has all come: whatever waits goes, then
     // a batch of none says so.
     void Pause() {
         if (!FOnBatch) return;
-        if (!FItems.empty()) FOnBatch(std::exchange(FItems, {}));
+        if (!FItems.empty()) Hand(std::exchange(FItems, {}));
         FOnBatch({});
         FTold = std::chrono::steady_clock::now();
     }
 
 private:
+    // A full batch's room is made at once for the next: the batch never
+    // grows by copies of itself.
+    void Hand(std::vector<TShellItem>&& Batch) {
+        const bool full = Batch.size() >= ShellBatchSize;
+        FOnBatch(std::move(Batch));
+        if (full) FItems.reserve(ShellBatchSize);
+    }
+
     std::vector<TShellItem>& FItems;
     const TShellBatch& FOnBatch;
     std::chrono::steady_clock::time_point FTold;
