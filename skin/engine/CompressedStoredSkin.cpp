@@ -119,11 +119,16 @@ void TlxCompressedStoredSkin::DeCompressToStream(TMemoryStream& S) {
 
 bool TlxCompressedStoredSkin::ReadContent(TlxSkinContent& Content, std::string* Text) {
     if (Empty()) return false;
-    TMemoryStream image;
-    DeCompressToStream(image);
-    image.SetPosition(0);
+    // Read as it inflates: no copy of the whole image grows first, and each
+    // picture's bytes go once into a buffer of the size its header states.
+    FCompressedStream.SetPosition(0);
+    TInflateReader image(FCompressedStream);
     TlxSkinContent staged;
-    if (!ReadSkinImage(image, staged, Text)) return false;
+    const bool known = ReadSkinImage(image, staged, Text);
+    // Inflated to its end even when of a newer version, so that data that is
+    // corrupt or too large fails alike, however far it was read.
+    image.Drain();
+    if (!known) return false;
     Content = std::move(staged);
     return true;
 }

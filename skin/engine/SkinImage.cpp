@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <set>
 
 namespace {
@@ -42,35 +44,40 @@ std::string NumberedLabel(int Index) {
     return "picture " + std::to_string(Index);
 }
 
+// Reads from a stream of known size, or from one whose size shows only at
+// its end (an inflating one), whose bytes left are bounded by what a skin
+// may inflate to.
 struct ImageReader {
+    explicit ImageReader(TStream& AStream) : S(AStream), Size(AStream.Size()) {}
     TStream& S;
-    Int64 Left() { return S.Size() - S.Position(); }
+    const Int64 Size;
+    Int64 Left() { return (Size >= 0 ? Size : MaxInflatedSize) - S.Position(); }
     void Need(Int64 n, const char* what) {
         if (n < 0 || Left() < n) throw ESkinError(std::string("skin image truncated: ") + what);
+    }
+    void Get(void* p, Int64 n, const char* what) {
+        Need(n, what);
+        if (S.Read(p, n) != n) throw ESkinError(std::string("skin image truncated: ") + what);
     }
     uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
     int32_t Int(const char* what) {
         unsigned char b[4];
-        Need(4, what);
-        S.ReadBuffer(b, 4);
+        Get(b, 4, what);
         return int32_t(U32(b));
     }
     uint8_t Byte(const char* what) {
         uint8_t b;
-        Need(1, what);
-        S.ReadBuffer(&b, 1);
+        Get(&b, 1, what);
         return b;
     }
     // One BMP image; its extent is the file length in its own header.
     void Bmp(TBitmap& B, const std::string& what) {
         unsigned char head[26];
-        Need(26, "picture header");
-        Int64 at = S.Position();
-        S.ReadBuffer(head, 26);
+        Get(head, 26, "picture header");
         if (head[0] != 'B' || head[1] != 'M') throw ESkinError("skin image: a picture is no BMP image");
-        Int64 size = U32(head + 2);
-        if (size < 26 || size > Left() + 26)
-            throw ESkinError("skin image: a picture's size disagrees with the data");
+        const Int64 size = U32(head + 2);
+        const char* const sizeDisagrees = "skin image: a picture's size disagrees with the data";
+        if (size < 26 || size > Left() + 26) throw ESkinError(sizeDisagrees);
         uint32_t hdr = U32(head + 14);
         int64_t w, h;
         if (hdr == 12) {
@@ -80,20 +87,31 @@ struct ImageReader {
             w = int32_t(U32(head + 18));
             h = int32_t(U32(head + 22));
         }
-        S.SetPosition(at);
-        std::string bytes(size_t(size), '\0');
-        S.ReadBuffer(bytes.data(), size);
         if (h < 0) h = -h;
         CheckSkinPictureSize(int(std::clamp<int64_t>(w, -1, INT32_MAX)), int(std::min<int64_t>(h, INT32_MAX)),
                              what);
+        // Left() bounds the size; the bytes are left as they come, each
+        // written once, and only what the stream gives is touched.
+        const auto bytes = std::make_unique_for_overwrite<char[]>(size_t(size));
+        std::memcpy(bytes.get(), head, 26);
+        if (S.Read(bytes.get() + 26, size - 26) != size - 26) throw ESkinError(sizeDisagrees);
         try {
-            DecodeBmp(bytes, B);
+            DecodeBmp(std::string_view(bytes.get(), size_t(size)), B);
         } catch (const EInvalidGraphic& e) {
             throw ESkinError("skin image: " + e.Message());
         }
     }
     void Flagged(TBitmap& B, const std::string& what) {
         if (Byte("picture flag") == 0) Bmp(B, what);
+    }
+    // The rest of the stream.
+    std::string Rest() {
+        if (Size >= 0) return S.ReadAll();
+        std::string text;
+        char piece[16384];
+        for (Int64 got; (got = S.Read(piece, sizeof piece)) > 0;)
+            text.append(piece, size_t(got));
+        return text;
     }
 };
 
@@ -139,7 +157,7 @@ void WriteSkinImage(TlxSkinContent& Content, TStream& Stream) {
 }
 
 bool ReadSkinImage(TStream& Stream, TlxSkinContent& Content, std::string* Text) {
-    ImageReader r{Stream};
+    ImageReader r(Stream);
     int32_t version = r.Int("version");
     if (version > SkinImageVersion) return false;
     if (version <= 0) throw ESkinError("skin image: unknown version " + std::to_string(version));
@@ -160,7 +178,7 @@ bool ReadSkinImage(TStream& Stream, TlxSkinContent& Content, std::string* Text) 
         pictures.push_back(std::make_unique<TBitmap>());
         r.Bmp(*pictures.back(), NumberedLabel(i));
     }
-    std::string text = Stream.ReadAll();
+    std::string text = r.Rest();
     TMemIniFile ini("");
     ini.SetText(text);
     if (!IsSkinDescription(ini)) throw ESkinError("skin image: the text is no skin description");

@@ -197,19 +197,48 @@ void CompressStream(TStream& Source, TStream& Dest) {
     z.Finish();
 }
 
+TInflateReader::TInflateReader(TStream& Source, Int64 MaxSize) : FZ(Source), FMaxSize(MaxSize) {}
+
+Int64 TInflateReader::Read(void* Buffer, Int64 Count) {
+    if (Count <= 0) return 0;
+    // One byte past the bound is asked for when there is room, so that data
+    // going on past it is told from data ending there.
+    const Int64 want = std::min(Count, FMaxSize - FTotal + 1);
+    const Int64 got = FZ.Read(Buffer, want);
+    FTotal += got;
+    if (FTotal > FMaxSize) throw EDecompressionError(InflateLimitText(FMaxSize));
+    if (got < want && !FZ.StreamEnded()) throw EDecompressionError("compression error");
+    return got;
+}
+
+Int64 TInflateReader::Write(const void*, Int64) {
+    throw EDecompressionError(InvalidOperation);
+}
+
+Int64 TInflateReader::Seek(Int64 Offset, TSeekOrigin Origin) {
+    if (Offset == 0 && Origin == soCurrent) return FTotal;
+    throw EDecompressionError(InvalidOperation);
+}
+
+void TInflateReader::SetSize(Int64) {
+    throw EStreamError(InvalidOperation);
+}
+
+void TInflateReader::Drain() {
+    char piece[4096];
+    while (Read(piece, sizeof piece) > 0) {
+    }
+}
+
 void DecompressStream(TStream& Dest, TStream& Source, Int64 MaxSize) {
     Source.SetPosition(0);
-    TDecompressionStream z(Source);
+    TInflateReader z(Source, MaxSize);
     char piece[4096];
-    Int64 total = 0;
     for (;;) {
-        Int64 got = z.Read(piece, sizeof piece);
+        const Int64 got = z.Read(piece, sizeof piece);
         if (got <= 0) break;
-        total += got;
-        if (total > MaxSize) throw EDecompressionError(InflateLimitText(MaxSize));
         Dest.WriteBuffer(piece, got);
     }
-    if (!z.StreamEnded()) throw EDecompressionError("compression error");
 }
 
 std::string InflateLimitText(Int64 MaxSize) {

@@ -75,11 +75,38 @@ private:
     bool FEnded = false;
 };
 
-// Compresses all of Source at the highest level into Dest.
-void CompressStream(TStream& Source, TStream& Dest);
-
 // The most a compressed skin may inflate to.
 constexpr Int64 MaxInflatedSize = 64 * 1024 * 1024;
+
+// Read-only and forward: the inflated bytes of the zlib stream found in
+// Source from its position at creation, at most MaxSize of them, for readers
+// that take what they need as it comes instead of a whole copy first. Its
+// size is unknown (-1). A read that would go past MaxSize raises
+// EDecompressionError (InflateLimitText), as do corrupt data and data that
+// ends before the zlib stream's end mark; a read returns fewer bytes than
+// asked only at that mark.
+class TInflateReader : public TStream {
+public:
+    explicit TInflateReader(TStream& Source, Int64 MaxSize = MaxInflatedSize);
+
+    Int64 Read(void* Buffer, Int64 Count) override;
+    Int64 Write(const void* Buffer, Int64 Count) override;
+    // Only Seek(0, soCurrent): the bytes read so far.
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+    Int64 Size() override { return -1; }
+    void SetSize(Int64) override;
+
+    // Inflates the rest to the end mark, raising as Read does.
+    void Drain();
+
+private:
+    TDecompressionStream FZ;
+    Int64 FMaxSize;
+    Int64 FTotal = 0;
+};
+
+// Compresses all of Source at the highest level into Dest.
+void CompressStream(TStream& Source, TStream& Dest);
 
 // Inflates all of Source (from its start) into Dest. Raises
 // EDecompressionError when the zlib stream is corrupt, ends before its end

@@ -84,6 +84,8 @@ std::vector<MalformedSkinStream> MalformedSkinStreams() {
         {"no zlib at all", Head(3, "not compressed")},
         {"beyond 64 MiB", Head(3, Deflate(std::string((64 << 20) + 1, 'x')))},
         {"image version 0", Head(3, Deflate(Int(0) + good.substr(4)))},
+        {"newer image version in truncated zlib",
+         Head(3, Deflate(Int(4) + good.substr(4)).substr(0, zgood.size() / 2))},
         {"image cut in the flags", Head(3, Deflate(Int(3) + '\1'))},
         {"picture count beyond the data",
          Head(3, Deflate(image(Bmp(2, 2), 1000, "activepicturescount=1\r\n0=a.bmp\r\n")))},
