@@ -364,6 +364,7 @@ void TX11Surface::MakeImage() {
         FImage->data = static_cast<char*>(calloc(size_t(FImage->bytes_per_line), size_t(h)));
     }
     if (!FPixels.Empty()) Convert(Rect(0, 0, w, h));
+    FUnconverted = TRect{};
     FDirty = Rect(0, 0, w, h);
 }
 
@@ -395,8 +396,15 @@ void TX11Surface::Present(const TBitmap& pixels, const TRect& dirty) {
     for (int y = area.Top; y < area.Bottom; ++y)
         std::memcpy(FPixels.ScanLine(y) + area.Left, pixels.ScanLine(y) + area.Left,
                     size_t(area.Width()) * 4);
-    Convert(area);
+    UnionRect(FUnconverted, FUnconverted, area);
     UnionRect(FDirty, FDirty, area);
+}
+
+void TX11Surface::ConvertPresented() {
+    if (IsRectEmpty(FUnconverted)) return;
+    const TRect area = FUnconverted;
+    FUnconverted = TRect{};
+    Convert(area);
 }
 
 void TX11Surface::Convert(const TRect& area) {
@@ -456,11 +464,13 @@ void TX11Surface::PutArea(const TRect& area) {
 
 void TX11Surface::Flush() {
     if (!FMapped || IsRectEmpty(FDirty)) return;
+    ConvertPresented();
     PutArea(FDirty);
     FDirty = TRect{};
 }
 
 void TX11Surface::ExposeArea(const TRect& area) {
+    ConvertPresented();
     PutArea(area);
 }
 
@@ -470,7 +480,7 @@ void TX11Surface::SetLayered(bool layered, Byte constantAlpha, bool perPixel) {
     FAlpha = constantAlpha;
     FPerPixel = perPixel;
     if (FArgb) {
-        Convert(Rect(0, 0, FPixels.Width(), FPixels.Height()));
+        FUnconverted = Rect(0, 0, FPixels.Width(), FPixels.Height());
         FDirty = Rect(0, 0, FBounds.Width(), FBounds.Height());
         return;
     }

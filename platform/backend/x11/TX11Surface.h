@@ -72,6 +72,8 @@ private:
     // The image has the window's present size.
     bool ImageFits() const;
     void Convert(const TRect& area);
+    // Converts what was presented since the last conversion into the image.
+    void ConvertPresented();
     void PutArea(const TRect& area);
 
     TX11Backend* FOwner;
@@ -106,5 +108,9 @@ private:
     bool FShmImage = false;
     int FImagesMade = 0;
     TRect FDirty; // window coordinates, pushed by Flush
+    // Presented and not yet converted into the image: a window's paint
+    // presents each part as it ends, the whole window several times over in
+    // a skin switch, and the image is made from the last of them alone.
+    TRect FUnconverted;
     std::vector<TX11NativeChild*> FChildren;
 };
