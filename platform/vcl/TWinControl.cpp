@@ -203,6 +203,7 @@ TControl* TWinControl::Controls(int Index) const {
 }
 
 void TWinControl::InsertControl(TControl* AControl) {
+    ++FChildChanges;
     AControl->FParent = this;
     if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
         FWinControls.push_back(win);
@@ -219,6 +220,7 @@ void TWinControl::InsertControl(TControl* AControl) {
 
 void TWinControl::RemoveControl(TControl* AControl) {
     if (AControl->FParent != this) return;
+    ++FChildChanges;
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
     auto windowed = std::find(FWinControls.begin(), FWinControls.end(), AControl);
     if (windowed != FWinControls.end()) {

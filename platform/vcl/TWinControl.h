@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TControl.h"
 
+#include <cstdint>
 #include <vector>
 
 // What CreateWnd passes to the window system; CreateParams fills it.
@@ -39,6 +40,10 @@ public:
     TControl* Controls(int Index) const;
     void InsertControl(TControl* AControl);
     void RemoveControl(TControl* AControl);
+    // Counts every control's joining or leaving a parent, anywhere (a control
+    // freed leaves its parent first): a walk over a tree that calls out may
+    // keep the controls it collected while the count stays as it was.
+    static uint64_t ChildChanges() { return FChildChanges; }
     bool ContainsControl(const TControl* Control) const;
     // The child at a client point; disabled children only when AllowDisabled.
     TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
@@ -148,6 +153,7 @@ protected:
     void CMColorChanged(TMessage& Message) override;
 
     HWND FHandle = nullptr;
+    static inline uint64_t FChildChanges = 0;
     std::vector<TControl*> FControls;       // windowless children
     std::vector<TWinControl*> FWinControls; // windowed children
     std::vector<TWinControl*> FTabList;

@@ -24,15 +24,21 @@ std::vector<TlxSkinClient*> Clients(TWinControl* Root, TlxSkinData* SD) {
 
 // Calls Step on every client collected at the start that is still in the
 // tree when its turn comes: a control may free children of its own (a list
-// its scroll bars) in its step.
+// its scroll bars) in its step. The tree is collected again only after a step
+// that changed it: once for each client, it cost a large form's switch as
+// much as all the steps.
 template <class F> void Walk(TWinControl* Root, TlxSkinData* SD, F Step) {
     const std::vector<TlxSkinClient*> clients = Clients(Root, SD);
-    for (size_t i = 0; i < clients.size(); ++i) {
-        if (i > 0) {
-            const std::vector<TlxSkinClient*> now = Clients(Root, SD);
-            if (std::find(now.begin(), now.end(), clients[i]) == now.end()) continue;
+    std::vector<TlxSkinClient*> now = clients;
+    uint64_t tree = TWinControl::ChildChanges();
+    for (TlxSkinClient* client : clients) {
+        if (TWinControl::ChildChanges() != tree) {
+            now = Clients(Root, SD);
+            tree = TWinControl::ChildChanges();
         }
-        Step(clients[i]);
+        if (std::find(now.begin(), now.end(), client) == now.end()) continue;
+        if (SD && client->SkinData() != SD) continue;
+        Step(client);
     }
 }
 
