@@ -13,6 +13,15 @@ TBitmap::TBitmap(int width, int height) {
     SetSize(width, height);
 }
 
+TBitmap::TBitmap(int width, int height, uint32_t pixel) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if ((long long)width * height > kMaxImagePixels) throw EInvalidGraphic("Bitmap too large");
+    FBits.assign(size_t(width) * size_t(height), pixel);
+    FWidth = width;
+    FHeight = height;
+}
+
 TBitmap::TBitmap(const TBitmap& o) : TGraphic() {
     Assign(o);
 }

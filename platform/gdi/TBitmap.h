@@ -29,6 +29,8 @@ class TBitmap : public TGraphic {
 public:
     TBitmap();
     TBitmap(int width, int height);
+    // Every pixel set to pixel at once, not white first.
+    TBitmap(int width, int height, uint32_t pixel);
     TBitmap(const TBitmap& o);
     TBitmap& operator=(const TBitmap& o);
     ~TBitmap() override;

@@ -59,8 +59,7 @@ public:
     // The image Paint draws, at the control's size, from the description as
     // last looked up.
     TBitmap ControlImage() {
-        TBitmap b(this->Width(), this->Height());
-        b.Fill(ColorToPixel(clBtnFace)); // what a skin leaves undrawn
+        TBitmap b(this->Width(), this->Height(), ColorToPixel(clBtnFace)); // what a skin leaves undrawn
         if (FIndex == -1)
             CreateControlDefaultImage(b);
         else

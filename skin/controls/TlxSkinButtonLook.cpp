@@ -90,8 +90,7 @@ void TlxSkinButton::DrawMorph(TCanvas& C) {
 }
 
 void TlxSkinButton::PaintSkinned() {
-    TBitmap b(Width(), Height());
-    b.Fill(ColorToPixel(clBtnFace));
+    TBitmap b(Width(), Height(), ColorToPixel(clBtnFace));
     if (MorphOn() && FButton.MorphKf() > 0 && FButton.MorphKf() < 1 && Enabled()) {
         DrawMorph(*Canvas());
         return;

@@ -381,8 +381,7 @@ void TlxSkinPageControl::DrawCloseButton(TCanvas* C, const TRect& Button, bool H
         const TRect part = Pressed ? down : Hovered ? active : d->SkinRect;
         const int size = Button.Width();
         const int dw = size - RectWidth(d->SkinRect), dh = size - RectHeight(d->SkinRect);
-        TBitmap b(size, size);
-        b.Fill(ColorToPixel(clBtnFace));
+        TBitmap b(size, size, ColorToPixel(clBtnFace));
         CreateSkinImage(d->LTPoint, d->RTPoint, d->LBPoint, d->RBPoint, d->ClRect, d->LTPoint,
                         {d->RTPoint.X + dw, d->RTPoint.Y}, {d->LBPoint.X, d->LBPoint.Y + dh},
                         {d->RBPoint.X + dw, d->RBPoint.Y + dh},

@@ -296,8 +296,7 @@ void TlxSkinPanel::PaintSkinTo(TCanvas* C, int X, int Y) {
     // The whole image in one bitmap, also where the screen takes the frame
     // path: the background that path leaves to its border strips goes in
     // first, under what the panel draws into its image.
-    TBitmap b(Width(), Height());
-    b.Fill(ColorToPixel(clBtnFace));
+    TBitmap b(Width(), Height(), ColorToPixel(clBtnFace));
     if (!Skinned()) {
         CreateControlDefaultImage(b);
     } else {

@@ -145,8 +145,7 @@ void TlxSkinSpeedButton::PaintImage() {
         TlxGraphicSkinCustomControl::DrawControl();
         return;
     }
-    TBitmap b(Width(), Height());
-    b.Fill(ColorToPixel(clBtnFace));
+    TBitmap b(Width(), Height(), ColorToPixel(clBtnFace));
     switch (Look()) {
     case TlxButtonLook::Pressed:
         CreateButtonImage(b, DownSkinRect, true, true);
