@@ -24,11 +24,21 @@ THeadlessSurface::~THeadlessSurface() {
 }
 
 void THeadlessSurface::Present(const TBitmap& pixels, const TRect& dirty) {
-    (void)dirty;
-    FPixels.SetPixelFormat(pf32bit);
-    FPixels.SetSize(pixels.Width(), pixels.Height());
-    if (!pixels.Empty())
-        std::copy(pixels.Bits(), pixels.Bits() + size_t(pixels.Width()) * pixels.Height(), FPixels.Bits());
+    // Only the area presented is copied, as a screen would take it: a paint
+    // presents each part as it ends, and copying the whole window each time
+    // cost a skin switch a copy of it some twenty times over.
+    TRect area = dirty;
+    if (FPixels.Width() != pixels.Width() || FPixels.Height() != pixels.Height()) {
+        FPixels.SetPixelFormat(pf32bit);
+        FPixels.SetSize(pixels.Width(), pixels.Height());
+        area = TRect{};
+    }
+    const TRect whole = Rect(0, 0, pixels.Width(), pixels.Height());
+    if (IsRectEmpty(area)) area = whole;
+    IntersectRect(area, area, whole);
+    for (int y = area.Top; y < area.Bottom; ++y)
+        std::copy(pixels.ScanLine(y) + area.Left, pixels.ScanLine(y) + area.Right,
+                  FPixels.ScanLine(y) + area.Left);
     ++FPresents;
 }
 
