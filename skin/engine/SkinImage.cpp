@@ -5,6 +5,7 @@
 #include "platform/base/MemoryStream.h"
 #include "platform/base/SysUtils.h"
 #include "platform/gdi/ImageCodecs.h"
+#include "platform/gdi/TBmpRowDecoder.h"
 #include "skin/engine/SkinError.h"
 #include "skin/engine/SkinValues.h"
 #include "skin/engine/ZlibStream.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -90,16 +92,40 @@ struct ImageReader {
         if (h < 0) h = -h;
         CheckSkinPictureSize(int(std::clamp<int64_t>(w, -1, INT32_MAX)), int(std::min<int64_t>(h, INT32_MAX)),
                              what);
-        // Left() bounds the size; the bytes are left as they come, each
-        // written once, and only what the stream gives is touched.
-        const auto bytes = std::make_unique_for_overwrite<char[]>(size_t(size));
-        std::memcpy(bytes.get(), head, 26);
-        if (S.Read(bytes.get() + 26, size - 26) != size - 26) throw ESkinError(sizeDisagrees);
+        // The header up to the pixels, then the rows as they come through a
+        // small buffer, decoded in place: a picture's bytes are never all
+        // held. Left() bounds the size, and only what the stream gives is
+        // touched.
+        const Int64 headSize = std::clamp<Int64>(U32(head + 10), 26, size);
+        const auto start = std::make_unique_for_overwrite<char[]>(size_t(headSize));
+        std::memcpy(start.get(), head, 26);
+        Fetch(start.get() + 26, headSize - 26, sizeDisagrees);
         try {
-            DecodeBmp(std::string_view(bytes.get(), size_t(size)), B);
+            TBmpRowDecoder rows(std::string_view(start.get(), size_t(headSize)), uint64_t(size));
+            if (rows.PixelOffset() < uint64_t(headSize))
+                throw ESkinError("skin image: a picture's pixels overlap its header");
+            const Int64 stride = Int64(rows.RowBytes());
+            const Int64 perPiece = std::max<Int64>(1, (Int64(1) << 16) / stride);
+            std::vector<uint8_t> piece(size_t(perPiece * stride));
+            for (int64_t y = 0; y < rows.Rows(); y += perPiece) {
+                const Int64 n = std::min<Int64>(perPiece, rows.Rows() - y);
+                Fetch(piece.data(), n * stride, sizeDisagrees);
+                for (Int64 i = 0; i < n; ++i)
+                    rows.Row(y + i, piece.data() + i * stride);
+            }
+            // What the file holds after its rows.
+            for (Int64 rest = size - Int64(rows.PixelOffset()) - stride * rows.Rows(); rest > 0;) {
+                const Int64 n = std::min<Int64>(rest, Int64(piece.size()));
+                Fetch(piece.data(), n, sizeDisagrees);
+                rest -= n;
+            }
+            rows.Finish(B);
         } catch (const EInvalidGraphic& e) {
             throw ESkinError("skin image: " + e.Message());
         }
+    }
+    void Fetch(void* p, Int64 n, const char* error) {
+        if (S.Read(p, n) != n) throw ESkinError(error);
     }
     void Flagged(TBitmap& B, const std::string& what) {
         if (Byte("picture flag") == 0) Bmp(B, what);

@@ -100,6 +100,53 @@ TEST(TlxCompressedStoredSkin, ReadsFromTheStartAndAcceptsVersion2AndDropsHigherV
     EXPECT_TRUE(content.FActivePictures.size() == 2u && content.FActivePicturesNames.Count() == 2);
 }
 
+// A picture is read from the inflating data row by row: large ones in many
+// pieces, top-down ones, 32-bit ones and ones with bytes after their rows
+// come out as the same file decoded whole does.
+TEST(TlxCompressedStoredSkin, PicturesReadAsTheyInflateEqualTheFilesDecodedWhole) {
+    auto patterned = [](int w, int h, int bits) {
+        TBitmap b(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                b.ScanLine(y)[x] = uint32_t(x * 7 + y * 131) * 2654435761u | (bits == 32 ? 0 : 0xFF000000u);
+        if (bits == 32) b.SetPixelFormat(pf32bit);
+        return EncodeBmp(b, bits);
+    };
+    auto topDown = [](std::string bmp) {
+        const int32_t h = -int32_t(uint8_t(bmp[22]) | uint8_t(bmp[23]) << 8 | uint8_t(bmp[24]) << 16);
+        bmp.replace(22, 4, Int(h));
+        return bmp;
+    };
+    auto trailing = [](std::string bmp) {
+        bmp += std::string(1000, '\x5A');
+        bmp.replace(2, 4, Int(int32_t(bmp.size())));
+        return bmp;
+    };
+    const std::string pictures[] = {patterned(300, 250, 24), topDown(patterned(301, 90, 24)),
+                                    patterned(97, 400, 32), trailing(patterned(5, 3, 24)), Bmp(1, 1)};
+    std::string image = Int(3) + '\1' + '\1' + '\1' + Int(int32_t(std::size(pictures)));
+    std::string names = "activepicturescount=" + std::to_string(std::size(pictures)) + "\r\n";
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        image += pictures[i];
+        names += std::to_string(i) + "=p" + std::to_string(i) + ".bmp\r\n";
+    }
+    TlxCompressedStoredSkin stored(nullptr);
+    TlxSkinContent content;
+    ASSERT_TRUE(LoadAll(Head(3, Deflate(image + Pictures(names))), stored, content));
+    ASSERT_EQ(content.FActivePictures.size(), std::size(pictures));
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        SCOPED_TRACE(i);
+        TBitmap whole;
+        DecodeBmp(pictures[i], whole);
+        const TBitmap& read = *content.FActivePictures[i];
+        ASSERT_EQ(read.Width(), whole.Width());
+        ASSERT_EQ(read.Height(), whole.Height());
+        EXPECT_EQ(Pixels(read), Pixels(whole));
+        EXPECT_EQ(read.PixelFormat(), whole.PixelFormat());
+        EXPECT_EQ(read.AlphaFormat(), whole.AlphaFormat());
+    }
+}
+
 TEST(TlxCompressedStoredSkin, MalformedInputsFailAndChangeNothing) {
     const std::string zgood = Deflate(GoodImage());
     for (const auto& c : MalformedSkinStreams()) {
