@@ -507,6 +507,9 @@ private:
     void MouseTimerProc();
     void CallBeforeChangeSkinData(TlxSkinData* Skin);
     void CallChangeSkinData(TlxSkinData* Skin);
+    // Repaints the form and its controls at once, or, while the form takes a
+    // new skin, leaves them to the paint that follows it.
+    void RepaintForm();
 
     // Frame layout and painting (TlxLumivexFrame.cpp).
     void UpdateFrame();
@@ -603,6 +606,9 @@ private:
     TWindowState FWindowState = wsNormal;
     bool FRollUpState = false, MaxRollUpState = false, FRollUpBeforeMaximize = false;
     bool FStopPainting = false;
+    // The form's own part of a skin change runs: its controls still know
+    // only the built-in look, and learn the new skin after it.
+    bool FTakingSkin = false;
     bool FStartShow = true;
     bool FSizeMove = false, FSizing = false, FFullDrag = false;
     int FFormLeft = 0, FFormTop = 0, FOldFormLeft = 0, FOldFormTop = 0;

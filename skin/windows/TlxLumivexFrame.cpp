@@ -317,7 +317,7 @@ void TlxLumivex::UpdateFrame() {
     SetFormRegion();
     if (FSkinnableForm && HasBorder()) SendNCPaint();
     if (FSD->StretchEffect && FForm->HandleAllocated()) {
-        FForm->Repaint();
+        RepaintForm();
         for (int i = 0; i < FForm->ControlCount(); ++i)
             if (auto* w = dynamic_cast<TWinControl*>(FForm->Controls(i)); w && w->HandleAllocated())
                 SendMessage(w->Handle(), WM_CHECKPARENTBG);

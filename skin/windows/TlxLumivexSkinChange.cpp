@@ -2,6 +2,7 @@
 // applying a skin to the frame, the frame objects made from it, and the
 // timers that animate them.
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/vcl/TTimer.h"
 #include "skin/controls/TlxSkinClient.h"
 #include "skin/engine/DataSkinObjects.h"
@@ -38,8 +39,24 @@ void TlxLumivex::WMBeforeChangeSkinData(TMessage& M) {
 void TlxLumivex::WMChangeSkinData(TMessage& M) {
     FStopPainting = false;
     auto* skin = reinterpret_cast<TlxSkinData*>(M.WParam);
-    if (skin && skin == FSD.Get()) ChangeSkinData();
+    if (skin && skin == FSD.Get()) {
+        FTakingSkin = true;
+        TScopeGuard taken([this] { FTakingSkin = false; });
+        ChangeSkinData();
+    }
     CallChangeSkinData(skin);
+}
+
+void TlxLumivex::RepaintForm() {
+    if (!FForm->HandleAllocated()) return;
+    // A paint now would draw every control in the built-in look, twice over
+    // in a switch (the frame is laid out twice), only to be painted again
+    // once the controls have their descriptions: the form and all of its
+    // controls are painted once, after the change.
+    if (FTakingSkin)
+        RedrawWindow(FForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    else
+        FForm->Repaint();
 }
 
 void TlxLumivex::WMAfterChangeSkinData(TMessage& M) {
@@ -84,7 +101,7 @@ void TlxLumivex::ChangeSkinData() {
         UpdateFrame();
     else
         LayOutFrame();
-    if (FForm->HandleAllocated()) FForm->Repaint();
+    RepaintForm();
     if (IsMDIForm() && FForm->MDIClient() && FForm->MDIClient()->HandleAllocated()) {
         RedrawWindow(FForm->MDIClient()->WindowHandle(), nullptr, nullptr,
                      RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
