@@ -194,17 +194,31 @@ TX11Backend* StartProgramOn(TXvfbServer& AServer) {
     return x11;
 }
 
-// The program's forms made and its main window shown, on the server.
-TForm1& ShowMainWindow(TProgramStartup& AStartup, TX11Backend* AX11) {
-    if (!AStartup.CreateForms()) std::abort();
-    AStartup.WaitForSplash();
-    TForm1& main = *AStartup.Form1;
-    main.Show();
-    main.Controller().SetAfterConversion(TAfterConversion::Nothing);
-    PumpPendingMessages();
-    AX11->Sync();
-    return main;
-}
+// The program's forms made and its main window shown on the server while
+// it lives, freed after.
+class TShownProgram {
+public:
+    explicit TShownProgram(TX11Backend* AX11) {
+        if (!Startup.CreateForms()) std::abort();
+        Startup.WaitForSplash();
+        Startup.Form1->Show();
+        Startup.Form1->Controller().SetAfterConversion(TAfterConversion::Nothing);
+        PumpPendingMessages();
+        AX11->Sync();
+    }
+    ~TShownProgram() {
+        Startup.Form6->Free();
+        Startup.Form5->Free();
+        Startup.Form2->Free();
+        Startup.Form1->Free();
+        PumpPendingMessages();
+    }
+    TShownProgram(const TShownProgram&) = delete;
+    TShownProgram& operator=(const TShownProgram&) = delete;
+    TForm1& Main() { return *Startup.Form1; }
+
+    TProgramStartup Startup;
+};
 
 void BM_SkinSwitchOnX11(benchmark::State& state) {
     if (!TXvfbServer::Installed()) {
@@ -215,8 +229,7 @@ void BM_SkinSwitchOnX11(benchmark::State& state) {
     TX11Backend* x11 = StartProgramOn(server);
     std::vector<double> cpu, wall, baseCpu, baseWall;
     {
-        TProgramStartup startup;
-        ShowMainWindow(startup, x11);
+        TShownProgram program(x11);
         auto measure = [&](std::vector<double>& ACpu, std::vector<double>& AWall, auto AStep) {
             const double cpu0 = ThreadCpuMs();
             const auto wall0 = TClock::now();
@@ -231,18 +244,13 @@ void BM_SkinSwitchOnX11(benchmark::State& state) {
             for (int i = 0; i < 11; ++i) {
                 skin = (skin + 1) % 11;
                 measure(cpu, wall, [&] {
-                    if (!startup.Form1->ApplySkin(skin)) state.SkipWithError("a skin did not load");
+                    if (!program.Main().ApplySkin(skin)) state.SkipWithError("a skin did not load");
                 });
                 measure(baseCpu, baseWall, [&] {
-                    RedrawWindow(startup.Form1->Handle(), nullptr, nullptr,
+                    RedrawWindow(program.Main().Handle(), nullptr, nullptr,
                                  RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
                 });
             }
-        startup.Form6->Free();
-        startup.Form5->Free();
-        startup.Form2->Free();
-        startup.Form1->Free();
-        PumpPendingMessages();
     }
     DoneWindowSystem();
     const double cpuMs = Median(cpu), wallMs = Median(wall);
@@ -273,8 +281,8 @@ void BM_SkinDialogCloseOnX11(benchmark::State& state) {
     TX11Backend* x11 = StartProgramOn(server);
     std::vector<double> close[2], command;
     {
-        TProgramStartup startup;
-        TForm1& main = ShowMainWindow(startup, x11);
+        TShownProgram program(x11);
+        TForm1& main = program.Main();
         for (auto _ : state)
             for (int turn = 0; turn < 10; ++turn) {
                 const bool accept = turn % 2 == 0;
@@ -316,11 +324,6 @@ void BM_SkinDialogCloseOnX11(benchmark::State& state) {
                     command.push_back(std::chrono::duration<double, std::milli>(settled - keyed).count());
             }
         Application->OnIdle = nullptr;
-        startup.Form6->Free();
-        startup.Form5->Free();
-        startup.Form2->Free();
-        startup.Form1->Free();
-        PumpPendingMessages();
     }
     DoneWindowSystem();
     const double closeMs = Median(close[0]), baseMs = Median(close[1]);

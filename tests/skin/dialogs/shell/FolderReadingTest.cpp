@@ -139,6 +139,13 @@ protected:
             return CompareShellItems(a, b) < 0;
         });
     }
+    // The names of the rows the view lists, in its order.
+    static std::vector<std::string> Names(const TlxCustomShellListView& View) {
+        std::vector<std::string> out;
+        for (const TShellItem& item : View.Folders())
+            out.push_back(item.DisplayName);
+        return out;
+    }
     using TRead = TlxCustomShellListView::TReadState;
 };
 
@@ -341,12 +348,7 @@ TEST_F(TFolderReadingTest, AFolderWithLinksOntoAHeldMountShowsItsOwnEntriesAtOnc
     TFileDoor& door = TFileDoor::Instance();
     auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
     Session.Pump();
-    auto names = [&] {
-        std::vector<std::string> out;
-        for (const TShellItem& item : list->Folders())
-            out.push_back(item.DisplayName);
-        return out;
-    };
+    auto names = [&] { return Names(*list); };
     const std::vector<std::string> own{"a", "Desktop", "Videos", "z", "notes.txt"};
     const std::vector<std::string> withShare{"a",      "deep", "Desktop", "nas",
                                              "Videos", "work", "z",       "notes.txt"};
@@ -401,12 +403,7 @@ TEST_F(TFolderReadingTest, AFolderWithLinksOntoASlowShareShowsItsOwnEntriesFirst
         ASSERT_EQ(symlink(to.c_str(), (Home + "/" + name).c_str()), 0) << name;
     auto* list = Make<TlxSkinFileListView>(10, 10, 360, 200);
     Session.Pump();
-    auto names = [&] {
-        std::vector<std::string> out;
-        for (const TShellItem& item : list->Folders())
-            out.push_back(item.DisplayName);
-        return out;
-    };
+    auto names = [&] { return Names(*list); };
     const std::vector<std::string> own{"a", "Desktop", "Videos", "z", "notes.txt"};
     share.SetDelay(3000);
     share.RecordCalls();
